@@ -1,0 +1,21 @@
+#include "platform/Log.h"
+#include "platform/MainDispatcher.h"
+#include "util/QNDispatchThreadHelp.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("netkorvel"));
+    nk::log::installQtMessageHandler();
+    // The main-queue receiver and the runner exist before any other thread starts.
+    nk::MainDispatcher::instance();
+    QNDispatchThreadHelp::sharedInstance();
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("netkorvel"));
+    window.resize(480, 320);
+    window.show();
+    return app.exec();
+}

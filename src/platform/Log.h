@@ -1,0 +1,28 @@
+#pragma once
+// Logging to standard error (later redirected into the dated log files).
+// Non-blocking apart from the stderr write; safe from any thread.
+
+#include <QString>
+#include <functional>
+
+namespace nk::log {
+
+// Writes one line as given (a newline is added).
+void write(const QString& line);
+
+// The conference layer's line: "LqSDK: <function> [Line <n>] <message>".
+void lqsdk(const char* function, int line, const QString& message);
+
+// A secret shown in a log line: its length and first two characters.
+QString mask(const QString& secret);
+
+// Tests replace the sink to read what was logged; nullptr restores stderr.
+using Sink = std::function<void(const QString&)>;
+void setSink(Sink sink);
+
+// Routes qDebug/qWarning and friends into the same sink.
+void installQtMessageHandler();
+
+}  // namespace nk::log
+
+#define LQSDK_LOG(message) ::nk::log::lqsdk(__func__, __LINE__, (message))

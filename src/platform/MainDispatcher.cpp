@@ -1,0 +1,57 @@
+#include "MainDispatcher.h"
+
+#include "ClosureEvent.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <mutex>
+
+namespace nk {
+
+MainDispatcher* MainDispatcher::instance() {
+    static MainDispatcher* dispatcher = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto* d = new MainDispatcher;
+        if (auto* app = QCoreApplication::instance())
+            d->moveToThread(app->thread());
+        dispatcher = d;
+    });
+    return dispatcher;
+}
+
+bool MainDispatcher::post(std::function<void()> f) {
+    if (!f) return false;
+    QCoreApplication::postEvent(instance(), new ClosureEvent(std::move(f)), Qt::NormalEventPriority);
+    return true;
+}
+
+bool MainDispatcher::post(QObject* context, std::function<void()> f) {
+    if (!f) return false;
+    QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    return post([guard, hadContext, f = std::move(f)] {
+        if (hadContext && !guard) return;
+        f();
+    });
+}
+
+bool MainDispatcher::isMainThread() {
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void MainDispatcher::drain() {
+    QCoreApplication::sendPostedEvents(instance(), ClosureEvent::eventType());
+}
+
+bool MainDispatcher::event(QEvent* e) {
+    if (e->type() == ClosureEvent::eventType()) {
+        static_cast<ClosureEvent*>(e)->run();
+        return true;
+    }
+    return QObject::event(e);
+}
+
+}  // namespace nk

@@ -1,0 +1,19 @@
+#pragma once
+// The XDG base folders stand in for the macOS application-support, caches and
+// preferences folders. Each answer is the program's own subfolder
+// ("netkorvel") of the XDG folder; nothing is created here.
+
+#include <QString>
+
+namespace nk::xdg {
+
+QString configHome();  // $XDG_CONFIG_HOME/netkorvel, default ~/.config/netkorvel
+QString dataHome();    // $XDG_DATA_HOME/netkorvel, default ~/.local/share/netkorvel
+QString cacheHome();   // $XDG_CACHE_HOME/netkorvel, default ~/.cache/netkorvel
+QString stateHome();   // $XDG_STATE_HOME/netkorvel, default ~/.local/state/netkorvel
+QString logsFolder();  // stateHome()/logs
+
+// Creates the folder and its parents; false when it could not.
+bool ensureFolder(const QString& path);
+
+}  // namespace nk::xdg

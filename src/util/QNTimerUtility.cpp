@@ -1,0 +1,28 @@
+#include "QNTimerUtility.h"
+
+#include "platform/ThreadContext.h"
+
+#include <QTimer>
+#include <QtMath>
+#include <cmath>
+#include <limits>
+
+QNTimerUtility* QNTimerUtility::sharedInstance() {
+    static QNTimerUtility* instance = new QNTimerUtility;
+    return instance;
+}
+
+void QNTimerUtility::performBlockOnCallThread(Block block, double delaySeconds) {
+    sharedInstance()->schedule(std::move(block), delaySeconds, nk::currentThreadContext());
+}
+
+void QNTimerUtility::performBlockOnCallThread(Block block, double delaySeconds, QObject* context) {
+    sharedInstance()->schedule(std::move(block), delaySeconds, context ? context : nk::currentThreadContext());
+}
+
+void QNTimerUtility::schedule(Block block, double delaySeconds, QObject* context) {
+    if (!block || !context) return;
+    double ms = std::isfinite(delaySeconds) ? delaySeconds * 1000.0 : 0.0;
+    ms = qBound(0.0, ms, double(std::numeric_limits<int>::max()));
+    QTimer::singleShot(qRound(ms), Qt::PreciseTimer, context, std::move(block));
+}

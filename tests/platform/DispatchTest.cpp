@@ -1,0 +1,120 @@
+#include "TestSupport.h"
+#include "platform/MainDispatcher.h"
+#include "platform/SerialQueue.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using nk::MainDispatcher;
+
+TEST(MainDispatcher, QueuesEvenOnTheMainThreadAndDropsEmptyClosures) {
+    bool ran = false;
+    EXPECT_TRUE(MainDispatcher::post([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(MainDispatcher::post(std::function<void()>()));
+    MainDispatcher::drain();
+    EXPECT_TRUE(ran);
+}
+
+TEST(MainDispatcher, KeepsEachThreadsOrderAcrossEightPosters) {
+    constexpr int kThreads = 8, kPosts = 1000;
+    std::vector<std::pair<int, int>> seen;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&seen, t] {
+            for (int i = 0; i < kPosts; ++i) MainDispatcher::post([&seen, t, i] { seen.emplace_back(t, i); });
+        });
+    for (auto& w : workers) w.join();
+    bool lastRan = false;
+    MainDispatcher::post([&] { lastRan = seen.size() == size_t(kThreads * kPosts); });
+    ASSERT_TRUE(nk::test::waitFor([&] { return lastRan; }));
+    std::vector<int> next(kThreads, 0);
+    for (auto [t, i] : seen) {
+        ASSERT_EQ(i, next[t]) << "thread " << t;
+        ++next[t];
+    }
+}
+
+TEST(MainDispatcher, DropsTheClosureWhenItsContextDied) {
+    auto* context = new QObject;
+    bool ran = false;
+    MainDispatcher::post(context, [&] { ran = true; });
+    delete context;
+    MainDispatcher::drain();
+    EXPECT_FALSE(ran);
+}
+
+// A closure posted from a worker runs while a modal box or a menu holds the loop.
+TEST(MainDispatcher, RunsInsideModalAndMenuLoops) {
+    {
+        QMessageBox box(QMessageBox::Information, "t", "modal");
+        bool sawModal = false;
+        QTimer::singleShot(50, [&] {
+            std::thread([&] {
+                MainDispatcher::post([&] {
+                    sawModal = QApplication::activeModalWidget() == &box;
+                    box.done(0);
+                });
+            }).detach();
+        });
+        box.exec();
+        EXPECT_TRUE(sawModal);
+    }
+    {
+        QMenu menu;
+        menu.addAction("one");
+        bool sawPopup = false;
+        QTimer::singleShot(50, [&] {
+            std::thread([&] {
+                MainDispatcher::post([&] {
+                    sawPopup = QApplication::activePopupWidget() == &menu;
+                    menu.close();
+                });
+            }).detach();
+        });
+        menu.exec(QPoint(10, 10));
+        EXPECT_TRUE(sawPopup);
+    }
+}
+
+TEST(SerialQueue, RunsInOrderNeverInlineAndKnowsWhenCurrent) {
+    nk::SerialQueue queue("test.serial");
+    EXPECT_FALSE(queue.isCurrent());
+    std::atomic<int> done{0};
+    std::vector<int> order;
+    std::atomic<bool> allCurrent{true};
+    for (int i = 0; i < 100; ++i)
+        queue.async([&, i] {
+            order.push_back(i);
+            allCurrent = allCurrent && queue.isCurrent() && nk::SerialQueue::current() == &queue;
+            ++done;
+        });
+    // A closure queued from inside the queue runs after the one queuing it.
+    std::atomic<bool> innerRan{false}, ranInline{true};
+    queue.async([&] {
+        queue.async([&] { innerRan = true; ++done; });
+        ranInline = innerRan.load();
+        ++done;
+    });
+    ASSERT_TRUE(nk::test::waitFor([&] { return done == 102; }));
+    EXPECT_FALSE(ranInline);
+    EXPECT_TRUE(allCurrent);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+    EXPECT_EQ(nk::SerialQueue::current(), nullptr);
+}
+
+TEST(SerialQueue, RunsWhatWasQueuedBeforeItsRelease) {
+    std::atomic<int> ran{0};
+    {
+        nk::SerialQueue queue("test.release");
+        for (int i = 0; i < 10; ++i) queue.async([&] { QThread::msleep(1); ++ran; });
+    }
+    EXPECT_EQ(ran, 10);
+}

@@ -1,0 +1,67 @@
+#include "TestSupport.h"
+#include "platform/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+using nk::Notification;
+using nk::NotificationCenter;
+
+class NotificationCenterTest : public ::testing::Test {
+protected:
+    void TearDown() override { center().resetForTests(); }
+    static NotificationCenter& center() { return NotificationCenter::defaultCenter(); }
+};
+
+TEST_F(NotificationCenterTest, DeliversSynchronouslyByNameWithPayload) {
+    QObject context;
+    QStringList got;
+    center().addObserver("a", &context, [&](const Notification& n) {
+        got << n.name + ":" + n.object.value_or(QVariantMap()).value("k").toString();
+        EXPECT_FALSE(n.userInfo.has_value());
+    });
+    center().addObserver(QString(), &context, [&](const Notification& n) { got << "any:" + n.name; });
+    center().post("a", QVariantMap{{"k", "1"}});
+    center().post("b");
+    EXPECT_EQ(got, (QStringList{"a:1", "any:a", "any:b"}));
+}
+
+TEST_F(NotificationCenterTest, ObserverOfADeadContextIsNeverCalled) {
+    int calls = 0;
+    {
+        QObject context;
+        center().addObserver("x", &context, [&](const Notification&) { ++calls; });
+        EXPECT_EQ(center().observerCount(), 1);
+    }
+    center().post("x");
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(center().observerCount(), 0);
+}
+
+// Observers added or removed during a post follow the snapshot rule: the
+// added one waits for the next post, a removed one is not called.
+TEST_F(NotificationCenterTest, PostRunsOverASnapshot) {
+    QObject context;
+    QStringList got;
+    NotificationCenter::Token second = 0;
+    center().addObserver("x", &context, [&](const Notification&) {
+        got << "first";
+        center().removeObserver(second);
+        center().addObserver("x", &context, [&](const Notification&) { got << "late"; });
+    });
+    second = center().addObserver("x", &context, [&](const Notification&) { got << "second"; });
+    center().post("x");
+    EXPECT_EQ(got, QStringList{"first"});
+}
+
+TEST_F(NotificationCenterTest, RemoveByContextAndName) {
+    QObject a, b;
+    int calls = 0;
+    center().addObserver("x", &a, [&](const Notification&) { ++calls; });
+    center().addObserver("y", &a, [&](const Notification&) { ++calls; });
+    center().addObserver("x", &b, [&](const Notification&) { calls += 10; });
+    center().removeObserver(&a, "x");
+    center().post("x");
+    center().post("y");
+    EXPECT_EQ(calls, 11);
+    EXPECT_EQ(center().addObserver("x", nullptr, [](const Notification&) {}), 0u);
+}

@@ -1,0 +1,26 @@
+// One QApplication for the whole test binary, created after gtest has read
+// its flags (listing tests at build time needs no display).
+#include "TestSupport.h"
+
+#include "platform/Log.h"
+#include "platform/MainDispatcher.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every test binary gets its own XDG folders.
+    QTemporaryDir xdg;
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(var, (xdg.path() + QLatin1Char('/') + QLatin1String(var)).toUtf8());
+
+    QApplication app(argc, argv);
+    nk::MainDispatcher::instance();
+    return RUN_ALL_TESTS();
+}
