@@ -103,7 +103,7 @@ public:
     // Sets name and user data together; both pointers are read, never null.
     virtual bool RoomRename(int64_t userId, const std::string* newName,
                             const std::string* userData) = 0;                       // 35
-    // Appends the data centres to the caller's vector.
+    // Appends the data centres, in the engine's order, to the caller's vector.
     virtual bool RoomIDCGetList(std::vector<IDCInfo>* list) = 0;                    // 36
     virtual bool RoomIDCGetCurrent(std::string* idcID) = 0;                         // 37: written
     virtual bool RoomIDCSetCurrent(const std::string& idcID) = 0;                   // 38
@@ -121,8 +121,10 @@ public:
     virtual bool RoomCallPhone(const std::string& number) = 0;                      // 50
     virtual bool RoomCancelCalling(const std::string& number) = 0;                  // 51
 
-    // Documents. DocOpen answers the engine's record (or null); added
-    // annotations pass to the engine when the call answers true.
+    // Documents. DocOpen answers the engine's record (or null). An annotation
+    // passed to DocAddAnnotation or DocRemoveAnnotation becomes the engine's
+    // when the call answers true; an accepted add has written the new
+    // annotation id into the record before it returns.
     virtual LqDocument* DocOpen(const std::string& path) = 0;                       // 52
     virtual bool DocRemoteOpen(const std::string& path) = 0;                        // 53
     virtual bool DocNewWhiteboard(const std::string& name, bool bCreateOnce) = 0;   // 54

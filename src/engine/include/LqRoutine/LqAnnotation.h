@@ -5,7 +5,8 @@
 //
 // Ownership: a record the engine reports stays the engine's until its document
 // is closed. A record passed to DocAddAnnotation or DocRemoveAnnotation passes
-// to the engine when the call answers true; otherwise the caller keeps it.
+// to the engine when the call answers true (an accepted add has set the
+// record's id); otherwise the caller keeps it.
 // Records are deleted through LqAnnoBase*, hence the virtual destructor.
 //
 // Accessors: a getter and a setter of the same name unless two are named;
