@@ -1,6 +1,6 @@
 #pragma once
 // The XDG base folders stand in for the macOS application-support, caches and
-// preferences folders. Each answer is the program's own subfolder
+// preferences folders. Most answers are the program's own subfolder
 // ("netkorvel") of the XDG folder; nothing is created here.
 
 #include <QString>

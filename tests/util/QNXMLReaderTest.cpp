@@ -42,7 +42,7 @@ TEST(QNXMLReader, DocumentsToDictionaries) {
         {"text before a child goes to the child", "<a>x<b>y</b></a>", {{"a", QVariantMap{{"b", "xy"}}}}},
         {"CDATA adds nothing", "<a><![CDATA[hidden]]>shown</a>", {{"a", "shown"}}},
         {"comments and instructions add nothing", "<?xml version='1.0'?><a><!-- c -->v<?pi x?></a>", {{"a", "v"}}},
-        {"the Part's example",
+        {"mixed content",
          "<r a='1'><x>7</x><y>1</y><y>2</y><z/></r>",
          {{"r", QVariantMap{{"a", "1"},
                             {"x", "7"},
