@@ -24,6 +24,8 @@ QString dataHome() { return appFolder(base("XDG_DATA_HOME", ".local/share")); }
 QString cacheHome() { return appFolder(base("XDG_CACHE_HOME", ".cache")); }
 QString stateHome() { return appFolder(base("XDG_STATE_HOME", ".local/state")); }
 QString logsFolder() { return stateHome() + QStringLiteral("/logs"); }
+QString genericCacheHome() { return base("XDG_CACHE_HOME", ".cache"); }
+QString genericDataHome() { return base("XDG_DATA_HOME", ".local/share"); }
 
 bool ensureFolder(const QString& path) { return !path.isEmpty() && QDir().mkpath(path); }
 

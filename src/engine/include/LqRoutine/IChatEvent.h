@@ -1,0 +1,26 @@
+#pragma once
+// Chat events (rules of IRoomEvent.h). Every message arrives through
+// OnChatMessage with the sender's id and name only; it is never echoed to its
+// sender. A sink may add the three sender-record forms OnChatWithPersion,
+// OnChatWithPanelist and OnChatWithPublic (const UserInfo* sender, text, rich
+// text) after these four; the engine never calls them.
+
+#include <cstdint>
+#include <string>
+
+// Message kinds of OnChatMessage.
+inline constexpr int32_t LQ_CHAT_PUBLIC = 0;
+inline constexpr int32_t LQ_CHAT_PANELIST = 1;
+inline constexpr int32_t LQ_CHAT_PRIVATE = 2;
+
+class IChatEvent {
+public:
+    virtual void OnChatJoinConfirm(int8_t result) = 0;  // 0
+    virtual void OnChatMessage(int64_t senderID, const std::string& userName, int32_t msgType,
+                               const std::string& msg, const std::string& rich) = 0;  // 1
+    virtual void OnChatMyselfEnable(int8_t enabled) = 0;                            // 2
+    virtual void OnChatEmotionIconUpdate(const std::string& iconUrl) = 0;           // 3
+
+protected:
+    ~IChatEvent() = default;
+};
