@@ -20,10 +20,10 @@ public:
     RecordingAudioDelegate(FamilyJournal* journal, FamilyHost* host) : m_journal(journal), m_host(host) {}
 
     void didReceiveAudioModuleInitResult(QNMeetingManager* m, bool result) override {
-        add(m, QStringLiteral("didReceiveAudioModuleInitResult(%1)").arg(result));
+        add(m, QStringLiteral("didReceiveAudioModuleInitResult(%1)").arg(int(result)));
     }
     void isMicrophoneAvailable(QNMeetingManager* m, bool available) override {
-        add(m, QStringLiteral("isMicrophoneAvailable(%1)").arg(available));
+        add(m, QStringLiteral("isMicrophoneAvailable(%1)").arg(int(available)));
     }
     void didActivateMicrophone(QNMeetingManager* m) override { add(m, QStringLiteral("didActivateMicrophone()")); }
     void didInactivateMicrophone(QNMeetingManager* m) override {
@@ -36,7 +36,7 @@ public:
         add(m, QStringLiteral("didSetMicrophoneVolume(%1)").arg(volume));
     }
     void isSpeakerAvailable(QNMeetingManager* m, bool available) override {
-        add(m, QStringLiteral("isSpeakerAvailable(%1)").arg(available));
+        add(m, QStringLiteral("isSpeakerAvailable(%1)").arg(int(available)));
     }
     void didActivateSpeaker(QNMeetingManager* m) override { add(m, QStringLiteral("didActivateSpeaker()")); }
     void didInactivateSpeaker(QNMeetingManager* m) override { add(m, QStringLiteral("didInactivateSpeaker()")); }
@@ -108,14 +108,14 @@ TEST_F(AudioFamilyTest, EverySinkSlotReachesItsDelegateOperationWidenedWithoutSi
     sink.OnAudioSpeakerVolume(65535);
     sink.OnAudioStreamPlayStatus(AUDIO_STREAM_FAILED);
 
-    EXPECT_EQ(journal.entries(), (QStringList{
-                                     "delegate:mgr:didReceiveAudioModuleInitResult(true)",
-                                     "delegate:mgr:isMicrophoneAvailable(false)",
+    EXPECT_EQ(lines(journal), lines(QStringList{
+                                     "delegate:mgr:didReceiveAudioModuleInitResult(1)",
+                                     "delegate:mgr:isMicrophoneAvailable(0)",
                                      "delegate:mgr:didActivateMicrophone()",
                                      "delegate:mgr:didInactivateMicrophone()",
                                      "delegate:mgr:microphoneAudioWaveValue(65535)",
                                      "delegate:mgr:didSetMicrophoneVolume(40000)",
-                                     "delegate:mgr:isSpeakerAvailable(true)",
+                                     "delegate:mgr:isSpeakerAvailable(1)",
                                      "delegate:mgr:didActivateSpeaker()",
                                      "delegate:mgr:didInactivateSpeaker()",
                                      "delegate:mgr:speakerAudioWaveValue(65535)",
@@ -129,7 +129,7 @@ TEST_F(AudioFamilyTest, RawObserverHearsTheEngineValuesBeforeTheDelegate) {
     host.audioObserver = std::make_shared<RecordingAudioObserver>(&journal);
     sink.OnAudioMicOpened();
     sink.OnAudioSpeakerLevel(300, 42);
-    EXPECT_EQ(journal.entries(), (QStringList{
+    EXPECT_EQ(lines(journal), lines(QStringList{
                                      "observer:OnAudioMicOpened()",
                                      "delegate:mgr:didActivateMicrophone()",
                                      "observer:OnAudioSpeakerLevel(300, 42)",

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class FamilyJournal {
 public:
@@ -20,3 +21,7 @@ public:
 private:
     QStringList m_entries;
 };
+
+// One entry a line, for readable test failures.
+inline std::string lines(const QStringList& entries) { return entries.join(QLatin1Char('\n')).toStdString(); }
+inline std::string lines(const FamilyJournal& journal) { return lines(journal.entries()); }
