@@ -30,6 +30,7 @@ struct ReachabilityMonitor::Core {
     Block unreachableBlock;
 
     std::atomic<bool> started{false};
+    std::atomic<bool> probing{false};
     std::atomic<bool> known{false};
     std::atomic<bool> reachable{false};
     std::atomic<bool> viaWiFi{false};
@@ -42,8 +43,15 @@ struct ReachabilityMonitor::Core {
 };
 
 void ReachabilityMonitor::Core::probeNow() {
-    if (!started) return;
+    // `probing` before `started`, and the reverse in stopNotifier: either the
+    // stop sees the probe, or the probe sees the stop.
+    probing = true;
+    if (!started) {
+        probing = false;
+        return;
+    }
     const ReachabilityAnswer answer = probe ? probe->probe(target) : ReachabilityAnswer{};
+    probing = false;
     qulonglong id = 0;
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -140,15 +148,21 @@ void ReachabilityMonitor::stopNotifier() {
     }
     core->started = false;
     // The watcher and the timer live in the queue's thread: end them there.
-    // The closure also holds the queue, so that it usually ends on its own
-    // thread once everything queued before (a probe in progress) is done.
     std::shared_ptr<SerialQueue> queue = std::move(core->queue);
-    queue->async([core, queue] {
+    auto teardown = [core] {
         delete core->watcher;
         core->watcher = nullptr;
         delete core->timer;
         core->timer = nullptr;
-    });
+    };
+    if (core->probing) {
+        // A probe may block for a while (host lookup): never wait for it.
+        // The queue then ends on its own thread once the probe is done.
+        queue->async([teardown, queue] { teardown(); });
+        return;
+    }
+    queue->async(teardown);
+    queue.reset();  // waits only for the teardown just queued
 }
 
 bool ReachabilityMonitor::isReachable() const { return m_core->reachable; }

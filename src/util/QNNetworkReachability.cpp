@@ -6,6 +6,7 @@
 #include "platform/RouteProbe.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -51,7 +52,10 @@ QNNetworkReachability* QNNetworkReachability::sharedInstance() {
     return service;
 }
 
-QNNetworkReachability::QNNetworkReachability() : m_flags(std::make_shared<Flags>()) {}
+QNNetworkReachability::QNNetworkReachability() : m_flags(std::make_shared<Flags>()) {
+    // The monitor's worker thread ends with the application object.
+    if (QCoreApplication::instance()) qAddPostRoutine([] { QNNetworkReachability::sharedInstance()->uninstallReachability(); });
+}
 
 QString QNNetworkReachability::defaultMeetingHost() {
     const QString host = nk::UserDefaults::standard().stringForKey(QString::fromLatin1(kDefaultHostKey));
