@@ -2,23 +2,13 @@
 
 #include "Pinyin.h"
 #include "PinInfo.h"
+#include "StringBridge.h"
 
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <cstring>
 
 namespace {
-
-// UTF-8 when the bytes are valid, else read as Latin-1, so every non-empty
-// byte string gives some text.
-QString textFromBytes(const std::string& bytes) {
-    if (bytes.empty()) return QString();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!decoder.hasError()) return text;
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 std::vector<PinInfo> groupsOf(const std::string& spelled) {
     std::vector<PinInfo> groups;
@@ -49,7 +39,7 @@ std::vector<PinInfo> groupsOf(const std::string& spelled) {
 QStringList nonEmptyTexts(const std::vector<std::string>& spellings) {
     QStringList out;
     for (const std::string& s : spellings)
-        if (!s.empty()) out.append(textFromBytes(s));
+        if (!s.empty()) out.append(platformString(s));
     return out;
 }
 
@@ -73,7 +63,7 @@ void listtest(std::vector<std::string>& acc, std::vector<std::string> alts) {
 
 std::string fullPinyinFix(const std::string& name) {
     if (name.empty()) return std::string();
-    const QString text = textFromBytes(name);
+    const QString text = platformString(name);
     QString spelled;
     char buffer[512];
     for (QChar unit : text) {
@@ -85,8 +75,7 @@ std::string fullPinyinFix(const std::string& name) {
         }
         spelled += QLatin1Char(' ');
     }
-    const QByteArray bytes = spelled.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return stdString(spelled);
 }
 
 QVariantMap pinyinTransform(std::string name) {

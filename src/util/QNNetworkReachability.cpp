@@ -1,6 +1,7 @@
 #include "QNNetworkReachability.h"
 
 #include "QNDispatchThreadHelp.h"
+#include "ValueConversions.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "platform/RouteProbe.h"
@@ -8,44 +9,12 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <algorithm>
 #include <arpa/inet.h>
-#include <climits>
-#include <cmath>
 #include <cstring>
 
 const char* const QNNetworkReachability::kDidChangedNotification = "applicationReachabilityDidChanged:";
 const char* const QNNetworkReachability::kDefaultHostKey = "reachability.defaultHost";
 const char* const QNNetworkReachability::kDefaultHostValue = "localhost";
-
-namespace {
-
-// The integer reading of a text or number: leading blanks, a sign and
-// digits, saturating at 32 bits; a fraction is cut toward zero; else 0.
-int intValueOf(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return 0;
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
-        const QString text = value.toString();
-        int i = 0;
-        while (i < text.size() && text.at(i).isSpace()) ++i;
-        bool negative = false;
-        if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-            negative = text.at(i++) == QLatin1Char('-');
-        long long v = 0;
-        for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
-            v = v * 10 + (text.at(i).unicode() - '0');
-            if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
-        }
-        if (negative) v = -v;
-        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-    }
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (!ok || std::isnan(d)) return 0;
-    return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
-}  // namespace
 
 QNNetworkReachability* QNNetworkReachability::sharedInstance() {
     static QNNetworkReachability* service = new QNNetworkReachability;  // lives for the whole process
@@ -79,7 +48,7 @@ void QNNetworkReachability::installReachabilityWithHost(const QString& hostName)
 }
 
 void QNNetworkReachability::installReachabilityWithHostIP(const QString& address, const QVariant& port) {
-    const quint16 hostPort = static_cast<quint16>(intValueOf(port));
+    const quint16 hostPort = static_cast<quint16>(intValue(port));
     const bool dot = address.contains(QLatin1Char('.'));
     const bool colon = address.contains(QLatin1Char(':'));
     const QByteArray text = address.toLatin1();
