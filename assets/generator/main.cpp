@@ -1,0 +1,20 @@
+// nk_assetgen: draws the program's images at build time.
+//   nk_assetgen <output folder>
+// Writes <output folder>/emotion/... Every image is drawn by our own code.
+#include "EmotionAssets.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // Drawing needs no display; the offscreen platform keeps the build headless.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: nk_assetgen <output folder>\n");
+        return 2;
+    }
+    const QString out = args.at(1);
+    return EmotionAssets::write(out + QStringLiteral("/emotion")) ? 0 : 1;
+}
