@@ -1,0 +1,26 @@
+#include "VLTransferString.h"
+
+#include <array>
+#include <utility>
+
+QString VLTransferString::getOriginaString(const QString& text) {
+    if (text.isNull()) return {};
+    static const std::array<std::pair<QLatin1String, QLatin1String>, 13> kSteps = {{
+        {QLatin1String("<BR>"), QLatin1String("\n")},
+        {QLatin1String("<br>"), QLatin1String("\n")},
+        {QLatin1String("<div>"), QLatin1String("")},
+        {QLatin1String("</div>"), QLatin1String("")},
+        {QLatin1String("<p>"), QLatin1String("\n")},
+        {QLatin1String("&lt;"), QLatin1String("<")},
+        {QLatin1String("&gt;"), QLatin1String(">")},
+        {QLatin1String("&nbsp;"), QLatin1String(" ")},
+        {QLatin1String("&#47;"), QLatin1String("/")},
+        {QLatin1String("&#92;"), QLatin1String("\\")},
+        {QLatin1String("&quot;"), QLatin1String("\"")},
+        {QLatin1String("&#39;"), QLatin1String("'")},
+        {QLatin1String("&amp;"), QLatin1String("&")},
+    }};
+    QString result = text;
+    for (const auto& [from, to] : kSteps) result.replace(from, to, Qt::CaseSensitive);
+    return result;
+}
