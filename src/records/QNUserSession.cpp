@@ -134,14 +134,7 @@ bool QNUserSession::isUserTypeTelephone() const {
 
 bool QNUserSession::convertToUserInfo(UserInfo* engine, const VLUserInfo* info) {
     if (engine == nullptr || info == nullptr) return false;
-    engine->userID = info->userID();
-    engine->userName = stdString(info->userName());
-    engine->role = static_cast<int32_t>(static_cast<quint64>(info->role()) & 0xFFFFFFFFu);
-    engine->privilege = info->privilege();
-    engine->status = info->status();
-    engine->userType = convertFromVLUserType(info->userType());
-    engine->userData = stdString(info->strUserData());
-    engine->order = info->order();
+    *engine = std::move(*VLConverter::convertFromVLUserInfo(info));
     return true;
 }
 
