@@ -1,3 +1,4 @@
+#include "platform/Geometry.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netkorvel"));
     nk::log::installQtMessageHandler();
+    nk::geometry::announceGuards();
     // The main-queue receiver and the runner exist before any other thread starts.
     nk::MainDispatcher::instance();
     QNDispatchThreadHelp::sharedInstance();

@@ -1,0 +1,201 @@
+#include "QNUserSession.h"
+
+#include "records/QNUserSessionKeys.h"
+#include "records/VLConverter.h"
+#include "util/Pinyin.h"
+#include "util/PinyinTransform.h"
+#include "util/StringBridge.h"
+#include "util/VersionPrivate.h"
+
+#include <LqRoutine/UserInfo.h>
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr qint64 kUserTypeTelephoneAlt = 237;
+const QString kPinyinFull = QStringLiteral("PinyinFull");
+const QString kPinyinFirst = QStringLiteral("PinyinFirst");
+
+bool isArray(const QVariant& value) {
+    return value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList;
+}
+
+bool anyContains(const QVariant& spellings, const QString& lowerKey) {
+    if (!isArray(spellings)) return false;
+    for (const QString& spelling : spellings.toStringList())
+        if (spelling.toLower().contains(lowerKey)) return true;
+    return false;
+}
+
+}  // namespace
+
+QNUserSession::QNUserSession() = default;
+
+// Timers in statusInfo are left running: a clone shares them with the live
+// session, and a timer that fires later looks its session up by user id.
+QNUserSession::~QNUserSession() = default;
+
+std::shared_ptr<QNUserSession> QNUserSession::clone() const {
+    auto copy = std::make_shared<QNUserSession>();
+    copy->m_userID = m_userID;
+    copy->m_userPhoneID = m_userPhoneID;
+    copy->m_statusInfo = m_statusInfo;
+    copy->m_userInfo = std::make_shared<VLUserInfo>();
+    copy->updateSessionUserInfo(m_userInfo);
+    return copy;
+}
+
+QString QNUserSession::userName() const { return m_userInfo ? m_userInfo->userName() : QStringLiteral(""); }
+
+void QNUserSession::updateSessionUserInfo(const std::shared_ptr<VLUserInfo>& info) {
+    if (!info) return;
+    if (!m_userInfo) {
+        m_userInfo = info;
+        updateUserNamePinyinMap();
+        return;
+    }
+    const QString oldName = m_userInfo->userName();
+    const QString newName = info->userName();
+    const bool namesDiffer = oldName.isNull() || newName.isNull() || oldName != newName;
+    // The flags follow from the status bits, so copying the fields is enough.
+    m_userInfo->setUserID(info->userID());
+    m_userInfo->setUserName(newName);
+    m_userInfo->setRole(info->role());
+    m_userInfo->setStatus(info->status());
+    m_userInfo->setUserType(info->userType());
+    m_userInfo->setPrivilege(info->privilege());
+    m_userInfo->setStrUserData(info->strUserData());
+    m_userInfo->setOrder(info->order());
+    if (namesDiffer) updateUserNamePinyinMap(newName);
+}
+
+void QNUserSession::updateUserNamePinyinMap() { updateUserNamePinyinMap(m_userInfo ? m_userInfo->userName() : QString()); }
+
+void QNUserSession::updateUserNamePinyinMap(const QString& name) {
+    // An empty name keeps the old spellings, so a participant renamed to ""
+    // is still found by the old pinyin.
+    if (!name.isEmpty()) setPinyinMap(pinyinTransform(stdString(name)));
+    updateUserNamePinyinSort(name);
+}
+
+void QNUserSession::updateUserNamePinyinSort(const QString& name) {
+    if (name.isEmpty()) return;
+    m_charNameList.clear();
+    m_charPinyinList.clear();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QString unit = name.mid(i, 1);
+        m_charNameList.append(unit);
+        // One UTF-16 unit is at most 3 UTF-8 bytes; its pinyin fits easily,
+        // and the last byte stays 0 as the terminator.
+        char buffer[512] = {};
+        const std::string utf8 = stdString(unit);
+        utf8_to_pinyin(utf8.c_str(), buffer);
+        buffer[sizeof buffer - 1] = '\0';
+        m_charPinyinList.append(QString::fromUtf8(buffer));
+    }
+}
+
+QStringList QNUserSession::pinyinList(const QString& key) const {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const QVariant entry = m_pinyinMap.value(key);
+    return isArray(entry) ? entry.toStringList() : QStringList();
+}
+
+QStringList QNUserSession::pinyinFullList() const { return pinyinList(kPinyinFull); }
+QStringList QNUserSession::pinyinFirstList() const { return pinyinList(kPinyinFirst); }
+
+QVariantMap QNUserSession::pinyinMap() const {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_pinyinMap;
+}
+
+void QNUserSession::setPinyinMap(const QVariantMap& value) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_pinyinMap = value;
+}
+
+bool QNUserSession::isUserNameHitWithKey(const QString& key) const {
+    if (key.isEmpty()) return false;
+    const QString lowerKey = key.toLower();
+    const QVariantMap map = pinyinMap();
+    if (anyContains(map.value(kPinyinFull), lowerKey)) return true;
+    if (anyContains(map.value(kPinyinFirst), lowerKey)) return true;
+    return m_userInfo && !m_userInfo->userName().isNull() && m_userInfo->userName().toLower().contains(lowerKey);
+}
+
+bool QNUserSession::isUserTypeTelephone() const {
+    return m_userInfo &&
+           (m_userInfo->userType() == VLUserInfo::kUserTypeTelephone || m_userInfo->userType() == kUserTypeTelephoneAlt);
+}
+
+bool QNUserSession::convertToUserInfo(UserInfo* engine, const VLUserInfo* info) {
+    if (engine == nullptr || info == nullptr) return false;
+    *engine = std::move(*VLConverter::convertFromVLUserInfo(info));
+    return true;
+}
+
+qint32 QNUserSession::convertFromVLUserType(qint64 userType) { return VLConverter::convertFromVLUserType(userType); }
+
+// The engine's client-kind tests decide, in this order: telephone, role
+// already held, no record, desktop, mobile app, web, mobile web, unknown.
+bool QNUserSession::isPermitted(Permission permission) const {
+    if (isUserTypeTelephone()) return false;
+    if (m_userInfo) {
+        if (permission == Permission::Lecturer && (m_userInfo->role() & VLUserInfo::kRoleLecturer) != 0) return true;
+        if (permission == Permission::Organizer && (m_userInfo->role() & VLUserInfo::kRoleOrganizer) != 0) return true;
+    }
+    UserInfo user;
+    if (!convertToUserInfo(&user, m_userInfo.get())) return false;
+    if (user.IsPcClient() || user.IsMacClient()) return true;
+    if (user.IsIPadClient() || user.IsIPhoneClient() || user.IsAndroidPadClient() || user.IsAndroidPhoneClient())
+        return permission == Permission::Organizer;
+    if (user.IsWebClient() || user.IsWebHttpClient()) return false;
+    if (user.IsIPadWebClient() || user.IsIPhoneWebClient() || user.IsAndroidPadWebClient() ||
+        user.IsAndroidPhoneWebClient())
+        return false;
+    return true;
+}
+
+bool QNUserSession::isCanSetRoleLecturer() const { return isPermitted(Permission::Lecturer); }
+bool QNUserSession::isCanSetRoleOrganizer() const { return isPermitted(Permission::Organizer); }
+bool QNUserSession::isCanSetPrivateChatUser() const { return isPermitted(Permission::PrivateChat); }
+
+void QNUserSession::setSpeakerWaveValue(qint64 value) {
+    m_speakerWaveValue = value;
+    if (m_userContactCell) m_userContactCell->reloadCellContentViewWaveState();
+}
+
+QVariant QNUserSession::timerEntry(QTimer* timer) { return QVariant::fromValue(QPointer<QTimer>(timer)); }
+
+QTimer* QNUserSession::timerFromEntry(const QVariant& entry) {
+    if (!entry.canConvert<QPointer<QTimer>>()) return nullptr;
+    return entry.value<QPointer<QTimer>>().data();
+}
+
+void QNUserSession::cleanStatusInfo(bool toolBar) {
+    namespace request = nk::records::request;
+    for (const QString& name : {request::kHandUp, request::kCamera, request::kMicphone}) {
+        const QString wantToOpen = request::key(name, request::kWantToOpen, toolBar);
+        if (m_statusInfo.contains(wantToOpen)) {
+            add_removeObjectForKey(m_statusInfo, request::key(name, request::kWorkDate, toolBar));
+            add_removeObjectForKey(m_statusInfo, wantToOpen);
+        }
+        const QString doTimeOut = request::key(name, request::kDoTimeOut, toolBar);
+        if (!m_statusInfo.contains(doTimeOut)) continue;
+        if (QTimer* timer = timerFromEntry(m_statusInfo.value(doTimeOut))) {
+            // A timer is stopped on its own thread; deleting it ends it for good.
+            if (timer->thread() == QThread::currentThread()) timer->stop();
+            else QMetaObject::invokeMethod(timer, &QTimer::stop, Qt::QueuedConnection);
+            timer->deleteLater();
+        }
+        add_removeObjectForKey(m_statusInfo, doTimeOut);
+        m_statusInfo.remove(request::key(name, request::kRunLoop, toolBar));
+    }
+}
+
+void QNUserSession::cleanStatusInfoTestTimerOut() { cleanStatusInfo(false); }
+void QNUserSession::cleanStatusInfoToolBarTestTimerOut() { cleanStatusInfo(true); }

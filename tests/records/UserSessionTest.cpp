@@ -1,0 +1,313 @@
+#include "TestSupport.h"
+#include "records/QNContactHandUpItem.h"
+#include "records/QNHandUpInfo.h"
+#include "records/QNUserSession.h"
+#include "records/QNUserSessionKeys.h"
+
+#include <LqRoutine/UserInfo.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace request = nk::records::request;
+
+std::shared_ptr<VLUserInfo> user(qint64 type, qint64 role = 0x8, const QString& name = QStringLiteral("张三")) {
+    auto info = std::make_shared<VLUserInfo>();
+    info->setUserID(11);
+    info->setUserName(name);
+    info->setUserType(type);
+    info->setRole(role);
+    return info;
+}
+
+std::shared_ptr<QNUserSession> session(const std::shared_ptr<VLUserInfo>& info) {
+    auto s = std::make_shared<QNUserSession>();
+    s->setUserID(info ? info->userID() : 0);
+    s->updateSessionUserInfo(info);
+    return s;
+}
+
+struct Permissions {
+    bool lecturer;
+    bool organizer;
+    bool privateChat;
+    bool operator==(const Permissions& o) const {
+        return lecturer == o.lecturer && organizer == o.organizer && privateChat == o.privateChat;
+    }
+};
+
+Permissions permissionsOf(const QNUserSession& s) {
+    return {s.isCanSetRoleLecturer(), s.isCanSetRoleOrganizer(), s.isCanSetPrivateChatUser()};
+}
+
+std::ostream& operator<<(std::ostream& out, const Permissions& p) {
+    return out << "{lecturer " << p.lecturer << ", organizer " << p.organizer << ", chat " << p.privateChat << "}";
+}
+
+TEST(QNUserSession, PermissionTable) {
+    const Permissions all{true, true, true};
+    const Permissions none{false, false, false};
+    const Permissions hostOnly{false, true, false};
+    // Client kinds as the record holds them (after the converter).
+    const QList<QPair<qint64, Permissions>> kinds = {
+        {0, all},        {1, none},       {2, none},       {3, none},  {4, none},   {5, none},
+        {6, none},       {7, hostOnly},   {8, hostOnly},   {9, hostOnly}, {10, hostOnly},
+        {11, all},       {12, none},      {237, none},
+        // 16 and 17 never reach a record (the converter maps them away); if
+        // they did, the engine would not know them either.
+        {16, all},       {17, all},
+        // Kinds the engine's tests do not know pass all three.
+        {-2147483648LL, all}, {13, all}, {99, all},
+    };
+    for (const auto& [kind, expected] : kinds) {
+        EXPECT_EQ(permissionsOf(*session(user(kind))), expected) << "kind " << kind;
+    }
+    // A role already held passes its own test whatever the kind, but never
+    // for a telephone participant and never for private chat.
+    EXPECT_EQ(permissionsOf(*session(user(1, 0x2))), (Permissions{true, false, false}));
+    EXPECT_EQ(permissionsOf(*session(user(8, 0x2))), (Permissions{true, true, false}));
+    EXPECT_EQ(permissionsOf(*session(user(3, 0x1))), (Permissions{false, true, false}));
+    EXPECT_EQ(permissionsOf(*session(user(12, 0x3))), none);
+    EXPECT_EQ(permissionsOf(*session(user(237, 0x3))), none);
+    // Without a record nothing is allowed.
+    const QNUserSession empty;
+    EXPECT_EQ(permissionsOf(empty), none);
+    EXPECT_FALSE(empty.isUserTypeTelephone());
+    EXPECT_EQ(empty.userName(), QStringLiteral(""));
+    EXPECT_FALSE(empty.userName().isNull());
+}
+
+TEST(QNUserSession, ConvertToUserInfoFillsEveryField) {
+    auto info = user(7, (qint64(1) << 35) | 0x5, QStringLiteral("李四"));
+    info->setPrivilege(0x1234);
+    info->setStatus(0x8002);
+    info->setStrUserData(QStringLiteral("data"));
+    info->setOrder(4);
+    UserInfo engine;
+    ASSERT_TRUE(QNUserSession::convertToUserInfo(&engine, info.get()));
+    EXPECT_EQ(engine.userID, 11);
+    EXPECT_EQ(engine.userName, "李四");
+    EXPECT_EQ(engine.role, 0x5);
+    EXPECT_EQ(engine.privilege, 0x1234);
+    EXPECT_EQ(engine.status, 0x8002u);
+    EXPECT_EQ(engine.userType, 7);
+    EXPECT_EQ(engine.userData, "data");
+    EXPECT_EQ(engine.order, 4);
+
+    UserInfo untouched;
+    untouched.userName = "keep";
+    EXPECT_FALSE(QNUserSession::convertToUserInfo(&untouched, nullptr));
+    EXPECT_EQ(untouched.userName, "keep");
+    EXPECT_EQ(QNUserSession::convertFromVLUserType(11), std::numeric_limits<int32_t>::min());
+}
+
+TEST(QNUserSession, SearchByNamePinyinAndInitials) {
+    struct Case {
+        QString name;
+        QString key;
+        bool hit;
+    };
+    const QList<Case> cases = {
+        {"张三", "zhangsan", true}, {"张三", "ZHANGSAN", true}, {"张三", "ZS", true},   {"张三", "gsa", true},
+        {"张三", "张", true},       {"张三", "三", true},       {"张三", "li", false},  {"张三", "", false},
+        {"张三", "zhang san", false},
+        {"长安", "zhangan", true},  {"长安", "changan", true},  {"长安", "ca", true},   {"长安", "za", true},
+        {"Tom Lee", "tomlee", true}, {"Tom Lee", "tom lee", true}, {"Tom Lee", "TL", false},
+        // Latin letters are their own initials: no "TL" for Tom Lee.
+        {"王Tom", "wangt", true},   {"王Tom", "wt", true},      {"王Tom", "王t", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(session(user(0, 8, c.name))->isUserNameHitWithKey(c.key), c.hit)
+            << c.name.toStdString() << " / " << c.key.toStdString();
+    EXPECT_FALSE(session(user(0))->isUserNameHitWithKey(QString()));
+
+    // Without pinyin data the plain name still matches.
+    auto s = session(user(0, 8, QStringLiteral("ABC")));
+    s->setPinyinMap({});
+    EXPECT_TRUE(s->pinyinFullList().isEmpty());
+    EXPECT_TRUE(s->isUserNameHitWithKey("b"));
+    EXPECT_FALSE(s->isUserNameHitWithKey("x"));
+    // Entries that are not arrays are ignored.
+    s->setPinyinMap({{"PinyinFull", 42}, {"PinyinFirst", QStringLiteral("xyz")}});
+    EXPECT_TRUE(s->pinyinFirstList().isEmpty());
+    EXPECT_FALSE(s->isUserNameHitWithKey("xyz"));
+}
+
+TEST(QNUserSession, PinyinDataFollowsTheName) {
+    auto s = session(user(0, 8, QStringLiteral("王a")));
+    EXPECT_EQ(s->pinyinFullList(), QStringList{"wanga"});
+    EXPECT_EQ(s->pinyinFirstList(), QStringList{"wa"});
+    EXPECT_EQ(s->charNameList(), (QStringList{"王", "a"}));
+    EXPECT_EQ(s->charPinyinList(), (QStringList{"wang ", "a"}));
+
+    // The same name again rebuilds nothing.
+    s->setPinyinMap({{"PinyinFull", QStringList{"marker"}}});
+    s->updateSessionUserInfo(user(0, 8, QStringLiteral("王a")));
+    EXPECT_EQ(s->pinyinFullList(), QStringList{"marker"});
+
+    // A new name rebuilds; the record object stays the same.
+    const auto record = s->userInfo();
+    s->updateSessionUserInfo(user(0, 8, QStringLiteral("李")));
+    EXPECT_EQ(s->userInfo(), record);
+    EXPECT_EQ(record->userName(), "李");
+    EXPECT_EQ(s->pinyinFullList(), QStringList{"li"});
+    EXPECT_EQ(s->charNameList(), QStringList{"李"});
+
+    // Renamed to "": the old spellings and lists stay, the name is empty.
+    s->updateSessionUserInfo(user(0, 8, QStringLiteral("")));
+    EXPECT_EQ(s->userName(), "");
+    EXPECT_EQ(s->pinyinFullList(), QStringList{"li"});
+    EXPECT_EQ(s->charNameList(), QStringList{"李"});
+    EXPECT_TRUE(s->isUserNameHitWithKey("li"));
+
+    // A missing name on the session's record counts as a change.
+    auto unnamed = session(user(0, 8, QString()));
+    unnamed->updateSessionUserInfo(user(0, 8, QStringLiteral("赵")));
+    EXPECT_EQ(unnamed->pinyinFullList(), QStringList{"zhao"});
+    unnamed->updateSessionUserInfo(nullptr);
+    EXPECT_EQ(unnamed->userName(), "赵");
+}
+
+TEST(QNUserSession, UpdateCopiesEveryFieldIntoTheSameRecord) {
+    const auto first = user(0);
+    auto s = session(first);
+    EXPECT_EQ(s->userInfo(), first);  // the first record is adopted as it is
+    auto next = std::make_shared<VLUserInfo>();
+    next->setUserID(12);
+    next->setUserName(QStringLiteral("张三"));
+    next->setRole(0x3);
+    next->setStatus(0x8004);
+    next->setUserType(8);
+    next->setPrivilege(6);
+    next->setStrUserData(QStringLiteral("d"));
+    next->setOrder(2);
+    s->updateSessionUserInfo(next);
+    EXPECT_EQ(s->userInfo(), first);
+    EXPECT_EQ(first->userID(), 12);
+    EXPECT_EQ(first->role(), 0x3);
+    EXPECT_EQ(first->status(), 0x8004u);
+    EXPECT_TRUE(first->isHandup());
+    EXPECT_EQ(first->userType(), 8);
+    EXPECT_EQ(first->privilege(), 6);
+    EXPECT_EQ(first->strUserData(), "d");
+    EXPECT_EQ(first->order(), 2);
+}
+
+class CountingRow final : public ParticipantRowCell {
+public:
+    void reloadCellContentViewWaveState() override { ++reloads; }
+    int reloads = 0;
+};
+
+TEST(QNUserSession, AudioLevelRedrawsTheRow) {
+    QNUserSession s;
+    s.setSpeakerWaveValue(3);  // no row: just stored
+    EXPECT_EQ(s.speakerWaveValue(), 3);
+    auto row = std::make_shared<CountingRow>();
+    s.setUserContactCell(row);
+    s.setSpeakerWaveValue(9);
+    EXPECT_EQ(s.speakerWaveValue(), 9);
+    EXPECT_EQ(row->reloads, 1);
+}
+
+// A pending request as the participants list or the toolbar records it.
+QTimer* addRequest(QNUserSession& s, const QString& name, bool toolBar, bool withTimer) {
+    s.statusInfo().insert(request::key(name, request::kWantToOpen, toolBar), QStringLiteral("1"));
+    s.statusInfo().insert(request::key(name, request::kWorkDate, toolBar), QDateTime::currentDateTime());
+    if (!withTimer) return nullptr;
+    auto* timer = new QTimer;
+    timer->setSingleShot(true);
+    timer->start(8000);
+    s.statusInfo().insert(request::key(name, request::kDoTimeOut, toolBar), QNUserSession::timerEntry(timer));
+    s.statusInfo().insert(request::key(name, request::kRunLoop, toolBar),
+                          QVariant::fromValue<QObject*>(QThread::currentThread()));
+    return timer;
+}
+
+TEST(QNUserSession, ClearingRequests) {
+    QNUserSession s;
+    s.cleanStatusInfoTestTimerOut();  // nothing to clear
+    EXPECT_TRUE(s.statusInfo().isEmpty());
+
+    QPointer<QTimer> micTimer = addRequest(s, request::kMicphone, false, true);
+    addRequest(s, request::kHandUp, false, false);
+    QPointer<QTimer> toolBarTimer = addRequest(s, request::kCamera, true, true);
+    s.statusInfo().insert(QStringLiteral("unrelated"), 1);
+
+    s.cleanStatusInfoTestTimerOut();
+    EXPECT_FALSE(micTimer.isNull() ? false : micTimer->isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(micTimer.isNull());
+    // Only the toolbar's camera request and the unrelated entry remain.
+    QStringList keys = s.statusInfo().keys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"CameraDoTimeOutToolBar", "CameraRunLoopToolBar", "CameraWantToOpenToolBar",
+                                 "CameraWorkDateToolBar", "unrelated"}));
+    ASSERT_FALSE(toolBarTimer.isNull());
+    EXPECT_TRUE(toolBarTimer->isActive());
+
+    s.cleanStatusInfoToolBarTestTimerOut();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(toolBarTimer.isNull());
+    EXPECT_EQ(s.statusInfo().keys(), QStringList{"unrelated"});
+}
+
+TEST(QNUserSession, CloneSharesTimersAndCopiesTheRecord) {
+    auto original = session(user(8, 0x2, QStringLiteral("长安")));
+    original->setUserPhoneID(99);
+    original->setSpeakerWaveValue(5);
+    original->setUserContactCell(std::make_shared<CountingRow>());
+    QPointer<QTimer> timer = addRequest(*original, request::kHandUp, false, true);
+
+    auto copy = original->clone();
+    EXPECT_EQ(copy->userID(), original->userID());
+    EXPECT_EQ(copy->userPhoneID(), 99);
+    EXPECT_EQ(copy->speakerWaveValue(), 0);
+    EXPECT_EQ(copy->userContactCell(), nullptr);
+    ASSERT_TRUE(copy->userInfo());
+    EXPECT_NE(copy->userInfo(), original->userInfo());
+    EXPECT_EQ(copy->userInfo()->userName(), QStringLiteral("长安"));
+    EXPECT_EQ(copy->userInfo()->role(), 0x2);
+    EXPECT_EQ(copy->userInfo()->userType(), 8);
+    EXPECT_EQ(copy->pinyinFullList(), original->pinyinFullList());
+    EXPECT_EQ(QNUserSession::timerFromEntry(copy->statusInfo().value("HandUpDoTimeOut")), timer.data());
+
+    copy.reset();  // destroying the clone leaves the shared timer running
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(timer.isNull());
+    EXPECT_TRUE(timer->isActive());
+    original->cleanStatusInfoTestTimerOut();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(timer.isNull());
+
+    // A session without a record clones into one with an empty record.
+    const QNUserSession bare;
+    const auto bareCopy = bare.clone();
+    ASSERT_TRUE(bareCopy->userInfo());
+    EXPECT_TRUE(bareCopy->userInfo()->userName().isNull());
+}
+
+TEST(QNHandUpInfo, HoldsItsSessionStrongly) {
+    QNHandUpInfo info;
+    EXPECT_EQ(info.userID(), 0);
+    EXPECT_EQ(info.userSession(), nullptr);
+    std::weak_ptr<QNUserSession> watch;
+    {
+        auto s = session(user(0));
+        watch = s;
+        info.setUserSession(s);
+    }
+    EXPECT_FALSE(watch.expired());
+    const QNContactHandUpItem item;
+    EXPECT_EQ(item.userID(), 0);
+    EXPECT_FALSE(item.userCallDate().isValid());
+    EXPECT_TRUE(item.userExtraData().isNull());
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "util/Pinyin.h"
+
+#include <QByteArray>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Runs utf8_to_pinyin into a zero-filled buffer and answers what it wrote.
+std::string transliterate(const char* src) {
+    char buffer[512];
+    std::memset(buffer, 0, sizeof buffer);
+    utf8_to_pinyin(src, buffer);
+    return std::string(buffer);
+}
+
+std::string u8(const char* text) { return std::string(text); }
+
+int entryIndex(char16_t c) { return static_cast<int>(c) - 0x4E00; }
+
+}  // namespace
+
+TEST(PinyinTable, EveryEntryIsNonEmptyLowerCaseAndWithinTheBufferBound) {
+    for (int i = 0; i < kPinyinTableSize; ++i) {
+        const char* entry = pinyin_table[i];
+        ASSERT_NE(entry, nullptr);
+        const std::size_t n = std::strlen(entry);
+        ASSERT_GT(n, 0u) << "U+" << std::hex << (0x4E00 + i);
+        ASSERT_LE(n, 17u) << "U+" << std::hex << (0x4E00 + i);
+        int bars = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const char c = entry[k];
+            if (c == '|') ++bars;
+            else ASSERT_TRUE(c >= 'a' && c <= 'z') << entry;
+        }
+        ASSERT_LE(bars, 3) << entry;
+        ASSERT_NE(entry[0], '|');
+        ASSERT_NE(entry[n - 1], '|');
+        const char letter = pinyinFirstLetterText[i];
+        ASSERT_TRUE(letter >= 'a' && letter <= 'z') << "U+" << std::hex << (0x4E00 + i);
+    }
+    EXPECT_EQ(pinyinFirstLetterText[kPinyinTableSize], '\0');
+}
+
+TEST(PinyinTable, FixedRowsAndCharactersWithoutAUnihanReading) {
+    const struct {
+        char16_t c;
+        const char* entry;
+        char letter;
+    } rows[] = {
+        {0x4E00, "yi", 'y'},    {0x4E01, "ding|zheng", 'd'},      {0x5BD3, "yu|yu", 0},
+        {0x5F20, "zhang", 'z'}, {0x8457, "zhao|zhe|zhu|zhuo", 0}, {0x957F, "chang|zhang", 'z'},
+        {0x9FA5, "yu", 'y'},    {0x4E28, nullptr, 's'},
+        // No Mandarin reading in Unihan: the override list supplies one.
+        {0x5159, "shike", 0},   {0x5161, "baike", 0},             {0x55E7, "jialun", 0},
+    };
+    for (const auto& row : rows) {
+        if (row.entry) {
+            EXPECT_STREQ(pinyin_table[entryIndex(row.c)], row.entry) << std::hex << row.c;
+        }
+        if (row.letter) {
+            EXPECT_EQ(pinyinFirstLetterText[entryIndex(row.c)], row.letter) << std::hex << row.c;
+        }
+    }
+    EXPECT_STREQ(pinyin_table[entryIndex(0x4E28)], "gun");  // its letter is "s" all the same
+}
+
+TEST(PinyinTransliteration, SpacesAroundTableCharactersOnly) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {u8("张三"), "zhang san "},
+        {u8("a张b"), "a zhang b"},
+        {u8("张\n三"), "zhang \nsan "},
+        {u8("张\t三"), "zhang \tsan "},
+        {u8("长"), "chang|zhang "},
+        {u8("\u9FA5"), "yu "},
+        {u8("\u9FA6"), u8("\u9FA6")},  // just past the table
+        {u8("\u4DFF"), u8("\u4DFF")},  // just before it
+        {u8("é"), u8("é")},
+        {u8("😀"), u8("😀")},
+        {"", ""},
+        {"ab\x80" "cd", "ab"},  // a continuation byte ends the walk
+        {"ab\xFF" "cd", "ab"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(transliterate(c.in.c_str()), c.out) << c.in;
+}
+
+TEST(PinyinTransliteration, EmptyAndNullInputWriteNothing) {
+    char buffer[16];
+    std::memset(buffer, 0, sizeof buffer);
+    utf8_to_pinyin("", buffer);
+    utf8_to_pinyin(nullptr, buffer);
+    utf8_to_pinyin("abc", nullptr);
+    for (char b : buffer) EXPECT_EQ(b, 0);
+}
+
+TEST(PinyinTransliteration, NeverReadsPastTheTerminatorOfACutSequence) {
+    // Lead bytes that promise more bytes than the text has; what follows the
+    // terminator must not show up in the output.
+    const char fourByteLead[] = {'a', '\xF0', '\0', 'Z', 'Z', 'Z', '\0'};
+    const char threeByteLead[] = {'a', '\xE5', '\xBC', '\0', 'Z', '\0'};
+    const char sixByteLead[] = {'\xFC', '\x80', '\0', 'Z', 'Z', 'Z', 'Z', '\0'};
+    EXPECT_EQ(transliterate(fourByteLead), "a");
+    EXPECT_EQ(transliterate(threeByteLead), "a");
+    EXPECT_EQ(transliterate(sixByteLead), "");
+}
+
+TEST(PinyinHeaderLetter, TableLettersAndLowBitsOfEverythingElse) {
+    EXPECT_EQ(pinyinHeaderLetter(0x5F20), 'z');
+    const char* table = firstLetterlist();
+    ASSERT_NE(table, nullptr);  // made by the first lookup
+    EXPECT_EQ(pinyinHeaderLetter(0x4E28), 's');
+    EXPECT_EQ(pinyinHeaderLetter(0x957F), 'z');
+    EXPECT_EQ(pinyinHeaderLetter(u'A'), 'A');
+    EXPECT_EQ(pinyinHeaderLetter(u'3'), '3');
+    EXPECT_EQ(pinyinHeaderLetter(0x0141), 'A');
+    EXPECT_EQ(pinyinHeaderLetter(0x9FA6), static_cast<signed char>(-90));
+    EXPECT_EQ(pinyinHeaderLetter(0x4DFF), static_cast<signed char>(0xFF));
+    EXPECT_EQ(firstLetterlist(), table);  // the same table every time
+}
