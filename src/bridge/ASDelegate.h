@@ -1,9 +1,23 @@
 #pragma once
-// Raw observer of the desktop-share events: offered each event with the engine's
-// own values before the delegate, like RoomDelegate. No part of the client
-// sets one.
+// Raw observer of the desktop-share events: offered each event with the
+// engine's own values before the delegate, like RoomDelegate. No part of the
+// client sets one.
+
+#include <LqRoutine/IAsEvent.h>
+
+class QImage;
 
 class ASDelegate {
 public:
     virtual ~ASDelegate() = default;
+
+    virtual void OnAsJoinConfirm(int8_t) {}
+    virtual void OnAsBegin(int64_t) {}
+    virtual void OnAsData(const uint8_t*, uint32_t, int32_t, int32_t) {}
+    virtual void OnAsEnd() {}
+    // The answer of the bridge's own OnAsCaptureData handler.
+    virtual bool OnAsCaptureData(std::string&, int32_t&, int32_t&) { return false; }
+    virtual int32_t OnAsQueryFps() { return 0; }
+    // A received frame as an image, on the main thread, before the delegate.
+    virtual void renderDesktopShareFrame(const QImage&) {}
 };

@@ -1,8 +1,35 @@
 #pragma once
-// The desktop-share stream delegate of QNMeetingManager. Its operations follow the shape of
-// VLBroadcastDelegate: optional, empty by default, named after the keywords
-// of their event text. The family's handlers bring them.
+// The desktop-share stream delegate of QNMeetingManager. Its operations
+// follow the shape of VLBroadcastDelegate: optional, empty by default, named
+// after the keywords of their event text (in the comment). The frame
+// operations are called on the main thread by the desktop-share renderer.
 
 #include "bridge/VLWeakTarget.h"
 
-class VLBroadcastASStreamDelegate : public VLWeakTarget {};
+#include <QtGlobal>
+#include <memory>
+
+class QImage;
+class QNMeetingManager;
+class VLVideoFrame;
+class VLVideoFrameRGB;
+
+class VLBroadcastASStreamDelegate : public VLWeakTarget {
+public:
+    // "broadcastManager:didReceiveDesktopShareModuleInitResult:"
+    virtual void didReceiveDesktopShareModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    // "broadcastManager:didActivateDesktopShare:" another participant shares
+    virtual void didActivateDesktopShare(QNMeetingManager*, qint64 userID) { Q_UNUSED(userID); }
+    // "broadcastManagerDidInactivateDesktopShare:"
+    virtual void didInactivateDesktopShare(QNMeetingManager*) {}
+    // "broadcastManager:renderDesktopShareFrame:"
+    virtual void renderDesktopShareFrame(QNMeetingManager*, const QImage& image) { Q_UNUSED(image); }
+    // "broadcastManager:renderDesktopShareFrameYUV:"
+    virtual void renderDesktopShareFrameYUV(QNMeetingManager*, const std::shared_ptr<VLVideoFrame>& frame) {
+        Q_UNUSED(frame);
+    }
+    // "broadcastManager:renderDesktopShareFrameRGB:"
+    virtual void renderDesktopShareFrameRGB(QNMeetingManager*, const std::shared_ptr<VLVideoFrameRGB>& frame) {
+        Q_UNUSED(frame);
+    }
+};
