@@ -2,7 +2,16 @@
 
 #include "bridge/BridgeDefaultsKeys.h"
 #include "bridge/EngineLibrary.h"
+#include "bridge/DiagnosisFiles.h"
+#include "bridge/IAsEventOSX.h"
+#include "bridge/IAudioEventOSX.h"
+#include "bridge/IChatEventOSX.h"
+#include "bridge/IDocEventOSX.h"
+#include "bridge/ILodEventOSX.h"
+#include "bridge/IQaEventOSX.h"
 #include "bridge/IRoomEventOSX.h"
+#include "bridge/IVideoEventOSX.h"
+#include "bridge/IVoteEventOSX.h"
 #include "bridge/VLExtraInitParam.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -64,14 +73,46 @@ void QNMeetingManager::installSinkIfMissing(Family family) {
         mRoutine->SetRoomEvent(mRoomEvent.get());
         return;
     case Family::Chat:
+        if (mChatEvent) return;
+        mChatEvent = std::make_unique<IChatEventOSX>(this);
+        mRoutine->SetChatEvent(mChatEvent.get());
+        return;
     case Family::Doc:
+        if (mDocEvent) return;
+        // Cached document data of earlier meetings goes first.
+        if (DiagnosisFiles* files = DiagnosisFiles::shared()) files->removeAllDocumentData();
+        mDocEvent = std::make_unique<IDocEventOSX>(this);
+        mRoutine->SetDocEvent(mDocEvent.get());
+        return;
     case Family::Audio:
+        if (mAudiomEvent) return;
+        mAudiomEvent = std::make_unique<IAudioEventOSX>(this);
+        mRoutine->SetAudioEvent(mAudiomEvent.get());
+        return;
     case Family::Lod:
+        if (mLodEvent) return;
+        mLodEvent = std::make_unique<ILodEventOSX>(this);
+        mRoutine->SetLodEvent(mLodEvent.get());
+        return;
     case Family::Video:
+        if (mVideoEvent) return;
+        mVideoEvent = std::make_unique<IVideoEventOSX>(this);
+        mRoutine->SetVideoEvent(mVideoEvent.get());
+        return;
     case Family::Vote:
+        if (mVoteEvent) return;
+        mVoteEvent = std::make_unique<IVoteEventOSX>(this);
+        mRoutine->SetVoteEvent(mVoteEvent.get());
+        return;
     case Family::As:
+        if (mAsEvent) return;
+        mAsEvent = std::make_unique<IAsEventOSX>(this);
+        mRoutine->SetAsEvent(mAsEvent.get());
+        return;
     case Family::Qa:
-        // No sink of this family yet: the engine keeps its events.
+        if (mQaEvent) return;
+        mQaEvent = std::make_unique<IQaEventOSX>(this);
+        mRoutine->SetQaEvent(mQaEvent.get());
         return;
     }
 }
@@ -113,9 +154,39 @@ void QNMeetingManager::deleteSink(Family family) {
     case Family::Room:
         mRoomEvent.reset();
         return;
-    default:
+    case Family::Chat:
+        mChatEvent.reset();
+        return;
+    case Family::Doc:
+        mDocEvent.reset();
+        return;
+    case Family::Audio:
+        mAudiomEvent.reset();
+        return;
+    case Family::Lod:
+        mLodEvent.reset();
+        return;
+    case Family::Video:
+        mVideoEvent.reset();
+        return;
+    case Family::Vote:
+        mVoteEvent.reset();
+        return;
+    case Family::As:
+        mAsEvent.reset();
+        return;
+    case Family::Qa:
+        mQaEvent.reset();
         return;
     }
+}
+
+void QNMeetingManager::engineClearAudioPlaybuffer() {
+    if (auto f = EngineLibrary::current().clear_audio_playbuffer) f();
+}
+
+void QNMeetingManager::engineSetQaHistoryOff(int32_t off) {
+    if (auto f = EngineLibrary::current().set_qa_history_off) f(off);
 }
 
 void QNMeetingManager::checkRoutineInstance() {

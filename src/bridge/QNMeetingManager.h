@@ -16,6 +16,15 @@
 // log "mRoutine is nil" without an engine object.
 
 #include "bridge/ASDelegate.h"
+#include "bridge/QNMeetingManagerAudio.h"
+#include "bridge/QNMeetingManagerChat.h"
+#include "bridge/QNMeetingManagerDesktopShare.h"
+#include "bridge/QNMeetingManagerDocument.h"
+#include "bridge/QNMeetingManagerFile.h"
+#include "bridge/QNMeetingManagerLod.h"
+#include "bridge/QNMeetingManagerQa.h"
+#include "bridge/QNMeetingManagerVideo.h"
+#include "bridge/QNMeetingManagerVote.h"
 #include "bridge/AudioDelegate.h"
 #include "bridge/ChatDelegate.h"
 #include "bridge/DocDelegate.h"
@@ -50,14 +59,34 @@
 #include <string>
 #include <vector>
 
+class IAsEventOSX;
+class IAudioEventOSX;
+class IChatEventOSX;
+class IDocEventOSX;
+class ILodEventOSX;
+class IQaEventOSX;
 class IRoomEventOSX;
+class IVideoEventOSX;
+class IVoteEventOSX;
 class QTimer;
 class VLConnectInfo;
 class VLExtraInitParam;
 class VLInitHelper;
 class VLUserInfo;
 
-class QNMeetingManager final : public VLInitHelperDelegate {
+// The event families (audio, video, documents, chat, live-on-demand media,
+// desktop sharing, questions, votes and cards, file transfer) are base
+// classes that bring their wrappers, handlers and object-level operations.
+class QNMeetingManager final : public VLInitHelperDelegate,
+                               public QNMeetingManagerAudio,
+                               public QNMeetingManagerVideo,
+                               public QNMeetingManagerDocument,
+                               public QNMeetingManagerChat,
+                               public QNMeetingManagerLod,
+                               public QNMeetingManagerDesktopShare,
+                               public QNMeetingManagerQa,
+                               public QNMeetingManagerVote,
+                               public QNMeetingManagerFile {
 public:
     // ---- Core -------------------------------------------------------------
 
@@ -95,7 +124,7 @@ public:
 
     std::recursive_mutex& lock() { return m_lock; }
     // The engine object, or null.
-    IRoutine* routine() const { return mRoutine; }
+    IRoutine* routine() const override { return mRoutine; }
     bool isInvalidate() const { return m_isInvalidate.load(); }
     // The heartbeat's timer while it runs.
     QTimer* heartbeatTimer() const { return mTimer; }
@@ -276,6 +305,12 @@ public:
     void didReceiveResult(VLInitHelper* helper, const QString& launchText) override;
     void didFailwithError(VLInitHelper* helper, quint64 code) override;
 
+protected:
+    // What the families need of the core.
+    QNMeetingManager* meetingManager() override { return this; }
+    void engineClearAudioPlaybuffer() override;
+    void engineSetQaHistoryOff(int32_t off) override;
+
 private:
     // The sink families, in the order of IRoutine's set-sink slots.
     enum class Family { Chat, Room, Doc, Audio, Lod, Video, Vote, As, Qa };
@@ -298,6 +333,14 @@ private:
 
     IRoutine* mRoutine = nullptr;
     std::unique_ptr<IRoomEventOSX> mRoomEvent;
+    std::unique_ptr<IChatEventOSX> mChatEvent;
+    std::unique_ptr<IDocEventOSX> mDocEvent;
+    std::unique_ptr<IAudioEventOSX> mAudiomEvent;
+    std::unique_ptr<IVideoEventOSX> mVideoEvent;
+    std::unique_ptr<ILodEventOSX> mLodEvent;
+    std::unique_ptr<IAsEventOSX> mAsEvent;
+    std::unique_ptr<IQaEventOSX> mQaEvent;
+    std::unique_ptr<IVoteEventOSX> mVoteEvent;
     QTimer* mTimer = nullptr;
     std::atomic<bool> m_isInvalidate{true};
     std::recursive_mutex m_lock;

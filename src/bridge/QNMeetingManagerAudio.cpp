@@ -153,56 +153,56 @@ void QNMeetingManagerAudio::OnAudioStreamPlayStatus(AudioStreamStatus status) {
 
 bool QNMeetingManagerAudio::activateMicrophone() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return AudioOpenMic();
 }
 
 bool QNMeetingManagerAudio::inactivateMicrophone() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return AudioCloseMic();
 }
 
 bool QNMeetingManagerAudio::activateSpeaker() {
     LQSDK_LOG(QString());
     engineClearAudioPlaybuffer();
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return routine()->AudioOpenSpeaker();
 }
 
 bool QNMeetingManagerAudio::inactivateSpeaker() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return AudioCloseSpeaker();
 }
 
 bool QNMeetingManagerAudio::muteMicrophone(bool mute) {
     LQSDK_LOG(QStringLiteral("bMute: %1").arg(int(mute)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return AudioMuteMic(mute);
 }
 
 bool QNMeetingManagerAudio::isMicrophoneMute() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return AudioIsMicMute();
 }
 
 bool QNMeetingManagerAudio::muteSpeaker(bool mute) {
     LQSDK_LOG(QStringLiteral("bMute: %1").arg(int(mute)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return routine()->AudioMuteSpeaker(mute);
 }
 
 bool QNMeetingManagerAudio::isSpeakerMute() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return AudioIsSpeakerMute();
 }
 
 qint64 QNMeetingManagerAudio::microphoneVolume() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(0);
+    NK_FAMILY_REQUIRE_ROUTINE(0);
     return qint64(AudioGetMicVolume());
 }
 
@@ -213,18 +213,18 @@ uint16_t QNMeetingManagerAudio::clampedVolume(qint64 volume) {
 
 bool QNMeetingManagerAudio::setMicrophoneVolume(qint64 volume) {
     LQSDK_LOG(QStringLiteral("vol : %1").arg(volume));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return AudioSetMicVolume(clampedVolume(volume));
 }
 
 qint64 QNMeetingManagerAudio::speakerVolume() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(0);
+    NK_FAMILY_REQUIRE_ROUTINE(0);
     return qint64(AudioGetSpeakerVolume());
 }
 
 bool QNMeetingManagerAudio::setSpeakerVolume(qint64 volume) {
     LQSDK_LOG(QStringLiteral("vol : %1").arg(volume));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return routine()->AudioSetSpeakerVolume(clampedVolume(volume));
 }

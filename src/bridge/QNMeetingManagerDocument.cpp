@@ -166,19 +166,19 @@ void QNMeetingManagerDocument::OnDocRemoveAnno(uint32_t docId, uint32_t pageId, 
 
 std::shared_ptr<VLDocDocument> QNMeetingManagerDocument::openDocumentForPath(const QString& filePath) {
     LQSDK_LOG(QStringLiteral("filePath: %1").arg(filePath));
-    NK_REQUIRE_ROUTINE(nullptr);
+    NK_FAMILY_REQUIRE_ROUTINE(nullptr);
     return DocumentRecordCalls::current().convertFromLqDoc(DocOpen(stdString(filePath)));
 }
 
 bool QNMeetingManagerDocument::openRemoteDocumentForPath(const QString& filePath) {
     LQSDK_LOG(QStringLiteral("filePath: %1").arg(filePath));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return DocRemoteOpen(stdString(filePath));
 }
 
 bool QNMeetingManagerDocument::createWhiteboardWithDocmentName(const QString& name, bool once) {
     LQSDK_LOG(QStringLiteral("name: %1, once : %2").arg(name).arg(int(once)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return DocNewWhiteboard(stdString(name), once);
 }
 
@@ -187,7 +187,7 @@ bool QNMeetingManagerDocument::gotoDocumentWithDocumentId(quint32 documentId, qu
                   .arg(documentId)
                   .arg(pageId)
                   .arg(int(sync2Other)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return DocGotoPage(documentId, pageId, sync2Other);
 }
 
@@ -198,19 +198,19 @@ bool QNMeetingManagerDocument::documentGotoAnimationWithDocumentId(quint32 docum
                   .arg(pageId)
                   .arg(step)
                   .arg(int(sync2Other)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return DocGotoAnimation(documentId, pageId, step, sync2Other);
 }
 
 bool QNMeetingManagerDocument::saveDocumentToServerWithDocumentId(quint32 documentId) {
     LQSDK_LOG(QStringLiteral("docId: %1").arg(documentId));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return DocSaveToServer(documentId);
 }
 
 bool QNMeetingManagerDocument::closeDocumentWithDocumentId(quint32 documentId, bool deleteOnServer) {
     LQSDK_LOG(QStringLiteral("docId: %1, isDelete : %2").arg(documentId).arg(int(deleteOnServer)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return DocClose(documentId, deleteOnServer);
 }
 
@@ -220,7 +220,7 @@ bool QNMeetingManagerDocument::addAnnotationWithDocumentId(quint32 documentId, q
                   .arg(documentId)
                   .arg(pageId)
                   .arg(describe(annotation)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     DocumentRecordCalls& records = DocumentRecordCalls::current();
     LqAnnoBase* engineAnno = records.convertFromVLAnnoBase(annotation);
     if (!engineAnno) return false;
@@ -237,7 +237,7 @@ bool QNMeetingManagerDocument::removeAnnotationWithDocumentId(quint32 documentId
                   .arg(documentId)
                   .arg(pageId)
                   .arg(describe(annotation)));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     LqAnnoBase* engineAnno = DocumentRecordCalls::current().convertFromVLAnnoBase(annotation);
     if (!engineAnno) return false;
     // The engine reads the record only to know which annotation goes; the
@@ -247,12 +247,12 @@ bool QNMeetingManagerDocument::removeAnnotationWithDocumentId(quint32 documentId
 
 bool QNMeetingManagerDocument::removeAllAnnotationWithDocumentId(quint32 documentId, quint32 pageId) {
     LQSDK_LOG(QStringLiteral("docId: %1, aPageId : %2").arg(documentId).arg(pageId));
-    NK_REQUIRE_ROUTINE(false);
+    NK_FAMILY_REQUIRE_ROUTINE(false);
     return DocRemoveAllAnnotation(documentId, pageId);
 }
 
 std::shared_ptr<VLDocDocument> QNMeetingManagerDocument::getCurrentDocument() {
     LQSDK_LOG(QString());
-    NK_REQUIRE_ROUTINE(nullptr);
+    NK_FAMILY_REQUIRE_ROUTINE(nullptr);
     return DocumentRecordCalls::current().convertFromLqDoc(DocGetCurrentDoc());
 }

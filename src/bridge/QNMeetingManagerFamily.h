@@ -28,7 +28,7 @@ protected:
 
 // The object-level rule: after its request line, an operation without an
 // engine object logs "mRoutine is nil" and answers `fallback`.
-#define NK_REQUIRE_ROUTINE(fallback)                       \
+#define NK_FAMILY_REQUIRE_ROUTINE(fallback)                       \
     do {                                                   \
         if (!this->routine()) {                            \
             LQSDK_LOG(QStringLiteral("mRoutine is nil"));  \

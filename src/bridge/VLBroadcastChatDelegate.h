@@ -1,8 +1,42 @@
 #pragma once
 // The chat delegate of QNMeetingManager. Its operations follow the shape of
 // VLBroadcastDelegate: optional, empty by default, named after the keywords
-// of their event text. The family's handlers bring them.
+// of their event text (in the comment).
 
 #include "bridge/VLWeakTarget.h"
 
-class VLBroadcastChatDelegate : public VLWeakTarget {};
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class QNMeetingManager;
+class VLChatMessage;
+class VLUserInfo;
+
+class VLBroadcastChatDelegate : public VLWeakTarget {
+public:
+    using Message = std::shared_ptr<VLChatMessage>;
+    using User = std::shared_ptr<VLUserInfo>;
+
+    // "broadcastManager:didReceiveChatModuleInitResult:"
+    virtual void didReceiveChatModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    // "broadcastManager:didSetChattingEnabled:"
+    virtual void didSetChattingEnabled(QNMeetingManager*, bool enabled) { Q_UNUSED(enabled); }
+    // "broadcastManager:didChatEmotionIconUpdate:"
+    virtual void didChatEmotionIconUpdate(QNMeetingManager*, const QString& iconUrl) { Q_UNUSED(iconUrl); }
+    // "broadcastManager:didReceivePublicMessage:fromUser:"
+    virtual void didReceivePublicMessageFromUser(QNMeetingManager*, const Message& message, const User& user) {
+        Q_UNUSED(message);
+        Q_UNUSED(user);
+    }
+    // "broadcastManager:didReceivePanelistMessage:fromUser:"
+    virtual void didReceivePanelistMessageFromUser(QNMeetingManager*, const Message& message, const User& user) {
+        Q_UNUSED(message);
+        Q_UNUSED(user);
+    }
+    // "broadcastManager:didReceivePrivateMessage:fromUser:"
+    virtual void didReceivePrivateMessageFromUser(QNMeetingManager*, const Message& message, const User& user) {
+        Q_UNUSED(message);
+        Q_UNUSED(user);
+    }
+};

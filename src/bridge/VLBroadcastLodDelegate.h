@@ -1,8 +1,38 @@
 #pragma once
-// The live-on-demand media delegate of QNMeetingManager. Its operations follow the shape of
-// VLBroadcastDelegate: optional, empty by default, named after the keywords
-// of their event text. The family's handlers bring them.
+// The live-on-demand delegate of QNMeetingManager. Its operations follow the
+// shape of VLBroadcastDelegate: optional, empty by default, named after the
+// keywords of their event text (in the comment). Called after the media
+// manager has taken the event.
 
 #include "bridge/VLWeakTarget.h"
 
-class VLBroadcastLodDelegate : public VLWeakTarget {};
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class QNMeetingManager;
+class VLLiveodItem;
+
+class VLBroadcastLodDelegate : public VLWeakTarget {
+public:
+    using Item = std::shared_ptr<VLLiveodItem>;
+
+    // "broadcastManager:didReceiveLodModuleInitResult:"
+    virtual void didReceiveLodModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    // "broadcastManager:didLodFailed:"
+    virtual void didLodFailed(QNMeetingManager*, const QString& lodID) { Q_UNUSED(lodID); }
+    // "broadcastManager:didLodStart:"
+    virtual void didLodStart(QNMeetingManager*, const Item& item) { Q_UNUSED(item); }
+    // "broadcastManager:didLodSkip:"
+    virtual void didLodSkip(QNMeetingManager*, const Item& item) { Q_UNUSED(item); }
+    // "broadcastManager:didLodPause:"
+    virtual void didLodPause(QNMeetingManager*, const Item& item) { Q_UNUSED(item); }
+    // "broadcastManager:didLodStop:"
+    virtual void didLodStop(QNMeetingManager*, const Item& item) { Q_UNUSED(item); }
+    // "broadcastManager:didLodPlaying:"
+    virtual void didLodPlaying(QNMeetingManager*, const Item& item) { Q_UNUSED(item); }
+    // "broadcastManager:didLodResourceAdd:"
+    virtual void didLodResourceAdd(QNMeetingManager*, const Item& item) { Q_UNUSED(item); }
+    // "broadcastManager:didLodResourceRemove:"
+    virtual void didLodResourceRemove(QNMeetingManager*, const QString& lodID) { Q_UNUSED(lodID); }
+};

@@ -1,8 +1,33 @@
 #pragma once
-// The question-and-answer delegate of QNMeetingManager. Its operations follow the shape of
-// VLBroadcastDelegate: optional, empty by default, named after the keywords
-// of their event text. The family's handlers bring them.
+// The question delegate of QNMeetingManager. Its operations follow the shape
+// of VLBroadcastDelegate: optional, empty by default, named after the
+// keywords of their event text (in the comment).
 
 #include "bridge/VLWeakTarget.h"
 
-class VLBroadcastQuestionDelegate : public VLWeakTarget {};
+#include <QtGlobal>
+#include <memory>
+
+class QNMeetingManager;
+class VLQuestion;
+
+class VLBroadcastQuestionDelegate : public VLWeakTarget {
+public:
+    using Question = std::shared_ptr<VLQuestion>;
+
+    // "broadcastManager:didReceiveQaModuleInitResult:"
+    virtual void didReceiveQaModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    // "broadcastManager:didSetQaEnabled:QuestionAutoDispatch:QuestionAutoPublish:"
+    virtual void didSetQaEnabledQuestionAutoDispatchQuestionAutoPublish(QNMeetingManager*, bool enabled,
+                                                                        bool autoDispatch, bool autoPublish) {
+        Q_UNUSED(enabled);
+        Q_UNUSED(autoDispatch);
+        Q_UNUSED(autoPublish);
+    }
+    // "broadcastManager:question:updatesOnStatus:" the state is -1 when the
+    // engine's is unknown.
+    virtual void questionUpdatesOnStatus(QNMeetingManager*, const Question& question, qint64 state) {
+        Q_UNUSED(question);
+        Q_UNUSED(state);
+    }
+};

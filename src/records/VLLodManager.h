@@ -1,7 +1,7 @@
 #pragma once
 // Knows every live-on-demand item of the meeting and tracks its play state
-// from the engine's events. The control operations that drive an item from
-// this client belong to the bridge, which uses the player fields below.
+// from the engine's events; its control operations drive an item from this
+// client through the engine bridge (LodEngineRequests).
 //
 // Touched only on the main thread (the engine delivers its events there and
 // the panes query there), so it needs no lock.
@@ -30,6 +30,18 @@ public:
     std::shared_ptr<VLLiveodItem> getLiveodItem(const QString& lodID) const;
     bool canDeleteLiveodItemWithLodID(const QString& lodID) const;
     bool isHasOneLodItemRunning() const;
+
+    // Control operations (main thread): each records the item as the
+    // player's, then sends its request through LodEngineRequests; a request
+    // refused here or by the engine answers false and leaves playerState.
+    // Plays from the item's position, or moves there while it runs.
+    bool callLodStart(const VLLiveodItem& item);
+    // Moves a running item to its position.
+    bool callLodSkip(const VLLiveodItem& item);
+    // Pauses what the local controls are playing.
+    bool callLodPause(const VLLiveodItem& item);
+    // Ends the local play of a running item.
+    bool callLodStop(const VLLiveodItem& item);
 
     // Events, in the order the engine reports them.
     void OnLodJoinConfirm(qint32 result);

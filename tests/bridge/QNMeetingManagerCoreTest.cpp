@@ -72,7 +72,11 @@ TEST_F(QNMeetingManagerCoreTest, PassesTheLaunchCodeUpToTheFirstDashAndLogsOnlyA
 TEST_F(QNMeetingManagerCoreTest, ConnectsInOrderAndAnswersWhatTheEngineAnswers) {
     nk::test::LogCapture log;
     EXPECT_TRUE(manager->connectBroadcastWithLaunchCode("abc"));
-    EXPECT_EQ(FakeEngine::last()->texts(), (Texts{"RoutineInstance(0)", "SetRoomEvent(ptr)", "Init(\"abc\")"}));
+    // checkRoutineInstance installs every sink, room first.
+    EXPECT_EQ(FakeEngine::last()->texts(),
+              (Texts{"RoutineInstance(0)", "SetRoomEvent(ptr)", "SetChatEvent(ptr)", "SetAsEvent(ptr)",
+                     "SetAudioEvent(ptr)", "SetVideoEvent(ptr)", "SetLodEvent(ptr)", "SetDocEvent(ptr)",
+                     "SetQaEvent(ptr)", "SetVoteEvent(ptr)", "Init(\"abc\")"}));
     EXPECT_NE(manager->heartbeatTimer(), nullptr);
     EXPECT_FALSE(manager->isInvalidate());
     // The line just before the engine call is the prefix alone.
@@ -203,10 +207,12 @@ TEST_F(QNMeetingManagerCoreTest, EveryDelegateSetterLogsItsNameAndHoldsItsDelega
     chat.reset();
     EXPECT_EQ(manager->chatDelegate(), nullptr);
 
-    // The first setter made the engine object; families without a sink here
-    // install nothing.
+    // The first setter made the engine object; each setter installed its
+    // family's sink once, in the setters' order.
     EXPECT_EQ(FakeEngine::objectsMade(), 1);
-    EXPECT_TRUE(FakeEngine::current()->texts("Set").empty());
+    EXPECT_EQ(FakeEngine::current()->texts("Set"),
+              (Texts{"SetChatEvent(ptr)", "SetLodEvent(ptr)", "SetAudioEvent(ptr)", "SetVideoEvent(ptr)",
+                     "SetDocEvent(ptr)", "SetAsEvent(ptr)", "SetQaEvent(ptr)", "SetVoteEvent(ptr)"}));
 }
 
 TEST_F(QNMeetingManagerCoreTest, OffersTenRawObserverSlots) {

@@ -1,0 +1,66 @@
+#pragma once
+// The video family of QNMeetingManager: the wrappers of engine slots 105 to
+// 113, the handlers of the video sink (participant events, received frames
+// handed to the video renderer, and the engine's capture-device queries,
+// which drive the camera engine and the camera renderer) and the object-level
+// video operations.
+
+#include "bridge/QNMeetingManagerFamily.h"
+#include "bridge/VLBroadcastVideoDelegate.h"
+#include "bridge/VideoDelegate.h"
+
+#include <LqRoutine/IVideoEvent.h>
+
+#include <QString>
+#include <QtGlobal>
+#include <list>
+#include <memory>
+#include <string>
+
+class QNMeetingManagerVideo : public virtual QNMeetingManagerFamily {
+public:
+    virtual VLBroadcastVideoDelegate* videoDelegate() const = 0;
+    virtual std::shared_ptr<VideoDelegate> videoController() const = 0;
+
+    // Wrappers: false without an engine object (out-values untouched).
+    bool VideoOpenCamera();
+    bool VideoCloseCamera();
+    bool VideoDisplayVideo(int64_t userId);
+    bool VideoUndisplayVideo(int64_t userId);
+    bool VideoActive(int64_t userId, bool bActive);
+    bool VideoSetSyncDisplay(bool bSync);
+    bool VideoSetParam(int64_t userId, int32_t nWidth, int32_t nHeight, int32_t nFPS, int32_t nQpType);
+    bool VideoGetParam(int64_t userId, int32_t* nWidth, int32_t* nHeight, int32_t* nFPS, int32_t* nQpType);
+
+    // Handlers, called by the video sink.
+    void OnVideoJoinConfirm(int8_t result);
+    void OnVideoCameraAvailiable(int8_t available);
+    void OnVideoCameraOpened();
+    void OnVideoCameraClosed();
+    void OnVideoJoin(const UserInfo* user);
+    void OnVideoLeave(int64_t userId);
+    void OnVideoActived(const UserInfo* user, int8_t bActived);
+    void OnVideoDisplay(const UserInfo* user);
+    void OnVideoUndisplay(int64_t userId);
+    void OnVideoSyncDisplay(int8_t bSync, const std::list<int64_t>& userIds);
+    void OnVideoData4Render(int64_t userId, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
+                            float fDisplayRatio, const uint8_t* pData, int32_t iLen);
+    bool OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::string& strUniqueName, int32_t width,
+                                  int32_t height, int32_t fps);
+    bool OnVideoStopCaptureVideo();
+    // 1 when the system has a camera, else 0: the engine is told of one.
+    int32_t OnVideoNumberOfCaptureDevices();
+    // Both names carry the chosen device's unique id.
+    bool OnVideoGetDevice(int32_t index, std::string& strShortName, std::string& strUniqueName);
+
+    // The saved camera when it is still attached, else the first camera
+    // (which becomes the saved one); null without a camera.
+    QString getCurrentSelectUniqueName();
+
+    // Object-level operations.
+    bool activateCamera();
+    bool inactivateCamera();
+    bool displayVideo(qint64 userID);
+    bool undisplayVideo(qint64 userID);
+    bool setVideo(qint64 userID, bool active);
+};

@@ -1,0 +1,48 @@
+// The media manager's control operations: the local play, pause and stop
+// presses become live-on-demand requests through the engine bridge.
+
+#include "VLLodManager.h"
+
+#include "records/LodEngineRequests.h"
+#include "util/StringBridge.h"
+
+namespace {
+
+constexpr qint64 kStartedOrPlaying = VLLiveodItem::kStarted | VLLiveodItem::kPlaying;
+
+}  // namespace
+
+bool VLLodManager::callLodStart(const VLLiveodItem& item) {
+    m_playerLodID = item.strID();
+    if (m_playerLodState & kStartedOrPlaying) return callLodSkip(item);
+    const bool sent = LodEngineRequests::current().LodStart(stdString(item.strID()), uint32_t(item.dwCurrentTime()),
+                                                            int32_t(item.nPlayTimes()));
+    if (sent) m_playerState |= kPlayerStarted | kPlayerPlaying;
+    return sent;
+}
+
+bool VLLodManager::callLodSkip(const VLLiveodItem& item) {
+    m_playerLodID = item.strID();
+    if (!(m_playerLodState & kStartedOrPlaying)) return false;
+    const bool sent = LodEngineRequests::current().LodSkip(stdString(item.strID()), uint32_t(item.dwCurrentTime()));
+    if (sent) m_playerState |= kPlayerStarted;
+    return sent;
+}
+
+bool VLLodManager::callLodPause(const VLLiveodItem& item) {
+    m_playerLodID = item.strID();
+    if ((m_playerState & kPlayerPaused) || !(m_playerState & kPlayerPlaying)) return false;
+    const bool sent = LodEngineRequests::current().LodPause(stdString(item.strID()));
+    if (sent) m_playerState = (m_playerState | kPlayerPaused) & ~qint64(kPlayerPlaying);
+    return sent;
+}
+
+bool VLLodManager::callLodStop(const VLLiveodItem& item) {
+    m_playerLodID = item.strID();
+    if (!(m_playerState & (kPlayerPaused | kPlayerPlaying)) && !(m_playerLodState & kStartedOrPlaying)) return false;
+    // Local play ends with the engine's pause, not its stop: the item stays
+    // where it is for everyone.
+    const bool sent = LodEngineRequests::current().LodPause(stdString(item.strID()));
+    if (sent) m_playerState &= ~qint64(kPlayerStarted | kPlayerPaused | kPlayerPlaying);
+    return sent;
+}
