@@ -1,0 +1,198 @@
+// The live-on-demand family (each event makes a new item with its play-state
+// bits; the media manager takes it before observer and delegate) and the
+// media manager's control operations.
+
+#include "FamilyHost.h"
+#include "FamilyJournal.h"
+
+#include "bridge/ILodEventOSX.h"
+#include "records/LodEngineRequests.h"
+#include "records/VLLiveodItem.h"
+#include "records/VLLodManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingLodDelegate final : public VLBroadcastLodDelegate {
+public:
+    explicit RecordingLodDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    void didLodStart(QNMeetingManager*, const Item& item) override { add("start", item); }
+    void didLodSkip(QNMeetingManager*, const Item& item) override { add("skip", item); }
+    void didLodPause(QNMeetingManager*, const Item& item) override { add("pause", item); }
+    void didLodStop(QNMeetingManager*, const Item& item) override { add("stop", item); }
+    void didLodPlaying(QNMeetingManager*, const Item& item) override { add("playing", item); }
+    void didLodResourceAdd(QNMeetingManager*, const Item& item) override { add("add", item); }
+    void didLodResourceRemove(QNMeetingManager*, const QString& id) override {
+        m_journal->add("delegate:remove(" + id + ", manager has " +
+                       QString::number(VLLodManager::shareLodMediaManager()->lodmedias().size()) + ")");
+    }
+    void didLodFailed(QNMeetingManager*, const QString& id) override { m_journal->add("delegate:failed(" + id + ")"); }
+
+private:
+    void add(const char* what, const Item& item) {
+        if (!item) {
+            m_journal->add(QStringLiteral("delegate:%1(null)").arg(what));
+            return;
+        }
+        m_journal->add(QStringLiteral("delegate:%1(%2, state 0x%3, local %4, at %5, current %6)")
+                           .arg(what, item->strID())
+                           .arg(item->lodState(), 0, 16)
+                           .arg(item->bLocalFile())
+                           .arg(item->dwCurrentTime())
+                           .arg(VLLodManager::shareLodMediaManager()->currentLodState()));
+    }
+    FamilyJournal* m_journal;
+};
+
+class RecordingLodObserver final : public LodDelegate {
+public:
+    explicit RecordingLodObserver(FamilyJournal* journal) : m_journal(journal) {}
+    void OnLodStart(const LiveodItem* item) override {
+        m_journal->add(QStringLiteral("observer:OnLodStart(engine %1)").arg(item ? QString::fromStdString(item->strID) : QStringLiteral("null")));
+    }
+
+private:
+    FamilyJournal* m_journal;
+};
+
+class LodFamilyTest : public ::testing::Test {
+protected:
+    FamilyRoutine engine;
+    FamilyHost host;
+    FamilyJournal journal;
+    RecordingLodDelegate delegate{&journal};
+    ILodEventOSX sink{&host};
+    LiveodItem media;
+
+    void SetUp() override {
+        VLLodManager::resetForTests();
+        host.engine = &engine;
+        host.lod = &delegate;
+        host.lodObserver = std::make_shared<RecordingLodObserver>(&journal);
+        media.type = LQ_LOD_TYPE_LOCAL_FILE;
+        media.strID = "m1";
+        media.strName = "片头";
+        media.dwTotalTime = 60000;
+        media.dwCurrentTime = 1500;
+        LodEngineRequests::install(&host);
+    }
+    void TearDown() override {
+        LodEngineRequests::install(nullptr);
+        VLLodManager::resetForTests();
+    }
+};
+
+TEST_F(LodFamilyTest, EachEventBringsANewItemWithItsOwnStateBitsAfterTheManagerUpdated) {
+    sink.OnLodResourceAdd(&media);
+    sink.OnLodStart(&media);
+    sink.OnLodPause(&media);
+    sink.OnLodPlaying(&media);
+    sink.OnLodSkip(&media);
+    sink.OnLodStop(&media);
+    sink.OnLodStart(nullptr);
+    EXPECT_EQ(lines(journal), lines({
+                                  "delegate:add(m1, state 0x0, local 1, at 1500, current 0)",
+                                  "observer:OnLodStart(engine m1)",
+                                  "delegate:start(m1, state 0x2, local 1, at 1500, current 3)",
+                                  "delegate:pause(m1, state 0x8, local 1, at 1500, current 9)",
+                                  "delegate:playing(m1, state 0x4, local 1, at 1500, current 5)",
+                                  "delegate:skip(m1, state 0x8, local 1, at 1500, current 5)",
+                                  "delegate:stop(m1, state 0x0, local 1, at 1500, current 1)",
+                                  "observer:OnLodStart(engine null)",
+                                  "delegate:start(null)",
+                              }));
+    media.type = 2;
+    journal.clear();
+    sink.OnLodResourceAdd(&media);
+    EXPECT_EQ(journal.entries(), QStringList{"delegate:add(m1, state 0x0, local 0, at 1500, current 1)"});
+}
+
+TEST_F(LodFamilyTest, RemovalAndFailureReachTheManagerFirstWithTheSameText) {
+    sink.OnLodResourceAdd(&media);
+    journal.clear();
+    sink.OnLodFailed(std::string("m1\0tail", 7));
+    sink.OnLodResourceRemove("m1");
+    EXPECT_EQ(lines(journal), lines({"delegate:failed(m1)", "delegate:remove(m1, manager has 0)"}));
+    EXPECT_EQ(VLLodManager::shareLodMediaManager()->currentLodState(), 0);
+}
+
+TEST_F(LodFamilyTest, WithoutADelegateTheManagerStillHearsEveryEvent) {
+    host.lod = nullptr;
+    host.lodObserver.reset();
+    sink.OnLodJoinConfirm(1);
+    sink.OnLodResourceAdd(&media);
+    sink.OnLodStart(&media);
+    EXPECT_TRUE(journal.entries().isEmpty());
+    EXPECT_EQ(VLLodManager::shareLodMediaManager()->lodmedias().size(), 1);
+    EXPECT_EQ(VLLodManager::shareLodMediaManager()->currentLodID(), "m1");
+}
+
+// Mended: the Part answers true for the play parameters whatever the engine
+// says, so a refused request would read as success.
+TEST_F(LodFamilyTest, PlayParametersAnswerWhatTheEngineAnswers) {
+    int32_t w = 0, h = 0, fps = 0;
+    bool wide = false;
+    for (bool engineAnswer : {true, false}) {
+        engine.boolAnswers["LodGetPlayParam"] = engineAnswer;
+        engine.boolAnswers["LodSetPlayParam"] = engineAnswer;
+        EXPECT_EQ(host.LodGetPlayParam(&w, &h, &fps, &wide), engineAnswer);
+        EXPECT_EQ(host.LodSetPlayParam(640, 360, 25, true), engineAnswer);
+    }
+    EXPECT_EQ(engine.last(), "LodSetPlayParam(640, 360, 25, true)");
+    host.engine = nullptr;
+    w = 7;
+    EXPECT_FALSE(host.LodGetPlayParam(&w, &h, &fps, &wide));
+    EXPECT_EQ(w, 7);
+}
+
+TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopSendsThePause) {
+    VLLodManager* manager = VLLodManager::shareLodMediaManager();
+    sink.OnLodResourceAdd(&media);
+    const auto item = manager->getLiveodItem("m1");
+    ASSERT_TRUE(item);
+
+    EXPECT_TRUE(manager->callLodStart(*item));
+    EXPECT_EQ(manager->playerState(), 0x5);
+    sink.OnLodStart(&media);
+    EXPECT_EQ(manager->playerLodState(), 0x2);
+    sink.OnLodPlaying(&media);
+    EXPECT_EQ(manager->playerLodState(), 0x6);
+    // While it runs, start moves it instead.
+    EXPECT_TRUE(manager->callLodStart(*item));
+    EXPECT_TRUE(manager->callLodPause(*item));
+    EXPECT_EQ(manager->playerState(), 0x3);
+    sink.OnLodPause(&media);
+    EXPECT_EQ(manager->playerLodState(), 0x8);
+    // Paused: no longer started or playing, so a new start is sent.
+    EXPECT_TRUE(manager->callLodStart(*item));
+    EXPECT_EQ(manager->playerState(), 0x7);
+    EXPECT_TRUE(manager->callLodStop(*item));
+    EXPECT_EQ(manager->playerState(), 0x0);
+    EXPECT_EQ(engine.matching("Lod"), (std::vector<std::string>{
+                                          "LodStart(\"m1\", 1500, 1)",
+                                          "LodSkip(\"m1\", 1500)",
+                                          "LodPause(\"m1\")",
+                                          "LodStart(\"m1\", 1500, 1)",
+                                          "LodPause(\"m1\")",
+                                      }));
+}
+
+TEST_F(LodFamilyTest, ControlsRefusedHereOrByTheEngineKeepThePlayerState) {
+    VLLodManager* manager = VLLodManager::shareLodMediaManager();
+    VLLiveodItem item(QStringLiteral("n"), 1, QStringLiteral("m2"));
+    EXPECT_FALSE(manager->callLodPause(item));  // the local controls did not start it
+    EXPECT_FALSE(manager->callLodStop(item));
+    EXPECT_FALSE(manager->callLodSkip(item));
+    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_EQ(manager->playerLodID(), "m2");
+
+    engine.boolAnswers["LodStart"] = false;
+    EXPECT_FALSE(manager->callLodStart(item));
+    EXPECT_EQ(manager->playerState(), 0);
+    LodEngineRequests::install(nullptr);  // no engine bridge at all
+    engine.boolAnswers["LodStart"] = true;
+    EXPECT_FALSE(manager->callLodStart(item));
+}
+
+}  // namespace
