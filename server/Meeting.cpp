@@ -20,8 +20,10 @@ constexpr int kMaxTextLength = 1 << 20;
 const QString kTransferHostKey = QStringLiteral("room.transfer.host");
 const QString kHandDownKey = QStringLiteral("handdown.userid");
 
-// The kind of change carried by "user.update" (the engine's update flag).
-enum UpdateFlag { kUpdateStatus = 0, kUpdateRole = 1, kUpdateName = 2, kUpdateOrder = 3 };
+using op::kUpdateName;
+using op::kUpdateOrder;
+using op::kUpdateRole;
+using op::kUpdateStatus;
 
 bool readInt(const QJsonObject& request, const char* field, qint64* value) {
     const QJsonValue v = request.value(QLatin1String(field));
@@ -544,9 +546,12 @@ Outbox Meeting::lotteryEnd(Participant& writer, const QJsonObject& request) {
                                                {QStringLiteral("names"), names.join(u',')}}}};
 }
 
-Outbox Meeting::lotteryCancel(Participant&, const QJsonObject&) {
+Outbox Meeting::lotteryCancel(Participant& writer, const QJsonObject& request) {
+    if (!m_lotteryOpen) return refuse(writer.id, request, QStringLiteral("no lottery running"));
     m_lotteryOpen = false;
-    return {};
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLottery)},
+                                               {QStringLiteral("type"), 2},
+                                               {QStringLiteral("names"), QString()}}}};
 }
 
 Outbox Meeting::notice(Participant& writer, const QJsonObject& request) {

@@ -13,7 +13,9 @@ std::mutex g_writeMutex;
 
 }  // namespace
 
-void EngineLog::setLevel(int level) { g_level = level < Error ? Error : (level > Trace ? Trace : level); }
+void EngineLog::setLevel(int level) {
+    if (level >= Error && level <= Trace) g_level = level;
+}
 
 bool EngineLog::enabled(Level level) { return level <= g_level.load(); }
 

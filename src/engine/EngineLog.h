@@ -2,9 +2,9 @@
 // The engine library's own log: lines "LqRoutine: <text>" on standard error
 // (which the client redirects into its log files). Thread-safe.
 //
-// Levels (set_log_level): 0 errors, 1 also refusals and warnings,
-// 2 also the connection and meeting life cycle (default), 3 also every
-// control message.
+// Levels (set_log_level; other values are ignored): 0 errors, 1 also
+// refusals and warnings, 2 also the connection and meeting life cycle
+// (default), 3 also every control message.
 
 #include <QString>
 

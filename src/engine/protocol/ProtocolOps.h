@@ -48,7 +48,7 @@ inline constexpr char kRefused[] = "refused";          // request, reason[, fata
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
                                                        // publish, publishSeconds, record, tokens[{token, holder}]
 inline constexpr char kUserJoin[] = "user.join";       // user
-inline constexpr char kUserUpdate[] = "user.update";   // user, flag
+inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)
 inline constexpr char kUserLeave[] = "user.leave";     // id
 inline constexpr char kLeft[] = "left";                // reason (my own leave)
 inline constexpr char kData[] = "data";                // key, value
@@ -69,5 +69,12 @@ inline constexpr char kNotice[] = "notice";            // text
 inline constexpr char kWebLayout[] = "web.layout";         // layout
 inline constexpr char kWebPushQuantity[] = "web.pushQuantity";  // on
 inline constexpr char kWebPushList[] = "web.pushList";     // on
+
+// The "flag" of user.update: what changed; the values of the engine's UserUpdateFlag.
+inline constexpr int kUpdateAll = 0;
+inline constexpr int kUpdateRole = 1;
+inline constexpr int kUpdateStatus = 2;
+inline constexpr int kUpdateName = 3;
+inline constexpr int kUpdateOrder = 4;
 
 }  // namespace nk::proto::op
