@@ -152,26 +152,30 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
 
 void RelayServer::deliver(const Meeting& meeting, const Outbox& out) {
     for (const Outgoing& o : out) {
-        const QByteArray frame = nk::proto::FrameWriter::control(o.message);
-        auto sendTo = [&](qint64 id) {
-            if (PeerConnection* c = m_byUser.value(id)) c->send(frame);
+        // Recipients first: a send may drop a slow peer, which changes the meeting.
+        // A dropped peer is deleted later, from the event loop, so the pointers hold.
+        std::vector<PeerConnection*> recipients;
+        auto add = [&](qint64 id) {
+            if (PeerConnection* c = m_byUser.value(id)) recipients.push_back(c);
         };
         switch (o.to.kind) {
         case Audience::Kind::Everyone:
-            meeting.forEachParticipant(sendTo);
+            meeting.forEachParticipant(add);
             break;
         case Audience::Kind::EveryoneBut:
             meeting.forEachParticipant([&](qint64 id) {
-                if (id != o.to.id) sendTo(id);
+                if (id != o.to.id) add(id);
             });
             break;
         case Audience::Kind::Only:
-            sendTo(o.to.id);
+            add(o.to.id);
             break;
         case Audience::Kind::Some:
-            for (qint64 id : o.to.ids) sendTo(id);
+            for (qint64 id : o.to.ids) add(id);
             break;
         }
+        const QByteArray frame = nk::proto::FrameWriter::control(o.message);
+        for (PeerConnection* c : recipients) c->send(frame);
     }
 }
 
