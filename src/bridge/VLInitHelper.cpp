@@ -1,11 +1,13 @@
 #include "VLInitHelper.h"
 
+#include "bridge/BridgeDefaultsKeys.h"
 #include "bridge/DiagnosisFiles.h"
 #include "bridge/VLConnectInfo.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "util/ValueConversions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,6 +26,8 @@
 #include <unistd.h>
 
 namespace {
+
+namespace keys = nk::bridgekeys;
 
 // Reading the site's answer: values may come as text or as numbers, and an
 // absent value reads as empty, never as "(null)".
@@ -50,58 +54,9 @@ QString textOf(const QJsonValue& v) {
     }
 }
 
-// The leading decimal number of a text (after blanks and a sign), as the
-// site's older answers carry numbers in strings; 0 when there is none.
-qint64 integerOfText(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace()) ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) negative = text.at(i++) == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        const int digit = text.at(i).unicode() - u'0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
+qint64 integerOf(const QJsonValue& v) { return longLongValue(v.toVariant()); }
 
-qint64 integerOf(const QJsonValue& v) {
-    switch (v.type()) {
-    case QJsonValue::Double:
-        return qint64(v.toDouble());
-    case QJsonValue::Bool:
-        return v.toBool() ? 1 : 0;
-    case QJsonValue::String:
-        return integerOfText(v.toString());
-    default:
-        return 0;
-    }
-}
-
-bool boolOf(const QJsonValue& v) {
-    switch (v.type()) {
-    case QJsonValue::Bool:
-        return v.toBool();
-    case QJsonValue::Double:
-        return v.toDouble() != 0;
-    case QJsonValue::String: {
-        // "YES", "true", "1" and the like; leading blanks, a sign and zeros
-        // are skipped.
-        const QString t = v.toString();
-        int i = 0;
-        while (i < t.size() && t.at(i).isSpace()) ++i;
-        if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) ++i;
-        while (i < t.size() && t.at(i) == u'0') ++i;
-        if (i >= t.size()) return false;
-        const QChar c = t.at(i);
-        return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
-    }
-    default:
-        return false;
-    }
-}
+bool boolOf(const QJsonValue& v) { return boolValue(v.toVariant()); }
 
 // A value written into the launch text must not start a line of its own.
 QString oneLine(QString text) {
@@ -332,14 +287,14 @@ QString VLInitHelper::generateParamsStringFromDictionary(const QJsonObject& answ
         else
             defaults.setString(QLatin1String(defaultsKey), textOf(value));
     };
-    store("userId", answer.value(QStringLiteral("userId")));
-    store("userName", answer.value(QStringLiteral("nickName")));
-    defaults.setString(QStringLiteral("userRole"), QString::number(m_fetchSuccessRole));
-    store("confId", answer.value(QStringLiteral("webcastId")));
-    store("confSiteId", answer.value(QStringLiteral("siteId")));
-    store("confName", answer.value(QStringLiteral("webcastSubject")));
-    store("confSiteName", answer.value(QStringLiteral("webUrl")));
-    store("diagnoseUploadUrl", mainIDC.value(QStringLiteral("diagnoseUploadUrl")));
+    store(keys::kUserId, answer.value(QStringLiteral("userId")));
+    store(keys::kUserName, answer.value(QStringLiteral("nickName")));
+    defaults.setString(QLatin1String(keys::kUserRole), QString::number(m_fetchSuccessRole));
+    store(keys::kConfId, answer.value(QStringLiteral("webcastId")));
+    store(keys::kConfSiteId, answer.value(QStringLiteral("siteId")));
+    store(keys::kConfName, answer.value(QStringLiteral("webcastSubject")));
+    store(keys::kConfSiteName, answer.value(QStringLiteral("webUrl")));
+    store(keys::kDiagnoseUploadUrl, mainIDC.value(QStringLiteral("diagnoseUploadUrl")));
 
     QString globalUserID = text("userId");
     if (m_customUserID != VLConnectInfo::kNoCustomUserID &&
@@ -394,7 +349,7 @@ bool VLInitHelper::redirectNSlogToDocumentFolder() {
     }
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     LQSDK_LOG(QStringLiteral("currentDateStr=%1").arg(now));
-    nk::UserDefaults::standard().setString(QStringLiteral("currentDate"), now);
+    nk::UserDefaults::standard().setString(QLatin1String(keys::kCurrentDate), now);
     // Each stream moves only once its file is open, so a failure leaves it
     // writing where it did.
     auto reopen = [](FILE* stream, const QString& path) {
