@@ -63,8 +63,10 @@ void QNMeetingManager::installSinkIfMissing(Family family) {
         mRoomEvent = std::make_unique<IRoomEventOSX>(this);
         mRoutine->SetRoomEvent(mRoomEvent.get());
         return;
-    case Family::Chat:
     case Family::Doc:
+        // Installing the document sink clears the document data of earlier
+        // meetings first (DiagnosisFiles::removeAllDocumentData).
+    case Family::Chat:
     case Family::Audio:
     case Family::Lod:
     case Family::Video:

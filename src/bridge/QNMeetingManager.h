@@ -43,7 +43,6 @@
 #include <QList>
 #include <QString>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
