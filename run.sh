@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the client.
+# Installs what is missing, builds, starts the local meeting service when it
+# is not running yet (and stops it again when the client ends, but only the
+# one this script started), and starts the client.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
 build="${NETKORVEL_BUILD_DIR:-$top/build}"
-exec "$build/src/app/netkorvel" "$@"
+meetingd="$build/server/netkorvel-meetingd"
+
+if ! "$meetingd" --status >/dev/null 2>&1; then
+  logs="${XDG_STATE_HOME:-$HOME/.local/state}/netkorvel"
+  mkdir -p "$logs"
+  "$meetingd" >>"$logs/meetingd.log" 2>&1 &
+  meetingd_pid=$!
+  trap 'kill "$meetingd_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    "$meetingd" --status >/dev/null 2>&1 && break
+    if ! kill -0 "$meetingd_pid" 2>/dev/null; then
+      echo "run.sh: the meeting service did not start; see $logs/meetingd.log" >&2
+      break
+    fi
+    sleep 0.1
+  done
+fi
+
+"$build/src/app/netkorvel" "$@"

@@ -1,3 +1,5 @@
+#include "bridge/QNMeetingManager.h"
+#include "diagnosis/FileUtil.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     // The main-queue receiver and the runner exist before any other thread starts.
     nk::MainDispatcher::instance();
     QNDispatchThreadHelp::sharedInstance();
+    // Upward calls of the lower layers, then the engine bridge.
+    FileUtil::registerWithBridge();
+    QNMeetingManager::sharedInstance();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("netkorvel"));

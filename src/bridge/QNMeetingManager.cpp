@@ -1,8 +1,8 @@
 #include "QNMeetingManager.h"
 
 #include "bridge/BridgeDefaultsKeys.h"
-#include "bridge/EngineLibrary.h"
 #include "bridge/DiagnosisFiles.h"
+#include "bridge/EngineLibrary.h"
 #include "bridge/IAsEventOSX.h"
 #include "bridge/IAudioEventOSX.h"
 #include "bridge/IChatEventOSX.h"

@@ -52,7 +52,6 @@
 #include <QList>
 #include <QString>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>

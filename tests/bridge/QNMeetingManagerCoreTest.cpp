@@ -4,8 +4,10 @@
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
 #include "platform/Log.h"
+#include "platform/ModalDepth.h"
 #include "platform/UserDefaults.h"
 
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -341,4 +343,17 @@ TEST_F(QNMeetingManagerCoreTest, JoinsAndLeavesThroughTheEngine) {
     // Leaving keeps the engine and the heartbeat.
     EXPECT_NE(manager->routine(), nullptr);
     EXPECT_NE(manager->heartbeatTimer(), nullptr);
+}
+
+TEST_F(QNMeetingManagerCoreTest, KeepsPumpingInsideAModalLoop) {
+    manager->startHeartBeating();
+    nk::ModalDepth::Scope modal;
+    QEventLoop nested;
+    const int before = FakeEngine::heartbeats;
+    QTimer::singleShot(0, &nested, [&] {
+        if (!nk::test::waitFor([&] { return FakeEngine::heartbeats >= before + 3; })) ADD_FAILURE();
+        nested.quit();
+    });
+    nested.exec();
+    EXPECT_GE(FakeEngine::heartbeats, before + 3);
 }

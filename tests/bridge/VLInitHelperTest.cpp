@@ -391,3 +391,127 @@ TEST(VLInitHelperRedirect, ReopensBothStreamsOnDatedFilesInTheDiagnosisFolder) {
     // Without a diagnosis folder nothing moves.
     EXPECT_FALSE(VLInitHelper::redirectNSlogToDocumentFolder());
 }
+
+// ---- The bridge's side: connectBroadcastWithConnectInfo ---------------------
+
+#include "FakeRoutine.h"
+#include "RecordingBroadcastDelegate.h"
+#include "bridge/QNMeetingManager.h"
+
+namespace {
+
+class SiteConnectTest : public VLInitHelperTest {
+protected:
+    void SetUp() override {
+        VLInitHelperTest::SetUp();
+        FakeEngine::reset();
+        FakeEngine::install();
+        QNMeetingManager::resetForTests();
+        manager = QNMeetingManager::sharedInstance();
+        manager->setBroadcastDelegate(&broadcast);
+    }
+    void TearDown() override {
+        QNMeetingManager::resetForTests();
+        FakeEngine::uninstall();
+        FakeEngine::reset();
+        VLInitHelperTest::TearDown();
+    }
+
+    QNMeetingManager* manager = nullptr;
+    Journal journal;
+    RecordingBroadcastDelegate broadcast{&journal};
+};
+
+}  // namespace
+
+TEST(VLConnectInfoRecord, StartsWithNoCustomUserAndKeepsPasswordsOutOfItsDescription) {
+    VLConnectInfo info;
+    EXPECT_EQ(info.customUserID(), std::numeric_limits<qint64>::min());
+    EXPECT_TRUE(info.needsValidateCustomUserID());
+    EXPECT_FALSE(info.gliveFlag());
+    EXPECT_FALSE(info.onlyAttendee());
+    EXPECT_EQ(info.serviceType(), 0);
+    EXPECT_TRUE(info.domain().isNull());
+    info.setDomain("site.example");
+    info.setLoginName("zhang");
+    info.setLoginPassword("secret-login");
+    info.setWatchPassword("secret-watch");
+    const QString d = info.description();
+    EXPECT_TRUE(d.contains(" domain : site.example, webcastID : (null), roomNumber : (null), serviceType = 0,"));
+    EXPECT_TRUE(d.contains(" loginName : zhang, customUserID : -9223372036854775808, needsValidateCustomUserID : 1,"
+                           " gliveFlag : 0,"));
+    EXPECT_FALSE(d.contains("secret"));
+}
+
+TEST_F(SiteConnectTest, RefusesBeforeAnyRequest) {
+    struct Case {
+        QString domain;
+        qint64 serviceType;
+        QString webcastID;
+        QString roomNumber;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {QString(), 0, "wc", "", "Domain is nil"},
+        {"", 0, "wc", "", "Domain is invalid"},
+        {"site.example/x?", 0, "wc", "", "Domain is invalid"},
+        {"site.example\nHost: y", 0, "wc", "", "Domain is invalid"},
+        {"site.example", 2, "wc", "", "serviceType is invalid"},
+        {"site.example", -1, "", "88", "serviceType is invalid"},
+        {"site.example", 1, "", "", "roomNumber or webcastID mustn't be nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        VLConnectInfo refused;
+        refused.setDomain(c.domain);
+        refused.setServiceType(c.serviceType);
+        refused.setWebcastID(c.webcastID);
+        refused.setRoomNumber(c.roomNumber);
+        refused.setLoginPassword("pw");
+        nk::test::LogCapture log;
+        EXPECT_FALSE(manager->connectBroadcastWithConnectInfo(refused));
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_TRUE(log.contains("connectInfo = <VLConnectInfo: 0x"));
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(journal.entries().isEmpty());
+}
+
+TEST_F(SiteConnectTest, ConnectsWithTheFetchedLaunchText) {
+    info.setWebcastID("wc-77");
+    info.setRoomNumber("88");  // the webcast id wins
+    site.loginByRole[3] = HttpAnswer::json(R"({"result":1,"userId":"31","webcastId":"wc-77"})");
+    nk::test::LogCapture log;
+    ASSERT_TRUE(manager->connectBroadcastWithConnectInfo(info));
+    EXPECT_TRUE(log.contains("Using webcastID"));
+    ASSERT_TRUE(nk::test::waitFor([] { return FakeEngine::current() && FakeEngine::current()->count("InitWithParam"); },
+                                  30000));
+    const std::string sent = FakeEngine::current()->texts("InitWithParam").front();
+    EXPECT_EQ(sent.rfind("InitWithParam(\"ServiceType=0\nALBAddress=\n", 0), 0u) << sent;
+    EXPECT_NE(sent.find("\nGlobalUserID=31\n"), std::string::npos);
+    EXPECT_NE(manager->heartbeatTimer(), nullptr);
+    EXPECT_TRUE(log.contains("Fetching connecting params succeeded"));
+    for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("GlobalUserID")) << line.toStdString();
+    for (const HttpExchange& e : server->requests()) EXPECT_TRUE(e.path.endsWith("/site/loginInfo"));
+}
+
+TEST_F(SiteConnectTest, ReportsAFailedFetchOrARefusedLaunchTextAsTheConnectResult) {
+    info.setRoomNumber("88");
+    site.accessInfo = HttpAnswer::json(R"({"result":0})");
+    nk::test::LogCapture log;
+    ASSERT_TRUE(manager->connectBroadcastWithConnectInfo(info));
+    EXPECT_TRUE(log.contains("Using roomNumber"));
+    ASSERT_TRUE(nk::test::waitFor([&] { return journal.count() > 0; }, 30000));
+    EXPECT_EQ(journal.entries(), QStringList{"connectResult(2)"});
+
+    journal.clear();
+    site.accessInfo = HttpAnswer::json(R"({"result":1,"webcastId":"wc-77"})");
+    site.loginByRole[4] = HttpAnswer::json(R"({"result":1})");
+    manager->checkRoutineInstance();
+    FakeEngine::current()->boolAnswers["InitWithParam"] = false;
+    ASSERT_TRUE(manager->connectBroadcastWithConnectInfo(info));
+    ASSERT_TRUE(nk::test::waitFor([&] { return journal.count() > 0; }, 30000));
+    EXPECT_EQ(journal.entries(), QStringList{"connectResult(7)"});
+    EXPECT_TRUE(log.lines().contains("LqSDK: connectBroadcastWithKeyValueString return NO"));
+}

@@ -1,0 +1,609 @@
+#include "Meeting.h"
+
+#include "engine/protocol/LaunchCode.h"
+#include "engine/protocol/ProtocolOps.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <algorithm>
+
+namespace nk::relay {
+namespace op = nk::proto::op;
+
+namespace {
+
+constexpr int kMaxKeys = 4096;
+constexpr int kMaxKeyLength = 256;
+constexpr int kMaxTextLength = 1 << 20;
+const QString kTransferHostKey = QStringLiteral("room.transfer.host");
+const QString kHandDownKey = QStringLiteral("handdown.userid");
+
+using op::kUpdateName;
+using op::kUpdateOrder;
+using op::kUpdateRole;
+using op::kUpdateStatus;
+
+bool readInt(const QJsonObject& request, const char* field, qint64* value) {
+    const QJsonValue v = request.value(QLatin1String(field));
+    if (!v.isDouble()) return false;
+    const double d = v.toDouble();
+    if (d != double(qint64(d))) return false;
+    *value = v.toInteger();
+    return true;
+}
+
+bool readBool(const QJsonObject& request, const char* field, bool* value) {
+    const QJsonValue v = request.value(QLatin1String(field));
+    if (v.isBool()) {
+        *value = v.toBool();
+        return true;
+    }
+    qint64 n = 0;
+    if (!readInt(request, field, &n)) return false;
+    *value = n != 0;
+    return true;
+}
+
+bool readText(const QJsonObject& request, const char* field, QString* value) {
+    const QJsonValue v = request.value(QLatin1String(field));
+    if (v.isUndefined() || v.isNull()) {
+        value->clear();
+        return true;
+    }
+    if (!v.isString()) return false;
+    *value = v.toString();
+    return value->size() <= kMaxTextLength;
+}
+
+qint64 steadyNow() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+}  // namespace
+
+Meeting::Meeting(MeetingSettings settings, Clock clock)
+    : m_settings(std::move(settings)), m_clock(clock ? std::move(clock) : Clock(steadyNow)) {}
+
+const Participant* Meeting::find(qint64 id) const {
+    const auto it = m_participants.find(id);
+    return it == m_participants.end() ? nullptr : &it->second;
+}
+
+void Meeting::forEachParticipant(const std::function<void(qint64)>& visit) const {
+    for (const auto& entry : m_participants) visit(entry.first);
+}
+
+bool Meeting::isHostOnlyKey(const QString& key) {
+    static const QStringList keys{QStringLiteral("room.lock"), QStringLiteral("mute.all"),
+                                  QStringLiteral("room.enable.public.chat"), QStringLiteral("room.enable.private.chat"),
+                                  QStringLiteral("room.video.active")};
+    return keys.contains(key) || key.startsWith(QLatin1String("KEY_TOP_"));
+}
+
+Outbox Meeting::refuse(qint64 to, const QJsonObject& request, const QString& reason) {
+    return {{Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kRefused)},
+                                             {QStringLiteral("request"), request.value(QLatin1String("op"))},
+                                             {QStringLiteral("reason"), reason}}}};
+}
+
+Outgoing Meeting::update(const Participant& participant, int flag) {
+    return {Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserUpdate)},
+                                              {QStringLiteral("user"), participant.toJson()},
+                                              {QStringLiteral("flag"), flag}}};
+}
+
+qint64 Meeting::publishSeconds() const {
+    return m_publish == 1 && m_publishSinceMs >= 0 ? (m_clock() - m_publishSinceMs) / 1000 : 0;
+}
+
+QJsonObject Meeting::snapshot(qint64 you) const {
+    QJsonArray users;
+    for (const auto& entry : m_participants) users.append(entry.second.toJson());
+    QJsonArray data;
+    for (auto it = m_data.cbegin(); it != m_data.cend(); ++it)
+        data.append(QJsonObject{{QStringLiteral("key"), it.key()}, {QStringLiteral("value"), it.value()}});
+    QJsonArray tokens;
+    for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
+        tokens.append(QJsonObject{{QStringLiteral("token"), it.key()}, {QStringLiteral("holder"), it.value()}});
+    return QJsonObject{{QStringLiteral("op"), QLatin1String(op::kJoined)},
+                       {QStringLiteral("result"), 0},
+                       {QStringLiteral("you"), you},
+                       {QStringLiteral("users"), users},
+                       {QStringLiteral("data"), data},
+                       {QStringLiteral("locked"), m_locked},
+                       {QStringLiteral("publish"), m_publish},
+                       {QStringLiteral("publishSeconds"), publishSeconds()},
+                       {QStringLiteral("record"), m_record},
+                       {QStringLiteral("tokens"), tokens}};
+}
+
+Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType) {
+    const QJsonObject request{{QStringLiteral("op"), QLatin1String(op::kJoin)}};
+    if (contains(id)) return refuse(id, request, QStringLiteral("already in the meeting"));
+    auto failed = [id](int result) {
+        return Outbox{{Audience::only(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kJoined)},
+                                                       {QStringLiteral("result"), result},
+                                                       {QStringLiteral("you"), id}}}};
+    };
+    if (m_locked) return failed(2);
+    if (size() >= m_settings.maxParticipants) return failed(4);
+
+    Participant& p = m_participants[id];
+    p.id = id;
+    p.name = name;
+    p.status = status & (kStatusHasMic | kStatusHasCamera);
+    p.userType = userType;
+    Outbox out;
+    out.push_back({Audience::only(id), snapshot(id)});
+    out.push_back({Audience::everyoneBut(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserJoin)},
+                                                          {QStringLiteral("user"), p.toJson()}}});
+    return out;
+}
+
+Outbox Meeting::leave(qint64 id, bool terminate) {
+    const QJsonObject request{{QStringLiteral("op"), QLatin1String(op::kLeave)}};
+    const auto it = m_participants.find(id);
+    if (it == m_participants.end()) return refuse(id, request, QStringLiteral("not in the meeting"));
+    auto left = [](qint64 to, int reason) {
+        return Outgoing{Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLeft)},
+                                                        {QStringLiteral("reason"), reason}}};
+    };
+    Outbox out;
+    if (terminate && it->second.isHost()) {
+        for (const auto& entry : m_participants)
+            out.push_back(left(entry.first, entry.first == id ? 0 : 3));
+        m_participants.clear();
+        resetIfEmpty();
+        return out;
+    }
+    out.push_back(left(id, 0));
+    remove(id, &out);
+    return out;
+}
+
+Outbox Meeting::drop(qint64 id) {
+    Outbox out;
+    if (contains(id)) remove(id, &out);
+    return out;
+}
+
+void Meeting::remove(qint64 id, Outbox* out) {
+    m_participants.erase(id);
+    out->push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserLeave)},
+                                                      {QStringLiteral("id"), id}}});
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        if (it.value() == id) {
+            out->push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kToken)},
+                                                              {QStringLiteral("token"), it.key()},
+                                                              {QStringLiteral("holder"), 0}}});
+            it = m_tokens.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_rollcallStarter == id) m_rollcallStarter = 0;
+    resetIfEmpty();
+}
+
+// An empty meeting starts afresh: nobody is left to unlock it or to remember its keys.
+void Meeting::resetIfEmpty() {
+    if (!m_participants.empty()) return;
+    m_data.clear();
+    m_locked = false;
+    m_publish = 0;
+    m_publishSinceMs = -1;
+    m_record = 0;
+    m_tokens.clear();
+    m_pinCounter = 0;
+    m_rollcallStarter = 0;
+    m_lotteryOpen = false;
+    m_lastHostGrant = {};
+}
+
+const std::map<QString, Meeting::Handler>& Meeting::handlers() {
+    static const std::map<QString, Handler> table{
+        {QLatin1String(op::kDataSet), &Meeting::setData},
+        {QLatin1String(op::kLockSet), &Meeting::setLock},
+        {QLatin1String(op::kPublishSet), &Meeting::setPublish},
+        {QLatin1String(op::kRecordSet), &Meeting::setRecord},
+        {QLatin1String(op::kUserAudio), &Meeting::userAudio},
+        {QLatin1String(op::kUserVideo), &Meeting::userVideo},
+        {QLatin1String(op::kUserTop), &Meeting::userTop},
+        {QLatin1String(op::kUserEject), &Meeting::userEject},
+        {QLatin1String(op::kUserRename), &Meeting::userRename},
+        {QLatin1String(op::kHandUp), &Meeting::handUp},
+        {QLatin1String(op::kHandDown), &Meeting::handDown},
+        {QLatin1String(op::kRollcallStart), &Meeting::rollcallStart},
+        {QLatin1String(op::kRollcallAck), &Meeting::rollcallAck},
+        {QLatin1String(op::kTokenGet), &Meeting::tokenGet},
+        {QLatin1String(op::kTokenRelease), &Meeting::tokenRelease},
+        {QLatin1String(op::kHostGrant), &Meeting::hostGrant},
+        {QLatin1String(op::kPresenterGrant), &Meeting::presenterGrant},
+        {QLatin1String(op::kChatPublic), &Meeting::chatPublic},
+        {QLatin1String(op::kChatPanelist), &Meeting::chatPanelist},
+        {QLatin1String(op::kChatPrivate), &Meeting::chatPrivate},
+        {QLatin1String(op::kChatEnable), &Meeting::chatEnable},
+        {QLatin1String(op::kLotteryBegin), &Meeting::lotteryBegin},
+        {QLatin1String(op::kLotteryEnd), &Meeting::lotteryEnd},
+        {QLatin1String(op::kLotteryCancel), &Meeting::lotteryCancel},
+        {QLatin1String(op::kNoticeSend), &Meeting::notice},
+        {QLatin1String(op::kWebLayout), &Meeting::echo},
+        {QLatin1String(op::kWebPushQuantity), &Meeting::echo},
+        {QLatin1String(op::kWebPushList), &Meeting::echo},
+    };
+    return table;
+}
+
+Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
+    const auto it = m_participants.find(id);
+    if (it == m_participants.end()) return refuse(id, request, QStringLiteral("not in the meeting"));
+    const auto handler = handlers().find(request.value(QLatin1String("op")).toString());
+    if (handler == handlers().end()) return refuse(id, request, QStringLiteral("unknown request"));
+    return (this->*(handler->second))(it->second, request);
+}
+
+bool Meeting::transferHostAllowed(const Participant& writer, qint64 value) const {
+    // The hand-over is announced right after the grant, by whoever gave or took the role.
+    const Participant* host = find(value);
+    return host && host->isHost() && m_lastHostGrant.grantee == value &&
+           (m_lastHostGrant.granter == writer.id || m_lastHostGrant.grantee == writer.id);
+}
+
+Outbox Meeting::setData(Participant& writer, const QJsonObject& request) {
+    const QString key = request.value(QLatin1String("key")).toString();
+    qint64 value = 0;
+    if (key.isEmpty() || key.size() > kMaxKeyLength || !readInt(request, "value", &value))
+        return refuse(writer.id, request, QStringLiteral("bad key or value"));
+    if (isHostOnlyKey(key) && !writer.isHost())
+        return refuse(writer.id, request, QStringLiteral("\"%1\" needs the host role").arg(key));
+    if (key == kHandDownKey && value != writer.id && !writer.isHost())
+        return refuse(writer.id, request, QStringLiteral("lowering another's hand needs the host role"));
+    if (key == kTransferHostKey && !transferHostAllowed(writer, value))
+        return refuse(writer.id, request, QStringLiteral("no host grant to announce"));
+    if (!m_data.contains(key) && m_data.size() >= kMaxKeys)
+        return refuse(writer.id, request, QStringLiteral("too many room keys"));
+    m_data.insert(key, value);
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kData)},
+                                               {QStringLiteral("key"), key},
+                                               {QStringLiteral("value"), value}}}};
+}
+
+Outbox Meeting::setLock(Participant& writer, const QJsonObject& request) {
+    bool locked = false;
+    if (!readBool(request, "locked", &locked)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    if (!writer.isHost()) return refuse(writer.id, request, QStringLiteral("locking needs the host role"));
+    m_locked = locked;
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLock)},
+                                               {QStringLiteral("locked"), locked}}}};
+}
+
+Outbox Meeting::setPublish(Participant& writer, const QJsonObject& request) {
+    qint64 state = 0;
+    if (!readInt(request, "state", &state) || state < 0 || state > 3)
+        return refuse(writer.id, request, QStringLiteral("bad state"));
+    if (state == 1 && m_publish != 1) m_publishSinceMs = m_clock();
+    m_publish = int(state);
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kPublish)},
+                                               {QStringLiteral("state"), m_publish},
+                                               {QStringLiteral("seconds"), publishSeconds()}}}};
+}
+
+Outbox Meeting::setRecord(Participant& writer, const QJsonObject& request) {
+    qint64 state = 0;
+    if (!readInt(request, "state", &state) || state < 0 || state > 3)
+        return refuse(writer.id, request, QStringLiteral("bad state"));
+    if (!writer.isHost()) return refuse(writer.id, request, QStringLiteral("recording needs the host role"));
+    m_record = int(state);
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kRecord)},
+                                               {QStringLiteral("state"), m_record}}}};
+}
+
+Participant* Meeting::targetFor(Participant& writer, const QJsonObject& request, bool othersNeedHost, Outbox* refusal) {
+    qint64 id = 0;
+    if (!readInt(request, "id", &id)) {
+        *refusal = refuse(writer.id, request, QStringLiteral("bad request"));
+        return nullptr;
+    }
+    const auto it = m_participants.find(id);
+    if (it == m_participants.end()) {
+        *refusal = refuse(writer.id, request, QStringLiteral("participant %1 is not in the meeting").arg(id));
+        return nullptr;
+    }
+    if (othersNeedHost && id != writer.id && !writer.isHost()) {
+        *refusal = refuse(writer.id, request, QStringLiteral("acting on another participant needs the host role"));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+Outbox Meeting::deviceChange(Participant& writer, const QJsonObject& request, quint32 bit) {
+    Outbox refusal;
+    bool open = false;
+    if (!readBool(request, "open", &open)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    Participant* target = targetFor(writer, request, true, &refusal);
+    if (!target) return refusal;
+    target->setStatus(bit, open);
+    return {update(*target, kUpdateStatus)};
+}
+
+Outbox Meeting::userAudio(Participant& writer, const QJsonObject& request) {
+    return deviceChange(writer, request, kStatusMicOpen);
+}
+
+Outbox Meeting::userVideo(Participant& writer, const QJsonObject& request) {
+    return deviceChange(writer, request, kStatusCameraOpen);
+}
+
+Outbox Meeting::userTop(Participant& writer, const QJsonObject& request) {
+    Outbox refusal;
+    bool top = false;
+    if (!readBool(request, "top", &top)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    Participant* target = targetFor(writer, request, false, &refusal);
+    if (!target) return refusal;
+    // Pinning decides the list order for everyone, like the "KEY_TOP_" keys.
+    if (!writer.isHost()) return refuse(writer.id, request, QStringLiteral("pinning needs the host role"));
+    target->order = top ? ++m_pinCounter : 0;
+    return {update(*target, kUpdateOrder)};
+}
+
+Outbox Meeting::userEject(Participant& writer, const QJsonObject& request) {
+    Outbox refusal;
+    Participant* target = targetFor(writer, request, false, &refusal);
+    if (!target) return refusal;
+    if (!writer.isHost()) return refuse(writer.id, request, QStringLiteral("ejecting needs the host role"));
+    const qint64 id = target->id;
+    Outbox out{{Audience::only(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLeft)},
+                                                {QStringLiteral("reason"), 1}}}};
+    remove(id, &out);
+    return out;
+}
+
+Outbox Meeting::userRename(Participant& writer, const QJsonObject& request) {
+    Outbox refusal;
+    QString name;
+    QString data;
+    if (!readText(request, "name", &name) || !readText(request, "data", &data) || !nk::proto::LaunchCode::isValidName(name))
+        return refuse(writer.id, request, QStringLiteral("bad name"));
+    Participant* target = targetFor(writer, request, true, &refusal);
+    if (!target) return refusal;
+    target->name = name;
+    target->userData = data;
+    return {update(*target, kUpdateName)};
+}
+
+Outbox Meeting::handUp(Participant& writer, const QJsonObject& request) {
+    QString extra;
+    if (!readText(request, "extra", &extra)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    writer.setStatus(kStatusHandUp, true);
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kHandUpEvent)},
+                                               {QStringLiteral("id"), writer.id},
+                                               {QStringLiteral("extra"), extra}}},
+            update(writer, kUpdateStatus)};
+}
+
+Outbox Meeting::handDown(Participant& writer, const QJsonObject& request) {
+    bool all = false;
+    if (!readBool(request, "all", &all)) all = false;
+    if (all && !writer.isHost()) return refuse(writer.id, request, QStringLiteral("lowering every hand needs the host role"));
+    Outbox out;
+    for (auto& entry : m_participants) {
+        Participant& p = entry.second;
+        if (!(p.status & kStatusHandUp) || (!all && p.id != writer.id)) continue;
+        p.setStatus(kStatusHandUp, false);
+        out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kHandDownEvent)},
+                                                         {QStringLiteral("id"), p.id}}});
+        out.push_back(update(p, kUpdateStatus));
+    }
+    return out;
+}
+
+Outbox Meeting::rollcallStart(Participant& writer, const QJsonObject& request) {
+    qint64 count = 0;
+    if (!readInt(request, "count", &count) || count < 0 || count > 0x7fffffff)
+        return refuse(writer.id, request, QStringLiteral("bad count"));
+    m_rollcallStarter = writer.id;
+    return {{Audience::everyoneBut(writer.id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kRollcall)},
+                                                           {QStringLiteral("count"), count}}}};
+}
+
+Outbox Meeting::rollcallAck(Participant& writer, const QJsonObject& request) {
+    if (m_rollcallStarter == 0 || m_rollcallStarter == writer.id)
+        return refuse(writer.id, request, QStringLiteral("no roll call to answer"));
+    return {{Audience::only(m_rollcallStarter), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kRollcallAcked)},
+                                                            {QStringLiteral("id"), writer.id}}}};
+}
+
+Outbox Meeting::tokenGet(Participant& writer, const QJsonObject& request) {
+    qint64 token = 0;
+    if (!readInt(request, "token", &token) || token <= 0 || token > 0x7fffffff)
+        return refuse(writer.id, request, QStringLiteral("bad token"));
+    const qint64 holder = m_tokens.value(qint32(token), 0);
+    if (holder != 0 && holder != writer.id)
+        return refuse(writer.id, request, QStringLiteral("token %1 is held by %2").arg(token).arg(holder));
+    m_tokens.insert(qint32(token), writer.id);
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kToken)},
+                                               {QStringLiteral("token"), token},
+                                               {QStringLiteral("holder"), writer.id}}}};
+}
+
+Outbox Meeting::tokenRelease(Participant& writer, const QJsonObject&) {
+    Outbox out;
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        if (it.value() != writer.id) {
+            ++it;
+            continue;
+        }
+        out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kToken)},
+                                                         {QStringLiteral("token"), it.key()},
+                                                         {QStringLiteral("holder"), 0}}});
+        it = m_tokens.erase(it);
+    }
+    return out;
+}
+
+Outbox Meeting::roleGrant(Participant& writer, const QJsonObject& request, qint32 bit) {
+    Outbox refusal;
+    Participant* target = targetFor(writer, request, true, &refusal);
+    if (!target) return refusal;
+    Outbox out;
+    for (auto& entry : m_participants) {
+        Participant& p = entry.second;
+        if (p.id == target->id || !(p.role & bit)) continue;
+        p.setRole(bit, false);
+        out.push_back(update(p, kUpdateRole));
+    }
+    target->setRole(bit, true);
+    out.push_back(update(*target, kUpdateRole));
+    return out;
+}
+
+Outbox Meeting::hostGrant(Participant& writer, const QJsonObject& request) {
+    const qint64 granter = writer.id;
+    Outbox out = roleGrant(writer, request, kRoleHost);
+    qint64 grantee = 0;
+    if (readInt(request, "id", &grantee) && find(grantee) && find(grantee)->isHost()) m_lastHostGrant = {granter, grantee};
+    return out;
+}
+
+Outbox Meeting::presenterGrant(Participant& writer, const QJsonObject& request) {
+    return roleGrant(writer, request, kRolePresenter);
+}
+
+Outbox Meeting::chatPublic(Participant& writer, const QJsonObject& request) {
+    QString text;
+    QString rich;
+    if (!readText(request, "text", &text) || !readText(request, "rich", &rich))
+        return refuse(writer.id, request, QStringLiteral("bad message"));
+    return {{Audience::everyoneBut(writer.id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kChat)},
+                                                           {QStringLiteral("from"), writer.id},
+                                                           {QStringLiteral("name"), writer.name},
+                                                           {QStringLiteral("kind"), 0},
+                                                           {QStringLiteral("text"), text},
+                                                           {QStringLiteral("rich"), rich}}}};
+}
+
+Outbox Meeting::chatPanelist(Participant& writer, const QJsonObject& request) {
+    Outbox out = chatPublic(writer, request);
+    if (out.front().message.value(QLatin1String("op")).toString() != QLatin1String(op::kChat)) return out;
+    QList<qint64> panel;
+    for (const auto& entry : m_participants)
+        if (entry.first != writer.id && (entry.second.role & (kRoleHost | kRolePresenter | kRolePanelist))) panel.append(entry.first);
+    out.front().to = Audience::some(panel);
+    out.front().message.insert(QStringLiteral("kind"), 1);
+    return out;
+}
+
+Outbox Meeting::chatPrivate(Participant& writer, const QJsonObject& request) {
+    qint64 to = 0;
+    if (!readInt(request, "to", &to)) return refuse(writer.id, request, QStringLiteral("bad receiver"));
+    if (to == writer.id || !contains(to))
+        return refuse(writer.id, request, QStringLiteral("participant %1 is not in the meeting").arg(to));
+    Outbox out = chatPublic(writer, request);
+    if (out.front().message.value(QLatin1String("op")).toString() != QLatin1String(op::kChat)) return out;
+    out.front().to = Audience::only(to);
+    out.front().message.insert(QStringLiteral("kind"), 2);
+    return out;
+}
+
+Outbox Meeting::chatEnable(Participant& writer, const QJsonObject& request) {
+    Outbox refusal;
+    bool enable = false;
+    if (!readBool(request, "enable", &enable)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    Participant* target = targetFor(writer, request, true, &refusal);
+    if (!target) return refusal;
+    target->setStatus(kStatusChatForbidden, !enable);
+    return {{Audience::only(target->id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kChatSelf)},
+                                                     {QStringLiteral("enable"), enable}}},
+            update(*target, kUpdateStatus)};
+}
+
+Outbox Meeting::lotteryBegin(Participant&, const QJsonObject&) {
+    m_lotteryOpen = true;
+    return {};
+}
+
+Outbox Meeting::lotteryEnd(Participant& writer, const QJsonObject& request) {
+    if (!m_lotteryOpen) return refuse(writer.id, request, QStringLiteral("no lottery running"));
+    m_lotteryOpen = false;
+    const int wanted = std::clamp(request.value(QLatin1String("text")).toString().toInt(), 1, size());
+    std::vector<const Participant*> pool;
+    for (const auto& entry : m_participants) pool.push_back(&entry.second);
+    QStringList names;
+    for (int i = 0; i < wanted; ++i) {
+        const int pick = int(QRandomGenerator::global()->bounded(quint32(pool.size())));
+        names << pool[size_t(pick)]->name;
+        pool.erase(pool.begin() + pick);
+    }
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLottery)},
+                                               {QStringLiteral("type"), 1},
+                                               {QStringLiteral("names"), names.join(u',')}}}};
+}
+
+Outbox Meeting::lotteryCancel(Participant& writer, const QJsonObject& request) {
+    if (!m_lotteryOpen) return refuse(writer.id, request, QStringLiteral("no lottery running"));
+    m_lotteryOpen = false;
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLottery)},
+                                               {QStringLiteral("type"), 2},
+                                               {QStringLiteral("names"), QString()}}}};
+}
+
+Outbox Meeting::notice(Participant& writer, const QJsonObject& request) {
+    QString text;
+    if (!readText(request, "text", &text)) return refuse(writer.id, request, QStringLiteral("bad message"));
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kNotice)},
+                                               {QStringLiteral("text"), text}}}};
+}
+
+Outbox Meeting::echo(Participant& writer, const QJsonObject& request) {
+    const QString name = request.value(QLatin1String("op")).toString();
+    QJsonObject message{{QStringLiteral("op"), name}};
+    if (name == QLatin1String(op::kWebLayout)) {
+        qint64 layout = 0;
+        if (!readInt(request, "layout", &layout)) return refuse(writer.id, request, QStringLiteral("bad layout"));
+        message.insert(QStringLiteral("layout"), layout);
+    } else {
+        bool on = false;
+        if (!readBool(request, "on", &on)) return refuse(writer.id, request, QStringLiteral("bad request"));
+        message.insert(QStringLiteral("on"), on);
+    }
+    return {{Audience::everyone(), message}};
+}
+
+QString Meeting::checkConsistency() const {
+    QStringList problems;
+    int hosts = 0;
+    int presenters = 0;
+    QList<qint64> orders;
+    for (const auto& [id, p] : m_participants) {
+        if (p.id != id) problems << QStringLiteral("participant stored under %1 has id %2").arg(id).arg(p.id);
+        if (p.name.isEmpty()) problems << QStringLiteral("participant %1 has no name").arg(id);
+        const bool special = p.role & (kRoleHost | kRolePresenter | kRolePanelist);
+        if (special == bool(p.role & kRoleAttendee)) problems << QStringLiteral("participant %1 has role bits 0x%2").arg(id).arg(p.role, 0, 16);
+        hosts += p.isHost() ? 1 : 0;
+        presenters += (p.role & kRolePresenter) ? 1 : 0;
+        if (p.order < 0 || p.order > m_pinCounter) problems << QStringLiteral("participant %1 has pin order %2").arg(id).arg(p.order);
+        if (p.order > 0) {
+            if (orders.contains(p.order)) problems << QStringLiteral("pin order %1 given twice").arg(p.order);
+            orders << p.order;
+        }
+    }
+    if (hosts > 1) problems << QStringLiteral("%1 hosts").arg(hosts);
+    if (presenters > 1) problems << QStringLiteral("%1 presenters").arg(presenters);
+    if (size() > m_settings.maxParticipants) problems << QStringLiteral("more participants than the meeting allows");
+    for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
+        if (!contains(it.value())) problems << QStringLiteral("token %1 held by absent %2").arg(it.key()).arg(it.value());
+    if (m_rollcallStarter != 0 && !contains(m_rollcallStarter)) problems << QStringLiteral("roll call of an absent participant");
+    if (m_publish == 1 && m_publishSinceMs < 0) problems << QStringLiteral("publishing without a start time");
+    if (m_participants.empty() && (m_locked || !m_data.isEmpty() || m_publish != 0 || m_record != 0))
+        problems << QStringLiteral("an empty meeting keeps state");
+    return problems.join(QStringLiteral("; "));
+}
+
+}  // namespace nk::relay

@@ -1,0 +1,110 @@
+#pragma once
+// The state of one meeting on the relay and its rules: who is present with
+// which roles and status bits, the room key/values, lock, publishing and
+// recording, tokens, roll call. Every request answers an Outbox that the
+// relay sends out; a request that is not carried out answers a "refused"
+// to its sender alone and changes nothing.
+//
+// Main-thread object of the relay; no locking.
+
+#include "Outbox.h"
+#include "Participant.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <map>
+
+namespace nk::relay {
+
+struct MeetingSettings {
+    QString id;
+    QString name;
+    int maxParticipants = 2000;
+};
+
+class Meeting {
+public:
+    using Clock = std::function<qint64()>;  // monotonic milliseconds
+
+    explicit Meeting(MeetingSettings settings, Clock clock = {});
+
+    const MeetingSettings& settings() const { return m_settings; }
+    bool contains(qint64 id) const { return m_participants.count(id) != 0; }
+    const Participant* find(qint64 id) const;
+    int size() const { return int(m_participants.size()); }
+    void forEachParticipant(const std::function<void(qint64)>& visit) const;
+
+    Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType);
+    Outbox leave(qint64 id, bool terminate);
+    // The connection went away: the others see the participant leave.
+    Outbox drop(qint64 id);
+    // Every request of a participant present in the meeting.
+    Outbox handle(qint64 id, const QJsonObject& request);
+
+    // Empty when the state is sound; otherwise what is wrong, for tests.
+    QString checkConsistency() const;
+
+    static bool isHostOnlyKey(const QString& key);
+
+private:
+    using Handler = Outbox (Meeting::*)(Participant&, const QJsonObject&);
+    static const std::map<QString, Handler>& handlers();
+
+    Outbox setData(Participant& writer, const QJsonObject& request);
+    Outbox setLock(Participant& writer, const QJsonObject& request);
+    Outbox setPublish(Participant& writer, const QJsonObject& request);
+    Outbox setRecord(Participant& writer, const QJsonObject& request);
+    Outbox userAudio(Participant& writer, const QJsonObject& request);
+    Outbox userVideo(Participant& writer, const QJsonObject& request);
+    Outbox userTop(Participant& writer, const QJsonObject& request);
+    Outbox userEject(Participant& writer, const QJsonObject& request);
+    Outbox userRename(Participant& writer, const QJsonObject& request);
+    Outbox handUp(Participant& writer, const QJsonObject& request);
+    Outbox handDown(Participant& writer, const QJsonObject& request);
+    Outbox rollcallStart(Participant& writer, const QJsonObject& request);
+    Outbox rollcallAck(Participant& writer, const QJsonObject& request);
+    Outbox tokenGet(Participant& writer, const QJsonObject& request);
+    Outbox tokenRelease(Participant& writer, const QJsonObject& request);
+    Outbox hostGrant(Participant& writer, const QJsonObject& request);
+    Outbox presenterGrant(Participant& writer, const QJsonObject& request);
+    Outbox chatPublic(Participant& writer, const QJsonObject& request);
+    Outbox chatPanelist(Participant& writer, const QJsonObject& request);
+    Outbox chatPrivate(Participant& writer, const QJsonObject& request);
+    Outbox chatEnable(Participant& writer, const QJsonObject& request);
+    Outbox lotteryBegin(Participant& writer, const QJsonObject& request);
+    Outbox lotteryEnd(Participant& writer, const QJsonObject& request);
+    Outbox lotteryCancel(Participant& writer, const QJsonObject& request);
+    Outbox notice(Participant& writer, const QJsonObject& request);
+    Outbox echo(Participant& writer, const QJsonObject& request);
+
+    // A request on another participant's device, role or name needs the host.
+    Participant* targetFor(Participant& writer, const QJsonObject& request, bool othersNeedHost, Outbox* refusal);
+    Outbox deviceChange(Participant& writer, const QJsonObject& request, quint32 bit);
+    Outbox roleGrant(Participant& writer, const QJsonObject& request, qint32 bit);
+    bool transferHostAllowed(const Participant& writer, qint64 value) const;
+    void remove(qint64 id, Outbox* out);
+    void resetIfEmpty();
+
+    static Outbox refuse(qint64 to, const QJsonObject& request, const QString& reason);
+    static Outgoing update(const Participant& participant, int flag);
+    QJsonObject snapshot(qint64 you) const;
+    qint64 publishSeconds() const;
+
+    MeetingSettings m_settings;
+    Clock m_clock;
+    std::map<qint64, Participant> m_participants;  // ids grow, so this is join order
+    QMap<QString, qint64> m_data;
+    bool m_locked = false;
+    int m_publish = 0;
+    qint64 m_publishSinceMs = -1;
+    int m_record = 0;
+    QMap<qint32, qint64> m_tokens;  // token -> holder
+    qint64 m_pinCounter = 0;
+    qint64 m_rollcallStarter = 0;
+    bool m_lotteryOpen = false;
+    struct HostGrant { qint64 granter = 0; qint64 grantee = 0; } m_lastHostGrant;
+};
+
+}  // namespace nk::relay

@@ -1,0 +1,38 @@
+#pragma once
+// The relay's configuration file (JSON): where to listen, the token secret,
+// the site values handed to the engines, the data centres and the meetings.
+// The first start writes a file with a demo meeting and a fresh secret, only
+// readable by its owner.
+
+#include "Meeting.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace nk::relay {
+
+struct DataCentre {
+    QString id;
+    QString name;
+};
+
+struct MeetingConfig {
+    QString listen = QStringLiteral("127.0.0.1");
+    quint16 port = 47310;
+    QByteArray secret;  // hex text
+    qint32 siteId = 1;
+    QString webApiUrl;
+    QList<DataCentre> dataCentres;
+    QList<MeetingSettings> meetings;
+
+    static QString defaultPath();  // <XDG config>/netkorvel/meetingd.json
+    static MeetingConfig makeDefault();
+    // Reads the file, or writes the default one when there is none.
+    static std::optional<MeetingConfig> loadOrCreate(const QString& path, QString* error);
+    bool save(const QString& path, QString* error) const;
+    const MeetingSettings* meeting(const QString& id) const;
+};
+
+}  // namespace nk::relay

@@ -1,0 +1,24 @@
+#include "Participant.h"
+
+namespace nk::relay {
+
+void Participant::setRole(qint32 bit, bool on) {
+    role = on ? (role | bit) : (role & ~bit);
+    const qint32 special = kRoleHost | kRolePresenter | kRolePanelist;
+    role = (role & special) ? (role & ~kRoleAttendee) : (role | kRoleAttendee);
+}
+
+QJsonObject Participant::toJson() const {
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("role"), role},
+        {QStringLiteral("privilege"), privilege},
+        {QStringLiteral("status"), qint64(status)},
+        {QStringLiteral("userType"), userType},
+        {QStringLiteral("data"), userData},
+        {QStringLiteral("order"), order},
+    };
+}
+
+}  // namespace nk::relay

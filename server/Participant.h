@@ -1,0 +1,39 @@
+#pragma once
+// One participant as the relay keeps it; the same fields travel to the
+// engines as the "user" object of the protocol.
+
+#include <QJsonObject>
+#include <QString>
+
+namespace nk::relay {
+
+// Role and status bits shared with the engine's participant record.
+inline constexpr qint32 kRoleHost = 0x1;
+inline constexpr qint32 kRolePresenter = 0x2;
+inline constexpr qint32 kRolePanelist = 0x4;
+inline constexpr qint32 kRoleAttendee = 0x8;
+inline constexpr quint32 kStatusHasMic = 0x1;
+inline constexpr quint32 kStatusHasCamera = 0x2;
+inline constexpr quint32 kStatusMicOpen = 0x4;
+inline constexpr quint32 kStatusCameraOpen = 0x8;
+inline constexpr quint32 kStatusChatForbidden = 0x80;
+inline constexpr quint32 kStatusHandUp = 0x8000;
+
+struct Participant {
+    qint64 id = 0;
+    QString name;
+    qint32 role = kRoleAttendee;
+    qint64 privilege = 0;
+    quint32 status = 0;
+    qint32 userType = 0;
+    QString userData;
+    qint64 order = 0;
+
+    bool isHost() const { return role & kRoleHost; }
+    // Sets or clears a special role and keeps the attendee bit meaning "none of them".
+    void setRole(qint32 bit, bool on);
+    void setStatus(quint32 bit, bool on) { status = on ? (status | bit) : (status & ~bit); }
+    QJsonObject toJson() const;
+};
+
+}  // namespace nk::relay

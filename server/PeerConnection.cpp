@@ -1,0 +1,80 @@
+#include "PeerConnection.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace nk::relay {
+namespace {
+
+// A peer that lets this much pile up unread is dropped rather than let it grow the relay.
+constexpr qint64 kMaxQueuedBytes = 64LL * 1024 * 1024;
+
+}  // namespace
+
+PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, QObject* parent)
+    : QObject(parent), m_serial(serial), m_socket(socket) {
+    m_socket->setParent(this);
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+    m_lastFrame.start();
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] { readFrames(); });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(QStringLiteral("connection closed by the peer")); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError) finish(m_socket->errorString());
+    });
+}
+
+PeerConnection::~PeerConnection() = default;
+
+void PeerConnection::send(const QByteArray& frame) {
+    if (m_closed || frame.isEmpty()) return;
+    if (m_socket->bytesToWrite() > kMaxQueuedBytes) {
+        abort(QStringLiteral("peer reads too slowly (%1 bytes queued)").arg(m_socket->bytesToWrite()));
+        return;
+    }
+    m_socket->write(frame);
+}
+
+void PeerConnection::closeAfterSending(const QString& reason) {
+    if (m_closed) return;
+    // The socket lives on until its queue is written (or a grace period ends).
+    m_lingering = true;
+    finish(reason);
+    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    QTimer::singleShot(2000, this, &QObject::deleteLater);
+    m_socket->disconnectFromHost();
+}
+
+void PeerConnection::abort(const QString& reason) {
+    if (m_closed) return;
+    finish(reason);
+    m_socket->abort();
+}
+
+void PeerConnection::readFrames() {
+    if (m_closed) return;
+    const QByteArray bytes = m_socket->readAll();
+    if (bytes.isEmpty()) return;
+    m_lastFrame.restart();
+    m_reader.append(bytes);
+    nk::proto::Frame frame;
+    for (;;) {
+        const auto result = m_reader.next(&frame);
+        if (result == nk::proto::FrameReader::Result::NeedMore) return;
+        if (result == nk::proto::FrameReader::Result::Error) {
+            abort(QStringLiteral("malformed frame: %1").arg(m_reader.error()));
+            return;
+        }
+        if (onFrame) onFrame(this, frame);
+        if (m_closed) return;
+    }
+}
+
+void PeerConnection::finish(const QString& reason) {
+    if (m_closed) return;
+    m_closed = true;
+    if (onClosed) onClosed(this, reason);
+    if (!m_lingering) deleteLater();
+}
+
+}  // namespace nk::relay

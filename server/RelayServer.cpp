@@ -1,0 +1,205 @@
+#include "RelayServer.h"
+
+#include "PeerConnection.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/LaunchCode.h"
+#include "engine/protocol/ProtocolOps.h"
+#include "platform/Log.h"
+
+#include <QJsonArray>
+#include <QTcpSocket>
+
+namespace nk::relay {
+namespace op = nk::proto::op;
+
+namespace {
+
+void log(const QString& line) { nk::log::write(QStringLiteral("[meetingd] ") + line); }
+
+QJsonObject refusal(const QJsonObject& request, const QString& reason, bool fatal) {
+    QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
+                        {QStringLiteral("request"), request.value(QLatin1String("op"))},
+                        {QStringLiteral("reason"), reason}};
+    if (fatal) message.insert(QStringLiteral("fatal"), true);
+    return message;
+}
+
+}  // namespace
+
+RelayServer::RelayServer(MeetingConfig config, QObject* parent)
+    : QObject(parent), m_config(std::move(config)), m_tokens(m_config.secret) {
+    for (const MeetingSettings& settings : m_config.meetings)
+        m_meetings[settings.id] = std::make_unique<Meeting>(settings);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+    m_silenceTimer.setInterval(500);
+    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { dropSilent(); });
+    m_silenceTimer.start();
+}
+
+RelayServer::~RelayServer() {
+    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) (*it)->onClosed = nullptr;
+}
+
+bool RelayServer::listen(const QString& address, quint16 port, QString* error) {
+    QHostAddress host;
+    if (!host.setAddress(address)) {
+        *error = QStringLiteral("bad listen address %1").arg(address);
+        return false;
+    }
+    m_server.setMaxPendingConnections(4096);
+    if (!m_server.listen(host, port)) {
+        *error = m_server.errorString();
+        return false;
+    }
+    return true;
+}
+
+const Meeting* RelayServer::meeting(const QString& id) const {
+    const auto it = m_meetings.find(id);
+    return it == m_meetings.end() ? nullptr : it->second.get();
+}
+
+void RelayServer::accept() {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        auto* connection = new PeerConnection(m_nextSerial++, socket, this);
+        connection->onFrame = [this](PeerConnection* c, const nk::proto::Frame& frame) { onFrame(c, frame); };
+        connection->onClosed = [this](PeerConnection* c, const QString& reason) { onClosed(c, reason); };
+        m_connections.insert(connection, connection->serial());
+    }
+}
+
+void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& frame) {
+    if (frame.kind == nk::proto::FrameKind::Media) {
+        // Media is not relayed yet; it still has to come from a known participant.
+        if (connection->userId == 0) connection->abort(QStringLiteral("media before hello"));
+        return;
+    }
+    const QString name = frame.control.value(QLatin1String("op")).toString();
+    if (name == QLatin1String(op::kPing)) return;
+    if (name == QLatin1String(op::kProbe)) {
+        connection->send(nk::proto::FrameWriter::control(
+            {{QStringLiteral("op"), QLatin1String(op::kProbeOk)}, {QStringLiteral("service"), QStringLiteral("netkorvel-meetingd")}}));
+        return;
+    }
+    if (name == QLatin1String(op::kHello)) {
+        hello(connection, frame.control);
+        return;
+    }
+    if (connection->userId == 0) {
+        connection->send(nk::proto::FrameWriter::control(refusal(frame.control, QStringLiteral("hello first"), true)));
+        connection->closeAfterSending(QStringLiteral("request before hello"));
+        return;
+    }
+    request(connection, frame.control);
+}
+
+void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) {
+    if (connection->userId != 0) {
+        connection->send(nk::proto::FrameWriter::control(refusal(request, QStringLiteral("hello already accepted"), false)));
+        return;
+    }
+    const QString meetingId = request.value(QLatin1String("meeting")).toString();
+    const QString name = request.value(QLatin1String("name")).toString();
+    const QString token = request.value(QLatin1String("token")).toString();
+    const auto it = m_meetings.find(meetingId);
+    QString reason;
+    if (it == m_meetings.end()) reason = QStringLiteral("no such meeting");
+    else if (!nk::proto::LaunchCode::isValidName(name)) reason = QStringLiteral("bad name");
+    else if (!m_tokens.verify(meetingId, name, token)) reason = QStringLiteral("the launch code is not valid for this meeting and name");
+    if (!reason.isEmpty()) {
+        log(QStringLiteral("connection %1 (%2) refused: %3").arg(connection->serial()).arg(connection->peer(), reason));
+        connection->send(nk::proto::FrameWriter::control(refusal(request, reason, true)));
+        connection->closeAfterSending(reason);
+        return;
+    }
+    connection->userId = m_nextUserId++;
+    connection->name = name;
+    connection->meeting = it->second.get();
+    m_byUser.insert(connection->userId, connection);
+    log(QStringLiteral("connection %1 (%2) is user %3 in %4").arg(connection->serial()).arg(connection->peer()).arg(connection->userId).arg(meetingId));
+
+    QJsonArray centres;
+    for (const DataCentre& centre : m_config.dataCentres)
+        centres.append(QJsonObject{{QStringLiteral("id"), centre.id}, {QStringLiteral("name"), centre.name}});
+    connection->send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kWelcome)},
+                                                      {QStringLiteral("you"), connection->userId},
+                                                      {QStringLiteral("meeting"), meetingId},
+                                                      {QStringLiteral("meetingName"), it->second->settings().name},
+                                                      {QStringLiteral("siteId"), m_config.siteId},
+                                                      {QStringLiteral("webApiUrl"), m_config.webApiUrl},
+                                                      {QStringLiteral("idcs"), centres}}));
+}
+
+void RelayServer::request(PeerConnection* connection, const QJsonObject& request) {
+    Meeting& meeting = *connection->meeting;
+    const int before = meeting.size();
+    const QString name = request.value(QLatin1String("op")).toString();
+    Outbox out;
+    if (name == QLatin1String(op::kJoin)) {
+        out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
+                           qint32(request.value(QLatin1String("userType")).toInt()));
+    } else if (name == QLatin1String(op::kLeave)) {
+        out = meeting.leave(connection->userId, request.value(QLatin1String("terminate")).toBool());
+    } else {
+        out = meeting.handle(connection->userId, request);
+    }
+    for (const Outgoing& o : out)
+        if (o.message.value(QLatin1String("op")).toString() == QLatin1String(op::kRefused))
+            log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(o.message.value(QLatin1String("reason")).toString()));
+    deliver(meeting, out);
+    noteSize(meeting, before);
+}
+
+void RelayServer::deliver(const Meeting& meeting, const Outbox& out) {
+    for (const Outgoing& o : out) {
+        // Recipients first: a send may drop a slow peer, which changes the meeting.
+        // A dropped peer is deleted later, from the event loop, so the pointers hold.
+        std::vector<PeerConnection*> recipients;
+        auto add = [&](qint64 id) {
+            if (PeerConnection* c = m_byUser.value(id)) recipients.push_back(c);
+        };
+        switch (o.to.kind) {
+        case Audience::Kind::Everyone:
+            meeting.forEachParticipant(add);
+            break;
+        case Audience::Kind::EveryoneBut:
+            meeting.forEachParticipant([&](qint64 id) {
+                if (id != o.to.id) add(id);
+            });
+            break;
+        case Audience::Kind::Only:
+            add(o.to.id);
+            break;
+        case Audience::Kind::Some:
+            for (qint64 id : o.to.ids) add(id);
+            break;
+        }
+        const QByteArray frame = nk::proto::FrameWriter::control(o.message);
+        for (PeerConnection* c : recipients) c->send(frame);
+    }
+}
+
+void RelayServer::noteSize(const Meeting& meeting, int before) {
+    if (before == 0 && meeting.size() > 0) log(QStringLiteral("==== meeting %1 started ====").arg(meeting.settings().id));
+    if (before > 0 && meeting.size() == 0) log(QStringLiteral("==== meeting %1 ended ====").arg(meeting.settings().id));
+}
+
+void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
+    log(QStringLiteral("connection %1 (%2) closed: %3").arg(connection->serial()).arg(connection->peer(), reason));
+    m_connections.remove(connection);
+    if (connection->userId == 0) return;
+    m_byUser.remove(connection->userId);
+    Meeting& meeting = *connection->meeting;
+    const int before = meeting.size();
+    deliver(meeting, meeting.drop(connection->userId));
+    noteSize(meeting, before);
+}
+
+void RelayServer::dropSilent() {
+    QList<PeerConnection*> silent;
+    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it)
+        if ((*it)->silentMs() > kSilenceLimitMs) silent << *it;
+    for (PeerConnection* c : silent) c->abort(QStringLiteral("silent for %1 s").arg(kSilenceLimitMs / 1000));
+}
+
+}  // namespace nk::relay

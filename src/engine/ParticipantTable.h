@@ -1,0 +1,30 @@
+#pragma once
+// The engine's own participant records, as the relay last reported them.
+// Records keep their address while the participant is present, so the
+// UserInfo* handed out by GetUserInfoByID and by events stays valid for the
+// client; a record goes away only when its participant leaves.
+//
+// Heartbeat-thread object; no locking.
+
+#include "LqRoutine/UserInfo.h"
+
+#include <QJsonObject>
+#include <map>
+#include <memory>
+
+namespace nk::engine {
+
+class ParticipantTable {
+public:
+    // Creates or updates the record of the "user" object; null when it has no id.
+    const UserInfo* apply(const QJsonObject& user);
+    const UserInfo* find(int64_t id) const;
+    void remove(int64_t id);
+    void clear() { m_users.clear(); }
+    size_t size() const { return m_users.size(); }
+
+private:
+    std::map<int64_t, std::unique_ptr<UserInfo>> m_users;
+};
+
+}  // namespace nk::engine

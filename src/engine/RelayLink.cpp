@@ -1,0 +1,218 @@
+#include "RelayLink.h"
+
+#include "engine/protocol/FrameReader.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/ProtocolOps.h"
+
+#include <QJsonObject>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace nk::engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int millisUntil(Clock::time_point when) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count();
+    return left < 0 ? 0 : int(left);
+}
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+RelayLink::RelayLink() {
+    if (::pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) m_wakeFds[0] = m_wakeFds[1] = -1;
+}
+
+RelayLink::~RelayLink() {
+    stop();
+    for (int fd : m_wakeFds)
+        if (fd >= 0) ::close(fd);
+}
+
+void RelayLink::start(const QString& host, quint16 port) {
+    stop();
+    m_stopping = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_outbox.clear();
+        m_inbox.clear();
+    }
+    m_thread = std::thread([this, host, port] { run(host, port); });
+}
+
+void RelayLink::stop() {
+    if (!m_thread.joinable()) return;
+    m_stopping = true;
+    wake();
+    m_thread.join();
+}
+
+void RelayLink::send(const QByteArray& frame) {
+    if (frame.isEmpty()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_outbox.push_back(frame);
+    }
+    wake();
+}
+
+std::deque<RelayLink::Inbound> RelayLink::take() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::deque<Inbound> taken;
+    taken.swap(m_inbox);
+    return taken;
+}
+
+void RelayLink::push(Inbound inbound) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_inbox.push_back(std::move(inbound));
+}
+
+void RelayLink::wake() {
+    if (m_wakeFds[1] < 0) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wakeFds[1], &byte, 1);
+}
+
+void RelayLink::run(QString host, quint16 port) {
+    QString error;
+    const int fd = connectSocket(host, port, &error);
+    if (fd < 0) {
+        if (!m_stopping) push({Inbound::Kind::Failed, {}, error});
+        return;
+    }
+    push({Inbound::Kind::Connected, {}, {}});
+    serve(fd);
+    ::close(fd);
+}
+
+int RelayLink::connectSocket(const QString& host, quint16 port, QString* error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const QByteArray service = QByteArray::number(port);
+    const int rc = ::getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &found);
+    if (rc != 0) {
+        *error = QStringLiteral("cannot resolve %1: %2").arg(host, QString::fromLocal8Bit(::gai_strerror(rc)));
+        return -1;
+    }
+    int fd = -1;
+    *error = QStringLiteral("no address for %1").arg(host);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    for (addrinfo* a = found; a && fd < 0 && !m_stopping; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0 && errno != EINPROGRESS) {
+            *error = QStringLiteral("cannot connect to %1:%2: %3").arg(host).arg(port).arg(errnoText(errno));
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {m_wakeFds[0], POLLIN, 0}};
+        int soError = ETIMEDOUT;
+        while (!m_stopping) {
+            const int n = ::poll(fds, 2, millisUntil(deadline));
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+                socklen_t len = sizeof soError;
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
+            }
+            if (n > 0 && fds[1].revents) {
+                char drain[64];
+                while (::read(m_wakeFds[0], drain, sizeof drain) > 0) {}
+                if (!(fds[0].revents)) continue;
+            }
+            break;
+        }
+        if (m_stopping || soError != 0) {
+            *error = QStringLiteral("cannot connect to %1:%2: %3").arg(host).arg(port).arg(errnoText(soError));
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (fd >= 0) {
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    return fd;
+}
+
+void RelayLink::serve(int fd) {
+    const QByteArray ping = nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(nk::proto::op::kPing)}});
+    nk::proto::FrameReader reader;
+    QByteArray writing;
+    qsizetype written = 0;
+    auto nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
+    char buffer[64 * 1024];
+
+    while (!m_stopping) {
+        if (written == writing.size()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            writing.clear();
+            written = 0;
+            while (!m_outbox.empty() && writing.size() < 1024 * 1024) {
+                writing.append(m_outbox.front());
+                m_outbox.pop_front();
+            }
+        }
+        if (writing.isEmpty() && Clock::now() >= nextPing) writing = ping;
+        if (!writing.isEmpty()) nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
+
+        pollfd fds[2] = {{fd, short(POLLIN | (written < writing.size() ? POLLOUT : 0)), 0}, {m_wakeFds[0], POLLIN, 0}};
+        const int n = ::poll(fds, 2, millisUntil(nextPing));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            push({Inbound::Kind::Closed, {}, QStringLiteral("poll failed: %1").arg(errnoText(errno))});
+            return;
+        }
+        if (fds[1].revents & POLLIN)
+            while (::read(m_wakeFds[0], buffer, sizeof buffer) > 0) {}
+        if (fds[0].revents & POLLOUT) {
+            const ssize_t sent = ::send(fd, writing.constData() + written, size_t(writing.size() - written), MSG_NOSIGNAL);
+            if (sent < 0 && errno != EAGAIN && errno != EINTR) {
+                push({Inbound::Kind::Closed, {}, QStringLiteral("write failed: %1").arg(errnoText(errno))});
+                return;
+            }
+            if (sent > 0) written += sent;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got == 0) {
+                push({Inbound::Kind::Closed, {}, QStringLiteral("the relay closed the connection")});
+                return;
+            }
+            if (got < 0) {
+                if (errno == EAGAIN || errno == EINTR) continue;
+                push({Inbound::Kind::Closed, {}, QStringLiteral("read failed: %1").arg(errnoText(errno))});
+                return;
+            }
+            reader.append(buffer, got);
+            nk::proto::Frame frame;
+            for (;;) {
+                const auto result = reader.next(&frame);
+                if (result == nk::proto::FrameReader::Result::NeedMore) break;
+                if (result == nk::proto::FrameReader::Result::Error) {
+                    push({Inbound::Kind::Closed, {}, QStringLiteral("malformed frame from the relay: %1").arg(reader.error())});
+                    return;
+                }
+                push({Inbound::Kind::Frame, std::move(frame), {}});
+                frame = {};
+            }
+        }
+    }
+}
+
+}  // namespace nk::engine

@@ -1,0 +1,61 @@
+#pragma once
+// The engine's connection to the relay, run by its own I/O thread: connects,
+// writes queued frames, reads and splits frames, and sends a keep-alive every
+// second so the relay knows the engine is alive even while its caller is busy.
+// The heartbeat takes what arrived with take(); nothing here ever blocks the
+// caller beyond a short mutex.
+//
+// send() and take() are safe from any thread; start() and stop() are called
+// by the owner's thread (the heartbeat's).
+
+#include "engine/protocol/Frame.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace nk::engine {
+
+class RelayLink {
+public:
+    struct Inbound {
+        enum class Kind { Connected, Failed, Frame, Closed };
+        Kind kind = Kind::Frame;
+        nk::proto::Frame frame;
+        QString reason;  // Failed, Closed
+    };
+
+    RelayLink();
+    ~RelayLink();
+    RelayLink(const RelayLink&) = delete;
+    RelayLink& operator=(const RelayLink&) = delete;
+
+    void start(const QString& host, quint16 port);
+    void stop();
+    bool running() const { return m_thread.joinable(); }
+
+    void send(const QByteArray& frame);
+    std::deque<Inbound> take();
+
+    static constexpr int kKeepAliveMs = 1000;
+    static constexpr int kConnectTimeoutMs = 5000;
+
+private:
+    void run(QString host, quint16 port);
+    int connectSocket(const QString& host, quint16 port, QString* error);
+    void serve(int fd);
+    void push(Inbound inbound);
+    void wake();
+
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
+    int m_wakeFds[2] = {-1, -1};
+    std::mutex m_mutex;
+    std::deque<QByteArray> m_outbox;
+    std::deque<Inbound> m_inbox;
+};
+
+}  // namespace nk::engine

@@ -1,0 +1,367 @@
+#include "RoomSession.h"
+
+#include "EngineLog.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/ProtocolOps.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace nk::engine {
+namespace op = nk::proto::op;
+
+namespace {
+
+int64_t integer(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toInteger(); }
+std::string text(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toString().toStdString(); }
+int8_t flag(const QJsonObject& m, const char* field) {
+    const QJsonValue v = m.value(QLatin1String(field));
+    return v.isBool() ? int8_t(v.toBool()) : int8_t(v.toInteger() != 0);
+}
+
+STATE stateOf(int value) {
+    STATE state;
+    state.value = uint8_t(value);
+    return state;
+}
+
+}  // namespace
+
+RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link) : m_sinks(sinks), m_link(link) {}
+
+void RoomSession::begin(const nk::proto::LaunchCode& code) {
+    reset();
+    m_code = code;
+    m_phase = Phase::Connecting;
+    EngineLog::write(EngineLog::Info, QStringLiteral("connecting to the relay %1:%2 for meeting %3 as \"%4\"")
+                                          .arg(code.host).arg(code.port).arg(code.meeting, code.name));
+}
+
+void RoomSession::reset() {
+    m_phase = Phase::Idle;
+    m_myId = 0;
+    m_participants.clear();
+    m_dataCentres.clear();
+    m_currentDataCentre.clear();
+    m_tokens.clear();
+    m_publish = 0;
+    m_publishBaseSeconds = 0;
+    m_publishClock.invalidate();
+}
+
+bool RoomSession::setCurrentDataCentre(const std::string& id) {
+    for (const IDCInfo& centre : m_dataCentres) {
+        if (centre.strID != id) continue;
+        m_currentDataCentre = id;
+        EngineLog::write(EngineLog::Info, QStringLiteral("data centre %1 chosen").arg(QString::fromStdString(id)));
+        return true;
+    }
+    return false;
+}
+
+int64_t RoomSession::tokenHolder(int32_t token) const {
+    const auto it = m_tokens.find(token);
+    return it == m_tokens.end() ? 0 : it->second;
+}
+
+int32_t RoomSession::tokenHeldByMe() const {
+    for (const auto& [token, holder] : m_tokens)
+        if (holder == m_myId && m_myId != 0) return token;
+    return 0;
+}
+
+uint32_t RoomSession::publishSeconds() const {
+    if (m_publish != STATE::RUNNING || !m_publishClock.isValid()) return 0;
+    return uint32_t(m_publishBaseSeconds + m_publishClock.elapsed() / 1000);
+}
+
+void RoomSession::onInbound(RelayLink::Inbound& inbound) {
+    switch (inbound.kind) {
+    case RelayLink::Inbound::Kind::Connected:
+        connected();
+        return;
+    case RelayLink::Inbound::Kind::Failed:
+    case RelayLink::Inbound::Kind::Closed:
+        closed(inbound.reason);
+        return;
+    case RelayLink::Inbound::Kind::Frame:
+        break;
+    }
+    if (inbound.frame.kind != nk::proto::FrameKind::Control) return;  // media comes with the bridge families
+    const QJsonObject& m = inbound.frame.control;
+    const QString name = m.value(QLatin1String("op")).toString();
+    if (EngineLog::enabled(EngineLog::Trace))
+        EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact))));
+    const auto handler = handlers().find(name);
+    if (handler == handlers().end()) {
+        EngineLog::write(EngineLog::Warning, QStringLiteral("unknown message \"%1\" from the relay ignored").arg(name));
+        return;
+    }
+    (this->*(handler->second))(m);
+}
+
+const std::map<QString, RoomSession::Handler>& RoomSession::handlers() {
+    static const std::map<QString, Handler> table{
+        {QLatin1String(op::kWelcome), &RoomSession::onWelcome},
+        {QLatin1String(op::kRefused), &RoomSession::onRefused},
+        {QLatin1String(op::kJoined), &RoomSession::onJoined},
+        {QLatin1String(op::kLeft), &RoomSession::onLeft},
+        {QLatin1String(op::kUserJoin), &RoomSession::onUserJoin},
+        {QLatin1String(op::kUserUpdate), &RoomSession::onUserUpdate},
+        {QLatin1String(op::kUserLeave), &RoomSession::onUserLeave},
+        {QLatin1String(op::kData), &RoomSession::onData},
+        {QLatin1String(op::kLock), &RoomSession::onLock},
+        {QLatin1String(op::kPublish), &RoomSession::onPublish},
+        {QLatin1String(op::kRecord), &RoomSession::onRecord},
+        {QLatin1String(op::kHandUpEvent), &RoomSession::onHandUp},
+        {QLatin1String(op::kHandDownEvent), &RoomSession::onHandDown},
+        {QLatin1String(op::kRollcall), &RoomSession::onRollcall},
+        {QLatin1String(op::kRollcallAcked), &RoomSession::onRollcallAcked},
+        {QLatin1String(op::kToken), &RoomSession::onToken},
+        {QLatin1String(op::kChat), &RoomSession::onChat},
+        {QLatin1String(op::kChatSelf), &RoomSession::onChatSelf},
+        {QLatin1String(op::kLottery), &RoomSession::onLottery},
+        {QLatin1String(op::kNotice), &RoomSession::onNotice},
+        {QLatin1String(op::kWebLayout), &RoomSession::onWebLayout},
+        {QLatin1String(op::kWebPushQuantity), &RoomSession::onWebPushQuantity},
+        {QLatin1String(op::kWebPushList), &RoomSession::onWebPushList},
+    };
+    return table;
+}
+
+std::string RoomSession::querySetting(const char* key, const char* fallback) {
+    std::string value = fallback;
+    if (m_sinks.room) m_sinks.room->OnSettingQuery(key, value);
+    return value;
+}
+
+void RoomSession::connected() {
+    if (m_phase != Phase::Connecting) return;
+    // The client's version and platform travel with the hello, as the engine's own identity.
+    const std::string version = querySetting("app.version", "");
+    const std::string platform = querySetting("app.platform", "");
+    m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kHello)},
+                                                 {QStringLiteral("meeting"), m_code.meeting},
+                                                 {QStringLiteral("name"), m_code.name},
+                                                 {QStringLiteral("token"), m_code.token},
+                                                 {QStringLiteral("appVersion"), QString::fromStdString(version)},
+                                                 {QStringLiteral("appPlatform"), QString::fromStdString(platform)}}));
+}
+
+void RoomSession::closed(const QString& reason) {
+    const Phase phase = m_phase;
+    reset();
+    switch (phase) {
+    case Phase::Idle:
+        return;
+    case Phase::Connecting:
+        EngineLog::write(EngineLog::Error, QStringLiteral("no connection to the relay: %1").arg(reason));
+        if (m_sinks.room) m_sinks.room->OnInit(0);
+        return;
+    case Phase::Welcomed:
+        EngineLog::write(EngineLog::Error, QStringLiteral("connection to the relay lost: %1").arg(reason));
+        return;
+    case Phase::Joining:
+        EngineLog::write(EngineLog::Error, QStringLiteral("connection to the relay lost while joining: %1").arg(reason));
+        if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_FAILED, 0, 0);
+        return;
+    case Phase::Joined:
+        EngineLog::write(EngineLog::Error, QStringLiteral("connection to the relay lost in the meeting: %1").arg(reason));
+        if (m_sinks.room) m_sinks.room->OnRoomLeave(LEAVE_TIMEOUT);
+        return;
+    case Phase::Leaving:
+        EngineLog::write(EngineLog::Info, QStringLiteral("connection to the relay closed while leaving: %1").arg(reason));
+        if (m_sinks.room) m_sinks.room->OnRoomLeave(LEAVE_BY_SELF);
+        return;
+    }
+}
+
+void RoomSession::onWelcome(const QJsonObject& m) {
+    if (m_phase != Phase::Connecting) return;
+    m_phase = Phase::Welcomed;
+    m_myId = integer(m, "you");
+    for (const QJsonValue& v : m.value(QLatin1String("idcs")).toArray())
+        m_dataCentres.push_back({text(v.toObject(), "id"), text(v.toObject(), "name")});
+    if (!m_dataCentres.empty()) m_currentDataCentre = m_dataCentres.front().strID;
+    m_cameras = m_sinks.video ? m_sinks.video->OnVideoNumberOfCaptureDevices() : 0;
+    EngineLog::write(EngineLog::Info, QStringLiteral("relay accepted me as user %1 of meeting %2").arg(m_myId).arg(m_code.meeting));
+    if (m_sinks.room) {
+        m_sinks.room->OnSettingSet("training.user.my.id", int32_t(m_myId));
+        m_sinks.room->OnSettingSet("site.id", int32_t(integer(m, "siteId")));
+        m_sinks.room->OnSettingSet("web.api.url", text(m, "webApiUrl"));
+        m_sinks.room->OnSettingSet("training.class.id", text(m, "meeting"));
+    }
+    if (m_sinks.room) m_sinks.room->OnInit(1);
+}
+
+void RoomSession::onRefused(const QJsonObject& m) {
+    // The event interfaces have no error event: a refusal is the engine's own business.
+    EngineLog::write(EngineLog::Warning, QStringLiteral("the relay refused %1: %2")
+                                             .arg(m.value(QLatin1String("request")).toString(), m.value(QLatin1String("reason")).toString()));
+    if (m.value(QLatin1String("request")).toString() == QLatin1String(op::kJoin) && m_phase == Phase::Joining) {
+        m_phase = Phase::Welcomed;
+        if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_FAILED, m_myId, 0);
+    }
+}
+
+void RoomSession::confirmModules() {
+    if (m_sinks.audio) m_sinks.audio->OnAudioJoinConfirm(1);
+    if (m_sinks.video) m_sinks.video->OnVideoJoinConfirm(1);
+    if (m_sinks.doc) m_sinks.doc->OnDocJoinConfirm(1);
+    if (m_sinks.chat) m_sinks.chat->OnChatJoinConfirm(1);
+    if (m_sinks.lod) m_sinks.lod->OnLodJoinConfirm(1);
+    if (m_sinks.as) m_sinks.as->OnAsJoinConfirm(1);
+    if (m_sinks.qa) m_sinks.qa->OnQaJoinConfirm(1);
+    if (m_sinks.vote) m_sinks.vote->OnVoteJoinConfirm(1);
+}
+
+void RoomSession::onJoined(const QJsonObject& m) {
+    if (m_phase != Phase::Joining) return;
+    const auto result = JoinResult(integer(m, "result"));
+    if (result != JOIN_OK) {
+        m_phase = Phase::Welcomed;
+        EngineLog::write(EngineLog::Warning, QStringLiteral("join refused by the relay with result %1").arg(int(result)));
+        if (m_sinks.room) m_sinks.room->OnRoomJoin(result, m_myId, 0);
+        return;
+    }
+    m_phase = Phase::Joined;
+    m_myId = integer(m, "you");
+    m_participants.clear();
+    std::vector<int64_t> order;
+    for (const QJsonValue& v : m.value(QLatin1String("users")).toArray())
+        if (const UserInfo* user = m_participants.apply(v.toObject())) order.push_back(user->userID);
+    m_tokens.clear();
+    for (const QJsonValue& v : m.value(QLatin1String("tokens")).toArray())
+        m_tokens[int32_t(integer(v.toObject(), "token"))] = integer(v.toObject(), "holder");
+    setPublishState(int(integer(m, "publish")), integer(m, "publishSeconds"));
+    EngineLog::write(EngineLog::Info, QStringLiteral("==== joined meeting %1 as user %2 with %3 participants ====")
+                                          .arg(m_code.meeting).arg(m_myId).arg(order.size()));
+
+    // The join burst, in the order the client expects it; each step looks the sink up
+    // again because the client may remove one from inside an event.
+    if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_OK, m_myId, 0);
+    confirmModules();
+    for (int64_t id : order)
+        if (const UserInfo* user = m_participants.find(id); user && m_sinks.room) m_sinks.room->OnRoomUserJoin(user);
+    for (const QJsonValue& v : m.value(QLatin1String("data")).toArray())
+        if (m_sinks.room) m_sinks.room->OnRoomData(text(v.toObject(), "key"), integer(v.toObject(), "value"));
+    if (m_sinks.room) m_sinks.room->OnRoomLock(flag(m, "locked"));
+    if (m_sinks.room) m_sinks.room->OnRoomPublish(stateOf(m_publish));
+    if (m_sinks.room) m_sinks.room->OnRoomRecord(stateOf(int(integer(m, "record"))));
+    if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(1);
+    if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(1);
+    if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);
+    if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(0);
+}
+
+void RoomSession::leftMeeting(LeaveReason reason) {
+    m_phase = Phase::Welcomed;
+    m_participants.clear();
+    m_tokens.clear();
+    setPublishState(0, 0);
+    EngineLog::write(EngineLog::Info, QStringLiteral("==== left meeting %1 (reason %2) ====").arg(m_code.meeting).arg(int(reason)));
+    if (m_sinks.room) m_sinks.room->OnRoomLeave(reason);
+}
+
+void RoomSession::onLeft(const QJsonObject& m) {
+    if (m_phase != Phase::Joined && m_phase != Phase::Leaving) return;
+    leftMeeting(LeaveReason(integer(m, "reason")));
+}
+
+void RoomSession::onUserJoin(const QJsonObject& m) {
+    if (!inMeeting() && m_phase != Phase::Leaving) return;
+    if (const UserInfo* user = m_participants.apply(m.value(QLatin1String("user")).toObject()); user && m_sinks.room)
+        m_sinks.room->OnRoomUserJoin(user);
+}
+
+void RoomSession::onUserUpdate(const QJsonObject& m) {
+    if (!inMeeting() && m_phase != Phase::Leaving) return;
+    if (const UserInfo* user = m_participants.apply(m.value(QLatin1String("user")).toObject()); user && m_sinks.room)
+        m_sinks.room->OnRoomUserUpdate(user, UserUpdateFlag(integer(m, "flag")));
+}
+
+void RoomSession::onUserLeave(const QJsonObject& m) {
+    const int64_t id = integer(m, "id");
+    if (!m_participants.find(id)) return;
+    // The record stays readable during the event and goes right after it.
+    if (m_sinks.room) m_sinks.room->OnRoomUserLeave(id);
+    m_participants.remove(id);
+}
+
+void RoomSession::onData(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomData(text(m, "key"), integer(m, "value"));
+}
+
+void RoomSession::onLock(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomLock(flag(m, "locked"));
+}
+
+void RoomSession::setPublishState(int state, int64_t seconds) {
+    m_publish = state;
+    m_publishBaseSeconds = seconds;
+    if (state == STATE::RUNNING) m_publishClock.start();
+    else m_publishClock.invalidate();
+}
+
+void RoomSession::onPublish(const QJsonObject& m) {
+    setPublishState(int(integer(m, "state")), integer(m, "seconds"));
+    if (m_sinks.room) m_sinks.room->OnRoomPublish(stateOf(m_publish));
+}
+
+void RoomSession::onRecord(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomRecord(stateOf(int(integer(m, "state"))));
+}
+
+void RoomSession::onHandUp(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomHandup(integer(m, "id"), text(m, "extra"));
+}
+
+void RoomSession::onHandDown(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomHanddown(integer(m, "id"));
+}
+
+void RoomSession::onRollcall(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomRollcall(int32_t(integer(m, "count")));
+}
+
+void RoomSession::onRollcallAcked(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomRollcallAck(integer(m, "id"));
+}
+
+void RoomSession::onToken(const QJsonObject& m) {
+    const auto token = int32_t(integer(m, "token"));
+    const int64_t holder = integer(m, "holder");
+    if (holder == 0) m_tokens.erase(token);
+    else m_tokens[token] = holder;
+}
+
+void RoomSession::onChat(const QJsonObject& m) {
+    if (m_sinks.chat)
+        m_sinks.chat->OnChatMessage(integer(m, "from"), text(m, "name"), int32_t(integer(m, "kind")), text(m, "text"), text(m, "rich"));
+}
+
+void RoomSession::onChatSelf(const QJsonObject& m) {
+    if (m_sinks.chat) m_sinks.chat->OnChatMyselfEnable(flag(m, "enable"));
+}
+
+void RoomSession::onLottery(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnLottery(uint8_t(integer(m, "type")), text(m, "names"));
+}
+
+void RoomSession::onNotice(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomBroadcastMsg(text(m, "text"));
+}
+
+void RoomSession::onWebLayout(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomWebLayoutChange(LQ_WEB_LAYOUT(integer(m, "layout")));
+}
+
+void RoomSession::onWebPushQuantity(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomPushUserQuantity2WebChange(flag(m, "on"));
+}
+
+void RoomSession::onWebPushList(const QJsonObject& m) {
+    if (m_sinks.room) m_sinks.room->OnRoomPushUserList2WebChange(flag(m, "on"));
+}
+
+}  // namespace nk::engine

@@ -1,0 +1,97 @@
+#pragma once
+// The engine's side of one relay connection: the connect/hello/join/leave
+// life cycle, the mirror of the meeting that the lookups answer from, and the
+// translation of every relay message into the client's events.
+//
+// Heartbeat-thread object: onInbound() runs inside VlHeartBeat and is the
+// only place that calls sinks; no locking.
+
+#include "EventSinks.h"
+#include "ParticipantTable.h"
+#include "RelayLink.h"
+#include "engine/protocol/LaunchCode.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nk::engine {
+
+class RoomSession {
+public:
+    enum class Phase { Idle, Connecting, Welcomed, Joining, Joined, Leaving };
+
+    RoomSession(const EventSinks& sinks, RelayLink& link);
+
+    void begin(const nk::proto::LaunchCode& code);
+    void reset();
+    void onInbound(RelayLink::Inbound& inbound);
+
+    Phase phase() const { return m_phase; }
+    bool inMeeting() const { return m_phase == Phase::Joined; }
+    // Join and Leave were sent.
+    void markJoining() { m_phase = Phase::Joining; }
+    void markLeaving() { m_phase = Phase::Leaving; }
+
+    int64_t myId() const { return m_myId; }
+    const ParticipantTable& participants() const { return m_participants; }
+    const std::vector<IDCInfo>& dataCentres() const { return m_dataCentres; }
+    const std::string& currentDataCentre() const { return m_currentDataCentre; }
+    bool setCurrentDataCentre(const std::string& id);
+    int64_t tokenHolder(int32_t token) const;
+    int32_t tokenHeldByMe() const;
+    uint32_t publishSeconds() const;
+
+private:
+    using Handler = void (RoomSession::*)(const QJsonObject&);
+    static const std::map<QString, Handler>& handlers();
+
+    void connected();
+    void closed(const QString& reason);
+    void onWelcome(const QJsonObject& m);
+    void onRefused(const QJsonObject& m);
+    void onJoined(const QJsonObject& m);
+    void onLeft(const QJsonObject& m);
+    void onUserJoin(const QJsonObject& m);
+    void onUserUpdate(const QJsonObject& m);
+    void onUserLeave(const QJsonObject& m);
+    void onData(const QJsonObject& m);
+    void onLock(const QJsonObject& m);
+    void onPublish(const QJsonObject& m);
+    void onRecord(const QJsonObject& m);
+    void onHandUp(const QJsonObject& m);
+    void onHandDown(const QJsonObject& m);
+    void onRollcall(const QJsonObject& m);
+    void onRollcallAcked(const QJsonObject& m);
+    void onToken(const QJsonObject& m);
+    void onChat(const QJsonObject& m);
+    void onChatSelf(const QJsonObject& m);
+    void onLottery(const QJsonObject& m);
+    void onNotice(const QJsonObject& m);
+    void onWebLayout(const QJsonObject& m);
+    void onWebPushQuantity(const QJsonObject& m);
+    void onWebPushList(const QJsonObject& m);
+
+    void confirmModules();
+    void setPublishState(int state, int64_t seconds);
+    std::string querySetting(const char* key, const char* fallback);
+    void leftMeeting(LeaveReason reason);
+
+    const EventSinks& m_sinks;
+    RelayLink& m_link;
+    Phase m_phase = Phase::Idle;
+    nk::proto::LaunchCode m_code;
+    int64_t m_myId = 0;
+    ParticipantTable m_participants;
+    std::vector<IDCInfo> m_dataCentres;
+    std::string m_currentDataCentre;
+    std::map<int32_t, int64_t> m_tokens;
+    int m_publish = 0;
+    QElapsedTimer m_publishClock;
+    int64_t m_publishBaseSeconds = 0;
+    int32_t m_cameras = 0;
+};
+
+}  // namespace nk::engine

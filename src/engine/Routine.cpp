@@ -1,0 +1,241 @@
+#include "Routine.h"
+
+#include "EngineLog.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/LaunchCode.h"
+#include "engine/protocol/ProtocolOps.h"
+
+namespace nk::engine {
+namespace op = nk::proto::op;
+
+namespace {
+
+// A heartbeat delivers at most this many relay messages, so a burst never
+// holds the client's main thread for long; the rest waits for the next beat.
+constexpr size_t kMaxMessagesPerBeat = 2000;
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+Routine::Routine() : m_session(m_sinks, m_link) {}
+
+Routine::~Routine() {
+    silence();
+    shutDownLink();
+}
+
+void Routine::silence() {
+    m_silenced = true;
+    m_sinks.clear();
+    m_pending.clear();
+    m_backlog.clear();
+}
+
+void Routine::shutDownLink() {
+    m_link.stop();
+    m_session.reset();
+}
+
+void Routine::post(std::function<void()> event) { m_pending.push_back(std::move(event)); }
+
+void Routine::heartBeat() {
+    if (m_inHeartBeat || m_silenced) return;
+    m_inHeartBeat = true;
+    std::deque<std::function<void()>> pending;
+    pending.swap(m_pending);
+    while (!pending.empty() && !m_silenced) {
+        pending.front()();
+        pending.pop_front();
+    }
+    if (!m_silenced) {
+        std::deque<RelayLink::Inbound> arrived = m_link.take();
+        for (auto& inbound : arrived) m_backlog.push_back(std::move(inbound));
+    }
+    for (size_t n = 0; n < kMaxMessagesPerBeat && !m_backlog.empty() && !m_silenced; ++n) {
+        RelayLink::Inbound inbound = std::move(m_backlog.front());
+        m_backlog.pop_front();
+        m_session.onInbound(inbound);
+    }
+    m_inHeartBeat = false;
+}
+
+bool Routine::Init(const std::string& launchCode) {
+    shutDownLink();
+    m_backlog.clear();
+    const QString text = fromUtf8(launchCode);
+    QString error;
+    const auto code = nk::proto::LaunchCode::decode(text, &error);
+    if (!code) {
+        EngineLog::write(EngineLog::Error, QStringLiteral("launch code %1 refused: %2").arg(EngineLog::mask(text), error));
+        post([this] {
+            if (m_sinks.room) m_sinks.room->OnInit(0);
+        });
+        return false;
+    }
+    m_session.begin(*code);
+    m_link.start(code->host, code->port);
+    return true;
+}
+
+bool Routine::InitWithParam(const std::string& keyValueText) {
+    // The site-parameter connection needs the meeting site's web service, which the local service does not offer.
+    shutDownLink();
+    EngineLog::write(EngineLog::Error, QStringLiteral("key=value launch text (%1 bytes) is not supported by this engine").arg(keyValueText.size()));
+    post([this] {
+        if (m_sinks.room) m_sinks.room->OnInit(0);
+    });
+    return false;
+}
+
+void Routine::SetExtraInitParam(const ExtraInitParam* param) {
+    if (param) m_extraInitParam = *param;
+}
+
+bool Routine::Join() {
+    if (m_session.phase() != RoomSession::Phase::Welcomed) return false;
+    m_link.send(nk::proto::FrameWriter::control(
+        {{QStringLiteral("op"), QLatin1String(op::kJoin)},
+         {QStringLiteral("status"), qint64(LQ_STATUS_HAS_AUDIO | LQ_STATUS_HAS_VIDEO)},
+         {QStringLiteral("userType"), LQ_USER_PC}}));
+    m_session.markJoining();
+    return true;
+}
+
+bool Routine::Leave(bool bTerminate) {
+    const auto phase = m_session.phase();
+    if (phase != RoomSession::Phase::Joined && phase != RoomSession::Phase::Joining) return false;
+    m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kLeave)},
+                                                 {QStringLiteral("terminate"), bTerminate}}));
+    m_session.markLeaving();
+    return true;
+}
+
+bool Routine::request(const char* name, QJsonObject fields) {
+    if (!m_session.inMeeting()) return false;
+    fields.insert(QStringLiteral("op"), QLatin1String(name));
+    const QByteArray frame = nk::proto::FrameWriter::control(fields);
+    if (frame.isEmpty()) {
+        EngineLog::write(EngineLog::Warning, QStringLiteral("%1 not sent: too large").arg(QLatin1String(name)));
+        return false;
+    }
+    EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1").arg(QLatin1String(name)));
+    m_link.send(frame);
+    return true;
+}
+
+bool Routine::userDevice(const char* name, int64_t userId, bool open) {
+    return request(name, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("open"), open}});
+}
+
+bool Routine::RoomLock(bool bLock) { return request(op::kLockSet, {{QStringLiteral("locked"), bLock}}); }
+
+bool Routine::RoomPublish(STATE state) { return request(op::kPublishSet, {{QStringLiteral("state"), int(state.value)}}); }
+
+bool Routine::RoomRecord(STATE state) { return request(op::kRecordSet, {{QStringLiteral("state"), int(state.value)}}); }
+
+bool Routine::RoomSetData(const std::string& key, int64_t value) {
+    return request(op::kDataSet, {{QStringLiteral("key"), fromUtf8(key)}, {QStringLiteral("value"), qint64(value)}});
+}
+
+bool Routine::RoomSetUserTopmost(int64_t userId, bool top) {
+    return request(op::kUserTop, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("top"), top}});
+}
+
+bool Routine::RoomEjectUser(int64_t userId, bool blockIP) {
+    return request(op::kUserEject, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("blockIP"), blockIP}});
+}
+
+bool Routine::RoomHandup(const std::string& extraData) {
+    return request(op::kHandUp, {{QStringLiteral("extra"), fromUtf8(extraData)}});
+}
+
+bool Routine::RoomHanddown(bool bAll) { return request(op::kHandDown, {{QStringLiteral("all"), bAll}}); }
+
+bool Routine::RoomRollcall(int32_t countDown) {
+    return request(op::kRollcallStart, {{QStringLiteral("count"), countDown}});
+}
+
+bool Routine::RoomRollcallAck() { return request(op::kRollcallAck); }
+
+bool Routine::RoomRename(int64_t userId, const std::string* newName, const std::string* userData) {
+    if (!newName || !userData) return false;
+    return request(op::kUserRename, {{QStringLiteral("id"), qint64(userId)},
+                                     {QStringLiteral("name"), fromUtf8(*newName)},
+                                     {QStringLiteral("data"), fromUtf8(*userData)}});
+}
+
+bool Routine::RoomIDCGetList(std::vector<IDCInfo>* list) {
+    if (!list || m_session.dataCentres().empty()) return false;
+    list->insert(list->end(), m_session.dataCentres().begin(), m_session.dataCentres().end());
+    return true;
+}
+
+bool Routine::RoomIDCGetCurrent(std::string* idcID) {
+    if (!idcID || m_session.currentDataCentre().empty()) return false;
+    *idcID = m_session.currentDataCentre();
+    return true;
+}
+
+bool Routine::RoomGetToken(int32_t token) {
+    if (token <= 0) return false;
+    const int64_t holder = m_session.tokenHolder(token);
+    if (holder != 0 && holder != m_session.myId()) return false;
+    return request(op::kTokenGet, {{QStringLiteral("token"), token}});
+}
+
+bool Routine::RoomReleaseToken() {
+    if (!m_session.inMeeting()) return false;
+    return m_session.tokenHeldByMe() == 0 || request(op::kTokenRelease);
+}
+
+bool Routine::RoomGrantHost(int64_t userId) { return request(op::kHostGrant, {{QStringLiteral("id"), qint64(userId)}}); }
+
+bool Routine::RoomGrantPresentor(int64_t userId) {
+    return request(op::kPresenterGrant, {{QStringLiteral("id"), qint64(userId)}});
+}
+
+bool Routine::RoomSetWebLayout(int32_t layout) { return request(op::kWebLayout, {{QStringLiteral("layout"), layout}}); }
+
+bool Routine::RoomSetFakeUserBaseQuantity(uint32_t quantity) {
+    m_fakeUserBase = quantity;
+    return true;
+}
+
+bool Routine::RoomPushUserQuantity2Web(bool bOn) { return request(op::kWebPushQuantity, {{QStringLiteral("on"), bOn}}); }
+
+bool Routine::RoomPushUserList2Web(bool bOn) { return request(op::kWebPushList, {{QStringLiteral("on"), bOn}}); }
+
+bool Routine::RoomNotifyBroadcastMsg(const std::string& msg, bool bBuffer) {
+    return request(op::kNoticeSend, {{QStringLiteral("text"), fromUtf8(msg)}, {QStringLiteral("buffer"), bBuffer}});
+}
+
+bool Routine::ChatWithPersion(const std::string& text, const std::string& richText, int64_t userId) {
+    return request(op::kChatPrivate, {{QStringLiteral("to"), qint64(userId)},
+                                      {QStringLiteral("text"), fromUtf8(text)},
+                                      {QStringLiteral("rich"), fromUtf8(richText)}});
+}
+
+bool Routine::ChatWithPanelist(const std::string& text, const std::string& richText) {
+    return request(op::kChatPanelist, {{QStringLiteral("text"), fromUtf8(text)}, {QStringLiteral("rich"), fromUtf8(richText)}});
+}
+
+bool Routine::ChatWithPublic(const std::string& text, const std::string& richText) {
+    return request(op::kChatPublic, {{QStringLiteral("text"), fromUtf8(text)}, {QStringLiteral("rich"), fromUtf8(richText)}});
+}
+
+bool Routine::ChatEnable(int64_t userId, bool bEnable) {
+    return request(op::kChatEnable, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("enable"), bEnable}});
+}
+
+const UserInfo* Routine::GetUserInfoByID(int64_t userId) { return m_session.participants().find(userId); }
+
+const UserInfo* Routine::GetMyUserInfo() { return m_session.participants().find(m_session.myId()); }
+
+bool Routine::LotteryBegin() { return request(op::kLotteryBegin); }
+
+bool Routine::LotteryEnd(const std::string& text) { return request(op::kLotteryEnd, {{QStringLiteral("text"), fromUtf8(text)}}); }
+
+bool Routine::LotteryCancel() { return request(op::kLotteryCancel); }
+
+}  // namespace nk::engine

@@ -1,0 +1,21 @@
+#pragma once
+// Encodes frames for the wire (layout in Frame.h). Pure functions; any thread.
+
+#include "engine/protocol/Frame.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+
+namespace nk::proto {
+
+class FrameWriter {
+public:
+    // An empty array when the encoded body would exceed kMaxBody.
+    static QByteArray control(const QJsonObject& message);
+    static QByteArray media(std::uint16_t channel, const QByteArray& bytes);
+
+private:
+    static QByteArray frame(FrameKind kind, std::uint16_t channel, const QByteArray& body);
+};
+
+}  // namespace nk::proto

@@ -1,0 +1,80 @@
+#pragma once
+// The control messages of the engine <-> relay protocol: the "op" of each
+// JSON body and the fields it carries. User ids are JSON integers (64-bit);
+// a participant travels as a "user" object:
+//   {"id", "name", "role", "privilege", "status", "userType", "data", "order"}
+// Every request the relay does not carry out is answered to the requester
+// alone with "refused" {"request": op, "reason": text}; a refused "hello"
+// also carries "fatal": true and the relay then closes the connection.
+
+namespace nk::proto::op {
+
+// Engine -> relay.
+inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform
+inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
+inline constexpr char kPing[] = "ping";                // keep-alive, no answer
+inline constexpr char kJoin[] = "join";                // status, userType
+inline constexpr char kLeave[] = "leave";              // terminate
+inline constexpr char kDataSet[] = "data.set";         // key, value
+inline constexpr char kLockSet[] = "lock.set";         // locked
+inline constexpr char kPublishSet[] = "publish.set";   // state
+inline constexpr char kRecordSet[] = "record.set";     // state
+inline constexpr char kUserAudio[] = "user.audio";     // id, open
+inline constexpr char kUserVideo[] = "user.video";     // id, open
+inline constexpr char kUserTop[] = "user.top";         // id, top
+inline constexpr char kUserEject[] = "user.eject";     // id, blockIP
+inline constexpr char kUserRename[] = "user.rename";   // id, name, data
+inline constexpr char kHandUp[] = "hand.up";           // extra
+inline constexpr char kHandDown[] = "hand.down";       // all
+inline constexpr char kRollcallStart[] = "rollcall.start";  // count
+inline constexpr char kRollcallAck[] = "rollcall.ack";      // -
+inline constexpr char kTokenGet[] = "token.get";       // token
+inline constexpr char kTokenRelease[] = "token.release";  // -
+inline constexpr char kHostGrant[] = "host.grant";     // id
+inline constexpr char kPresenterGrant[] = "presenter.grant";  // id
+inline constexpr char kChatPublic[] = "chat.public";   // text, rich
+inline constexpr char kChatPanelist[] = "chat.panelist";  // text, rich
+inline constexpr char kChatPrivate[] = "chat.private";  // to, text, rich
+inline constexpr char kChatEnable[] = "chat.enable";   // id, enable
+inline constexpr char kLotteryBegin[] = "lottery.begin";    // -
+inline constexpr char kLotteryEnd[] = "lottery.end";        // text (the number of winners, default 1)
+inline constexpr char kLotteryCancel[] = "lottery.cancel";  // -
+inline constexpr char kNoticeSend[] = "notice.send";   // text, buffer
+
+// Relay -> engine.
+inline constexpr char kWelcome[] = "welcome";          // you, meeting, meetingName, siteId, webApiUrl, idcs[{id, name}]
+inline constexpr char kProbeOk[] = "probe.ok";         // service
+inline constexpr char kRefused[] = "refused";          // request, reason[, fatal]
+inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
+                                                       // publish, publishSeconds, record, tokens[{token, holder}]
+inline constexpr char kUserJoin[] = "user.join";       // user
+inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)
+inline constexpr char kUserLeave[] = "user.leave";     // id
+inline constexpr char kLeft[] = "left";                // reason (my own leave)
+inline constexpr char kData[] = "data";                // key, value
+inline constexpr char kLock[] = "lock";                // locked
+inline constexpr char kPublish[] = "publish";          // state, seconds
+inline constexpr char kRecord[] = "record";            // state
+inline constexpr char kHandUpEvent[] = "hand.raised";  // id, extra
+inline constexpr char kHandDownEvent[] = "hand.lowered";  // id
+inline constexpr char kRollcall[] = "rollcall";        // count
+inline constexpr char kRollcallAcked[] = "rollcall.acked";  // id
+inline constexpr char kToken[] = "token";              // token, holder (0: free)
+inline constexpr char kChat[] = "chat";                // from, name, kind (0 public, 1 panelist, 2 private), text, rich
+inline constexpr char kChatSelf[] = "chat.self";       // enable
+inline constexpr char kLottery[] = "lottery";          // type, names
+inline constexpr char kNotice[] = "notice";            // text
+
+// Both ways: the web-audience controls are echoed to everyone as they came.
+inline constexpr char kWebLayout[] = "web.layout";         // layout
+inline constexpr char kWebPushQuantity[] = "web.pushQuantity";  // on
+inline constexpr char kWebPushList[] = "web.pushList";     // on
+
+// The "flag" of user.update: what changed; the values of the engine's UserUpdateFlag.
+inline constexpr int kUpdateAll = 0;
+inline constexpr int kUpdateRole = 1;
+inline constexpr int kUpdateStatus = 2;
+inline constexpr int kUpdateName = 3;
+inline constexpr int kUpdateOrder = 4;
+
+}  // namespace nk::proto::op

@@ -1,0 +1,144 @@
+// The wire protocol's frames and the engine launch code, as tables of known
+// and hostile inputs.
+
+#include "engine/protocol/FrameReader.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/LaunchCode.h"
+
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using nk::proto::Frame;
+using nk::proto::FrameKind;
+using nk::proto::FrameReader;
+using nk::proto::FrameWriter;
+using nk::proto::LaunchCode;
+
+namespace {
+
+QByteArray rawFrame(quint32 length, quint8 version, quint8 kind, quint16 channel, const QByteArray& body) {
+    QByteArray out;
+    out.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    out.append(char(version)).append(char(kind)).append(char(channel >> 8)).append(char(channel));
+    return out + body;
+}
+
+QByteArray controlFrame(const QByteArray& body) { return rawFrame(quint32(4 + body.size()), 1, 1, 0, body); }
+
+}  // namespace
+
+TEST(FrameProtocol, ControlAndMediaFramesSurviveAnyChunking) {
+    const QJsonObject message{{"op", "data.set"}, {"key", "room.lock"}, {"value", qint64(0x7fffffffffffLL)}, {"name", "张三"}};
+    const QByteArray media = QByteArray("\x00\x01\x02\xff", 4).repeated(1000);
+    const QByteArray stream = FrameWriter::control(message) + FrameWriter::media(7, media) + FrameWriter::control({{"op", "ping"}});
+
+    for (int chunk : {1, 3, 7, 4096, int(stream.size())}) {
+        FrameReader reader;
+        QList<Frame> frames;
+        for (qsizetype at = 0; at < stream.size(); at += chunk) {
+            reader.append(stream.mid(at, chunk));
+            Frame frame;
+            FrameReader::Result result;
+            while ((result = reader.next(&frame)) == FrameReader::Result::Ready) frames << frame;
+            ASSERT_NE(result, FrameReader::Result::Error) << reader.error().toStdString();
+        }
+        ASSERT_EQ(frames.size(), 3) << "chunk " << chunk;
+        EXPECT_EQ(frames[0].kind, FrameKind::Control);
+        EXPECT_EQ(frames[0].control, message);
+        EXPECT_EQ(frames[0].control.value("value").toInteger(), 0x7fffffffffffLL);
+        EXPECT_EQ(frames[1].kind, FrameKind::Media);
+        EXPECT_EQ(frames[1].channel, 7);
+        EXPECT_EQ(frames[1].media, media);
+        EXPECT_EQ(frames[2].control.value("op").toString(), "ping");
+        EXPECT_EQ(reader.buffered(), 0);
+    }
+}
+
+TEST(FrameProtocol, MalformedFramesStopTheReaderWithAReason) {
+    const quint32 overLimit = quint32(4 + nk::proto::kMaxBody + 1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"length below header", rawFrame(3, 1, 1, 0, {}), "shorter than its header"},
+        {"body over 16 MiB", rawFrame(overLimit, 1, 2, 0, {}), "exceeds"},
+        {"length 0xffffffff", rawFrame(0xffffffffu, 1, 2, 0, {}), "exceeds"},
+        {"unknown version", rawFrame(6, 2, 1, 0, "{}"), "version"},
+        {"unknown kind", rawFrame(6, 1, 9, 0, "{}"), "kind"},
+        {"control on a media channel", rawFrame(16, 1, 1, 3, R"({"op":"ping"})"), "channel"},
+        {"body not JSON", controlFrame("hello there"), "not JSON"},
+        {"JSON array", controlFrame("[1,2]"), "not a JSON object"},
+        {"object without op", controlFrame(R"({"key":1})"), "no \"op\""},
+        {"op not a string", controlFrame(R"({"op":5})"), "no \"op\""},
+        {"empty op", controlFrame(R"({"op":""})"), "no \"op\""},
+        {"garbage", QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"), "exceeds"},
+    };
+    for (const auto& c : cases) {
+        FrameReader reader;
+        reader.append(c.bytes);
+        Frame frame;
+        EXPECT_EQ(reader.next(&frame), FrameReader::Result::Error) << c.name;
+        EXPECT_TRUE(reader.error().contains(QLatin1String(c.reason))) << c.name << ": " << reader.error().toStdString();
+        // A failed reader stays failed, whatever follows.
+        reader.append(FrameWriter::control({{"op", "ping"}}));
+        EXPECT_EQ(reader.next(&frame), FrameReader::Result::Error) << c.name;
+    }
+}
+
+TEST(FrameProtocol, TheLimitIsCheckedOnTheHeaderAndTheMaximumIsAllowed) {
+    FrameReader reader;
+    reader.append(rawFrame(quint32(4 + nk::proto::kMaxBody), 1, 2, 0, QByteArray(100, 'x')));
+    Frame frame;
+    EXPECT_EQ(reader.next(&frame), FrameReader::Result::NeedMore);
+    EXPECT_TRUE(FrameWriter::media(0, QByteArray(nk::proto::kMaxBody + 1, 'x')).isEmpty());
+}
+
+TEST(LaunchCodeFormat, RoundTripsEveryFieldAndHoldsNoDash) {
+    LaunchCode code{"127.0.0.1", 47310, "demo", "王小明 (host)", "0123456789abcdef0123456789abcdef"};
+    const QString text = code.encode();
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_FALSE(text.contains('-'));
+    EXPECT_EQ(text, text.toLower());
+    const auto back = LaunchCode::decode(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->host, code.host);
+    EXPECT_EQ(back->port, code.port);
+    EXPECT_EQ(back->meeting, code.meeting);
+    EXPECT_EQ(back->name, code.name);
+    EXPECT_EQ(back->token, code.token);
+}
+
+TEST(LaunchCodeFormat, RefusesWhatEncodeCannotProduce) {
+    auto hex = [](const char* plain) { return QString::fromLatin1(QByteArray(plain).toHex()); };
+    const QString token = "0123456789abcdef0123456789abcdef";
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"empty", ""},
+        {"odd length", "6e6b3"},
+        {"not hex", "zz"},
+        {"with a dash", hex("nk1\nh\n1\nm\nn\n") + "-" + token},
+        {"wrong magic", hex("nk2\nlocalhost\n80\ndemo\nann\n0123456789abcdef0123456789abcdef")},
+        {"five lines", hex("nk1\nlocalhost\n80\ndemo\nann")},
+        {"port 0", hex("nk1\nlocalhost\n0\ndemo\nann\n0123456789abcdef0123456789abcdef")},
+        {"port 70000", hex("nk1\nlocalhost\n70000\ndemo\nann\n0123456789abcdef0123456789abcdef")},
+        {"port with a leading zero", hex("nk1\nlocalhost\n080\ndemo\nann\n0123456789abcdef0123456789abcdef")},
+        {"meeting with a blank", hex("nk1\nlocalhost\n80\nde mo\nann\n0123456789abcdef0123456789abcdef")},
+        {"meeting with a slash", hex("nk1\nlocalhost\n80\n../x\nann\n0123456789abcdef0123456789abcdef")},
+        {"empty name", hex("nk1\nlocalhost\n80\ndemo\n\n0123456789abcdef0123456789abcdef")},
+        {"name with a tab", hex("nk1\nlocalhost\n80\ndemo\na\tb\n0123456789abcdef0123456789abcdef")},
+        {"short token", hex("nk1\nlocalhost\n80\ndemo\nann\n0123")},
+        {"token not hex", hex("nk1\nlocalhost\n80\ndemo\nann\n0123456789abcdef0123456789abcdeg")},
+        {"host with a blank", hex("nk1\nlocal host\n80\ndemo\nann\n0123456789abcdef0123456789abcdef")},
+        {"not UTF-8", QString::fromLatin1(QByteArray("nk1\nlocalhost\n80\ndemo\n\xff\xfe\n0123456789abcdef0123456789abcdef").toHex())},
+        {"too long", QString(5000, 'a')},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(LaunchCode::decode(c.text, &error).has_value()) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+    EXPECT_TRUE((LaunchCode{"h", 1, "demo", "a\nb", token}.encode().isEmpty()));
+}

@@ -1,0 +1,46 @@
+#include "BotProcess.h"
+
+#include "EventRecord.h"
+#include "TestSupport.h"
+
+namespace nk::test {
+
+BotProcess::BotProcess(const QStringList& arguments) {
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral(NK_BOT_PATH), arguments);
+    m_process.waitForStarted(5000);
+}
+
+BotProcess::~BotProcess() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.kill();
+    m_process.waitForFinished(3000);
+}
+
+void BotProcess::read() {
+    m_partial += m_process.readAllStandardOutput();
+    int newline;
+    while ((newline = m_partial.indexOf('\n')) >= 0) {
+        m_lines << QString::fromUtf8(m_partial.left(newline));
+        m_partial.remove(0, newline + 1);
+    }
+}
+
+QStringList BotProcess::lines() {
+    read();
+    return m_lines;
+}
+
+bool BotProcess::waitFor(const QString& event, const QJsonObject& subset, int timeoutMs) {
+    return nk::test::waitFor([&] { return EventRecord::indexOf(lines(), event, subset) >= 0; }, timeoutMs);
+}
+
+int BotProcess::count(const QString& event, const QJsonObject& subset) { return EventRecord::count(lines(), event, subset); }
+
+bool BotProcess::waitForExit(int timeoutMs) {
+    const bool done = nk::test::waitFor([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+    read();
+    return done;
+}
+
+}  // namespace nk::test

@@ -1,0 +1,32 @@
+#pragma once
+// A netkorvel-bot run by a test; its event lines are collected as they come.
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+
+namespace nk::test {
+
+class BotProcess {
+public:
+    explicit BotProcess(const QStringList& arguments);
+    ~BotProcess();
+
+    QStringList lines();
+    // Spins the main loop until a line of `event` matching `subset` arrived.
+    bool waitFor(const QString& event, const QJsonObject& subset = {}, int timeoutMs = 10000);
+    int count(const QString& event, const QJsonObject& subset = {});
+    bool waitForExit(int timeoutMs = 10000);
+    int exitCode() const { return m_process.exitCode(); }
+    void kill() { m_process.kill(); }
+    void terminate() { m_process.terminate(); }
+
+private:
+    void read();
+
+    QProcess m_process;
+    QByteArray m_partial;
+    QStringList m_lines;
+};
+
+}  // namespace nk::test

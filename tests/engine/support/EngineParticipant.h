@@ -1,0 +1,38 @@
+#pragma once
+// The test process's own participant on libLqRoutine: the engine object,
+// sinks that record every event as a line, and the 10 ms heartbeat on the
+// main loop (as the client runs it), so waiting spins the engine.
+
+#include "EventLines.h"
+
+#include <QJsonObject>
+#include <QStringList>
+#include <QTimer>
+
+namespace nk::test {
+
+class EngineParticipant {
+public:
+    EngineParticipant();
+    ~EngineParticipant();
+
+    IRoutine* routine() const { return m_routine; }
+    // Init with the code, then Join; true once OnRoomJoin reported success.
+    bool connectAndJoin(const QString& launchCode);
+    qint64 me() const { return m_me; }
+
+    const QStringList& lines() const { return m_lines; }
+    // Lines from index `from` on count; earlier ones are of an earlier step.
+    bool waitFor(const QString& event, const QJsonObject& subset = {}, int timeoutMs = 10000, int from = 0);
+    int count(const QString& event, const QJsonObject& subset = {}) const;
+    int indexOf(const QString& event, const QJsonObject& subset = {}) const;
+
+private:
+    IRoutine* m_routine = nullptr;
+    EventLines m_sinks;
+    QStringList m_lines;
+    QTimer m_heartBeat;
+    qint64 m_me = 0;
+};
+
+}  // namespace nk::test

@@ -1,0 +1,47 @@
+#include "RawPeer.h"
+
+#include "TestSupport.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/LaunchCode.h"
+
+#include <QDeadlineTimer>
+
+namespace nk::test {
+
+RawPeer::RawPeer(quint16 port, const QString& launchCode) {
+    m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!m_socket.waitForConnected(5000) || launchCode.isEmpty()) return;
+    const auto code = nk::proto::LaunchCode::decode(launchCode);
+    if (!code) return;
+    m_socket.write(nk::proto::FrameWriter::control(
+        {{"op", "hello"}, {"meeting", code->meeting}, {"name", code->name}, {"token", code->token}}));
+    if (next(5000).value("op").toString() != "welcome") return;
+    m_socket.write(nk::proto::FrameWriter::control({{"op", "join"}, {"status", 0}, {"userType", 1}}));
+    QJsonObject joined;
+    do joined = next(5000);
+    while (!joined.isEmpty() && joined.value("op").toString() != "joined");
+    m_joined = joined.value("result").toInt(-1) == 0;
+}
+
+QJsonObject RawPeer::next(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        nk::proto::Frame frame;
+        const auto result = m_reader.next(&frame);
+        if (result == nk::proto::FrameReader::Result::Ready) return frame.control;
+        if (result == nk::proto::FrameReader::Result::Error) return {};
+        if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime()))) return {};
+        m_reader.append(m_socket.readAll());
+    }
+}
+
+void RawPeer::sendRaw(const QByteArray& bytes) {
+    m_socket.write(bytes);
+    m_socket.flush();
+}
+
+bool RawPeer::waitForClose(int timeoutMs) {
+    return nk::test::waitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
+}
+
+}  // namespace nk::test

@@ -1,0 +1,30 @@
+#pragma once
+// A participant that speaks the wire protocol itself, to send the relay what
+// no engine would: garbage, or nothing at all.
+
+#include "engine/protocol/FrameReader.h"
+
+#include <QJsonObject>
+#include <QTcpSocket>
+
+namespace nk::test {
+
+class RawPeer {
+public:
+    // Connects and, with a launch code, says hello and joins.
+    explicit RawPeer(quint16 port, const QString& launchCode = {});
+
+    bool joined() const { return m_joined; }
+    void sendRaw(const QByteArray& bytes);
+    // Spins the main loop until the relay closed the connection.
+    bool waitForClose(int timeoutMs = 10000);
+
+private:
+    QJsonObject next(int timeoutMs);
+
+    QTcpSocket m_socket;
+    nk::proto::FrameReader m_reader;
+    bool m_joined = false;
+};
+
+}  // namespace nk::test

@@ -1,0 +1,258 @@
+// The relay's meeting model: who may do what, what everyone sees, and a
+// random run that must keep the model consistent.
+
+#include "Meeting.h"
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace nk::relay;
+
+namespace {
+
+constexpr qint64 kHost = 1;
+constexpr qint64 kAnn = 2;
+constexpr qint64 kBob = 3;
+
+QJsonObject req(const char* op, QJsonObject fields = {}) {
+    fields.insert("op", op);
+    return fields;
+}
+
+QString audience(const Audience& a) {
+    switch (a.kind) {
+    case Audience::Kind::Everyone: return "all";
+    case Audience::Kind::EveryoneBut: return QString("all-but-%1").arg(a.id);
+    case Audience::Kind::Only: return QString("only-%1").arg(a.id);
+    case Audience::Kind::Some: {
+        QStringList ids;
+        for (qint64 id : a.ids) ids << QString::number(id);
+        return "some-" + ids.join(',');
+    }
+    }
+    return {};
+}
+
+// "op>audience" per message, in order.
+QStringList summary(const Outbox& out) {
+    QStringList lines;
+    for (const Outgoing& o : out) lines << o.message.value("op").toString() + ">" + audience(o.to);
+    return lines;
+}
+
+bool refusedOnlyTo(const Outbox& out, qint64 id) {
+    return out.size() == 1 && out[0].message.value("op").toString() == "refused" && out[0].to.kind == Audience::Kind::Only &&
+           out[0].to.id == id && !out[0].message.value("reason").toString().isEmpty();
+}
+
+class MeetingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        join(kHost, "host");
+        join(kAnn, "ann");
+        join(kBob, "bob");
+        meeting.handle(kHost, req("host.grant", {{"id", kHost}}));
+        ASSERT_TRUE(meeting.find(kHost)->isHost());
+    }
+    void TearDown() override { EXPECT_EQ(meeting.checkConsistency(), ""); }
+
+    Outbox join(qint64 id, const QString& name) { return meeting.join(id, name, 0x3, 0); }
+
+    qint64 now = 0;
+    Meeting meeting{{"demo", "Demo", 4}, [this] { return now; }};
+};
+
+}  // namespace
+
+TEST_F(MeetingTest, JoinGivesTheNewcomerTheWholeRoomAndTheOthersTheNewcomer) {
+    meeting.handle(kHost, req("data.set", {{"key", "room.lock"}, {"value", 0}}));
+    meeting.handle(kHost, req("record.set", {{"state", 1}}));
+    const Outbox out = join(4, "dan");
+    EXPECT_EQ(summary(out), QStringList({"joined>only-4", "user.join>all-but-4"}));
+    const QJsonObject joined = out[0].message;
+    EXPECT_EQ(joined.value("result").toInt(), 0);
+    EXPECT_EQ(joined.value("you").toInteger(), 4);
+    const QJsonArray users = joined.value("users").toArray();
+    ASSERT_EQ(users.size(), 4);
+    EXPECT_EQ(users[0].toObject().value("role").toInt(), 0x1);
+    EXPECT_EQ(users[3].toObject().value("name").toString(), "dan");
+    EXPECT_EQ(users[3].toObject().value("status").toInt(), 0x3);
+    EXPECT_EQ(joined.value("data").toArray().size(), 1);
+    EXPECT_EQ(joined.value("record").toInt(), 1);
+
+    EXPECT_EQ(join(5, "eve")[0].message.value("result").toInt(), 4) << "the meeting holds four";
+    meeting.handle(kHost, req("user.eject", {{"id", 4}}));
+    meeting.handle(kHost, req("lock.set", {{"locked", true}}));
+    EXPECT_EQ(join(5, "eve")[0].message.value("result").toInt(), 2) << "a locked meeting";
+    EXPECT_FALSE(meeting.contains(5));
+}
+
+TEST_F(MeetingTest, HostOnlyKeysAreRefusedFromOthersAndReachEveryoneFromTheHost) {
+    for (const char* key : {"room.lock", "mute.all", "room.enable.public.chat", "room.enable.private.chat", "room.video.active",
+                            "KEY_TOP_3", "KEY_TOP_"}) {
+        const Outbox refused = meeting.handle(kAnn, req("data.set", {{"key", key}, {"value", 1}}));
+        EXPECT_TRUE(refusedOnlyTo(refused, kAnn)) << key;
+        const Outbox granted = meeting.handle(kHost, req("data.set", {{"key", key}, {"value", 1}}));
+        EXPECT_EQ(summary(granted), QStringList({"data>all"})) << key;
+    }
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("data.set", {{"key", "anything.else"}, {"value", 7}}))), QStringList({"data>all"}));
+
+    // Lowering a hand: one's own is free, another's needs the host.
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("data.set", {{"key", "handdown.userid"}, {"value", kAnn}}))), QStringList({"data>all"}));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("data.set", {{"key", "handdown.userid"}, {"value", kBob}})), kAnn));
+    EXPECT_EQ(summary(meeting.handle(kHost, req("data.set", {{"key", "handdown.userid"}, {"value", kBob}}))), QStringList({"data>all"}));
+
+    for (const QJsonObject& bad : {req("data.set", {{"key", ""}, {"value", 1}}), req("data.set", {{"key", "k"}, {"value", "1"}}),
+                                   req("data.set", {{"key", "k"}, {"value", 1.5}}), req("data.set", {{"key", "k"}})})
+        EXPECT_TRUE(refusedOnlyTo(meeting.handle(kHost, bad), kHost));
+}
+
+TEST_F(MeetingTest, HostTransferIsAnnouncedOnlyRightAfterAGrant) {
+    // Without a grant, nobody may announce a new host, not even the host.
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("data.set", {{"key", "room.transfer.host"}, {"value", kAnn}})), kAnn));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kHost, req("data.set", {{"key", "room.transfer.host"}, {"value", kBob}})), kHost));
+
+    // The host hands the role to ann and announces it.
+    EXPECT_EQ(summary(meeting.handle(kHost, req("host.grant", {{"id", kAnn}}))), QStringList({"user.update>all", "user.update>all"}));
+    EXPECT_FALSE(meeting.find(kHost)->isHost());
+    EXPECT_EQ(meeting.find(kHost)->role, 0x8);
+    EXPECT_TRUE(meeting.find(kAnn)->isHost());
+    EXPECT_EQ(summary(meeting.handle(kHost, req("data.set", {{"key", "room.transfer.host"}, {"value", kAnn}}))), QStringList({"data>all"}));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kBob, req("data.set", {{"key", "room.transfer.host"}, {"value", kAnn}})), kBob));
+
+    // Bob claims the role for himself (the client checked the host password) and announces it.
+    meeting.handle(kBob, req("host.grant", {{"id", kBob}}));
+    EXPECT_TRUE(meeting.find(kBob)->isHost());
+    EXPECT_FALSE(meeting.find(kAnn)->isHost());
+    EXPECT_EQ(summary(meeting.handle(kBob, req("data.set", {{"key", "room.transfer.host"}, {"value", kBob}}))), QStringList({"data>all"}));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kHost, req("data.set", {{"key", "room.transfer.host"}, {"value", kAnn}})), kHost));
+}
+
+TEST_F(MeetingTest, HostActionsOnOthersAreRefusedFromOthersAndChangeNothing) {
+    meeting.handle(kBob, req("hand.up", {{"extra", ""}}));
+    const QJsonObject actions[] = {
+        req("host.grant", {{"id", kBob}}),
+        req("presenter.grant", {{"id", kBob}}),
+        req("user.eject", {{"id", kBob}}),
+        req("user.eject", {{"id", kAnn}}),
+        req("user.audio", {{"id", kBob}, {"open", true}}),
+        req("user.video", {{"id", kBob}, {"open", true}}),
+        req("user.top", {{"id", kBob}, {"top", true}}),
+        req("user.rename", {{"id", kBob}, {"name", "x"}, {"data", ""}}),
+        req("chat.enable", {{"id", kBob}, {"enable", false}}),
+        req("lock.set", {{"locked", true}}),
+        req("record.set", {{"state", 1}}),
+        req("hand.down", {{"all", true}}),
+    };
+    const QJsonObject bobBefore = meeting.find(kBob)->toJson();
+    for (const QJsonObject& action : actions) {
+        EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, action), kAnn)) << action.value("op").toString().toStdString();
+        EXPECT_EQ(meeting.find(kBob)->toJson(), bobBefore) << action.value("op").toString().toStdString();
+        EXPECT_EQ(meeting.size(), 3);
+    }
+    EXPECT_EQ(join(4, "dan")[0].message.value("locked").toBool(), false);
+    EXPECT_EQ(meeting.find(kHost)->role, 0x1);
+
+    // The same on oneself is allowed, and the presenter role may be taken.
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("user.audio", {{"id", kAnn}, {"open", true}}))), QStringList({"user.update>all"}));
+    EXPECT_TRUE(meeting.find(kAnn)->status & kStatusMicOpen);
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("user.rename", {{"id", kAnn}, {"name", "Ann B."}, {"data", "tel:1"}}))),
+              QStringList({"user.update>all"}));
+    EXPECT_EQ(meeting.find(kAnn)->name, "Ann B.");
+    meeting.handle(kAnn, req("presenter.grant", {{"id", kAnn}}));
+    EXPECT_EQ(meeting.find(kAnn)->role, 0x2);
+
+    // The host may do them all.
+    EXPECT_EQ(summary(meeting.handle(kHost, req("hand.down", {{"all", true}}))), QStringList({"hand.lowered>all", "user.update>all"}));
+    EXPECT_EQ(summary(meeting.handle(kHost, req("user.top", {{"id", kBob}, {"top", true}}))), QStringList({"user.update>all"}));
+    EXPECT_GT(meeting.find(kBob)->order, 0);
+    EXPECT_EQ(summary(meeting.handle(kHost, req("chat.enable", {{"id", kBob}, {"enable", false}}))),
+              QStringList({"chat.self>only-3", "user.update>all"}));
+    EXPECT_TRUE(meeting.find(kBob)->status & kStatusChatForbidden);
+}
+
+TEST_F(MeetingTest, EjectAndLeaveTellEachSideItsOwnStory) {
+    meeting.handle(kBob, req("token.get", {{"token", 1}}));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("token.get", {{"token", 1}})), kAnn));
+    const Outbox ejected = meeting.handle(kHost, req("user.eject", {{"id", kBob}, {"blockIP", false}}));
+    EXPECT_EQ(summary(ejected), QStringList({"left>only-3", "user.leave>all", "token>all"}));
+    EXPECT_EQ(ejected[0].message.value("reason").toInt(), 1);
+    EXPECT_FALSE(meeting.contains(kBob));
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("token.get", {{"token", 1}}))), QStringList({"token>all"}));
+
+    EXPECT_EQ(summary(meeting.leave(kAnn, true)), QStringList({"left>only-2", "user.leave>all", "token>all"}))
+        << "ending the meeting needs the host; ann only leaves";
+    join(kAnn, "ann");
+    meeting.handle(kHost, req("lock.set", {{"locked", true}}));
+    const Outbox ended = meeting.leave(kHost, true);
+    EXPECT_EQ(summary(ended), QStringList({"left>only-1", "left>only-2"}));
+    EXPECT_EQ(ended[1].message.value("reason").toInt(), 3);
+    EXPECT_EQ(meeting.size(), 0);
+    EXPECT_EQ(join(kAnn, "ann")[0].message.value("result").toInt(), 0) << "an empty meeting starts unlocked";
+}
+
+TEST_F(MeetingTest, ChatGoesToTheOthersAndPrivateChatNeedsAPresentReceiver) {
+    const Outbox pub = meeting.handle(kAnn, req("chat.public", {{"text", "<span>hi</span>"}, {"rich", ""}}));
+    EXPECT_EQ(summary(pub), QStringList({"chat>all-but-2"}));
+    EXPECT_EQ(pub[0].message.value("from").toInteger(), kAnn);
+    EXPECT_EQ(pub[0].message.value("name").toString(), "ann");
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("chat.panelist", {{"text", "x"}}))), QStringList({"chat>some-1"}));
+    const Outbox priv = meeting.handle(kAnn, req("chat.private", {{"to", kBob}, {"text", "psst"}}));
+    EXPECT_EQ(summary(priv), QStringList({"chat>only-3"}));
+    EXPECT_EQ(priv[0].message.value("kind").toInt(), 2);
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("chat.private", {{"to", 99}, {"text", "psst"}})), kAnn));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("chat.private", {{"to", kAnn}, {"text", "me"}})), kAnn));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(99, req("chat.public", {{"text", "x"}})), 99)) << "not in the meeting";
+}
+
+TEST_F(MeetingTest, RollcallAndHandsReachTheRightPeople) {
+    EXPECT_EQ(summary(meeting.handle(kHost, req("rollcall.start", {{"count", 30}}))), QStringList({"rollcall>all-but-1"}));
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("rollcall.ack"))), QStringList({"rollcall.acked>only-1"}));
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.up", {{"extra", "q"}}))), QStringList({"hand.raised>all", "user.update>all"}));
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))), QStringList({"hand.lowered>all", "user.update>all"}));
+    EXPECT_TRUE(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))).isEmpty()) << "no hand to lower";
+    now = 5000;
+    meeting.handle(kAnn, req("publish.set", {{"state", 1}}));
+    now = 65000;
+    EXPECT_EQ(join(4, "dan")[0].message.value("publishSeconds").toInt(), 60);
+}
+
+// Random requests from random participants must never leave the model inconsistent.
+TEST_F(MeetingTest, RandomRunsKeepTheModelConsistent) {
+    QRandomGenerator random(20240501);
+    const char* ops[] = {"data.set",  "lock.set",   "record.set", "publish.set", "user.audio",  "user.video",    "user.top",
+                         "user.eject", "user.rename", "hand.up",    "hand.down",   "token.get",   "token.release", "host.grant",
+                         "presenter.grant", "chat.public", "chat.private", "chat.enable", "rollcall.start", "rollcall.ack",
+                         "lottery.begin", "lottery.end", "web.layout", "bogus"};
+    const char* keys[] = {"room.lock", "room.transfer.host", "handdown.userid", "KEY_TOP_2", "x"};
+    for (int step = 0; step < 5000; ++step) {
+        const qint64 who = 1 + random.bounded(6);
+        if (!meeting.contains(who)) {
+            join(who, QString("p%1").arg(who));
+        } else if (random.bounded(20) == 0) {
+            random.bounded(2) ? meeting.leave(who, random.bounded(4) == 0) : meeting.drop(who);
+        } else {
+            const qint64 target = 1 + random.bounded(6);
+            const QJsonObject request{{"op", ops[random.bounded(int(std::size(ops)))]},
+                                      {"id", target},
+                                      {"to", target},
+                                      {"key", keys[random.bounded(int(std::size(keys)))]},
+                                      {"value", random.bounded(2) ? target : qint64(random.bounded(3))},
+                                      {"open", bool(random.bounded(2))},
+                                      {"top", bool(random.bounded(2))},
+                                      {"all", bool(random.bounded(2))},
+                                      {"enable", bool(random.bounded(2))},
+                                      {"locked", bool(random.bounded(2))},
+                                      {"state", random.bounded(5)},
+                                      {"token", random.bounded(3)},
+                                      {"count", 10},
+                                      {"layout", 1},
+                                      {"name", "n"},
+                                      {"text", QString::number(random.bounded(4))}};
+            meeting.handle(who, request);
+        }
+        ASSERT_EQ(meeting.checkConsistency(), "") << "step " << step;
+    }
+}

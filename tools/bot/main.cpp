@@ -1,0 +1,170 @@
+// netkorvel-bot: a scripted participant on libLqRoutine. It joins with an
+// engine launch code, carries out its actions once in the meeting, prints
+// every event it receives (one line each, see EventLines.h) and leaves after
+// the given time, when ejected, or on SIGINT/SIGTERM.
+//
+//   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
+//                 [--rename NAME] [--hand] [--say TEXT] [--leave-after SECONDS]
+//
+// Exit codes: 0 left the meeting, 1 bad arguments, 2 no connection,
+// 3 join refused.
+
+#include "EventLines.h"
+#include "LqRoutine/IRoutine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+void requestStop(int) { g_stopRequested = true; }
+
+struct Script {
+    bool claimHost = false;
+    QStringList data;
+    QString rename;
+    bool hand = false;
+    QString say;
+    int leaveAfterMs = -1;
+};
+
+struct Progress {
+    int connected = -1;   // OnInit
+    int joinResult = -1;  // OnRoomJoin
+    int64_t me = 0;
+    bool left = false;
+};
+
+// The event's name and its JSON arguments, as EventLines writes them.
+void track(const QString& line, Progress* progress) {
+    const int blank = line.indexOf(u' ');
+    const QString event = line.left(blank);
+    const QJsonObject args = QJsonDocument::fromJson(line.mid(blank + 1).toUtf8()).object();
+    if (event == QLatin1String("OnInit")) progress->connected = args.value(QLatin1String("connected")).toInt();
+    if (event == QLatin1String("OnRoomJoin")) {
+        progress->joinResult = args.value(QLatin1String("result")).toInt();
+        progress->me = args.value(QLatin1String("me")).toInteger();
+    }
+    if (event == QLatin1String("OnRoomLeave")) progress->left = true;
+}
+
+QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+void runScript(IRoutine* routine, const Script& script, int64_t me) {
+    if (script.claimHost) routine->RoomGrantHost(me);
+    for (const QString& pair : script.data) {
+        const int eq = pair.indexOf(u'=');
+        routine->RoomSetData(pair.left(eq).toStdString(), pair.mid(eq + 1).toLongLong());
+    }
+    if (!script.rename.isEmpty()) {
+        const std::string name = script.rename.toStdString();
+        const std::string data;
+        routine->RoomRename(me, &name, &data);
+    }
+    if (script.hand) routine->RoomHandup("");
+    if (!script.say.isEmpty())
+        routine->ChatWithPublic((QStringLiteral("<span>") + htmlEscaped(script.say) + QStringLiteral("</span>")).toStdString(), "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("netkorvel-bot"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A scripted meeting participant."));
+    parser.addHelpOption();
+    const QCommandLineOption codeOption(QStringLiteral("launch-code"), QStringLiteral("Engine launch code."), QStringLiteral("code"));
+    const QCommandLineOption hostOption(QStringLiteral("claim-host"), QStringLiteral("Take the host role once joined."));
+    const QCommandLineOption dataOption(QStringLiteral("set-data"), QStringLiteral("Write a room key once joined."), QStringLiteral("key=value"));
+    const QCommandLineOption renameOption(QStringLiteral("rename"), QStringLiteral("Rename myself once joined."), QStringLiteral("name"));
+    const QCommandLineOption handOption(QStringLiteral("hand"), QStringLiteral("Raise my hand once joined."));
+    const QCommandLineOption sayOption(QStringLiteral("say"), QStringLiteral("Say this in the public chat once joined."), QStringLiteral("text"));
+    const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
+                                         QStringLiteral("seconds"));
+    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, leaveOption});
+    parser.process(app);
+
+    if (!parser.isSet(codeOption)) {
+        std::fprintf(stderr, "netkorvel-bot: --launch-code is required\n");
+        return 1;
+    }
+    Script script;
+    script.claimHost = parser.isSet(hostOption);
+    script.data = parser.values(dataOption);
+    for (const QString& pair : script.data)
+        if (pair.indexOf(u'=') <= 0) {
+            std::fprintf(stderr, "netkorvel-bot: --set-data takes key=value\n");
+            return 1;
+        }
+    script.rename = parser.value(renameOption);
+    script.hand = parser.isSet(handOption);
+    script.say = parser.value(sayOption);
+    if (parser.isSet(leaveOption)) script.leaveAfterMs = int(parser.value(leaveOption).toDouble() * 1000);
+
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    Progress progress;
+    EventLines lines([&progress](const QString& line) {
+        std::printf("%s\n", line.toUtf8().constData());
+        track(line, &progress);
+    });
+    IRoutine* routine = RoutineInstance(0);
+    if (!routine) return 2;
+    set_allow_lod_with_mic();
+    const ExtraInitParam extra{};
+    routine->SetExtraInitParam(&extra);
+    lines.installOn(routine);
+    routine->Init(parser.value(codeOption).section(u'-', 0, 0).toStdString());
+
+    int exitCode = 0;
+    bool joined = false;
+    bool leaving = false;
+    QElapsedTimer inMeeting;
+    QElapsedTimer leaveClock;
+    for (;;) {
+        VlHeartBeat();
+        if (progress.connected == 0) {
+            exitCode = 2;
+            break;
+        }
+        if (progress.connected == 1 && progress.joinResult < 0 && !joined) {
+            joined = routine->Join();
+            if (!joined) {
+                exitCode = 3;
+                break;
+            }
+        }
+        if (progress.joinResult > 0) {
+            exitCode = 3;
+            break;
+        }
+        if (progress.joinResult == 0 && !inMeeting.isValid()) {
+            inMeeting.start();
+            runScript(routine, script, progress.me);
+        }
+        if (progress.left) break;
+        const bool timeUp = inMeeting.isValid() && script.leaveAfterMs >= 0 && inMeeting.elapsed() >= script.leaveAfterMs;
+        if ((timeUp || g_stopRequested) && !leaving) {
+            leaving = true;
+            leaveClock.start();
+            if (!routine->Leave(false)) break;
+        }
+        if (leaving && leaveClock.elapsed() > 3000) break;
+        usleep(10 * 1000);
+    }
+    EventLines::removeFrom(routine);
+    RoutineRelease();
+    return exitCode;
+}
