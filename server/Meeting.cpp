@@ -176,6 +176,7 @@ Outbox Meeting::drop(qint64 id) {
 
 void Meeting::remove(qint64 id, Outbox* out) {
     m_participants.erase(id);
+    for (Outgoing& o : m_media.forget(id)) out->push_back(std::move(o));
     out->push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserLeave)},
                                                       {QStringLiteral("id"), id}}});
     for (auto it = m_tokens.begin(); it != m_tokens.end();) {
@@ -195,6 +196,7 @@ void Meeting::remove(qint64 id, Outbox* out) {
 // An empty meeting starts afresh: nobody is left to unlock it or to remember its keys.
 void Meeting::resetIfEmpty() {
     if (!m_participants.empty()) return;
+    m_media.reset();
     m_data.clear();
     m_locked = false;
     m_publish = 0;
@@ -244,7 +246,10 @@ const std::map<QString, Meeting::Handler>& Meeting::handlers() {
 Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     const auto it = m_participants.find(id);
     if (it == m_participants.end()) return refuse(id, request, QStringLiteral("not in the meeting"));
-    const auto handler = handlers().find(request.value(QLatin1String("op")).toString());
+    const QString name = request.value(QLatin1String("op")).toString();
+    if (name == QLatin1String(op::kAudioMute)) return audioMute(it->second, request);
+    if (MeetingMedia::handles(name)) return m_media.handle(id, request);
+    const auto handler = handlers().find(name);
     if (handler == handlers().end()) return refuse(id, request, QStringLiteral("unknown request"));
     return (this->*(handler->second))(it->second, request);
 }
@@ -335,6 +340,13 @@ Outbox Meeting::deviceChange(Participant& writer, const QJsonObject& request, qu
 
 Outbox Meeting::userAudio(Participant& writer, const QJsonObject& request) {
     return deviceChange(writer, request, kStatusMicOpen);
+}
+
+Outbox Meeting::audioMute(Participant& writer, const QJsonObject& request) {
+    bool mute = false;
+    if (!readBool(request, "mute", &mute)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    writer.setStatus(kStatusMicMute, mute);
+    return {update(writer, kUpdateStatus)};
 }
 
 Outbox Meeting::userVideo(Participant& writer, const QJsonObject& request) {

@@ -7,6 +7,7 @@
 //
 // Main-thread object of the relay; no locking.
 
+#include "MeetingMedia.h"
 #include "Outbox.h"
 #include "Participant.h"
 
@@ -42,6 +43,9 @@ public:
     Outbox drop(qint64 id);
     // Every request of a participant present in the meeting.
     Outbox handle(qint64 id, const QJsonObject& request);
+
+    // The media and document families.
+    const MeetingMedia& media() const { return m_media; }
 
     // Empty when the state is sound; otherwise what is wrong, for tests.
     QString checkConsistency() const;
@@ -92,7 +96,10 @@ private:
     QJsonObject snapshot(qint64 you) const;
     qint64 publishSeconds() const;
 
+    Outbox audioMute(Participant& writer, const QJsonObject& request);
+
     MeetingSettings m_settings;
+    MeetingMedia m_media;
     Clock m_clock;
     std::map<qint64, Participant> m_participants;  // ids grow, so this is join order
     QMap<QString, qint64> m_data;

@@ -16,6 +16,7 @@ inline constexpr quint32 kStatusHasMic = 0x1;
 inline constexpr quint32 kStatusHasCamera = 0x2;
 inline constexpr quint32 kStatusMicOpen = 0x4;
 inline constexpr quint32 kStatusCameraOpen = 0x8;
+inline constexpr quint32 kStatusMicMute = 0x10;
 inline constexpr quint32 kStatusChatForbidden = 0x80;
 inline constexpr quint32 kStatusHandUp = 0x8000;
 

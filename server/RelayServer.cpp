@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 
 #include <QJsonArray>
+#include <QtEndian>
 #include <QTcpSocket>
 
 namespace nk::relay {
@@ -70,8 +71,11 @@ void RelayServer::accept() {
 
 void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& frame) {
     if (frame.kind == nk::proto::FrameKind::Media) {
-        // Media is not relayed yet; it still has to come from a known participant.
-        if (connection->userId == 0) connection->abort(QStringLiteral("media before hello"));
+        if (connection->userId == 0) {
+            connection->abort(QStringLiteral("media before hello"));
+            return;
+        }
+        media(connection, frame);
         return;
     }
     const QString name = frame.control.value(QLatin1String("op")).toString();
@@ -148,6 +152,32 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
             log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(o.message.value(QLatin1String("reason")).toString()));
     deliver(meeting, out);
     noteSize(meeting, before);
+}
+
+void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& frame) {
+    const Meeting& meeting = *connection->meeting;
+    const qint64 sender = connection->userId;
+    if (!meeting.contains(sender)) return;
+    QList<qint64> to;
+    if (frame.channel == op::kChannelVideo) {
+        to = meeting.media().videoViewers(sender);
+    } else if (frame.channel == op::kChannelDesktop) {
+        // Only the live share reaches the others.
+        if (meeting.media().sharer() != sender) return;
+        meeting.forEachParticipant([&](qint64 id) {
+            if (id != sender) to << id;
+        });
+    } else {
+        return;
+    }
+    if (to.isEmpty()) return;
+    QByteArray body(8, Qt::Uninitialized);
+    qToBigEndian<qint64>(sender, body.data());
+    body.append(frame.media);
+    const QByteArray out = nk::proto::FrameWriter::media(frame.channel, body);
+    if (out.isEmpty()) return;
+    for (qint64 id : to)
+        if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->send(out);
 }
 
 void RelayServer::deliver(const Meeting& meeting, const Outbox& out) {

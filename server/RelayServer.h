@@ -43,6 +43,8 @@ private:
     void onClosed(PeerConnection* connection, const QString& reason);
     void hello(PeerConnection* connection, const QJsonObject& request);
     void request(PeerConnection* connection, const QJsonObject& request);
+    // A media frame of a participant, to its receivers with the sender id in front.
+    void media(PeerConnection* connection, const nk::proto::Frame& frame);
     void deliver(const Meeting& meeting, const Outbox& out);
     void noteSize(const Meeting& meeting, int before);
     void dropSilent();

@@ -70,6 +70,33 @@ inline constexpr char kWebLayout[] = "web.layout";         // layout
 inline constexpr char kWebPushQuantity[] = "web.pushQuantity";  // on
 inline constexpr char kWebPushList[] = "web.pushList";     // on
 
+// The media and document families. Requests that the relay only passes on
+// come back under the same op with "from" (the requester) added, to everyone
+// (the requester included) unless marked "others".
+inline constexpr char kAudioMute[] = "audio.mute";     // mute (status bit 0x10 of the requester)
+inline constexpr char kVideoDisplay[] = "video.display";  // id, on: receive that participant's video frames
+inline constexpr char kAsBegin[] = "as.begin";         // -; to everyone: id (the sharer)
+inline constexpr char kAsEnd[] = "as.end";             // -; to everyone: id (only from the sharer)
+inline constexpr char kDocOpen[] = "doc.open";         // doc {id, name, type, owner, pages[{id, name, width, height, data}]}
+inline constexpr char kDocPage[] = "doc.page";         // doc, page, step (others)
+inline constexpr char kDocSave[] = "doc.save";         // doc
+inline constexpr char kDocClose[] = "doc.close";       // doc, delete
+inline constexpr char kAnnoAdd[] = "anno.add";         // doc, page, anno {id, type, owner, ...}
+inline constexpr char kAnnoRemove[] = "anno.remove";   // doc, page, id
+inline constexpr char kAnnoClear[] = "anno.clear";     // doc, page
+inline constexpr char kLodAdd[] = "lod.add";           // name, url; to everyone: item {id, name, type, total, current}
+inline constexpr char kLodRemove[] = "lod.remove";     // id
+inline constexpr char kLodStart[] = "lod.start";       // id, time, times; to everyone: item
+inline constexpr char kLodSkip[] = "lod.skip";         // id, time; to everyone: item
+inline constexpr char kLodPause[] = "lod.pause";       // id; to everyone: item
+inline constexpr char kLodStop[] = "lod.stop";         // id; to everyone: item
+
+// Media channels. The engine sends a media body of u32 width, u32 height,
+// u32 format (big-endian) and the frame bytes; the relay forwards it with
+// the sender's user id (i64, big-endian) put in front.
+inline constexpr int kChannelVideo = 1;    // to the participants who display the sender's video
+inline constexpr int kChannelDesktop = 2;  // to everyone else, while the sender shares
+
 // The "flag" of user.update: what changed; the values of the engine's UserUpdateFlag.
 inline constexpr int kUpdateAll = 0;
 inline constexpr int kUpdateRole = 1;
