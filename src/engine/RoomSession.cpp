@@ -1,6 +1,7 @@
 #include "RoomSession.h"
 
 #include "EngineLog.h"
+#include "FamilySession.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
 
@@ -39,6 +40,7 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
 
 void RoomSession::reset() {
     m_phase = Phase::Idle;
+    if (m_families) m_families->reset(false);
     m_myId = 0;
     m_participants.clear();
     m_dataCentres.clear();
@@ -87,13 +89,17 @@ void RoomSession::onInbound(RelayLink::Inbound& inbound) {
     case RelayLink::Inbound::Kind::Frame:
         break;
     }
-    if (inbound.frame.kind != nk::proto::FrameKind::Control) return;  // media comes with the bridge families
+    if (inbound.frame.kind != nk::proto::FrameKind::Control) {
+        if (m_families && inMeeting()) m_families->onMedia(inbound.frame);
+        return;
+    }
     const QJsonObject& m = inbound.frame.control;
     const QString name = m.value(QLatin1String("op")).toString();
     if (EngineLog::enabled(EngineLog::Trace))
         EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact))));
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) {
+        if (m_families && (inMeeting() || m_phase == Phase::Leaving) && m_families->onMessage(name, m)) return;
         EngineLog::write(EngineLog::Warning, QStringLiteral("unknown message \"%1\" from the relay ignored").arg(name));
         return;
     }
@@ -150,6 +156,7 @@ void RoomSession::connected() {
 
 void RoomSession::closed(const QString& reason) {
     const Phase phase = m_phase;
+    if (m_families) m_families->reset(true);
     reset();
     switch (phase) {
     case Phase::Idle:
@@ -256,6 +263,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
 
 void RoomSession::leftMeeting(LeaveReason reason) {
     m_phase = Phase::Welcomed;
+    if (m_families) m_families->reset(true);
     m_participants.clear();
     m_tokens.clear();
     setPublishState(0, 0);
@@ -276,8 +284,14 @@ void RoomSession::onUserJoin(const QJsonObject& m) {
 
 void RoomSession::onUserUpdate(const QJsonObject& m) {
     if (!inMeeting() && m_phase != Phase::Leaving) return;
-    if (const UserInfo* user = m_participants.apply(m.value(QLatin1String("user")).toObject()); user && m_sinks.room)
-        m_sinks.room->OnRoomUserUpdate(user, UserUpdateFlag(integer(m, "flag")));
+    const QJsonObject object = m.value(QLatin1String("user")).toObject();
+    const UserInfo* known = m_participants.find(object.value(QLatin1String("id")).toInteger());
+    const uint32_t before = known ? known->status : 0;
+    const UserInfo* user = m_participants.apply(object);
+    if (user && m_sinks.room) m_sinks.room->OnRoomUserUpdate(user, UserUpdateFlag(integer(m, "flag")));
+    // The participant table may have changed inside the event; look again.
+    if (const UserInfo* now = m_participants.find(object.value(QLatin1String("id")).toInteger()); now && m_families)
+        m_families->onStatusChange(*now, before);
 }
 
 void RoomSession::onUserLeave(const QJsonObject& m) {

@@ -19,11 +19,17 @@
 
 namespace nk::engine {
 
+class FamilySession;
+
 class RoomSession {
 public:
     enum class Phase { Idle, Connecting, Welcomed, Joining, Joined, Leaving };
 
     RoomSession(const EventSinks& sinks, RelayLink& link);
+
+    // The media and document families: the messages and frames that are
+    // theirs go to them.
+    void setFamilies(FamilySession* families) { m_families = families; }
 
     void begin(const nk::proto::LaunchCode& code);
     void reset();
@@ -92,6 +98,7 @@ private:
     QElapsedTimer m_publishClock;
     int64_t m_publishBaseSeconds = 0;
     int32_t m_cameras = 0;
+    FamilySession* m_families = nullptr;
 };
 
 }  // namespace nk::engine

@@ -18,7 +18,11 @@ QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsiz
 
 }  // namespace
 
-Routine::Routine() : m_session(m_sinks, m_link) {}
+Routine::Routine()
+    : m_session(m_sinks, m_link),
+      m_families(m_sinks, m_link, m_session, [this](std::function<void()> event) { post(std::move(event)); }) {
+    m_session.setFamilies(&m_families);
+}
 
 Routine::~Routine() {
     silence();
@@ -57,6 +61,7 @@ void Routine::heartBeat() {
         m_backlog.pop_front();
         m_session.onInbound(inbound);
     }
+    if (!m_silenced) m_families.tick();
     m_inHeartBeat = false;
 }
 

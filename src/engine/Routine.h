@@ -11,6 +11,7 @@
 #include "EventSinks.h"
 #include "LqRoutine/IRoutine.h"
 #include "RelayLink.h"
+#include "FamilySession.h"
 #include "RoomSession.h"
 
 #include <QJsonObject>
@@ -84,24 +85,24 @@ public:
     bool RoomCallPhone(const std::string&) override { return false; }
     bool RoomCancelCalling(const std::string&) override { return false; }
 
-    // Documents: not yet.
-    LqDocument* DocOpen(const std::string&) override { return nullptr; }
-    bool DocRemoteOpen(const std::string&) override { return false; }
-    bool DocNewWhiteboard(const std::string&, bool) override { return false; }
-    bool DocGotoPage(uint32_t, uint32_t, bool) override { return false; }
-    bool DocGotoAnimation(uint32_t, uint32_t, int32_t, bool) override { return false; }
-    bool DocSaveToServer(uint32_t) override { return false; }
-    bool DocClose(uint32_t, bool) override { return false; }
-    bool DocAddAnnotation(uint32_t, uint32_t, LqAnnoBase*) override { return false; }
-    bool DocRemoveAnnotation(uint32_t, uint32_t, LqAnnoBase*) override { return false; }
-    bool DocRemoveAllAnnotation(uint32_t, uint32_t) override { return false; }
+    // Documents.
+    LqDocument* DocOpen(const std::string& path) override;
+    bool DocRemoteOpen(const std::string& path) override;
+    bool DocNewWhiteboard(const std::string& name, bool bCreateOnce) override;
+    bool DocGotoPage(uint32_t docId, uint32_t pageId, bool sync2other) override;
+    bool DocGotoAnimation(uint32_t docId, uint32_t pageId, int32_t step, bool sync2other) override;
+    bool DocSaveToServer(uint32_t docId) override;
+    bool DocClose(uint32_t docId, bool bDelOnServer) override;
+    bool DocAddAnnotation(uint32_t docId, uint32_t pageId, LqAnnoBase* pAnno) override;
+    bool DocRemoveAnnotation(uint32_t docId, uint32_t pageId, LqAnnoBase* pAnno) override;
+    bool DocRemoveAllAnnotation(uint32_t docId, uint32_t pageId) override;
     bool DocTranslateBegin(uint32_t) override { return false; }
     bool DocTranslataData(uint32_t, uint32_t, uint32_t, uint32_t, int32_t, const std::string*, const std::string*,
                           const std::string*, const std::string*, const std::string*) override {
         return false;
     }
     bool DocTranslateEnd(uint32_t, bool) override { return false; }
-    LqDocument* DocGetCurrentDoc() override { return nullptr; }
+    LqDocument* DocGetCurrentDoc() override { return m_families.currentDoc(); }
 
     // Chat.
     bool ChatWithPersion(const std::string& text, const std::string& richText, int64_t userId) override;
@@ -109,31 +110,33 @@ public:
     bool ChatWithPublic(const std::string& text, const std::string& richText) override;
     bool ChatEnable(int64_t userId, bool bEnable) override;
 
-    // Audio: not yet.
-    bool AudioOpenMic() override { return false; }
-    bool AudioCloseMic() override { return false; }
-    bool AudioOpenSpeaker() override { return false; }
-    bool AudioCloseSpeaker() override { return false; }
-    bool AudioMuteMic(bool) override { return false; }
-    bool AudioIsMicMute() override { return false; }
-    bool AudioMuteSpeaker(bool) override { return false; }
-    bool AudioIsSpeakerMute() override { return false; }
-    uint16_t AudioGetMicVolume() override { return 0; }
-    bool AudioSetMicVolume(uint16_t) override { return false; }
-    uint16_t AudioGetSpeakerVolume() override { return 0; }
-    bool AudioSetSpeakerVolume(uint16_t) override { return false; }
-    bool AudioStreamPlay(const std::string&, const std::string&, bool, const std::string&) override { return false; }
-    bool AudioStreamStop() override { return false; }
+    // Audio.
+    bool AudioOpenMic() override { return m_families.openMic(true); }
+    bool AudioCloseMic() override { return m_families.openMic(false); }
+    bool AudioOpenSpeaker() override { return m_families.openSpeaker(true); }
+    bool AudioCloseSpeaker() override { return m_families.openSpeaker(false); }
+    bool AudioMuteMic(bool bMute) override { return m_families.muteMic(bMute); }
+    bool AudioIsMicMute() override { return m_families.isMicMute(); }
+    bool AudioMuteSpeaker(bool bMute) override { return m_families.muteSpeaker(bMute); }
+    bool AudioIsSpeakerMute() override { return m_families.isSpeakerMute(); }
+    uint16_t AudioGetMicVolume() override { return m_families.micVolume(); }
+    bool AudioSetMicVolume(uint16_t volume) override { return m_families.setMicVolume(volume); }
+    uint16_t AudioGetSpeakerVolume() override { return m_families.speakerVolume(); }
+    bool AudioSetSpeakerVolume(uint16_t volume) override { return m_families.setSpeakerVolume(volume); }
+    bool AudioStreamPlay(const std::string&, const std::string&, bool, const std::string&) override {
+        return m_families.streamPlay(true);
+    }
+    bool AudioStreamStop() override { return m_families.streamPlay(false); }
 
-    // Live-on-demand media: not yet.
-    bool LodStart(const std::string&, uint32_t, int32_t) override { return false; }
-    bool LodSkip(const std::string&, uint32_t) override { return false; }
-    bool LodStop(const std::string&) override { return false; }
-    bool LodPause(const std::string&) override { return false; }
-    bool LodAdd(const std::string&, const std::string&) override { return false; }
-    bool LodRemove(const std::string&) override { return false; }
-    bool LodGetPlayParam(int32_t*, int32_t*, int32_t*, bool*) override { return false; }
-    bool LodSetPlayParam(int32_t, int32_t, int32_t, bool) override { return false; }
+    // Live-on-demand media.
+    bool LodStart(const std::string& strID, uint32_t dwTime, int32_t nPlayTimes) override;
+    bool LodSkip(const std::string& strID, uint32_t dwTime) override;
+    bool LodStop(const std::string& strID) override;
+    bool LodPause(const std::string& strID) override;
+    bool LodAdd(const std::string& name, const std::string& url) override;
+    bool LodRemove(const std::string& strID) override;
+    bool LodGetPlayParam(int32_t* nWidth, int32_t* nHeight, int32_t* nFps, bool* bWideRate) override;
+    bool LodSetPlayParam(int32_t nWidth, int32_t nHeight, int32_t nFps, bool bWideRate) override;
 
     // Surveys and cards: not yet.
     bool VoteAdd(const CVoteGroup*) override { return false; }
@@ -150,13 +153,13 @@ public:
     bool CardSubmit(const CardIdList&) override { return false; }
     bool CardEnd() override { return false; }
 
-    // Video: not yet.
-    bool VideoOpenCamera() override { return false; }
-    bool VideoCloseCamera() override { return false; }
-    bool VideoDisplayVideo(int64_t) override { return false; }
-    bool VideoUndisplayVideo(int64_t) override { return false; }
-    bool VideoActive(int64_t, bool) override { return false; }
-    bool VideoSetSyncDisplay(bool) override { return false; }
+    // Video.
+    bool VideoOpenCamera() override { return m_families.openCamera(true); }
+    bool VideoCloseCamera() override { return m_families.openCamera(false); }
+    bool VideoDisplayVideo(int64_t userId) override { return m_families.displayVideo(userId, true); }
+    bool VideoUndisplayVideo(int64_t userId) override { return m_families.displayVideo(userId, false); }
+    bool VideoActive(int64_t userId, bool bActive) override { return m_families.activeVideo(userId, bActive); }
+    bool VideoSetSyncDisplay(bool bSync) override { return m_families.syncDisplay(bSync); }
     bool VideoSetParam(int64_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
     bool VideoGetParam(int64_t, int32_t*, int32_t*, int32_t*, int32_t*) override { return false; }
 
@@ -167,10 +170,10 @@ public:
     bool FtCancelUpload(uint32_t) override { return false; }
     bool FtRemoveFile(uint32_t) override { return false; }
 
-    // Desktop sharing: not yet.
-    bool AsBegin(bool) override { return false; }
-    bool AsEnd() override { return false; }
-    bool AsForceKey() override { return false; }
+    // Desktop sharing.
+    bool AsBegin(bool) override { return m_families.asBegin(); }
+    bool AsEnd() override { return m_families.asEnd(); }
+    bool AsForceKey() override { return m_families.sharing(); }
 
     // Question board: not yet.
     bool QaAddQuestion(const std::string&) override { return false; }
@@ -201,10 +204,13 @@ private:
     EventSinks m_sinks;
     RelayLink m_link;
     RoomSession m_session;
+    FamilySession m_families;
     ExtraInitParam m_extraInitParam;
     std::deque<std::function<void()>> m_pending;
     std::deque<RelayLink::Inbound> m_backlog;
     uint32_t m_fakeUserBase = 0;
+    int32_t m_lodPlayParam[3] = {640, 360, 25};
+    bool m_lodWideRate = false;
     bool m_inHeartBeat = false;
     bool m_silenced = false;
 };

@@ -187,8 +187,27 @@ void EventLines::OnAsData(const uint8_t*, uint32_t dataLen, int32_t width, int32
     report("OnAsData", {{"bytes", qint64(dataLen)}, {"width", width}, {"height", height}});
 }
 void EventLines::OnAsEnd() { report("OnAsEnd"); }
-bool EventLines::OnAsCaptureData(std::string&, int32_t&, int32_t&) { return false; }
-int32_t EventLines::OnAsQueryFps() { return -1; }
+bool EventLines::OnAsCaptureData(std::string& data, int32_t& width, int32_t& height) {
+    return m_desktop && m_desktop->capture(data, width, height);
+}
+int32_t EventLines::OnAsQueryFps() { return m_desktop ? m_desktop->fps() : -1; }
+
+bool EventLines::OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::string& strUniqueName, int32_t width,
+                                          int32_t height, int32_t fps) {
+    report("OnVideoStartCaptureVideo",
+           {{"device", str(strUniqueName)}, {"width", width}, {"height", height}, {"fps", fps}});
+    return m_camera && m_camera->start(vSink, width, height, fps);
+}
+bool EventLines::OnVideoStopCaptureVideo() {
+    report("OnVideoStopCaptureVideo");
+    if (m_camera) m_camera->stop();
+    return true;
+}
+bool EventLines::OnVideoGetDevice(int32_t, std::string& strShortName, std::string& strUniqueName) {
+    if (!m_camera) return false;
+    strShortName = strUniqueName = "synthetic-camera";
+    return true;
+}
 
 void EventLines::OnQaJoinConfirm(int32_t result) { report("OnQaJoinConfirm", {{"result", result}}); }
 void EventLines::OnQaSettingUpdate(int8_t bAutoDispatch, int8_t bAutoPublishQuestion, int8_t bQAEnable) {

@@ -7,6 +7,8 @@
 // with the engine's value unchanged.
 
 #include "LqRoutine/IRoutine.h"
+#include "SyntheticCamera.h"
+#include "SyntheticDesktop.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -26,6 +28,10 @@ public:
     explicit EventLines(Sink sink) : m_sink(std::move(sink)) {}
 
     void installOn(IRoutine* routine);
+    // Capture sources the engine may ask for; none by default (no camera,
+    // nothing to share). Not owned.
+    void setCamera(SyntheticCamera* camera) { m_camera = camera; }
+    void setDesktop(SyntheticDesktop* desktop) { m_desktop = desktop; }
     static void removeFrom(IRoutine* routine);
     static QJsonObject user(const UserInfo* info);
 
@@ -121,6 +127,11 @@ public:
     void OnAsData(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) override;
     void OnAsEnd() override;
     bool OnAsCaptureData(std::string& data, int32_t& width, int32_t& height) override;
+    bool OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::string& strUniqueName, int32_t width,
+                                  int32_t height, int32_t fps) override;
+    bool OnVideoStopCaptureVideo() override;
+    int32_t OnVideoNumberOfCaptureDevices() override { return m_camera ? 1 : 0; }
+    bool OnVideoGetDevice(int32_t index, std::string& strShortName, std::string& strUniqueName) override;
     int32_t OnAsQueryFps() override;
 
     // IQaEvent
@@ -142,4 +153,6 @@ private:
     void report(const char* event, const QJsonObject& args = {});
 
     Sink m_sink;
+    SyntheticCamera* m_camera = nullptr;
+    SyntheticDesktop* m_desktop = nullptr;
 };

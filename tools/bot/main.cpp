@@ -4,7 +4,13 @@
 // the given time, when ejected, or on SIGINT/SIGTERM.
 //
 //   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
-//                 [--rename NAME] [--hand] [--say TEXT] [--leave-after SECONDS]
+//                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT]
+//                 [--camera] [--share-desktop] [--open-document NAME] [--annotate]
+//                 [--display-video ID] [--leave-after SECONDS]
+//
+// --camera opens a synthetic camera (a moving test pattern), --share-desktop
+// shares a synthetic desktop, --open-document opens a document and
+// --annotate draws a line on its first page once the document is open.
 //
 // Exit codes: 0 left the meeting, 1 bad arguments, 2 no connection,
 // 3 join refused.
@@ -34,6 +40,12 @@ struct Script {
     QString rename;
     bool hand = false;
     QString say;
+    QStringList sayTo;
+    bool camera = false;
+    bool shareDesktop = false;
+    QString document;
+    bool annotate = false;
+    QList<qint64> displayVideo;
     int leaveAfterMs = -1;
 };
 
@@ -73,6 +85,26 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.hand) routine->RoomHandup("");
     if (!script.say.isEmpty())
         routine->ChatWithPublic((QStringLiteral("<span>") + htmlEscaped(script.say) + QStringLiteral("</span>")).toStdString(), "");
+    for (const QString& entry : script.sayTo) {
+        const int colon = entry.indexOf(u':');
+        routine->ChatWithPersion((QStringLiteral("<span>") + htmlEscaped(entry.mid(colon + 1)) + QStringLiteral("</span>")).toStdString(),
+                                 "", entry.left(colon).toLongLong());
+    }
+    for (qint64 id : script.displayVideo) routine->VideoDisplayVideo(id);
+    if (script.camera) routine->VideoOpenCamera();
+    if (script.shareDesktop) routine->AsBegin(false);
+    if (!script.document.isEmpty()) {
+        LqDocument* doc = routine->DocOpen(script.document.toStdString());
+        if (doc && script.annotate && !doc->pages().empty()) {
+            // The engine keeps an accepted annotation; a refused one is still mine.
+            auto* line = new LqAnnoLine;
+            line->type(LQ_ANNO_LINE);
+            line->rect({10, 20, 300, 200});
+            line->color(0x0000ff);
+            line->lineSize(3);
+            if (!routine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line)) delete line;
+        }
+    }
 }
 
 }  // namespace
@@ -89,9 +121,19 @@ int main(int argc, char** argv) {
     const QCommandLineOption renameOption(QStringLiteral("rename"), QStringLiteral("Rename myself once joined."), QStringLiteral("name"));
     const QCommandLineOption handOption(QStringLiteral("hand"), QStringLiteral("Raise my hand once joined."));
     const QCommandLineOption sayOption(QStringLiteral("say"), QStringLiteral("Say this in the public chat once joined."), QStringLiteral("text"));
+    const QCommandLineOption sayToOption(QStringLiteral("say-to"), QStringLiteral("Say this privately to one participant once joined."),
+                                         QStringLiteral("id:text"));
+    const QCommandLineOption cameraOption(QStringLiteral("camera"), QStringLiteral("Open a synthetic camera once joined."));
+    const QCommandLineOption desktopOption(QStringLiteral("share-desktop"), QStringLiteral("Share a synthetic desktop once joined."));
+    const QCommandLineOption documentOption(QStringLiteral("open-document"), QStringLiteral("Open a document once joined."),
+                                            QStringLiteral("name"));
+    const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw a line on the opened document."));
+    const QCommandLineOption displayOption(QStringLiteral("display-video"), QStringLiteral("Receive this participant's video."),
+                                           QStringLiteral("id"));
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
-    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, leaveOption});
+    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, cameraOption,
+                       desktopOption, documentOption, annotateOption, displayOption, leaveOption});
     parser.process(app);
 
     if (!parser.isSet(codeOption)) {
@@ -109,6 +151,17 @@ int main(int argc, char** argv) {
     script.rename = parser.value(renameOption);
     script.hand = parser.isSet(handOption);
     script.say = parser.value(sayOption);
+    script.sayTo = parser.values(sayToOption);
+    for (const QString& entry : script.sayTo)
+        if (entry.indexOf(u':') <= 0) {
+            std::fprintf(stderr, "netkorvel-bot: --say-to takes id:text\n");
+            return 1;
+        }
+    script.camera = parser.isSet(cameraOption);
+    script.shareDesktop = parser.isSet(desktopOption);
+    script.document = parser.value(documentOption);
+    script.annotate = parser.isSet(annotateOption);
+    for (const QString& id : parser.values(displayOption)) script.displayVideo << id.toLongLong();
     if (parser.isSet(leaveOption)) script.leaveAfterMs = int(parser.value(leaveOption).toDouble() * 1000);
 
     std::signal(SIGINT, requestStop);
@@ -125,6 +178,10 @@ int main(int argc, char** argv) {
     set_allow_lod_with_mic();
     const ExtraInitParam extra{};
     routine->SetExtraInitParam(&extra);
+    SyntheticCamera camera;
+    SyntheticDesktop desktop(320, 240, 5);
+    if (script.camera) lines.setCamera(&camera);
+    if (script.shareDesktop) lines.setDesktop(&desktop);
     lines.installOn(routine);
     routine->Init(parser.value(codeOption).section(u'-', 0, 0).toStdString());
 
@@ -164,6 +221,7 @@ int main(int argc, char** argv) {
         if (leaving && leaveClock.elapsed() > 3000) break;
         usleep(10 * 1000);
     }
+    camera.stop();
     EventLines::removeFrom(routine);
     RoutineRelease();
     return exitCode;

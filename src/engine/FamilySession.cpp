@@ -1,0 +1,600 @@
+#include "FamilySession.h"
+
+#include "AnnoCodec.h"
+#include "EngineLog.h"
+#include "RoomSession.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/ProtocolOps.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QtEndian>
+#include <algorithm>
+
+namespace nk::engine {
+namespace op = nk::proto::op;
+
+namespace {
+
+constexpr int kLevelPeriodMs = 1000;
+constexpr int kPlayingPeriodMs = 500;
+constexpr int kDocumentPages = 3;
+
+int64_t integer(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toInteger(); }
+std::string text(const QJsonObject& m, const char* field) {
+    return m.value(QLatin1String(field)).toString().toStdString();
+}
+
+QJsonObject documentObject(const LqDocument& doc) {
+    QJsonArray pages;
+    for (const LqPage* page : doc.pages())
+        pages.append(QJsonObject{{QStringLiteral("id"), qint64(page->id())},
+                                 {QStringLiteral("name"), QString::fromStdString(page->name())},
+                                 {QStringLiteral("width"), page->width()},
+                                 {QStringLiteral("height"), page->height()},
+                                 {QStringLiteral("data"), QString::fromStdString(page->data())}});
+    return {{QStringLiteral("id"), qint64(doc.id())},
+            {QStringLiteral("name"), QString::fromStdString(doc.name())},
+            {QStringLiteral("type"), doc.type()},
+            {QStringLiteral("owner"), qint64(doc.owner())},
+            {QStringLiteral("pages"), pages}};
+}
+
+std::unique_ptr<LqDocument> documentOf(const QJsonObject& o) {
+    auto doc = std::make_unique<LqDocument>();
+    doc->id(uint32_t(integer(o, "id")));
+    doc->name(text(o, "name"));
+    doc->type(int32_t(integer(o, "type")));
+    doc->owner(integer(o, "owner"));
+    for (const QJsonValue& v : o.value(QLatin1String("pages")).toArray()) {
+        const QJsonObject p = v.toObject();
+        auto* page = new LqPage;
+        page->id(uint32_t(integer(p, "id")));
+        page->name(text(p, "name"));
+        page->width(int16_t(integer(p, "width")));
+        page->height(int16_t(integer(p, "height")));
+        page->data(text(p, "data"));
+        doc->addPage(page);
+    }
+    if (!doc->pages().empty()) doc->currentPageIndex(int32_t(doc->pages().front()->id()));
+    return doc;
+}
+
+LiveodItem itemOf(const QJsonObject& o) {
+    LiveodItem item;
+    item.type = int32_t(integer(o, "type"));
+    item.strID = text(o, "id");
+    item.strName = text(o, "name");
+    item.dwTotalTime = uint32_t(integer(o, "total"));
+    item.dwCurrentTime = uint32_t(integer(o, "current"));
+    return item;
+}
+
+// Packed YUV 4:2:2 (BT.601, studio range) from the client's capture: 3 bytes
+// per pixel, blue first, bottom row first. The width is even.
+QByteArray yuyvFromBgr(const std::string& bgr, int width, int height) {
+    QByteArray out(qsizetype(width) * height * 2, Qt::Uninitialized);
+    auto* dst = reinterpret_cast<uint8_t*>(out.data());
+    const auto* src = reinterpret_cast<const uint8_t*>(bgr.data());
+    auto y = [](int r, int g, int b) { return uint8_t(std::clamp((66 * r + 129 * g + 25 * b + 128) / 256 + 16, 0, 255)); };
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = src + size_t(height - 1 - row) * size_t(width) * 3;
+        for (int x = 0; x < width; x += 2) {
+            const uint8_t* p0 = line + size_t(x) * 3;
+            const uint8_t* p1 = p0 + 3;
+            const int r = (p0[2] + p1[2]) / 2, g = (p0[1] + p1[1]) / 2, b = (p0[0] + p1[0]) / 2;
+            *dst++ = y(p0[2], p0[1], p0[0]);
+            *dst++ = uint8_t(std::clamp((-38 * r - 74 * g + 112 * b + 128) / 256 + 128, 0, 255));
+            *dst++ = y(p1[2], p1[1], p1[0]);
+            *dst++ = uint8_t(std::clamp((112 * r - 94 * g - 18 * b + 128) / 256 + 128, 0, 255));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const RoomSession& room, Post post)
+    : m_sinks(sinks), m_link(link), m_room(room), m_post(std::move(post)), m_videoInput(link) {}
+
+FamilySession::~FamilySession() { m_videoInput.arm(false); }
+
+bool FamilySession::inMeeting() const { return m_room.inMeeting(); }
+int64_t FamilySession::me() const { return m_room.myId(); }
+
+bool FamilySession::send(const char* name, QJsonObject fields) {
+    if (!inMeeting()) return false;
+    fields.insert(QStringLiteral("op"), QLatin1String(name));
+    const QByteArray frame = nk::proto::FrameWriter::control(fields);
+    if (frame.isEmpty()) return false;
+    m_link.send(frame);
+    return true;
+}
+
+void FamilySession::reset(bool notify) {
+    if (m_cameraOpen && notify && m_sinks.video) {
+        m_sinks.video->OnVideoStopCaptureVideo();
+        if (m_sinks.video) m_sinks.video->OnVideoCameraClosed();
+    }
+    m_videoInput.arm(false);
+    m_micOpen = m_micMute = m_speakerOpen = m_speakerMute = false;
+    m_cameraOpen = false;
+    m_sharing = false;
+    m_levelClock.invalidate();
+    m_docs.clear();
+    m_currentDoc = 0;
+    m_items.clear();
+}
+
+// ---- Audio -----------------------------------------------------------------
+
+bool FamilySession::openMic(bool open) {
+    if (!inMeeting()) return false;
+    m_micOpen = open;
+    send(op::kUserAudio, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), open}});
+    m_post([this, open] {
+        if (!m_sinks.audio) return;
+        if (open) m_sinks.audio->OnAudioMicOpened();
+        else m_sinks.audio->OnAudioMicClosed();
+    });
+    return true;
+}
+
+bool FamilySession::openSpeaker(bool open) {
+    if (!inMeeting()) return false;
+    m_speakerOpen = open;
+    m_post([this, open] {
+        if (!m_sinks.audio) return;
+        if (open) m_sinks.audio->OnAudioSpeakerOpened();
+        else m_sinks.audio->OnAudioSpeakerClosed();
+    });
+    return true;
+}
+
+bool FamilySession::muteMic(bool mute) {
+    if (!inMeeting()) return false;
+    m_micMute = mute;
+    return send(op::kAudioMute, {{QStringLiteral("mute"), mute}});
+}
+
+bool FamilySession::muteSpeaker(bool mute) {
+    if (!inMeeting()) return false;
+    m_speakerMute = mute;
+    return true;
+}
+
+bool FamilySession::setMicVolume(uint16_t volume) {
+    m_micVolume = volume;
+    m_post([this, volume] {
+        if (m_sinks.audio) m_sinks.audio->OnAudioMicVolume(volume);
+    });
+    return true;
+}
+
+bool FamilySession::setSpeakerVolume(uint16_t volume) {
+    m_speakerVolume = volume;
+    m_post([this, volume] {
+        if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerVolume(volume);
+    });
+    return true;
+}
+
+bool FamilySession::streamPlay(bool play) {
+    if (!inMeeting()) return false;
+    m_post([this, play] {
+        if (m_sinks.audio) m_sinks.audio->OnAudioStreamPlayStatus(play ? AUDIO_STREAM_PLAYING : AUDIO_STREAM_STOPPED);
+    });
+    return true;
+}
+
+// ---- Video -----------------------------------------------------------------
+
+bool FamilySession::openCamera(bool open) {
+    if (!inMeeting()) return false;
+    m_post([this, open] {
+        if (open && !m_cameraOpen) startCapture();
+        if (!open && m_cameraOpen) stopCapture();
+    });
+    return true;
+}
+
+void FamilySession::startCapture() {
+    if (!m_sinks.video) return;
+    if (m_sinks.video->OnVideoNumberOfCaptureDevices() <= 0) {
+        EngineLog::write(EngineLog::Warning, QStringLiteral("no camera to open"));
+        return;
+    }
+    std::string shortName, uniqueName;
+    if (!m_sinks.video || !m_sinks.video->OnVideoGetDevice(0, shortName, uniqueName)) return;
+    int32_t width = 640, height = 480;
+    if (m_sinks.room) {
+        m_sinks.room->OnSettingQuery("save.video.width", width);
+        m_sinks.room->OnSettingQuery("save.video.height", height);
+    }
+    if (width <= 0 || height <= 0) width = 640, height = 480;
+    m_videoInput.arm(true);
+    if (!m_sinks.video || !m_sinks.video->OnVideoStartCaptureVideo(&m_videoInput, uniqueName, width, height, 15)) {
+        m_videoInput.arm(false);
+        EngineLog::write(EngineLog::Warning, QStringLiteral("the client refused the capture start"));
+        return;
+    }
+    m_cameraOpen = true;
+    if (m_sinks.video) m_sinks.video->OnVideoCameraOpened();
+    send(op::kUserVideo, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), true}});
+}
+
+void FamilySession::stopCapture() {
+    m_videoInput.arm(false);
+    m_cameraOpen = false;
+    if (m_sinks.video) m_sinks.video->OnVideoStopCaptureVideo();
+    if (m_sinks.video) m_sinks.video->OnVideoCameraClosed();
+    send(op::kUserVideo, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), false}});
+}
+
+bool FamilySession::displayVideo(int64_t userId, bool display) {
+    if (!send(op::kVideoDisplay, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("on"), display}})) return false;
+    m_post([this, userId, display] {
+        if (!m_sinks.video) return;
+        if (!display) {
+            m_sinks.video->OnVideoUndisplay(userId);
+            return;
+        }
+        if (const UserInfo* user = m_room.participants().find(userId)) m_sinks.video->OnVideoDisplay(user);
+    });
+    return true;
+}
+
+bool FamilySession::activeVideo(int64_t userId, bool active) {
+    if (!inMeeting()) return false;
+    m_post([this, userId, active] {
+        if (const UserInfo* user = m_room.participants().find(userId); user && m_sinks.video)
+            m_sinks.video->OnVideoActived(user, active ? 1 : 0);
+    });
+    return true;
+}
+
+bool FamilySession::syncDisplay(bool sync) {
+    if (!inMeeting()) return false;
+    m_post([this, sync] {
+        if (m_sinks.video) m_sinks.video->OnVideoSyncDisplay(sync ? 1 : 0, {});
+    });
+    return true;
+}
+
+void FamilySession::onStatusChange(const UserInfo& user, uint32_t before) {
+    const bool was = before & LQ_STATUS_VIDEO_OPEN;
+    const bool is = user.status & LQ_STATUS_VIDEO_OPEN;
+    if (was == is || !m_sinks.video) return;
+    if (is) m_sinks.video->OnVideoJoin(&user);
+    else m_sinks.video->OnVideoLeave(user.userID);
+}
+
+void FamilySession::onMedia(const nk::proto::Frame& frame) {
+    const QByteArray& body = frame.media;
+    if (body.size() < 8) return;
+    const int64_t sender = qFromBigEndian<qint64>(body.constData());
+    const auto* data = reinterpret_cast<const uint8_t*>(body.constData()) + 8;
+    const qsizetype size = body.size() - 8;
+    if (frame.channel == op::kChannelVideo) {
+        if (size < 12 || !m_sinks.video) return;
+        const auto width = int32_t(qFromBigEndian<quint32>(data));
+        const auto height = int32_t(qFromBigEndian<quint32>(data + 4));
+        const auto format = qFromBigEndian<quint32>(data + 8);
+        m_sinks.video->OnVideoData4Render(sender, width, height, format, 1.0f, data + 12, int32_t(size - 12));
+    } else if (frame.channel == op::kChannelDesktop) {
+        if (size < 12 || !m_sinks.as) return;
+        const auto width = int32_t(qFromBigEndian<quint32>(data));
+        const auto height = int32_t(qFromBigEndian<quint32>(data + 4));
+        m_sinks.as->OnAsData(data + 12, uint32_t(size - 12), width, height);
+    }
+}
+
+// ---- Desktop sharing ---------------------------------------------------------
+
+bool FamilySession::asBegin() { return send(op::kAsBegin); }
+bool FamilySession::asEnd() { return send(op::kAsEnd); }
+
+void FamilySession::pullDesktop() {
+    if (!m_sinks.as) return;
+    if (m_shareClock.isValid() && m_shareClock.elapsed() < 1000 / std::max(1, m_shareFps)) return;
+    m_shareClock.start();
+    std::string bgr;
+    int32_t width = 0, height = 0;
+    if (!m_sinks.as->OnAsCaptureData(bgr, width, height)) return;
+    const int even = width & ~1;
+    if (even <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) * 3 > bgr.size()) return;
+    if (uint64_t(even) * uint64_t(height) * 2 + 20 > uint64_t(nk::proto::kMaxBody)) return;
+    // An odd width loses its last column: packed 4:2:2 pairs the pixels.
+    std::string packed;
+    if (even != width) {
+        packed.reserve(size_t(even) * size_t(height) * 3);
+        for (int row = 0; row < height; ++row) packed.append(bgr, size_t(row) * size_t(width) * 3, size_t(even) * 3);
+    }
+    const QByteArray yuyv = yuyvFromBgr(even == width ? bgr : packed, even, height);
+    QByteArray body(12, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(even), body.data());
+    qToBigEndian<quint32>(quint32(height), body.data() + 4);
+    qToBigEndian<quint32>(quint32(LQ_VIDEO_FORMAT_YUYV422), body.data() + 8);
+    body.append(yuyv);
+    m_link.send(nk::proto::FrameWriter::media(op::kChannelDesktop, body));
+}
+
+// ---- Documents ---------------------------------------------------------------
+
+LqDocument* FamilySession::docOpen(const std::string& path, int32_t type) {
+    if (!inMeeting()) return nullptr;
+    auto doc = std::make_unique<LqDocument>();
+    // Unique in the meeting: the relay's ids are small, the counter is mine.
+    doc->id((uint32_t(me()) << 20) | (m_nextDoc++ & 0xFFFFF));
+    const QFileInfo info(QString::fromStdString(path));
+    doc->name((info.fileName().isEmpty() ? QString::fromStdString(path) : info.fileName()).toStdString());
+    doc->type(type);
+    doc->owner(me());
+    const int pages = type == LQ_DOC_WHITEBOARD ? 1 : kDocumentPages;
+    for (int i = 1; i <= pages; ++i) {
+        auto* page = new LqPage;
+        page->id(uint32_t(i));
+        page->name("page " + std::to_string(i));
+        page->width(800);
+        page->height(600);
+        page->data(doc->name() + "#" + std::to_string(i));
+        doc->addPage(page);
+    }
+    doc->currentPageIndex(1);
+    LqDocument* raw = doc.get();
+    if (!send(op::kDocOpen, {{QStringLiteral("doc"), documentObject(*doc)}})) return nullptr;
+    m_docs[raw->id()] = std::move(doc);
+    m_currentDoc = raw->id();
+    return raw;
+}
+
+void FamilySession::onDocOpen(const QJsonObject& m) {
+    const QJsonObject o = m.value(QLatin1String("doc")).toObject();
+    const auto id = uint32_t(integer(o, "id"));
+    auto it = m_docs.find(id);
+    if (it == m_docs.end()) it = m_docs.emplace(id, documentOf(o)).first;  // not mine: the relay's copy
+    LqDocument* doc = it->second.get();
+    m_currentDoc = id;
+    if (!m_sinks.doc) return;
+    m_sinks.doc->OnDocOpened(doc);
+    if (!doc->pages().empty() && m_sinks.doc) m_sinks.doc->OnDocGotoPage(id, doc->pages().front()->id(), 0);
+    for (LqPage* page : doc->pages())
+        if (m_sinks.doc) m_sinks.doc->OnDocPageReady(id, page);
+}
+
+LqPage* FamilySession::page(uint32_t docId, uint32_t pageId) const {
+    const auto it = m_docs.find(docId);
+    return it == m_docs.end() ? nullptr : it->second->queryByPageIdx(pageId);
+}
+
+LqDocument* FamilySession::currentDoc() const {
+    const auto it = m_docs.find(m_currentDoc);
+    return it == m_docs.end() ? nullptr : it->second.get();
+}
+
+bool FamilySession::docGotoPage(uint32_t docId, uint32_t pageId, int32_t step, bool sync) {
+    if (!inMeeting() || !page(docId, pageId)) return false;
+    m_currentDoc = docId;
+    m_docs[docId]->currentPageIndex(int32_t(pageId));
+    m_post([this, docId, pageId, step] {
+        if (m_sinks.doc) m_sinks.doc->OnDocGotoPage(docId, pageId, step);
+    });
+    if (sync)
+        send(op::kDocPage, {{QStringLiteral("doc"), qint64(docId)}, {QStringLiteral("page"), qint64(pageId)},
+                            {QStringLiteral("step"), step}});
+    return true;
+}
+
+bool FamilySession::docSave(uint32_t docId) {
+    if (!m_docs.count(docId)) return false;
+    return send(op::kDocSave, {{QStringLiteral("doc"), qint64(docId)}});
+}
+
+bool FamilySession::docClose(uint32_t docId, bool deleteOnServer) {
+    if (!m_docs.count(docId)) return false;
+    return send(op::kDocClose, {{QStringLiteral("doc"), qint64(docId)}, {QStringLiteral("delete"), deleteOnServer}});
+}
+
+bool FamilySession::annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
+    LqPage* target = page(docId, pageId);
+    if (!anno || !target || !inMeeting()) return false;
+    anno->id((int64_t(me()) << 32) | (m_nextAnno++ & 0xFFFFFFFF));
+    anno->docId(docId);
+    anno->pageId(pageId);
+    anno->owner(me());
+    if (!send(op::kAnnoAdd, {{QStringLiteral("doc"), qint64(docId)},
+                             {QStringLiteral("page"), qint64(pageId)},
+                             {QStringLiteral("anno"), AnnoCodec::encode(*anno)}}))
+        return false;
+    // Accepted: the engine keeps the record until its document closes.
+    target->getAnnos()->push_back(anno);
+    return true;
+}
+
+bool FamilySession::annoRemove(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
+    // The record only names the annotation; it stays its owner's.
+    if (!anno || !page(docId, pageId)) return false;
+    return send(op::kAnnoRemove, {{QStringLiteral("doc"), qint64(docId)},
+                                  {QStringLiteral("page"), qint64(pageId)},
+                                  {QStringLiteral("id"), qint64(anno->id())}});
+}
+
+bool FamilySession::annoClear(uint32_t docId, uint32_t pageId) {
+    if (!page(docId, pageId)) return false;
+    return send(op::kAnnoClear, {{QStringLiteral("doc"), qint64(docId)}, {QStringLiteral("page"), qint64(pageId)}});
+}
+
+void FamilySession::onAnnoAdd(const QJsonObject& m) {
+    const auto docId = uint32_t(integer(m, "doc"));
+    const auto pageId = uint32_t(integer(m, "page"));
+    LqPage* target = page(docId, pageId);
+    if (!target) return;
+    const QJsonObject o = m.value(QLatin1String("anno")).toObject();
+    const int64_t id = integer(o, "id");
+    LqAnnoBase* anno = nullptr;
+    for (LqAnnoBase* a : *target->getAnnos())
+        if (a && a->id() == id) anno = a;  // my own add, coming back
+    if (!anno) {
+        std::unique_ptr<LqAnnoBase> decoded = AnnoCodec::decode(o);
+        if (!decoded) return;
+        decoded->docId(docId);
+        decoded->pageId(pageId);
+        anno = decoded.release();
+        target->getAnnos()->push_back(anno);
+    }
+    if (m_sinks.doc) m_sinks.doc->OnDocReceiveAnno(docId, pageId, anno);
+}
+
+void FamilySession::onAnnoRemove(const QJsonObject& m) {
+    const auto docId = uint32_t(integer(m, "doc"));
+    const auto pageId = uint32_t(integer(m, "page"));
+    LqPage* target = page(docId, pageId);
+    if (!target) return;
+    const int64_t id = integer(m, "id");
+    if (m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, id);
+    auto* annos = target->getAnnos();
+    for (auto it = annos->begin(); it != annos->end();) {
+        if (*it && (*it)->id() == id) {
+            delete *it;
+            it = annos->erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void FamilySession::onAnnoClear(const QJsonObject& m) {
+    const auto docId = uint32_t(integer(m, "doc"));
+    const auto pageId = uint32_t(integer(m, "page"));
+    LqPage* target = page(docId, pageId);
+    if (!target) return;
+    std::list<LqAnnoBase*> annos;
+    annos.swap(*target->getAnnos());
+    for (LqAnnoBase* anno : annos) {
+        if (anno && m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, anno->id());
+        delete anno;
+    }
+}
+
+// ---- Live-on-demand media ------------------------------------------------------
+
+bool FamilySession::lod(const char* name, QJsonObject fields) { return send(name, std::move(fields)); }
+
+uint32_t FamilySession::playPosition(const Playing& p) const {
+    if (!p.running || !p.clock.isValid()) return p.item.dwCurrentTime;
+    const uint64_t at = uint64_t(p.base) + uint64_t(p.clock.elapsed());
+    return uint32_t(std::min<uint64_t>(at, p.item.dwTotalTime ? p.item.dwTotalTime : at));
+}
+
+void FamilySession::onLod(const QString& name, const QJsonObject& m) {
+    if (name == QLatin1String(op::kLodRemove)) {
+        const std::string id = text(m, "id");
+        m_items.erase(id);
+        if (m_sinks.lod) m_sinks.lod->OnLodResourceRemove(id);
+        return;
+    }
+    LiveodItem item = itemOf(m.value(QLatin1String("item")).toObject());
+    Playing& p = m_items[item.strID];
+    p.item = item;
+    if (name == QLatin1String(op::kLodAdd)) {
+        if (m_sinks.lod) m_sinks.lod->OnLodResourceAdd(&p.item);
+    } else if (name == QLatin1String(op::kLodStart) || name == QLatin1String(op::kLodSkip)) {
+        p.running = true;
+        p.base = item.dwCurrentTime;
+        p.clock.start();
+        p.lastReport = -1;
+        if (!m_sinks.lod) return;
+        if (name == QLatin1String(op::kLodStart)) m_sinks.lod->OnLodStart(&p.item);
+        else m_sinks.lod->OnLodSkip(&p.item);
+    } else if (name == QLatin1String(op::kLodPause)) {
+        p.item.dwCurrentTime = playPosition(p);
+        p.running = false;
+        if (m_sinks.lod) m_sinks.lod->OnLodPause(&p.item);
+    } else if (name == QLatin1String(op::kLodStop)) {
+        p.running = false;
+        p.item.dwCurrentTime = 0;
+        if (m_sinks.lod) m_sinks.lod->OnLodStop(&p.item);
+    }
+}
+
+// ---- Dispatch and ticks ------------------------------------------------------------
+
+bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
+    if (name == QLatin1String(op::kAsBegin)) {
+        const int64_t sharer = integer(m, "id");
+        if (sharer == me()) {
+            m_sharing = true;
+            m_shareClock.invalidate();
+            m_shareFps = m_sinks.as ? m_sinks.as->OnAsQueryFps() : 5;
+            if (m_shareFps <= 0) m_shareFps = 5;
+        }
+        if (m_sinks.as) m_sinks.as->OnAsBegin(sharer);
+        return true;
+    }
+    if (name == QLatin1String(op::kAsEnd)) {
+        if (integer(m, "id") == me()) m_sharing = false;
+        if (m_sinks.as) m_sinks.as->OnAsEnd();
+        return true;
+    }
+    if (name == QLatin1String(op::kDocOpen)) {
+        onDocOpen(m);
+        return true;
+    }
+    if (name == QLatin1String(op::kDocPage)) {
+        const auto docId = uint32_t(integer(m, "doc"));
+        if (m_docs.count(docId)) m_currentDoc = docId;
+        if (m_sinks.doc) m_sinks.doc->OnDocGotoPage(docId, uint32_t(integer(m, "page")), int32_t(integer(m, "step")));
+        return true;
+    }
+    if (name == QLatin1String(op::kDocSave)) {
+        if (m_sinks.doc)
+            m_sinks.doc->OnDocSavedOnServer(uint32_t(integer(m, "doc")), 1, integer(m, "from") == me() ? 1 : 0);
+        return true;
+    }
+    if (name == QLatin1String(op::kDocClose)) {
+        const auto docId = uint32_t(integer(m, "doc"));
+        if (m_sinks.doc) m_sinks.doc->OnDocClosed(docId);
+        m_docs.erase(docId);  // its pages and annotations go with it, after the event
+        if (m_currentDoc == docId) m_currentDoc = 0;
+        return true;
+    }
+    if (name == QLatin1String(op::kAnnoAdd)) {
+        onAnnoAdd(m);
+        return true;
+    }
+    if (name == QLatin1String(op::kAnnoRemove)) {
+        onAnnoRemove(m);
+        return true;
+    }
+    if (name == QLatin1String(op::kAnnoClear)) {
+        onAnnoClear(m);
+        return true;
+    }
+    if (name.startsWith(QLatin1String("lod."))) {
+        onLod(name, m);
+        return true;
+    }
+    return false;
+}
+
+void FamilySession::tick() {
+    if (!inMeeting()) return;
+    if (!m_levelClock.isValid() || m_levelClock.elapsed() >= kLevelPeriodMs) {
+        m_levelClock.start();
+        // A gentle synthetic wave: no audio is captured or played here.
+        const auto level = uint16_t((m_levelStep++ % 8) * 4000);
+        if (m_micOpen && !m_micMute && m_sinks.audio) m_sinks.audio->OnAudioMicLevel(level);
+        if (m_speakerOpen && m_sinks.audio) m_sinks.audio->OnAudioSpeakerLevel(level);
+    }
+    for (auto& [id, p] : m_items) {
+        if (!p.running || !p.clock.isValid()) continue;
+        const qint64 slot = p.clock.elapsed() / kPlayingPeriodMs;
+        if (slot == p.lastReport) continue;
+        p.lastReport = slot;
+        p.item.dwCurrentTime = playPosition(p);
+        if (m_sinks.lod) m_sinks.lod->OnLodPlaying(&p.item);
+    }
+    if (m_sharing) pullDesktop();
+}
+
+}  // namespace nk::engine

@@ -1,0 +1,134 @@
+#pragma once
+// The engine's media and document families on top of the room session:
+// audio state and levels, my camera (the capture requests into the client and
+// the frames it pushes), received video and desktop frames, my desktop share
+// (pulling captured frames at the client's rate), documents with their pages
+// and annotations, and live-on-demand items with their play progress.
+//
+// Heartbeat-thread object, like RoomSession: onMessage(), onMedia() and tick()
+// run inside VlHeartBeat and are the only places that call sinks; the
+// IRoutine operations below run on the caller's thread and only send or post.
+
+#include "EventSinks.h"
+#include "RelayLink.h"
+#include "VideoInput.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace nk::engine {
+
+class RoomSession;
+
+class FamilySession {
+public:
+    using Post = std::function<void(std::function<void()>)>;
+
+    FamilySession(const EventSinks& sinks, RelayLink& link, const RoomSession& room, Post post);
+    ~FamilySession();
+
+    // Relay messages of the families; false for an op that is not theirs.
+    bool onMessage(const QString& op, const QJsonObject& m);
+    void onMedia(const nk::proto::Frame& frame);
+    // A participant's status changed (the relay's user.update).
+    void onStatusChange(const UserInfo& user, uint32_t before);
+    // Periodic work of a heartbeat: levels, play progress, desktop pulls.
+    void tick();
+    // Leaving or a new connection: everything goes. With `notify` (inside the
+    // heartbeat only) a running capture is stopped through the client.
+    void reset(bool notify);
+
+    // Audio.
+    bool openMic(bool open);
+    bool openSpeaker(bool open);
+    bool muteMic(bool mute);
+    bool isMicMute() const { return m_micMute; }
+    bool muteSpeaker(bool mute);
+    bool isSpeakerMute() const { return m_speakerMute; }
+    uint16_t micVolume() const { return m_micVolume; }
+    bool setMicVolume(uint16_t volume);
+    uint16_t speakerVolume() const { return m_speakerVolume; }
+    bool setSpeakerVolume(uint16_t volume);
+    bool streamPlay(bool play);
+
+    // Video.
+    bool openCamera(bool open);
+    bool displayVideo(int64_t userId, bool display);
+    bool activeVideo(int64_t userId, bool active);
+    bool syncDisplay(bool sync);
+    uint64_t cameraFramesSent() const { return m_videoInput.framesSent(); }
+
+    // Desktop sharing.
+    bool asBegin();
+    bool asEnd();
+    bool sharing() const { return m_sharing; }
+
+    // Documents.
+    LqDocument* docOpen(const std::string& path, int32_t type);
+    bool docGotoPage(uint32_t docId, uint32_t pageId, int32_t step, bool sync);
+    bool docSave(uint32_t docId);
+    bool docClose(uint32_t docId, bool deleteOnServer);
+    bool annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno);
+    bool annoRemove(uint32_t docId, uint32_t pageId, LqAnnoBase* anno);
+    bool annoClear(uint32_t docId, uint32_t pageId);
+    LqDocument* currentDoc() const;
+
+    // Live-on-demand media.
+    bool lod(const char* op, QJsonObject fields);
+
+private:
+    struct Playing {
+        LiveodItem item;
+        bool running = false;
+        QElapsedTimer clock;
+        uint32_t base = 0;
+        qint64 lastReport = -1;
+    };
+
+    bool send(const char* op, QJsonObject fields = {});
+    bool inMeeting() const;
+    int64_t me() const;
+    void startCapture();
+    void stopCapture();
+    void pullDesktop();
+    void onDocOpen(const QJsonObject& m);
+    void onAnnoAdd(const QJsonObject& m);
+    void onAnnoRemove(const QJsonObject& m);
+    void onAnnoClear(const QJsonObject& m);
+    void onLod(const QString& op, const QJsonObject& m);
+    LqPage* page(uint32_t docId, uint32_t pageId) const;
+    uint32_t playPosition(const Playing& p) const;
+
+    const EventSinks& m_sinks;
+    RelayLink& m_link;
+    const RoomSession& m_room;
+    Post m_post;
+    VideoInput m_videoInput;
+
+    bool m_micOpen = false;
+    bool m_micMute = false;
+    bool m_speakerOpen = false;
+    bool m_speakerMute = false;
+    uint16_t m_micVolume = 32768;
+    uint16_t m_speakerVolume = 32768;
+    bool m_cameraOpen = false;
+    QElapsedTimer m_levelClock;
+    uint32_t m_levelStep = 0;
+
+    bool m_sharing = false;
+    int32_t m_shareFps = 5;
+    QElapsedTimer m_shareClock;
+
+    std::map<uint32_t, std::unique_ptr<LqDocument>> m_docs;
+    uint32_t m_currentDoc = 0;
+    uint32_t m_nextDoc = 1;
+    int64_t m_nextAnno = 1;
+
+    std::map<std::string, Playing> m_items;
+};
+
+}  // namespace nk::engine
