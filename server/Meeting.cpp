@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
@@ -176,6 +177,16 @@ Outbox Meeting::drop(qint64 id) {
 
 void Meeting::remove(qint64 id, Outbox* out) {
     m_participants.erase(id);
+    // A caller's telephone participants end with the caller.
+    for (auto it = m_participants.begin(); it != m_participants.end();) {
+        if (it->second.userType == 12 && it->second.userData == QString::number(id)) {
+            out->push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserLeave)},
+                                                              {QStringLiteral("id"), it->first}}});
+            it = m_participants.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (Outgoing& o : m_media.forget(id)) out->push_back(std::move(o));
     out->push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserLeave)},
                                                       {QStringLiteral("id"), id}}});
@@ -236,6 +247,8 @@ const std::map<QString, Meeting::Handler>& Meeting::handlers() {
         {QLatin1String(op::kLotteryEnd), &Meeting::lotteryEnd},
         {QLatin1String(op::kLotteryCancel), &Meeting::lotteryCancel},
         {QLatin1String(op::kNoticeSend), &Meeting::notice},
+        {QLatin1String(op::kPhoneCall), &Meeting::phoneCall},
+        {QLatin1String(op::kPhoneCancel), &Meeting::phoneCancel},
         {QLatin1String(op::kWebLayout), &Meeting::echo},
         {QLatin1String(op::kWebPushQuantity), &Meeting::echo},
         {QLatin1String(op::kWebPushList), &Meeting::echo},
@@ -340,6 +353,52 @@ Outbox Meeting::deviceChange(Participant& writer, const QJsonObject& request, qu
 
 Outbox Meeting::userAudio(Participant& writer, const QJsonObject& request) {
     return deviceChange(writer, request, kStatusMicOpen);
+}
+
+QJsonObject Meeting::phoneStatus(const QString& number, int reason, int status) {
+    return {{QStringLiteral("op"), QLatin1String(op::kPhoneStatus)},
+            {QStringLiteral("number"), number},
+            {QStringLiteral("reason"), reason},
+            {QStringLiteral("status"), status}};
+}
+
+Outbox Meeting::phoneCall(Participant& writer, const QJsonObject& request) {
+    QString number;
+    if (!readText(request, "number", &number)) return refuse(writer.id, request, QStringLiteral("bad number"));
+    Outbox out{{Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneDialing)}};
+    static const QRegularExpression telephone(QStringLiteral("^\\+?[0-9][0-9-]{2,30}$"));
+    if (!telephone.match(number).hasMatch()) {
+        out.push_back({Audience::only(writer.id), phoneStatus(number, 1, op::kPhoneFailed)});
+        return out;
+    }
+    out.push_back({Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneRinging)});
+    out.push_back({Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneAnswered)});
+    Participant& phone = m_participants[m_nextPhoneId];
+    phone.id = m_nextPhoneId++;
+    phone.name = number;
+    phone.userType = 12;
+    phone.status = kStatusHasMic | kStatusMicOpen;
+    phone.userData = QString::number(writer.id);
+    out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserJoin)},
+                                                     {QStringLiteral("user"), phone.toJson()}}});
+    return out;
+}
+
+Outbox Meeting::phoneCancel(Participant& writer, const QJsonObject& request) {
+    QString number;
+    if (!readText(request, "number", &number)) return refuse(writer.id, request, QStringLiteral("bad number"));
+    Outbox out{{Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneCancelled)}};
+    for (auto it = m_participants.begin(); it != m_participants.end();) {
+        const Participant& p = it->second;
+        if (p.userType == 12 && p.name == number && p.userData == QString::number(writer.id)) {
+            out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserLeave)},
+                                                             {QStringLiteral("id"), it->first}}});
+            it = m_participants.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return out;
 }
 
 Outbox Meeting::audioMute(Participant& writer, const QJsonObject& request) {

@@ -28,7 +28,9 @@ bool MeetingMedia::handles(const QString& name) {
         QLatin1String(op::kLodRemove), QLatin1String(op::kLodStart),     QLatin1String(op::kLodSkip),
         QLatin1String(op::kLodPause),  QLatin1String(op::kLodStop),
     };
-    return ops.contains(name);
+    // The question board, surveys and answer cards are passed on as they come.
+    return ops.contains(name) || name.startsWith(QLatin1String("qa.")) || name.startsWith(QLatin1String("vote.")) ||
+           name.startsWith(QLatin1String("card."));
 }
 
 QJsonObject MeetingMedia::passOn(qint64 from, const QJsonObject& request) {

@@ -1,5 +1,6 @@
 #include "RoomSession.h"
 
+#include "BoardSession.h"
 #include "EngineLog.h"
 #include "FamilySession.h"
 #include "engine/protocol/FrameWriter.h"
@@ -41,6 +42,7 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
 void RoomSession::reset() {
     m_phase = Phase::Idle;
     if (m_families) m_families->reset(false);
+    if (m_board) m_board->reset();
     m_myId = 0;
     m_participants.clear();
     m_dataCentres.clear();
@@ -99,7 +101,10 @@ void RoomSession::onInbound(RelayLink::Inbound& inbound) {
         EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact))));
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) {
-        if (m_families && (inMeeting() || m_phase == Phase::Leaving) && m_families->onMessage(name, m)) return;
+        if (inMeeting() || m_phase == Phase::Leaving) {
+            if (m_families && m_families->onMessage(name, m)) return;
+            if (m_board && m_board->onMessage(name, m)) return;
+        }
         EngineLog::write(EngineLog::Warning, QStringLiteral("unknown message \"%1\" from the relay ignored").arg(name));
         return;
     }
@@ -128,6 +133,7 @@ const std::map<QString, RoomSession::Handler>& RoomSession::handlers() {
         {QLatin1String(op::kChatSelf), &RoomSession::onChatSelf},
         {QLatin1String(op::kLottery), &RoomSession::onLottery},
         {QLatin1String(op::kNotice), &RoomSession::onNotice},
+        {QLatin1String(op::kPhoneStatus), &RoomSession::onPhoneStatus},
         {QLatin1String(op::kWebLayout), &RoomSession::onWebLayout},
         {QLatin1String(op::kWebPushQuantity), &RoomSession::onWebPushQuantity},
         {QLatin1String(op::kWebPushList), &RoomSession::onWebPushList},
@@ -364,6 +370,11 @@ void RoomSession::onLottery(const QJsonObject& m) {
 
 void RoomSession::onNotice(const QJsonObject& m) {
     if (m_sinks.room) m_sinks.room->OnRoomBroadcastMsg(text(m, "text"));
+}
+
+void RoomSession::onPhoneStatus(const QJsonObject& m) {
+    if (m_sinks.room)
+        m_sinks.room->OnRoomPhoneCallingStatus(text(m, "number"), int32_t(integer(m, "reason")), int32_t(integer(m, "status")));
 }
 
 void RoomSession::onWebLayout(const QJsonObject& m) {

@@ -19,6 +19,7 @@
 
 namespace nk::engine {
 
+class BoardSession;
 class FamilySession;
 
 class RoomSession {
@@ -29,7 +30,10 @@ public:
 
     // The media and document families: the messages and frames that are
     // theirs go to them.
-    void setFamilies(FamilySession* families) { m_families = families; }
+    void setFamilies(FamilySession* families, BoardSession* board) {
+        m_families = families;
+        m_board = board;
+    }
 
     void begin(const nk::proto::LaunchCode& code);
     void reset();
@@ -76,6 +80,7 @@ private:
     void onChatSelf(const QJsonObject& m);
     void onLottery(const QJsonObject& m);
     void onNotice(const QJsonObject& m);
+    void onPhoneStatus(const QJsonObject& m);
     void onWebLayout(const QJsonObject& m);
     void onWebPushQuantity(const QJsonObject& m);
     void onWebPushList(const QJsonObject& m);
@@ -99,6 +104,7 @@ private:
     int64_t m_publishBaseSeconds = 0;
     int32_t m_cameras = 0;
     FamilySession* m_families = nullptr;
+    BoardSession* m_board = nullptr;
 };
 
 }  // namespace nk::engine

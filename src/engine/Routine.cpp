@@ -20,8 +20,9 @@ QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsiz
 
 Routine::Routine()
     : m_session(m_sinks, m_link),
-      m_families(m_sinks, m_link, m_session, [this](std::function<void()> event) { post(std::move(event)); }) {
-    m_session.setFamilies(&m_families);
+      m_families(m_sinks, m_link, m_session, [this](std::function<void()> event) { post(std::move(event)); }),
+      m_board(m_sinks, m_link, m_session) {
+    m_session.setFamilies(&m_families, &m_board);
 }
 
 Routine::~Routine() {
@@ -236,6 +237,14 @@ bool Routine::ChatEnable(int64_t userId, bool bEnable) {
 const UserInfo* Routine::GetUserInfoByID(int64_t userId) { return m_session.participants().find(userId); }
 
 const UserInfo* Routine::GetMyUserInfo() { return m_session.participants().find(m_session.myId()); }
+
+bool Routine::RoomCallPhone(const std::string& number) {
+    return request(op::kPhoneCall, {{QStringLiteral("number"), fromUtf8(number)}});
+}
+
+bool Routine::RoomCancelCalling(const std::string& number) {
+    return request(op::kPhoneCancel, {{QStringLiteral("number"), fromUtf8(number)}});
+}
 
 bool Routine::LotteryBegin() { return request(op::kLotteryBegin); }
 

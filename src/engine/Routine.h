@@ -11,6 +11,7 @@
 #include "EventSinks.h"
 #include "LqRoutine/IRoutine.h"
 #include "RelayLink.h"
+#include "BoardSession.h"
 #include "FamilySession.h"
 #include "RoomSession.h"
 
@@ -82,8 +83,8 @@ public:
     bool RoomPushUserQuantity2Web(bool bOn) override;
     bool RoomPushUserList2Web(bool bOn) override;
     bool RoomNotifyBroadcastMsg(const std::string& msg, bool bBuffer) override;
-    bool RoomCallPhone(const std::string&) override { return false; }
-    bool RoomCancelCalling(const std::string&) override { return false; }
+    bool RoomCallPhone(const std::string& number) override;
+    bool RoomCancelCalling(const std::string& number) override;
 
     // Documents.
     LqDocument* DocOpen(const std::string& path) override;
@@ -138,20 +139,26 @@ public:
     bool LodGetPlayParam(int32_t* nWidth, int32_t* nHeight, int32_t* nFps, bool* bWideRate) override;
     bool LodSetPlayParam(int32_t nWidth, int32_t nHeight, int32_t nFps, bool bWideRate) override;
 
-    // Surveys and cards: not yet.
-    bool VoteAdd(const CVoteGroup*) override { return false; }
-    bool VoteDel(const std::string&) override { return false; }
-    bool VotePublish(const std::string&, bool) override { return false; }
-    bool VotePublishResult(const std::string&) override { return false; }
-    bool VoteSubmit(const std::string&, const std::list<CVoteResultItem>&) override { return false; }
-    bool VoteDeadline(const std::string&) override { return false; }
-    bool VoteAddThirdUrl(const std::string&) override { return false; }
+    // Surveys and cards.
+    bool VoteAdd(const CVoteGroup* group) override { return m_board.voteAdd(group); }
+    bool VoteDel(const std::string& voteId) override { return m_board.vote("vote.del", voteId); }
+    bool VotePublish(const std::string& voteId, bool bForceAnswer) override {
+        return m_board.vote("vote.publish", voteId, {{QStringLiteral("force"), bForceAnswer}});
+    }
+    bool VotePublishResult(const std::string& voteId) override { return m_board.vote("vote.result", voteId); }
+    bool VoteSubmit(const std::string& voteId, const std::list<CVoteResultItem>&) override {
+        return m_board.vote("vote.submit", voteId);
+    }
+    bool VoteDeadline(const std::string& voteId) override { return m_board.vote("vote.deadline", voteId); }
+    bool VoteAddThirdUrl(const std::string& url) override { return m_board.voteUrl(url); }
     bool VoteImport(const std::string&) override { return false; }
     bool VoteExport(std::string*) override { return false; }
-    bool CardPublish(int32_t, CardItemList, int32_t) override { return false; }
-    bool CardPublishResult(const CardIdList&) override { return false; }
-    bool CardSubmit(const CardIdList&) override { return false; }
-    bool CardEnd() override { return false; }
+    bool CardPublish(int32_t type, CardItemList items, int32_t timeout) override {
+        return m_board.cardPublish(type, items, timeout);
+    }
+    bool CardPublishResult(const CardIdList& correctItems) override { return m_board.cardResult(correctItems); }
+    bool CardSubmit(const CardIdList& chosenItems) override { return m_board.cardSubmit(chosenItems); }
+    bool CardEnd() override { return m_board.cardEnd(); }
 
     // Video.
     bool VideoOpenCamera() override { return m_families.openCamera(true); }
@@ -175,16 +182,30 @@ public:
     bool AsEnd() override { return m_families.asEnd(); }
     bool AsForceKey() override { return m_families.sharing(); }
 
-    // Question board: not yet.
-    bool QaAddQuestion(const std::string&) override { return false; }
-    bool QaAddAnswer(const std::string&, const std::string&) override { return false; }
-    bool QaPublish(std::string, bool) override { return false; }
-    bool QaPush2Panelist(const std::string&) override { return false; }
-    bool QaAssign2Panelist(const std::string&, int64_t) override { return false; }
-    bool QaSetReplyByVoice(const std::string&, bool) override { return false; }
-    bool QaNowReplyingByVoice(const std::string&, bool) override { return false; }
-    bool QaNowReplyingByText(const std::string&, uint32_t) override { return false; }
-    bool QaSetState(bool, bool, bool) override { return false; }
+    // Question board.
+    bool QaAddQuestion(const std::string& content) override { return m_board.ask(content); }
+    bool QaAddAnswer(const std::string& questionId, const std::string& answer) override {
+        return m_board.answer(questionId, answer);
+    }
+    bool QaPublish(std::string questionId, bool bPublish) override {
+        return m_board.questionState(questionId, bPublish ? QA_STATE_PUBLISHED : QA_STATE_UNPUBLISHED);
+    }
+    bool QaPush2Panelist(const std::string& questionId) override { return m_board.questionState(questionId, QA_STATE_PUSHED); }
+    bool QaAssign2Panelist(const std::string& questionId, int64_t userId) override {
+        return m_board.questionState(questionId, QA_STATE_ASSIGNED, {{QStringLiteral("to"), qint64(userId)}});
+    }
+    bool QaSetReplyByVoice(const std::string& questionId, bool) override {
+        return m_board.questionState(questionId, QA_STATE_REPLYING_BY_VOICE);
+    }
+    bool QaNowReplyingByVoice(const std::string& questionId, bool) override {
+        return m_board.questionState(questionId, QA_STATE_REPLYING_BY_VOICE);
+    }
+    bool QaNowReplyingByText(const std::string& questionId, uint32_t) override {
+        return m_board.questionState(questionId, QA_STATE_REPLYING_BY_TEXT);
+    }
+    bool QaSetState(bool bAutoDispatch, bool bAutoPublishQuestion, bool bQAEnable) override {
+        return m_board.setBoard(bAutoDispatch, bAutoPublishQuestion, bQAEnable);
+    }
 
     // User lookup, lottery, privileges.
     const UserInfo* GetUserInfoByID(int64_t userId) override;
@@ -205,6 +226,7 @@ private:
     RelayLink m_link;
     RoomSession m_session;
     FamilySession m_families;
+    BoardSession m_board;
     ExtraInitParam m_extraInitParam;
     std::deque<std::function<void()>> m_pending;
     std::deque<RelayLink::Inbound> m_backlog;

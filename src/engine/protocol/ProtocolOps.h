@@ -91,6 +91,24 @@ inline constexpr char kLodSkip[] = "lod.skip";         // id, time; to everyone:
 inline constexpr char kLodPause[] = "lod.pause";       // id; to everyone: item
 inline constexpr char kLodStop[] = "lod.stop";         // id; to everyone: item
 
+// The question board ("qa.add", "qa.answer", "qa.state", "qa.board"), surveys
+// ("vote.add", "vote.del", "vote.publish", "vote.result", "vote.submit",
+// "vote.deadline", "vote.url") and answer cards ("card.publish", "card.result",
+// "card.submit", "card.end") are passed on to everyone with "from"; their
+// fields are the engine's (BoardSession).
+
+// Telephone call-out. The caller alone gets the progress as "phone.status"
+// {number, reason, status}; an answered call adds a telephone participant
+// (userType 12, data: the caller's id) for everyone, a cancel removes it.
+inline constexpr char kPhoneCall[] = "phone.call";      // number
+inline constexpr char kPhoneCancel[] = "phone.cancel";  // number
+inline constexpr char kPhoneStatus[] = "phone.status";  // number, reason, status (kPhone* below)
+inline constexpr int kPhoneDialing = 1;
+inline constexpr int kPhoneRinging = 2;
+inline constexpr int kPhoneAnswered = 3;
+inline constexpr int kPhoneFailed = 4;     // reason 1: not a telephone number
+inline constexpr int kPhoneCancelled = 5;
+
 // Media channels. The engine sends a media body of u32 width, u32 height,
 // u32 format (big-endian) and the frame bytes; the relay forwards it with
 // the sender's user id (i64, big-endian) put in front.

@@ -1,0 +1,54 @@
+#pragma once
+// The engine's question board, surveys and answer cards: requests go to the
+// relay, which passes them on to everyone (the requester included), and each
+// comes back as its event. The engine keeps the questions and surveys it has
+// seen, so later events carry the whole record.
+//
+// Heartbeat-thread object like RoomSession: onMessage() is the only place
+// that calls sinks; the IRoutine operations only send.
+
+#include "EventSinks.h"
+#include "RelayLink.h"
+
+#include <QJsonObject>
+#include <map>
+#include <string>
+
+namespace nk::engine {
+
+class RoomSession;
+
+class BoardSession {
+public:
+    BoardSession(const EventSinks& sinks, RelayLink& link, const RoomSession& room);
+
+    bool onMessage(const QString& op, const QJsonObject& m);
+    void reset();
+
+    bool ask(const std::string& content);
+    bool answer(const std::string& questionId, const std::string& text);
+    bool questionState(const std::string& questionId, QA_STATE state, QJsonObject extra = {});
+    bool setBoard(bool autoDispatch, bool autoPublish, bool enabled);
+
+    bool voteAdd(const CVoteGroup* group);
+    bool vote(const char* op, const std::string& voteId, QJsonObject extra = {});
+    bool voteUrl(const std::string& url);
+    bool cardPublish(int32_t type, const CardItemList& items, int32_t timeout);
+    bool cardResult(const CardIdList& correct);
+    bool cardSubmit(const CardIdList& chosen);
+    bool cardEnd();
+
+private:
+    bool send(const char* op, QJsonObject fields);
+
+    const EventSinks& m_sinks;
+    RelayLink& m_link;
+    const RoomSession& m_room;
+    std::map<std::string, CQaQuestion> m_questions;
+    std::map<std::string, CVoteGroup> m_surveys;
+    int64_t m_nextQuestion = 1;
+    int32_t m_cardType = 0;
+    int32_t m_cardSubmissions = 0;
+};
+
+}  // namespace nk::engine
