@@ -671,6 +671,10 @@ QString Meeting::checkConsistency() const {
     for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
         if (!contains(it.value())) problems << QStringLiteral("token %1 held by absent %2").arg(it.key()).arg(it.value());
     if (m_rollcallStarter != 0 && !contains(m_rollcallStarter)) problems << QStringLiteral("roll call of an absent participant");
+    if (m_media.sharer() != 0 && !contains(m_media.sharer())) problems << QStringLiteral("desktop share of an absent participant");
+    for (const auto& [id, p] : m_participants)
+        if (p.userType == 12 && !contains(p.userData.toLongLong()))
+            problems << QStringLiteral("telephone participant %1 without its caller").arg(id);
     if (m_publish == 1 && m_publishSinceMs < 0) problems << QStringLiteral("publishing without a start time");
     if (m_participants.empty() && (m_locked || !m_data.isEmpty() || m_publish != 0 || m_record != 0))
         problems << QStringLiteral("an empty meeting keeps state");

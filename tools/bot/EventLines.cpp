@@ -225,3 +225,21 @@ void EventLines::OnVotePublishResult(const CVoteGroup* g, int64_t optUser) { rep
 void EventLines::OnVoteSubmit(const CVoteGroup* g, int64_t optUser) { report("OnVoteSubmit", group(g, optUser)); }
 void EventLines::OnVoteDeadline(const CVoteGroup* g, int64_t optUser) { report("OnVoteDeadline", group(g, optUser)); }
 void EventLines::OnVotePostUrl(const std::string& url, int64_t optUser) { report("OnVotePostUrl", {{"url", str(url)}, {"by", qint64(optUser)}}); }
+
+void EventLines::OnRoomPhoneCallingStatus(const std::string& number, int32_t reason, int32_t status) {
+    report("OnRoomPhoneCallingStatus", {{"number", str(number)}, {"reason", reason}, {"status", status}});
+}
+void EventLines::OnCardPublish(int32_t type, const CardItemList& items, int32_t timeout) {
+    QJsonArray list;
+    for (const auto& [n, t] : items) list.append(QJsonArray{n, str(t)});
+    report("OnCardPublish", {{"type", type}, {"items", list}, {"timeout", timeout}});
+}
+void EventLines::OnCardResultPublish(int32_t type, int32_t totalSubmitted, const CardResultList& items) {
+    report("OnCardResultPublish", {{"type", type}, {"total", totalSubmitted}, {"items", int(items.size())}});
+}
+void EventLines::OnCardSubmit(int64_t userId, const CardIdList& itemIds) {
+    QJsonArray list;
+    for (int32_t id : itemIds) list.append(id);
+    report("OnCardSubmit", {{"id", qint64(userId)}, {"items", list}});
+}
+void EventLines::OnCardEnd() { report("OnCardEnd"); }

@@ -53,6 +53,7 @@ public:
     void OnRoomHandup(int64_t userID, const std::string& data) override;
     void OnRoomHanddown(int64_t userID) override;
     void OnRoomPhoneServiceStatus(int8_t available) override;
+    void OnRoomPhoneCallingStatus(const std::string& number, int32_t reason, int32_t status) override;
     bool OnSettingQuery(const std::string& key, int32_t& val) override;
     bool OnSettingQuery(const std::string& key, std::string& valStr) override;
     bool OnSettingSet(const std::string& key, int32_t val) override;
@@ -148,6 +149,10 @@ public:
     void OnVoteSubmit(const CVoteGroup* group, int64_t optUser) override;
     void OnVoteDeadline(const CVoteGroup* group, int64_t optUser) override;
     void OnVotePostUrl(const std::string& url, int64_t optUser) override;
+    void OnCardPublish(int32_t type, const CardItemList& items, int32_t timeout) override;
+    void OnCardResultPublish(int32_t type, int32_t totalSubmitted, const CardResultList& items) override;
+    void OnCardSubmit(int64_t userId, const CardIdList& itemIds) override;
+    void OnCardEnd() override;
 
 private:
     void report(const char* event, const QJsonObject& args = {});

@@ -1,0 +1,77 @@
+// The question board, answer cards, surveys and the telephone call-out
+// between real processes: our engine in this process, a bot in its own, a
+// netkorvel-meetingd on an ephemeral port.
+
+#include "BotProcess.h"
+#include "EngineParticipant.h"
+#include "EventRecord.h"
+#include "RelayProcess.h"
+#include "StderrCapture.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace nk::test;
+
+namespace {
+
+class FamiliesCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+        ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
+        bob = std::make_unique<BotProcess>(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "30"});
+        ASSERT_TRUE(bob->waitFor("OnRoomJoin", {{"result", 0}})) << bob->lines().join('\n').toStdString();
+    }
+
+    RelayProcess relay;
+    StderrCapture engineLog;
+    EngineParticipant alice;
+    std::unique_ptr<BotProcess> bob;
+};
+
+}  // namespace
+
+TEST_F(FamiliesCoreTest, QuestionsAndCardsComeBackAsTheirEventsForEveryone) {
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->QaAddQuestion("为什么?"));
+    ASSERT_TRUE(alice.waitFor("OnQaQuestion", {{"state", QA_STATE_ADDED}}));
+    ASSERT_TRUE(bob->waitFor("OnQaQuestion", {{"state", QA_STATE_ADDED}}));
+    const QString id = EventRecord::parse(alice.lines()[alice.indexOf("OnQaQuestion")]).args.value("id").toString();
+    ASSERT_TRUE(engine->QaAddAnswer(id.toStdString(), "因为"));
+    ASSERT_TRUE(engine->QaPublish(id.toStdString(), true));
+    ASSERT_TRUE(bob->waitFor("OnQaQuestion", {{"id", id}, {"state", QA_STATE_ANSWERED}}));
+    ASSERT_TRUE(bob->waitFor("OnQaQuestion", {{"id", id}, {"state", QA_STATE_PUBLISHED}}));
+
+    ASSERT_TRUE(engine->CardPublish(LQ_CARD_SINGLE, {{1, "A"}, {2, "B"}}, 30));
+    ASSERT_TRUE(bob->waitFor("OnCardPublish", {{"type", 1}, {"timeout", 30}}));
+    ASSERT_TRUE(engine->CardSubmit({2}));
+    ASSERT_TRUE(bob->waitFor("OnCardSubmit", {{"id", alice.me()}}));
+    ASSERT_TRUE(engine->CardPublishResult({2}));
+    ASSERT_TRUE(bob->waitFor("OnCardResultPublish", {{"type", 1}, {"total", 1}, {"items", 1}}));
+    ASSERT_TRUE(engine->CardEnd());
+    ASSERT_TRUE(alice.waitFor("OnCardEnd"));
+
+    CVoteGroup survey;
+    survey.ID = "v1";
+    survey.theme = "满意吗";
+    ASSERT_TRUE(engine->VoteAdd(&survey));
+    ASSERT_TRUE(engine->VotePublish("v1", true));
+    ASSERT_TRUE(bob->waitFor("OnVotePublish"));
+    EXPECT_TRUE(alice.waitFor("OnVoteAdd"));
+}
+
+TEST_F(FamiliesCoreTest, ACallOutReportsItsProgressAndAddsATelephoneParticipant) {
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomCallPhone("+86-10-12345678"));
+    for (int status : {1, 2, 3}) ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", status}})) << status;
+    ASSERT_TRUE(bob->waitFor("OnRoomUserJoin", {{"userType", 12}, {"name", "+86-10-12345678"}}))
+        << bob->lines().join('\n').toStdString();
+    EXPECT_EQ(bob->count("OnRoomPhoneCallingStatus"), 0);
+    ASSERT_TRUE(engine->RoomCancelCalling("+86-10-12345678"));
+    ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", 5}}));
+    ASSERT_TRUE(bob->waitFor("OnRoomUserLeave"));
+
+    ASSERT_TRUE(engine->RoomCallPhone("no number"));
+    ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", 4}, {"reason", 1}}));
+}

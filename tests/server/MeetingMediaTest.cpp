@@ -1,0 +1,121 @@
+// The relay's media, document, board and telephone families: who receives
+// what, who may end a share, and the call-out sequence.
+
+#include "Meeting.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace nk::relay;
+
+namespace {
+
+QJsonObject req(const char* op, QJsonObject fields = {}) {
+    fields.insert("op", op);
+    return fields;
+}
+
+QString audience(const Audience& a) {
+    switch (a.kind) {
+    case Audience::Kind::Everyone: return "all";
+    case Audience::Kind::EveryoneBut: return QString("all-but-%1").arg(a.id);
+    case Audience::Kind::Only: return QString("only-%1").arg(a.id);
+    case Audience::Kind::Some: return "some";
+    }
+    return {};
+}
+
+QStringList summary(const Outbox& out) {
+    QStringList lines;
+    for (const Outgoing& o : out) {
+        QString line = o.message.value("op").toString() + ">" + audience(o.to);
+        if (o.message.contains("status") && o.message.value("op") == "phone.status")
+            line += QString(":%1").arg(o.message.value("status").toInt());
+        lines << line;
+    }
+    return lines;
+}
+
+class MeetingMediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (qint64 id : {1, 2, 3}) meeting.join(id, QString("p%1").arg(id), 0x3, 0);
+    }
+    void TearDown() override { EXPECT_EQ(meeting.checkConsistency(), ""); }
+    Meeting meeting{{"demo", "Demo", 10}};
+};
+
+TEST_F(MeetingMediaTest, VideoGoesOnlyToThoseWhoDisplayIt) {
+    EXPECT_TRUE(meeting.handle(2, req("video.display", {{"id", 1}, {"on", true}})).empty());
+    meeting.handle(3, req("video.display", {{"id", 1}, {"on", true}}));
+    meeting.handle(3, req("video.display", {{"id", 1}, {"on", false}}));
+    EXPECT_EQ(meeting.media().videoViewers(1), QList<qint64>{2});
+    EXPECT_TRUE(meeting.media().videoViewers(2).isEmpty());
+    meeting.leave(2, false);
+    EXPECT_TRUE(meeting.media().videoViewers(1).isEmpty());
+}
+
+TEST_F(MeetingMediaTest, OneShareAtATimeAndOnlyTheSharerEndsIt) {
+    EXPECT_EQ(summary(meeting.handle(1, req("as.begin"))), QStringList{"as.begin>all"});
+    EXPECT_EQ(summary(meeting.handle(2, req("as.begin"))), QStringList{"refused>only-2"});
+    EXPECT_EQ(summary(meeting.handle(2, req("as.end"))), QStringList{"refused>only-2"});
+    EXPECT_EQ(meeting.media().sharer(), 1);
+    // A sharer that leaves ends its share for everyone.
+    const QStringList left = summary(meeting.leave(1, false));
+    EXPECT_TRUE(left.contains("as.end>all")) << left.join(' ').toStdString();
+    EXPECT_EQ(meeting.media().sharer(), 0);
+}
+
+TEST_F(MeetingMediaTest, DocumentsAnnotationsAndBoardsArePassedOnWithTheirSender) {
+    const Outbox opened = meeting.handle(2, req("doc.open", {{"doc", QJsonObject{{"id", 5}}}}));
+    ASSERT_EQ(summary(opened), QStringList{"doc.open>all"});
+    EXPECT_EQ(opened[0].message.value("from").toInteger(), 2);
+    EXPECT_EQ(summary(meeting.handle(2, req("doc.page", {{"doc", 5}, {"page", 2}}))), QStringList{"doc.page>all-but-2"});
+    EXPECT_EQ(summary(meeting.handle(2, req("anno.add", {{"doc", 5}}))), QStringList{"anno.add>all"});
+    EXPECT_EQ(summary(meeting.handle(3, req("qa.add", {{"content", "?"}}))), QStringList{"qa.add>all"});
+    EXPECT_EQ(summary(meeting.handle(3, req("card.end"))), QStringList{"card.end>all"});
+    EXPECT_EQ(summary(meeting.handle(3, req("nothing.known"))), QStringList{"refused>only-3"});
+}
+
+TEST_F(MeetingMediaTest, LiveOnDemandItemsGetIdsAndUnknownOnesAreRefused) {
+    const Outbox added = meeting.handle(1, req("lod.add", {{"name", "intro"}, {"url", "/tmp/a.mp4"}}));
+    ASSERT_EQ(summary(added), QStringList{"lod.add>all"});
+    const QString id = added[0].message.value("item").toObject().value("id").toString();
+    EXPECT_FALSE(id.isEmpty());
+    const Outbox started = meeting.handle(2, req("lod.start", {{"id", id}, {"time", 1500}, {"times", 1}}));
+    ASSERT_EQ(summary(started), QStringList{"lod.start>all"});
+    EXPECT_EQ(started[0].message.value("item").toObject().value("current").toInteger(), 1500);
+    EXPECT_EQ(summary(meeting.handle(2, req("lod.pause", {{"id", "missing"}}))), QStringList{"refused>only-2"});
+    EXPECT_EQ(summary(meeting.handle(1, req("lod.remove", {{"id", id}}))), QStringList{"lod.remove>all"});
+}
+
+TEST_F(MeetingMediaTest, ACallOutRingsAndAddsATelephoneParticipantAndCancelRemovesIt) {
+    struct Case {
+        const char* number;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"+86-10-12345678", {"phone.status>only-1:1", "phone.status>only-1:2", "phone.status>only-1:3", "user.join>all"}},
+        {"not a number", {"phone.status>only-1:1", "phone.status>only-1:4"}},
+        {"1; drop", {"phone.status>only-1:1", "phone.status>only-1:4"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(summary(meeting.handle(1, req("phone.call", {{"number", c.number}}))), c.expected) << c.number;
+    EXPECT_EQ(meeting.size(), 4);
+    EXPECT_EQ(summary(meeting.handle(1, req("phone.cancel", {{"number", "+86-10-12345678"}}))),
+              QStringList({"phone.status>only-1:5", "user.leave>all"}));
+    EXPECT_EQ(meeting.size(), 3);
+
+    // A caller who leaves takes its telephone participants along.
+    meeting.handle(2, req("phone.call", {{"number", "12345"}}));
+    const QStringList left = summary(meeting.leave(2, false));
+    EXPECT_EQ(left.count("user.leave>all"), 2) << left.join(' ').toStdString();
+    EXPECT_EQ(meeting.size(), 2);
+}
+
+TEST_F(MeetingMediaTest, MutingMyMicrophoneSetsMyStatusBitForEveryone) {
+    const Outbox out = meeting.handle(2, req("audio.mute", {{"mute", true}}));
+    ASSERT_EQ(summary(out), QStringList{"user.update>all"});
+    EXPECT_EQ(meeting.find(2)->status & 0x10, 0x10u);
+}
+
+}  // namespace
