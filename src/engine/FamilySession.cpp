@@ -262,11 +262,27 @@ bool FamilySession::syncDisplay(bool sync) {
 }
 
 void FamilySession::onStatusChange(const UserInfo& user, uint32_t before) {
+    const bool mine = user.userID == me();
+    // A host may open or close my devices: my engine follows the relay's bits.
+    const bool micWas = before & LQ_STATUS_AUDIO_OPEN;
+    const bool micIs = user.status & LQ_STATUS_AUDIO_OPEN;
+    if (mine && micWas != micIs && micIs != m_micOpen) {
+        m_micOpen = micIs;
+        if (m_sinks.audio) {
+            if (micIs) m_sinks.audio->OnAudioMicOpened();
+            else m_sinks.audio->OnAudioMicClosed();
+        }
+    }
     const bool was = before & LQ_STATUS_VIDEO_OPEN;
     const bool is = user.status & LQ_STATUS_VIDEO_OPEN;
-    if (was == is || !m_sinks.video) return;
-    if (is) m_sinks.video->OnVideoJoin(&user);
-    else m_sinks.video->OnVideoLeave(user.userID);
+    if (was == is) return;
+    if (mine && is && !m_cameraOpen) startCapture();
+    if (mine && !is && m_cameraOpen) stopCapture();
+    if (!m_sinks.video) return;
+    const UserInfo* now = m_room.participants().find(user.userID);
+    if (!now) return;
+    if (is) m_sinks.video->OnVideoJoin(now);
+    else m_sinks.video->OnVideoLeave(now->userID);
 }
 
 void FamilySession::onMedia(const nk::proto::Frame& frame) {

@@ -75,3 +75,15 @@ TEST_F(FamiliesCoreTest, ACallOutReportsItsProgressAndAddsATelephoneParticipant)
     ASSERT_TRUE(engine->RoomCallPhone("no number"));
     ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", 4}, {"reason", 1}}));
 }
+
+TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
+    const qint64 bobId =
+        EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
+    ASSERT_TRUE(engine->RoomOpenUserAudio(bobId));
+    ASSERT_TRUE(bob->waitFor("OnAudioMicOpened")) << bob->lines().join('\n').toStdString();
+    ASSERT_TRUE(engine->RoomCloseUserAudio(bobId));
+    ASSERT_TRUE(bob->waitFor("OnAudioMicClosed")) << bob->lines().join('\n').toStdString();
+}

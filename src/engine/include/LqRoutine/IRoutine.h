@@ -122,9 +122,10 @@ public:
     virtual bool RoomCancelCalling(const std::string& number) = 0;                  // 51
 
     // Documents. DocOpen answers the engine's record (or null). An annotation
-    // passed to DocAddAnnotation or DocRemoveAnnotation becomes the engine's
-    // when the call answers true; an accepted add has written the new
-    // annotation id into the record before it returns.
+    // passed to DocAddAnnotation becomes the engine's when the call answers
+    // true; an accepted add has written the new annotation id into the record
+    // before it returns. DocRemoveAnnotation only reads the record's id: the
+    // record stays its caller's either way.
     virtual LqDocument* DocOpen(const std::string& path) = 0;                       // 52
     virtual bool DocRemoteOpen(const std::string& path) = 0;                        // 53
     virtual bool DocNewWhiteboard(const std::string& name, bool bCreateOnce) = 0;   // 54

@@ -4,9 +4,10 @@
 // subclass's fields in declaration order at natural alignment; do not reorder.
 //
 // Ownership: a record the engine reports stays the engine's until its document
-// is closed. A record passed to DocAddAnnotation or DocRemoveAnnotation passes
-// to the engine when the call answers true (an accepted add has set the
-// record's id); otherwise the caller keeps it.
+// is closed. A record passed to DocAddAnnotation passes to the engine when the
+// call answers true (an accepted add has set the record's id); otherwise the
+// caller keeps it. DocRemoveAnnotation reads only the id and never takes the
+// record.
 // Records are deleted through LqAnnoBase*, hence the virtual destructor.
 //
 // Accessors: a getter and a setter of the same name unless two are named;
