@@ -6,5 +6,5 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$top/scripts/build.sh"
 build="${NETKORVEL_BUILD_DIR:-$top/build}"
 cd "$build"
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"

@@ -249,7 +249,7 @@ TEST(VLConverterQuestions, QuestionWithAnswers) {
     EXPECT_FALSE(client->isNowReplyingByVoice() || client->isRepliedByVoice());
     ASSERT_EQ(client->answers().size(), 3);
     for (int i = 0; i < 3; ++i) {
-        const auto& answer = client->answers()[i];
+        const auto answer = client->answers()[i];
         EXPECT_EQ(answer->answerID(), QString("a%1").arg(i));
         EXPECT_EQ(answer->answerContent(), QString("answer %1").arg(i));
         EXPECT_EQ(answer->ownerName(), QString("P%1").arg(i));
@@ -312,7 +312,7 @@ TEST(VLConverterSurveys, EveryFieldToTheClient) {
     ASSERT_EQ(survey->questions().size(), 5);
     const quint64 expectedTypes[] = {0, 1, 2, 0, 0};
     for (int i = 0; i < 5; ++i) {
-        const auto& question = survey->questions()[i];
+        const auto question = survey->questions()[i];
         EXPECT_EQ(question->ID(), QString("q%1").arg(i));
         EXPECT_EQ(question->content(), QString("question %1").arg(i));
         EXPECT_EQ(question->essayAnswer(), i == 2 ? "essay" : "");
@@ -322,7 +322,7 @@ TEST(VLConverterSurveys, EveryFieldToTheClient) {
         EXPECT_EQ(question->users(), QList<qint64>{i});
         ASSERT_EQ(question->options().size(), 2);
         for (int j = 0; j < 2; ++j) {
-            const auto& option = question->options()[j];
+            const auto option = question->options()[j];
             EXPECT_EQ(option->ID(), QString("o%1").arg(j));
             EXPECT_EQ(option->content(), QString("option %1").arg(j));
             EXPECT_EQ(option->isCorrectItem(), j == 0);
