@@ -122,7 +122,8 @@ QJsonObject Meeting::snapshot(qint64 you) const {
                        {QStringLiteral("publish"), m_publish},
                        {QStringLiteral("publishSeconds"), publishSeconds()},
                        {QStringLiteral("record"), m_record},
-                       {QStringLiteral("tokens"), tokens}};
+                       {QStringLiteral("tokens"), tokens},
+                       {QStringLiteral("media"), m_media.snapshot()}};
 }
 
 Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType) {

@@ -67,6 +67,7 @@ Outbox MeetingMedia::handle(qint64 from, const QJsonObject& request) {
         return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name}, {QStringLiteral("id"), from}}}};
     }
     if (name.startsWith(QLatin1String("lod."))) return lod(from, request);
+    keepDocument(name, request);
     // Page turns go to the others: the requester turns its own page at once.
     if (name == QLatin1String(op::kDocPage)) return {{Audience::everyoneBut(from), passOn(from, request)}};
     return {{Audience::everyone(), passOn(from, request)}};
@@ -97,6 +98,41 @@ Outbox MeetingMedia::lod(qint64 from, const QJsonObject& request) {
                                                {QStringLiteral("item"), itemObject(*it)}}}};
 }
 
+void MeetingMedia::keepDocument(const QString& name, const QJsonObject& request) {
+    if (name == QLatin1String(op::kDocOpen)) {
+        const QJsonObject doc = request.value(QLatin1String("doc")).toObject();
+        m_documents[doc.value(QLatin1String("id")).toInteger()].doc = doc;
+        return;
+    }
+    const auto it = m_documents.find(request.value(QLatin1String("doc")).toInteger());
+    if (it == m_documents.end()) return;
+    const qint64 page = request.value(QLatin1String("page")).toInteger();
+    if (name == QLatin1String(op::kDocClose)) {
+        m_documents.erase(it);
+    } else if (name == QLatin1String(op::kAnnoAdd)) {
+        const QJsonObject anno = request.value(QLatin1String("anno")).toObject();
+        it->annos[page].insert(anno.value(QLatin1String("id")).toInteger(), anno);
+    } else if (name == QLatin1String(op::kAnnoRemove)) {
+        it->annos[page].remove(request.value(QLatin1String("id")).toInteger());
+    } else if (name == QLatin1String(op::kAnnoClear)) {
+        it->annos.remove(page);
+    }
+}
+
+QJsonObject MeetingMedia::snapshot() const {
+    QJsonArray docs;
+    for (const Document& d : m_documents) {
+        QJsonArray annos;
+        for (auto page = d.annos.cbegin(); page != d.annos.cend(); ++page)
+            for (const QJsonObject& anno : page.value())
+                annos.append(QJsonObject{{QStringLiteral("page"), page.key()}, {QStringLiteral("anno"), anno}});
+        docs.append(QJsonObject{{QStringLiteral("doc"), d.doc}, {QStringLiteral("annos"), annos}});
+    }
+    QJsonArray items;
+    for (const Item& item : m_items) items.append(itemObject(item));
+    return {{QStringLiteral("docs"), docs}, {QStringLiteral("items"), items}, {QStringLiteral("sharer"), m_sharer}};
+}
+
 QList<qint64> MeetingMedia::videoViewers(qint64 source) const { return m_viewers.value(source).values(); }
 
 Outbox MeetingMedia::forget(qint64 id) {
@@ -113,6 +149,7 @@ void MeetingMedia::reset() {
     m_sharer = 0;
     m_items.clear();
     m_nextItem = 1;
+    m_documents.clear();
 }
 
 }  // namespace nk::relay

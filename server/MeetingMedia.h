@@ -25,6 +25,10 @@ public:
     // The participant whose desktop share is live, 0 for none.
     qint64 sharer() const { return m_sharer; }
 
+    // What a newcomer is told of: the open documents with their annotations,
+    // the media items and the live share.
+    QJsonObject snapshot() const;
+
     // A participant left: its subscriptions and share end.
     Outbox forget(qint64 id);
     void reset();
@@ -43,6 +47,12 @@ private:
     QMap<qint64, QSet<qint64>> m_viewers;  // source -> viewers
     qint64 m_sharer = 0;
     QMap<QString, Item> m_items;
+    struct Document {
+        QJsonObject doc;
+        QMap<qint64, QMap<qint64, QJsonObject>> annos;  // page -> annotation id -> annotation
+    };
+    void keepDocument(const QString& op, const QJsonObject& request);
+    QMap<qint64, Document> m_documents;
     qint64 m_nextItem = 1;
 };
 

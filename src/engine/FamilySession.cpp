@@ -261,6 +261,28 @@ bool FamilySession::syncDisplay(bool sync) {
     return true;
 }
 
+void FamilySession::onJoined(const QJsonObject& media) {
+    if (m_sinks.video) {
+        std::vector<int64_t> cameras;
+        for (const QJsonValue& v : media.value(QLatin1String("cameras")).toArray()) cameras.push_back(v.toInteger());
+        for (int64_t id : cameras)
+            if (const UserInfo* user = m_room.participants().find(id); user && m_sinks.video) m_sinks.video->OnVideoJoin(user);
+    }
+    for (const QJsonValue& v : media.value(QLatin1String("docs")).toArray()) {
+        const QJsonObject entry = v.toObject();
+        onDocOpen(entry);
+        const auto docId = uint32_t(entry.value(QLatin1String("doc")).toObject().value(QLatin1String("id")).toInteger());
+        for (const QJsonValue& a : entry.value(QLatin1String("annos")).toArray())
+            onAnnoAdd(QJsonObject{{QStringLiteral("doc"), qint64(docId)},
+                                  {QStringLiteral("page"), a.toObject().value(QLatin1String("page"))},
+                                  {QStringLiteral("anno"), a.toObject().value(QLatin1String("anno"))}});
+    }
+    for (const QJsonValue& v : media.value(QLatin1String("items")).toArray())
+        onLod(QLatin1String(op::kLodAdd), QJsonObject{{QStringLiteral("item"), v}});
+    if (const int64_t sharer = media.value(QLatin1String("sharer")).toInteger(); sharer != 0 && sharer != me() && m_sinks.as)
+        m_sinks.as->OnAsBegin(sharer);
+}
+
 void FamilySession::onStatusChange(const UserInfo& user, uint32_t before) {
     const bool mine = user.userID == me();
     // A host may open or close my devices: my engine follows the relay's bits.

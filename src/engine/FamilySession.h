@@ -34,6 +34,9 @@ public:
     // Relay messages of the families; false for an op that is not theirs.
     bool onMessage(const QString& op, const QJsonObject& m);
     void onMedia(const nk::proto::Frame& frame);
+    // After my join burst: what the meeting already shows (the relay's
+    // "media" of "joined"), and the cameras already open.
+    void onJoined(const QJsonObject& media);
     // A participant's status changed (the relay's user.update).
     void onStatusChange(const UserInfo& user, uint32_t before);
     // Periodic work of a heartbeat: levels, play progress, desktop pulls.

@@ -265,6 +265,15 @@ void RoomSession::onJoined(const QJsonObject& m) {
     if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(1);
     if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);
     if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(0);
+    if (m_families && inMeeting()) {
+        QJsonObject media = m.value(QLatin1String("media")).toObject();
+        QJsonArray cameras;
+        for (int64_t id : order)
+            if (const UserInfo* user = m_participants.find(id); user && id != m_myId && (user->status & LQ_STATUS_VIDEO_OPEN))
+                cameras.append(qint64(id));
+        media.insert(QStringLiteral("cameras"), cameras);
+        m_families->onJoined(media);
+    }
 }
 
 void RoomSession::leftMeeting(LeaveReason reason) {

@@ -87,3 +87,27 @@ TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
     ASSERT_TRUE(engine->RoomCloseUserAudio(bobId));
     ASSERT_TRUE(bob->waitFor("OnAudioMicClosed")) << bob->lines().join('\n').toStdString();
 }
+
+TEST_F(FamiliesCoreTest, ALateJoinerSeesTheOpenDocumentItsAnnotationAndTheMediaItems) {
+    IRoutine* engine = alice.routine();
+    LqDocument* doc = engine->DocOpen("/tmp/议程.pdf");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(alice.waitFor("OnDocOpened", {{"doc", qint64(doc->id())}}));
+    auto* line = new LqAnnoLine;
+    line->type(LQ_ANNO_LINE);
+    line->rect({0, 0, 10, 10});
+    ASSERT_TRUE(engine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line));
+    ASSERT_TRUE(alice.waitFor("OnDocReceiveAnno", {{"anno", qint64(line->id())}}));
+    ASSERT_TRUE(engine->LodAdd("intro", "/tmp/intro.mp4"));
+    ASSERT_TRUE(alice.waitFor("OnLodResourceAdd"));
+
+    BotProcess late(QStringList{"--launch-code", relay.launchCode("late"), "--leave-after", "30"});
+    ASSERT_TRUE(late.waitFor("OnDocOpened", {{"doc", qint64(doc->id())}})) << late.lines().join('\n').toStdString();
+    ASSERT_TRUE(late.waitFor("OnDocReceiveAnno", {{"doc", qint64(doc->id())}, {"anno", qint64(line->id())}}));
+    ASSERT_TRUE(late.waitFor("OnLodResourceAdd"));
+
+    // Removing it removes it for everyone; the engine's record goes with it.
+    const qint64 annoId = line->id();
+    ASSERT_TRUE(engine->DocRemoveAnnotation(doc->id(), doc->pages().front()->id(), line));
+    ASSERT_TRUE(late.waitFor("OnDocRemoveAnno", {{"anno", annoId}}));
+}

@@ -3,6 +3,7 @@
 
 #include "Meeting.h"
 
+#include <QJsonArray>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -119,3 +120,25 @@ TEST_F(MeetingMediaTest, MutingMyMicrophoneSetsMyStatusBitForEveryone) {
 }
 
 }  // namespace
+
+TEST_F(MeetingMediaTest, ANewcomerIsToldOfOpenDocumentsTheirAnnotationsItemsAndTheShare) {
+    meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "a.pdf"}}}}));
+    meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 6}, {"name", "b.pdf"}}}}));
+    meeting.handle(1, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 11}}}}));
+    meeting.handle(2, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 12}}}}));
+    meeting.handle(2, req("anno.remove", {{"doc", 5}, {"page", 1}, {"id", 11}}));
+    meeting.handle(1, req("doc.close", {{"doc", 6}}));
+    meeting.handle(1, req("lod.add", {{"name", "intro"}}));
+    meeting.handle(3, req("as.begin"));
+
+    const Outbox out = meeting.join(4, "late", 0x3, 0);
+    const QJsonObject media = out[0].message.value("media").toObject();
+    const QJsonArray docs = media.value("docs").toArray();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].toObject().value("doc").toObject().value("name").toString(), "a.pdf");
+    const QJsonArray annos = docs[0].toObject().value("annos").toArray();
+    ASSERT_EQ(annos.size(), 1);
+    EXPECT_EQ(annos[0].toObject().value("anno").toObject().value("id").toInteger(), 12);
+    EXPECT_EQ(media.value("items").toArray().size(), 1);
+    EXPECT_EQ(media.value("sharer").toInteger(), 3);
+}

@@ -46,7 +46,8 @@ inline constexpr char kWelcome[] = "welcome";          // you, meeting, meetingN
 inline constexpr char kProbeOk[] = "probe.ok";         // service
 inline constexpr char kRefused[] = "refused";          // request, reason[, fatal]
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
-                                                       // publish, publishSeconds, record, tokens[{token, holder}]
+                                                       // publish, publishSeconds, record, tokens[{token, holder}],
+                                                       // media {docs[{doc, annos[{page, anno}]}], items[], sharer}
 inline constexpr char kUserJoin[] = "user.join";       // user
 inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)
 inline constexpr char kUserLeave[] = "user.leave";     // id
