@@ -26,12 +26,14 @@ bool IAsEventOSX::OnAsCaptureData(std::string& data, int32_t& width, int32_t& he
     capture.OnAsCaptureDataPerformFromThreadMode();
     std::lock_guard<std::recursive_mutex> guard(capture.lock());
     const QSizeF size = capture.cacheSize();
-    const int64_t w = int64_t(size.width());
-    const int64_t h = int64_t(size.height());
+    // Truncated to integers; sizes that no int32 holds (or NaN) answer false.
+    auto dimension = [](qreal v) { return v >= 1.0 && v < 2147483648.0 ? int64_t(v) : int64_t(0); };
+    const int64_t w = dimension(size.width());
+    const int64_t h = dimension(size.height());
     const QByteArray* buffer = capture.cacheBuffer();
     if (w <= 0 || h <= 0 || !buffer) return false;
-    const int64_t needed = w * h * 3;  // 64 bits: a huge cache size cannot wrap
-    if (w > INT32_MAX || h > INT32_MAX || needed > int64_t(buffer->size())) return false;
+    const uint64_t needed = uint64_t(w) * uint64_t(h) * 3;  // cannot wrap: both below 2^31
+    if (needed > uint64_t(buffer->size())) return false;
     width = int32_t(w);
     height = int32_t(h);
     data.assign(buffer->constData(), size_t(needed));

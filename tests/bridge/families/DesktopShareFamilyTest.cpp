@@ -12,6 +12,7 @@
 #include "bridge/MultiViewCalls.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -126,6 +127,8 @@ TEST_F(DesktopShareFamilyTest, ACaptureRequestAnswersThePreviousFrameAndQueuesTh
         {QSizeF(4, 0), 100, false},
         {QSizeF(4, 2), 4 * 2 * 3 + 10, true},
         {QSizeF(1e12, 1e12), 100, false},
+        {QSizeF(std::nan(""), 2), 100, false},
+        {QSizeF(2147483647.0, 2147483647.0), 100, false},  // 2^62 x 3 bytes must not wrap to "fits"
     };
     for (const Case& c : cases) {
         desktop.size = c.size;
@@ -143,7 +146,7 @@ TEST_F(DesktopShareFamilyTest, ACaptureRequestAnswersThePreviousFrameAndQueuesTh
             EXPECT_EQ(width, -1);
         }
     }
-    EXPECT_EQ(journal.matching("capture:queue").size(), 7);
+    EXPECT_EQ(journal.matching("capture:queue").size(), 9);
 
     IAsEventOSX orphan(nullptr);
     EXPECT_FALSE(orphan.OnAsCaptureData(data, width, height));

@@ -16,6 +16,7 @@
 
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -52,7 +53,16 @@ public:
     uint64_t timePrev = 99, closeSendCount = 99;
 
     std::recursive_mutex& lock() override { return m_lock; }
-    void setDataSink(IVideoDataSink* value) override { sink = value; }
+    void setDataSink(IVideoDataSink* value) override {
+        // Another thread must find the lock taken while the sink changes.
+        std::thread([this] {
+            const bool free = m_lock.try_lock();
+            if (free) m_lock.unlock();
+            writtenUnderLock = !free;
+        }).join();
+        sink = value;
+    }
+    bool writtenUnderLock = false;
     void setIsStart(bool value) override { isStart = value; }
     void setTimePrev(uint64_t value) override { timePrev = value; }
     void setCloseSendCount(uint64_t value) override {
@@ -218,6 +228,7 @@ TEST_F(VideoFamilyTest, ACaptureStartChoosesTheCameraArmsTheRendererAndSavesTheS
                                   "camera:start(usb-1, 640, 480, 15)",
                               }));
     EXPECT_EQ(render.sink, engineInput);
+    EXPECT_TRUE(render.writtenUnderLock);
     EXPECT_EQ(render.timePrev, 0u);
     EXPECT_EQ(render.closeSendCount, 0u);
     EXPECT_EQ(saved(keys::kSaveVideoUniqueName), "usb-1");
