@@ -1,5 +1,7 @@
 #include "bridge/QNMeetingManager.h"
 #include "diagnosis/FileUtil.h"
+#include "media/VLASStreamRender.h"
+#include "media/VLVideoRender.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
     QNDispatchThreadHelp::sharedInstance();
     // Upward calls of the lower layers, then the engine bridge.
     FileUtil::registerWithBridge();
-    QNMeetingManager::sharedInstance();
+    VideoRenderCalls::install(VLVideoRender::sharedInstance());
+    DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
+    LodEngineRequests::install(QNMeetingManager::sharedInstance());
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("netkorvel"));
