@@ -1,4 +1,4 @@
-#include "FakeRoutine.h"
+#include "FakeEngineTest.h"
 #include "RecordingBroadcastDelegate.h"
 #include "TestSupport.h"
 #include "bridge/QNMeetingManager.h"
@@ -17,21 +17,8 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-class QNMeetingManagerCoreTest : public ::testing::Test {
+class QNMeetingManagerCoreTest : public FakeEngineTest {
 protected:
-    void SetUp() override {
-        FakeEngine::reset();
-        FakeEngine::install();
-        QNMeetingManager::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
-        manager = QNMeetingManager::sharedInstance();
-    }
-    void TearDown() override {
-        QNMeetingManager::resetForTests();
-        FakeEngine::uninstall();
-        FakeEngine::reset();
-    }
-
     // The calls the current engine object got, from `from` on.
     static Texts callsSince(size_t from) {
         FakeRoutine* r = FakeEngine::last();
@@ -39,9 +26,6 @@ protected:
         const Texts all = r->texts();
         return Texts(all.begin() + std::min(from, all.size()), all.end());
     }
-
-    QNMeetingManager* manager = nullptr;
-    Journal journal;
 };
 
 }  // namespace

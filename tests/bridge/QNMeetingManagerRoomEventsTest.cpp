@@ -1,4 +1,4 @@
-#include "FakeRoutine.h"
+#include "FakeEngineTest.h"
 #include "RecordingBroadcastDelegate.h"
 #include "TestSupport.h"
 #include "bridge/IRoomEventOSX.h"
@@ -12,27 +12,16 @@
 
 namespace {
 
-class RoomEventsTest : public ::testing::Test {
+class RoomEventsTest : public FakeEngineTest {
 protected:
     void SetUp() override {
-        FakeEngine::reset();
-        FakeEngine::install();
-        QNMeetingManager::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
-        manager = QNMeetingManager::sharedInstance();
+        FakeEngineTest::SetUp();
         manager->setBroadcastDelegate(&delegate);
         manager->setRoomController(controller);
         sink = FakeEngine::current()->roomSink;
         ASSERT_NE(sink, nullptr);
     }
-    void TearDown() override {
-        QNMeetingManager::resetForTests();
-        FakeEngine::uninstall();
-        FakeEngine::reset();
-    }
 
-    QNMeetingManager* manager = nullptr;
-    Journal journal;
     RecordingBroadcastDelegate delegate{&journal};
     std::shared_ptr<RecordingRoomController> controller = std::make_shared<RecordingRoomController>(&journal);
     IRoomEvent* sink = nullptr;

@@ -1,4 +1,4 @@
-#include "FakeRoutine.h"
+#include "FakeEngineTest.h"
 #include "RecordingBroadcastDelegate.h"
 #include "TestSupport.h"
 #include "bridge/IRoomEventOSX.h"
@@ -15,21 +15,8 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-class RoomFamilyTest : public ::testing::Test {
+class RoomFamilyTest : public FakeEngineTest {
 protected:
-    void SetUp() override {
-        FakeEngine::reset();
-        FakeEngine::install();
-        QNMeetingManager::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
-        manager = QNMeetingManager::sharedInstance();
-    }
-    void TearDown() override {
-        QNMeetingManager::resetForTests();
-        FakeEngine::uninstall();
-        FakeEngine::reset();
-    }
-
     // An engine object with the room sink, as after a connection.
     FakeRoutine* engine() {
         if (!FakeEngine::current()) manager->checkRoutineInstance();
@@ -41,9 +28,6 @@ protected:
             if (c.slot >= 17) out.push_back(c.text());
         return out;
     }
-
-    QNMeetingManager* manager = nullptr;
-    Journal journal;
 };
 
 struct WrapperCase {

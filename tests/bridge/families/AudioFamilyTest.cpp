@@ -2,7 +2,7 @@
 // widened without sign) and the object-level operations.
 
 #include "FamilyHost.h"
-#include "FamilyJournal.h"
+#include "Journal.h"
 
 #include "bridge/IAudioEventOSX.h"
 #include "TestSupport.h"
@@ -17,7 +17,7 @@ QString managerText(QNMeetingManager* manager, FamilyHost& host) {
 
 class RecordingAudioDelegate final : public VLBroadcastAudioDelegate {
 public:
-    RecordingAudioDelegate(FamilyJournal* journal, FamilyHost* host) : m_journal(journal), m_host(host) {}
+    RecordingAudioDelegate(Journal* journal, FamilyHost* host) : m_journal(journal), m_host(host) {}
 
     void didReceiveAudioModuleInitResult(QNMeetingManager* m, bool result) override {
         add(m, QStringLiteral("didReceiveAudioModuleInitResult(%1)").arg(int(result)));
@@ -57,20 +57,20 @@ private:
     void add(QNMeetingManager* m, const QString& text) {
         m_journal->add(QStringLiteral("delegate:%1:%2").arg(managerText(m, *m_host), text));
     }
-    FamilyJournal* m_journal;
+    Journal* m_journal;
     FamilyHost* m_host;
 };
 
 class RecordingAudioObserver final : public AudioDelegate {
 public:
-    explicit RecordingAudioObserver(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingAudioObserver(Journal* journal) : m_journal(journal) {}
     void OnAudioMicOpened() override { m_journal->add(QStringLiteral("observer:OnAudioMicOpened()")); }
     void OnAudioSpeakerLevel(uint16_t level, int64_t userId) override {
         m_journal->add(QStringLiteral("observer:OnAudioSpeakerLevel(%1, %2)").arg(level).arg(userId));
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class OnlyMicrophoneDelegate final : public VLBroadcastAudioDelegate {
@@ -81,9 +81,9 @@ public:
 
 class AudioFamilyTest : public ::testing::Test {
 protected:
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
-    FamilyJournal journal;
+    Journal journal;
     RecordingAudioDelegate delegate{&journal, &host};
     IAudioEventOSX sink{&host};
 
@@ -156,7 +156,7 @@ TEST_F(AudioFamilyTest, WrappersPassArgumentsAndTheEngineAnswer) {
     EXPECT_FALSE(host.AudioMuteMic(true));
     EXPECT_EQ(host.AudioGetSpeakerVolume(), 65535);
     EXPECT_TRUE(host.AudioStreamPlay("s", "mp3", true, "/tmp/c"));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"AudioMuteMic(true)", "AudioGetSpeakerVolume()",
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"AudioMuteMic(true)", "AudioGetSpeakerVolume()",
                                                       "AudioStreamPlay(\"s\", \"mp3\", true, \"/tmp/c\")"}));
 }
 
@@ -182,7 +182,7 @@ TEST_F(AudioFamilyTest, VolumesAreClampedToTheEngineRangeAndLoggedAsRequested) {
         nk::test::LogCapture log;
         EXPECT_TRUE(host.setSpeakerVolume(c.requested));
         EXPECT_TRUE(host.setMicrophoneVolume(c.requested));
-        EXPECT_EQ(engine.calls, (std::vector<std::string>{"AudioSetSpeakerVolume(" + std::to_string(c.sent) + ")",
+        EXPECT_EQ(engine.texts(), (std::vector<std::string>{"AudioSetSpeakerVolume(" + std::to_string(c.sent) + ")",
                                                           "AudioSetMicVolume(" + std::to_string(c.sent) + ")"}))
             << c.requested;
         EXPECT_EQ(log.count(QStringLiteral("vol : %1").arg(c.requested)), 2);
@@ -192,7 +192,7 @@ TEST_F(AudioFamilyTest, VolumesAreClampedToTheEngineRangeAndLoggedAsRequested) {
 TEST_F(AudioFamilyTest, ActivateSpeakerClearsThePlayBufferEvenWithoutAnEngine) {
     EXPECT_TRUE(host.activateSpeaker());
     EXPECT_EQ(host.libraryCalls, std::vector<std::string>{"clear_audio_playbuffer()"});
-    EXPECT_EQ(engine.calls, std::vector<std::string>{"AudioOpenSpeaker()"});
+    EXPECT_EQ(engine.texts(), std::vector<std::string>{"AudioOpenSpeaker()"});
 
     host.engine = nullptr;
     nk::test::LogCapture log;
@@ -214,7 +214,7 @@ TEST_F(AudioFamilyTest, ObjectLevelOperationsEndInTheirSlots) {
     EXPECT_TRUE(host.isSpeakerMute());
     EXPECT_EQ(host.microphoneVolume(), 65535);
     EXPECT_EQ(host.speakerVolume(), 0);
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"AudioOpenMic()", "AudioCloseMic()", "AudioCloseSpeaker()",
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"AudioOpenMic()", "AudioCloseMic()", "AudioCloseSpeaker()",
                                                       "AudioMuteMic(true)", "AudioIsMicMute()",
                                                       "AudioMuteSpeaker(false)", "AudioIsSpeakerMute()",
                                                       "AudioGetMicVolume()", "AudioGetSpeakerVolume()"}));

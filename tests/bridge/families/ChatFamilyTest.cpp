@@ -3,7 +3,7 @@
 
 #include "FakeMeetingCenter.h"
 #include "FamilyHost.h"
-#include "FamilyJournal.h"
+#include "Journal.h"
 
 #include "bridge/IChatEventOSX.h"
 #include "records/VLChatMessage.h"
@@ -15,7 +15,7 @@ namespace {
 
 class RecordingChatDelegate final : public VLBroadcastChatDelegate {
 public:
-    explicit RecordingChatDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingChatDelegate(Journal* journal) : m_journal(journal) {}
     void didReceivePublicMessageFromUser(QNMeetingManager*, const Message& m, const User& u) override {
         add("public", m, u);
     }
@@ -40,12 +40,12 @@ private:
                            .arg(u ? u->userID() : -1)
                            .arg(u ? u->userName() : "none"));
     }
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingChatObserver final : public ChatDelegate {
 public:
-    explicit RecordingChatObserver(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingChatObserver(Journal* journal) : m_journal(journal) {}
     void OnChatWithPublic(const UserInfo* sender, const std::string& msg, const std::string&) override {
         m_journal->add(QStringLiteral("observer:OnChatWithPublic(%1, %2)")
                            .arg(sender ? sender->userID : -1)
@@ -56,14 +56,14 @@ public:
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class ChatFamilyTest : public ::testing::Test {
 protected:
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
-    FamilyJournal journal;
+    Journal journal;
     RecordingChatDelegate delegate{&journal};
     FakeMeetingCenter center;
     IChatEventOSX sink{&host};
@@ -141,7 +141,7 @@ TEST_F(ChatFamilyTest, SendsCarryTextRichTextAndTheReceiver) {
     EXPECT_TRUE(host.sendMessageToPrivate(nullptr, 12));
     EXPECT_TRUE(host.sendMessage(&message, 13));
     EXPECT_TRUE(host.setUser(12, false));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"ChatWithPublic(\"你好\", \"<SPAN>你好</SPAN>\")",
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"ChatWithPublic(\"你好\", \"<SPAN>你好</SPAN>\")",
                                                       "ChatWithPersion(\"\", \"\", 12)",
                                                       "ChatWithPersion(\"你好\", \"<SPAN>你好</SPAN>\", 13)",
                                                       "ChatEnable(12, false)"}));

@@ -4,7 +4,7 @@
 
 #include "FakeMeetingCenter.h"
 #include "FamilyHost.h"
-#include "FamilyJournal.h"
+#include "Journal.h"
 
 #include "bridge/DesktopCaptureCalls.h"
 #include "bridge/DesktopShareRenderCalls.h"
@@ -18,7 +18,7 @@ namespace {
 
 class FakeDesktop final : public DesktopCaptureCalls, public MultiViewCalls, public DesktopShareRenderCalls {
 public:
-    explicit FakeDesktop(FamilyJournal* journal) : m_journal(journal) {}
+    explicit FakeDesktop(Journal* journal) : m_journal(journal) {}
     QSizeF size;
     QByteArray buffer;
     bool hasBuffer = false;
@@ -45,26 +45,26 @@ public:
 
 private:
     std::recursive_mutex m_lock;
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingStreamDelegate final : public VLBroadcastASStreamDelegate {
 public:
-    explicit RecordingStreamDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingStreamDelegate(Journal* journal) : m_journal(journal) {}
     void didActivateDesktopShare(QNMeetingManager*, qint64 userID) override {
         m_journal->add(QStringLiteral("delegate:didActivateDesktopShare(%1)").arg(userID));
     }
     void didInactivateDesktopShare(QNMeetingManager*) override { m_journal->add("delegate:didInactivateDesktopShare()"); }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class DesktopShareFamilyTest : public ::testing::Test {
 protected:
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
-    FamilyJournal journal;
+    Journal journal;
     FakeMeetingCenter center;
     FakeDesktop desktop{&journal};
     RecordingStreamDelegate delegate{&journal};
@@ -160,7 +160,7 @@ TEST_F(DesktopShareFamilyTest, WrappersAnswerTheEngineAndBeginPassesFalse) {
     EXPECT_FALSE(host.AsForceKey());
     EXPECT_TRUE(host.AsBegin());
     EXPECT_TRUE(host.AsEnd());
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"AsForceKey()", "AsBegin(false)", "AsEnd()"}));
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"AsForceKey()", "AsBegin(false)", "AsEnd()"}));
     host.engine = nullptr;
     EXPECT_FALSE(host.AsForceKey());
     EXPECT_FALSE(host.AsBegin(true));

@@ -3,7 +3,7 @@
 // before document); annotation ownership after add and remove.
 
 #include "FamilyHost.h"
-#include "FamilyJournal.h"
+#include "Journal.h"
 
 #include "bridge/DocumentManagerCalls.h"
 #include "bridge/DocumentRecordCalls.h"
@@ -32,7 +32,7 @@ namespace {
 
 class RecordingDocumentModel final : public DocumentManagerCalls, public DocumentRecordCalls {
 public:
-    explicit RecordingDocumentModel(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingDocumentModel(Journal* journal) : m_journal(journal) {}
 
     // Manager.
     void OnDocJoinConfirm(bool result) override { add(QStringLiteral("OnDocJoinConfirm(%1)").arg(result)); }
@@ -84,12 +84,12 @@ public:
 
 private:
     void add(const QString& text) { m_journal->add("manager:" + text); }
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingDocDelegate final : public VLBroadcastDocumentDelegate {
 public:
-    explicit RecordingDocDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingDocDelegate(Journal* journal) : m_journal(journal) {}
     void didSlideToPageOfDocStep(QNMeetingManager*, quint64 pageID, quint64 docID, qint32 step) override {
         m_journal->add(QStringLiteral("delegate:didSlideToPageOfDocStep(%1, %2, %3)").arg(pageID).arg(docID).arg(step));
     }
@@ -114,12 +114,12 @@ public:
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingDocObserver final : public DocDelegate {
 public:
-    explicit RecordingDocObserver(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingDocObserver(Journal* journal) : m_journal(journal) {}
     void OnDocGotoPage(uint32_t docId, uint32_t pageId, int32_t step) override {
         m_journal->add(QStringLiteral("observer:OnDocGotoPage(%1, %2, %3)").arg(docId).arg(pageId).arg(step));
     }
@@ -128,14 +128,14 @@ public:
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class DocumentFamilyTest : public ::testing::Test {
 protected:
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
-    FamilyJournal journal;
+    Journal journal;
     RecordingDocumentModel model{&journal};
     RecordingDocDelegate delegate{&journal};
     IDocEventOSX sink{&host};
@@ -211,7 +211,7 @@ TEST_F(DocumentFamilyTest, WrappersPassTheirArgumentsAndDocCloseAloneKeepsTheSer
     EXPECT_EQ(host.DocOpen("/tmp/a.pdf"), &document);
     EXPECT_TRUE(host.DocClose(7));
     EXPECT_TRUE(host.DocGotoAnimation(7, 3, 2, true));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"DocOpen(\"/tmp/a.pdf\")", "DocClose(7, false)",
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"DocOpen(\"/tmp/a.pdf\")", "DocClose(7, false)",
                                                       "DocGotoAnimation(7, 3, 2, true)"}));
     host.engine = nullptr;
     EXPECT_EQ(host.DocOpen("/tmp/a.pdf"), nullptr);

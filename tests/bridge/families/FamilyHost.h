@@ -3,7 +3,7 @@
 // delegates and the raw observers are plain fields the test sets, and the
 // engine library's functions are recorded.
 
-#include "FamilyRoutine.h"
+#include "FakeRoutine.h"
 
 #include "bridge/QNMeetingManagerAudio.h"
 #include "bridge/QNMeetingManagerChat.h"
@@ -27,7 +27,7 @@ class FamilyHost final : public QNMeetingManagerAudio,
                          public QNMeetingManagerVote,
                          public QNMeetingManagerFile {
 public:
-    FamilyRoutine* engine = nullptr;
+    FakeRoutine* engine = nullptr;
     std::vector<std::string> libraryCalls;
 
     VLBroadcastAudioDelegate* audio = nullptr;

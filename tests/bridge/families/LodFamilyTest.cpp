@@ -3,7 +3,7 @@
 // media manager's control operations.
 
 #include "FamilyHost.h"
-#include "FamilyJournal.h"
+#include "Journal.h"
 
 #include "bridge/ILodEventOSX.h"
 #include "records/LodEngineRequests.h"
@@ -16,7 +16,7 @@ namespace {
 
 class RecordingLodDelegate final : public VLBroadcastLodDelegate {
 public:
-    explicit RecordingLodDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingLodDelegate(Journal* journal) : m_journal(journal) {}
     void didLodStart(QNMeetingManager*, const Item& item) override { add("start", item); }
     void didLodSkip(QNMeetingManager*, const Item& item) override { add("skip", item); }
     void didLodPause(QNMeetingManager*, const Item& item) override { add("pause", item); }
@@ -42,25 +42,25 @@ private:
                            .arg(item->dwCurrentTime())
                            .arg(VLLodManager::shareLodMediaManager()->currentLodState()));
     }
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingLodObserver final : public LodDelegate {
 public:
-    explicit RecordingLodObserver(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingLodObserver(Journal* journal) : m_journal(journal) {}
     void OnLodStart(const LiveodItem* item) override {
         m_journal->add(QStringLiteral("observer:OnLodStart(engine %1)").arg(item ? QString::fromStdString(item->strID) : QStringLiteral("null")));
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class LodFamilyTest : public ::testing::Test {
 protected:
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
-    FamilyJournal journal;
+    Journal journal;
     RecordingLodDelegate delegate{&journal};
     ILodEventOSX sink{&host};
     LiveodItem media;
@@ -169,7 +169,7 @@ TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopSendsThePause) {
     EXPECT_EQ(manager->playerState(), 0x7);
     EXPECT_TRUE(manager->callLodStop(*item));
     EXPECT_EQ(manager->playerState(), 0x0);
-    EXPECT_EQ(engine.matching("Lod"), (std::vector<std::string>{
+    EXPECT_EQ(engine.texts("Lod"), (std::vector<std::string>{
                                           "LodStart(\"m1\", 1500, 1)",
                                           "LodSkip(\"m1\", 1500)",
                                           "LodPause(\"m1\")",

@@ -2,7 +2,7 @@
 // observer and the delegate) and the file-transfer wrappers and sink.
 
 #include "FamilyHost.h"
-#include "FamilyJournal.h"
+#include "Journal.h"
 
 #include "bridge/IFileEventOSX.h"
 #include "bridge/IQaEventOSX.h"
@@ -19,7 +19,7 @@ namespace {
 
 class RecordingQuestionDelegate final : public VLBroadcastQuestionDelegate {
 public:
-    explicit RecordingQuestionDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingQuestionDelegate(Journal* journal) : m_journal(journal) {}
     void didSetQaEnabledQuestionAutoDispatchQuestionAutoPublish(QNMeetingManager*, bool enabled, bool dispatch,
                                                                 bool publish) override {
         m_journal->add(QStringLiteral("delegate:settings(enabled %1, dispatch %2, publish %3)")
@@ -35,23 +35,23 @@ public:
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingQaObserver final : public QaDelegate {
 public:
-    explicit RecordingQaObserver(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingQaObserver(Journal* journal) : m_journal(journal) {}
     void OnQaQuestion(const CQaQuestion*, QA_STATE state) override {
         m_journal->add(QStringLiteral("observer:OnQaQuestion(engine state %1)").arg(int(state)));
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingInvestigationDelegate final : public VLBroadcastInvestigationDelegate {
 public:
-    explicit RecordingInvestigationDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingInvestigationDelegate(Journal* journal) : m_journal(journal) {}
     void didAddNewInvestigation(QNMeetingManager*, const Investigation& s) override { add("add", s); }
     void didTerminateInvestigation(QNMeetingManager*, const Investigation& s) override { add("terminate", s); }
     void didPostInvestigationURL(QNMeetingManager*, const QString& url) override {
@@ -79,12 +79,12 @@ private:
     void add(const char* what, const Investigation& s) {
         m_journal->add(QStringLiteral("delegate:%1(%2)").arg(what, s ? s->ID() : QStringLiteral("null")));
     }
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingVoteObserver final : public VoteDelegate {
 public:
-    explicit RecordingVoteObserver(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingVoteObserver(Journal* journal) : m_journal(journal) {}
     void OnVoteAdd(const CVoteGroup* group, int64_t optUser) override {
         m_journal->add(QStringLiteral("observer:OnVoteAdd(%1, by %2)").arg(group ? "group" : "null").arg(optUser));
     }
@@ -96,14 +96,14 @@ public:
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class QaVoteFamilyTest : public ::testing::Test {
 protected:
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
-    FamilyJournal journal;
+    Journal journal;
     RecordingQuestionDelegate questions{&journal};
     RecordingInvestigationDelegate surveys{&journal};
     IQaEventOSX qaSink{&host};
@@ -143,7 +143,7 @@ TEST_F(QaVoteFamilyTest, QuestionOperationsAndTheHistorySwitch) {
     EXPECT_TRUE(host.answerQuestion(QStringLiteral("q1"), QStringLiteral("答")));
     EXPECT_TRUE(host.setQuestion(QStringLiteral("q1"), true));
     EXPECT_TRUE(host.QaSetState(true, false, true));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"QaAddQuestion(\"\")", "QaAddAnswer(\"q1\", \"答\")",
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"QaAddQuestion(\"\")", "QaAddAnswer(\"q1\", \"答\")",
                                                       "QaPublish(\"q1\", true)", "QaSetState(true, false, true)"}));
     host.engine = nullptr;
     nk::test::LogCapture log;
@@ -205,7 +205,7 @@ TEST_F(QaVoteFamilyTest, SubmittingMyAnswersSendsThemInOrder) {
     nk::test::LogCapture log;
     EXPECT_TRUE(host.submitInvestigation(QStringLiteral("v1"), &answers));
     EXPECT_TRUE(host.submitInvestigation(QStringLiteral("v2"), nullptr));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"VoteSubmit(\"v1\", [q1/o1/,q1/o2/])", "VoteSubmit(\"v2\", [])"}));
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"VoteSubmit(\"v1\", [q1/o1/,q1/o2/])", "VoteSubmit(\"v2\", [])"}));
     EXPECT_TRUE(log.contains("investigationID: v2, answersArrayCount:0"));
 
     int32_t timeout = 20;
@@ -229,7 +229,7 @@ public:
 };
 
 TEST(FileFamilyTest, WrappersPassTheirArgumentsAndTheSinkReachesOnlyTheObserver) {
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
     host.engine = &engine;
     EXPECT_TRUE(host.FtDownloadFile(7, "/tmp/f.bin"));
@@ -238,7 +238,7 @@ TEST(FileFamilyTest, WrappersPassTheirArgumentsAndTheSinkReachesOnlyTheObserver)
     EXPECT_FALSE(host.FtCancelDownload(7));
     EXPECT_TRUE(host.FtCancelUpload(8));
     EXPECT_TRUE(host.FtRemoveFile(9));
-    EXPECT_EQ(engine.calls,
+    EXPECT_EQ(engine.texts(),
               (std::vector<std::string>{"FtDownloadFile(7, \"/tmp/f.bin\")", "FtUploadFile(\"/tmp/g.bin\")",
                                         "FtCancelDownload(7)", "FtCancelUpload(8)", "FtRemoveFile(9)"}));
     host.engine = nullptr;

@@ -3,7 +3,7 @@
 // choosing the camera and arming the camera renderer.
 
 #include "FamilyHost.h"
-#include "FamilyJournal.h"
+#include "Journal.h"
 
 #include "bridge/BridgeVideoDefaultsKeys.h"
 #include "bridge/CameraCaptureCalls.h"
@@ -24,7 +24,7 @@ namespace keys = nk::bridgekeys;
 
 class FakeCameras final : public CameraCaptureCalls {
 public:
-    explicit FakeCameras(FamilyJournal* journal) : m_journal(journal) {}
+    explicit FakeCameras(Journal* journal) : m_journal(journal) {}
     int systemCount = 0;
     QStringList devices;
 
@@ -42,12 +42,12 @@ public:
     void stopCameraCapture() override { m_journal->add(QStringLiteral("camera:stop()")); }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class FakeCameraRender final : public CameraRenderCalls {
 public:
-    explicit FakeCameraRender(FamilyJournal* journal) : m_journal(journal) {}
+    explicit FakeCameraRender(Journal* journal) : m_journal(journal) {}
     IVideoDataSink* sink = reinterpret_cast<IVideoDataSink*>(0x1);
     bool isStart = false;
     uint64_t timePrev = 99, closeSendCount = 99;
@@ -72,24 +72,24 @@ public:
 
 private:
     std::recursive_mutex m_lock;
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class FakeVideoRender final : public VideoRenderCalls {
 public:
-    explicit FakeVideoRender(FamilyJournal* journal) : m_journal(journal) {}
+    explicit FakeVideoRender(Journal* journal) : m_journal(journal) {}
     void OnVideoData4Render(int64_t userId, int32_t width, int32_t height, uint32_t, float, const uint8_t*,
                             int32_t length) override {
         m_journal->add(QStringLiteral("renderer:frame(%1, %2x%3, %4)").arg(userId).arg(width).arg(height).arg(length));
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingVideoDelegate final : public VLBroadcastVideoDelegate {
 public:
-    explicit RecordingVideoDelegate(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingVideoDelegate(Journal* journal) : m_journal(journal) {}
     std::optional<bool> startAnswer;
 
     void didUserJoinVideo(QNMeetingManager*, const User& user) override {
@@ -107,12 +107,12 @@ public:
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class RecordingVideoObserver final : public VideoDelegate {
 public:
-    explicit RecordingVideoObserver(FamilyJournal* journal) : m_journal(journal) {}
+    explicit RecordingVideoObserver(Journal* journal) : m_journal(journal) {}
     void OnVideoJoin(const UserInfo* user) override {
         m_journal->add(QStringLiteral("observer:OnVideoJoin(engine %1)").arg(user->userID));
     }
@@ -129,14 +129,14 @@ public:
     }
 
 private:
-    FamilyJournal* m_journal;
+    Journal* m_journal;
 };
 
 class VideoFamilyTest : public ::testing::Test {
 protected:
-    FamilyRoutine engine;
+    FakeRoutine engine;
     FamilyHost host;
-    FamilyJournal journal;
+    Journal journal;
     RecordingVideoDelegate delegate{&journal};
     FakeCameras cameras{&journal};
     FakeCameraRender render{&journal};
@@ -276,7 +276,7 @@ TEST_F(VideoFamilyTest, WrappersAndObjectLevelOperations) {
     EXPECT_EQ(w, 640);
     EXPECT_TRUE(host.setVideo(9, true));
     EXPECT_TRUE(host.displayVideo(9));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"VideoGetParam(9, ptr, ptr, ptr, ptr)", "VideoActive(9, true)",
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"VideoGetParam(9, ptr, ptr, ptr, ptr)", "VideoActive(9, true)",
                                                       "VideoDisplayVideo(9)"}));
     host.engine = nullptr;
     w = 1;

@@ -15,6 +15,8 @@ std::vector<std::string> FakeRoutine::texts(const std::string& prefix) const {
     return out;
 }
 
+std::string FakeRoutine::last() const { return calls.empty() ? std::string() : calls.back().text(); }
+
 int FakeRoutine::count(const std::string& name) const {
     int n = 0;
     for (const EngineCall& c : calls) n += c.name == name;
@@ -49,6 +51,22 @@ std::string fmt(const ExtraInitParam* v) {
     return "{" + fmt(v->enablePhoneSupport) + " " + fmt(v->autoRecordOnServer) + " " + fmt(v->videoMaxWidth) + " " +
            fmt(v->videoMaxHeight) + " " + fmt(v->videoMaxFps) + " " + fmt(v->videoAutoFps) + " " +
            fmt(v->fileshareMaxFileQuantity) + " " + fmt(v->fileshareMaxSizePerFile) + "}";
+}
+
+std::string fmt(const CardItemList& v) {
+    std::string out = "[";
+    for (const auto& item : v) out += (out.size() > 1 ? "," : "") + std::to_string(item.first) + ":" + item.second;
+    return out + "]";
+}
+std::string fmt(const CardIdList& v) {
+    std::string out = "[";
+    for (int32_t id : v) out += (out.size() > 1 ? "," : "") + std::to_string(id);
+    return out + "]";
+}
+std::string fmt(const std::list<CVoteResultItem>& v) {
+    std::string out = "[";
+    for (const auto& a : v) out += (out.size() > 1 ? "," : "") + a.questionID + "/" + a.optionID + "/" + a.essayAnswer;
+    return out + "]";
 }
 
 // ---- FakeEngine ------------------------------------------------------------

@@ -1,13 +1,16 @@
 #pragma once
 // A recording stand-in for the engine: every IRoutine slot is recorded with
-// its arguments (as text) and answers from tables the test fills. FakeEngine
-// puts it behind the engine library's exported functions.
+// its arguments (as text) and answers from tables the test fills. Hooks let a
+// test act inside a call, as the engine fills out-parameters or takes an
+// annotation. FakeEngine puts it behind the engine library's exported
+// functions; a test core can also hold one directly.
 
 #include "bridge/EngineLibrary.h"
 
 #include <LqRoutine/IRoutine.h>
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +36,7 @@ public:
     std::vector<IDCInfo> idcList;
     std::string currentIDC;
     ExtraInitParam lastExtraInitParam;
+    LqDocument* document = nullptr;  // what DocOpen and DocGetCurrentDoc answer
 
     IChatEvent* chatSink = nullptr;
     IRoomEvent* roomSink = nullptr;
@@ -44,8 +48,23 @@ public:
     IAsEvent* asSink = nullptr;
     IQaEvent* qaSink = nullptr;
 
+    // Run inside their slot, after it is recorded; unset by default.
+    std::function<void(uint32_t, uint32_t, LqAnnoBase*)> onDocAddAnnotation;
+    std::function<void(uint32_t, uint32_t, LqAnnoBase*)> onDocRemoveAnnotation;
+    std::function<void(int32_t*, int32_t*, int32_t*, bool*)> onLodGetPlayParam;
+    std::function<void(const CVoteGroup*)> onVoteAdd;
+    std::function<void(const std::string&, const std::list<CVoteResultItem>&)> onVoteSubmit;
+    std::function<void(std::string*)> onVoteExport;
+    std::function<void(int32_t, const CardItemList&, int32_t)> onCardPublish;
+    std::function<void(const CardIdList&)> onCardPublishResult;
+    std::function<void(const CardIdList&)> onCardSubmit;
+    std::function<void(int64_t, int32_t*, int32_t*, int32_t*, int32_t*)> onVideoGetParam;
+    std::function<void(const std::string&, bool)> onQaPublish;
+
     // The calls as text, in order; with a name prefix only those.
     std::vector<std::string> texts(const std::string& prefix = std::string()) const;
+    // The latest call as text, or "" before any.
+    std::string last() const;
     int count(const std::string& name) const;
     void record(int slot, const char* name, std::vector<std::string> args);
 
@@ -90,6 +109,9 @@ std::string fmt(const std::string* v);
 std::string fmt(std::string* v);
 std::string fmt(const STATE& v);
 std::string fmt(const ExtraInitParam* v);
+std::string fmt(const CardItemList& v);                  // [id:text,id:text]
+std::string fmt(const CardIdList& v);                    // [id,id]
+std::string fmt(const std::list<CVoteResultItem>& v);  // [question/option/essay,...]
 template <class T>
 std::string fmt(T* p) {
     return p ? "ptr" : "null";

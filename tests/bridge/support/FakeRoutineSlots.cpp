@@ -250,7 +250,7 @@ bool FakeRoutine::RoomCancelCalling(const std::string& number) {
 
 LqDocument* FakeRoutine::DocOpen(const std::string& path) {
     record(52, "DocOpen", {fmt(path)});
-    return nullptr;
+    return document;
 }
 
 bool FakeRoutine::DocRemoteOpen(const std::string& path) {
@@ -285,11 +285,13 @@ bool FakeRoutine::DocClose(uint32_t docId, bool bDelOnServer) {
 
 bool FakeRoutine::DocAddAnnotation(uint32_t docId, uint32_t pageId, LqAnnoBase* pAnno) {
     record(59, "DocAddAnnotation", {fmt(docId), fmt(pageId), fmt(pAnno)});
+    if (onDocAddAnnotation) onDocAddAnnotation(docId, pageId, pAnno);
     return boolAnswer("DocAddAnnotation");
 }
 
 bool FakeRoutine::DocRemoveAnnotation(uint32_t docId, uint32_t pageId, LqAnnoBase* pAnno) {
     record(60, "DocRemoveAnnotation", {fmt(docId), fmt(pageId), fmt(pAnno)});
+    if (onDocRemoveAnnotation) onDocRemoveAnnotation(docId, pageId, pAnno);
     return boolAnswer("DocRemoveAnnotation");
 }
 
@@ -315,7 +317,7 @@ bool FakeRoutine::DocTranslateEnd(uint32_t docId, bool bSuccess) {
 
 LqDocument* FakeRoutine::DocGetCurrentDoc() {
     record(65, "DocGetCurrentDoc", {});
-    return nullptr;
+    return document;
 }
 
 bool FakeRoutine::ChatWithPersion(const std::string& text, const std::string& richText, int64_t userId) {
@@ -440,6 +442,7 @@ bool FakeRoutine::LodRemove(const std::string& strID) {
 
 bool FakeRoutine::LodGetPlayParam(int32_t* nWidth, int32_t* nHeight, int32_t* nFps, bool* bWideRate) {
     record(90, "LodGetPlayParam", {fmt(nWidth), fmt(nHeight), fmt(nFps), fmt(bWideRate)});
+    if (onLodGetPlayParam) onLodGetPlayParam(nWidth, nHeight, nFps, bWideRate);
     return boolAnswer("LodGetPlayParam");
 }
 
@@ -450,6 +453,7 @@ bool FakeRoutine::LodSetPlayParam(int32_t nWidth, int32_t nHeight, int32_t nFps,
 
 bool FakeRoutine::VoteAdd(const CVoteGroup* group) {
     record(92, "VoteAdd", {fmt(group)});
+    if (onVoteAdd) onVoteAdd(group);
     return boolAnswer("VoteAdd");
 }
 
@@ -470,6 +474,7 @@ bool FakeRoutine::VotePublishResult(const std::string& voteId) {
 
 bool FakeRoutine::VoteSubmit(const std::string& voteId, const std::list<CVoteResultItem>& answers) {
     record(96, "VoteSubmit", {fmt(voteId), fmt(answers)});
+    if (onVoteSubmit) onVoteSubmit(voteId, answers);
     return boolAnswer("VoteSubmit");
 }
 
@@ -490,21 +495,25 @@ bool FakeRoutine::VoteImport(const std::string& text) {
 
 bool FakeRoutine::VoteExport(std::string* text) {
     record(100, "VoteExport", {fmt(text)});
+    if (onVoteExport) onVoteExport(text);
     return boolAnswer("VoteExport");
 }
 
 bool FakeRoutine::CardPublish(int32_t type, CardItemList items, int32_t timeout) {
     record(101, "CardPublish", {fmt(type), fmt(items), fmt(timeout)});
+    if (onCardPublish) onCardPublish(type, items, timeout);
     return boolAnswer("CardPublish");
 }
 
 bool FakeRoutine::CardPublishResult(const CardIdList& correctItems) {
     record(102, "CardPublishResult", {fmt(correctItems)});
+    if (onCardPublishResult) onCardPublishResult(correctItems);
     return boolAnswer("CardPublishResult");
 }
 
 bool FakeRoutine::CardSubmit(const CardIdList& chosenItems) {
     record(103, "CardSubmit", {fmt(chosenItems)});
+    if (onCardSubmit) onCardSubmit(chosenItems);
     return boolAnswer("CardSubmit");
 }
 
@@ -550,6 +559,7 @@ bool FakeRoutine::VideoSetParam(int64_t userId, int32_t nWidth, int32_t nHeight,
 
 bool FakeRoutine::VideoGetParam(int64_t userId, int32_t* nWidth, int32_t* nHeight, int32_t* nFPS, int32_t* nQpType) {
     record(113, "VideoGetParam", {fmt(userId), fmt(nWidth), fmt(nHeight), fmt(nFPS), fmt(nQpType)});
+    if (onVideoGetParam) onVideoGetParam(userId, nWidth, nHeight, nFPS, nQpType);
     return boolAnswer("VideoGetParam");
 }
 
@@ -605,6 +615,7 @@ bool FakeRoutine::QaAddAnswer(const std::string& questionId, const std::string& 
 
 bool FakeRoutine::QaPublish(std::string questionId, bool bPublish) {
     record(127, "QaPublish", {fmt(questionId), fmt(bPublish)});
+    if (onQaPublish) onQaPublish(questionId, bPublish);
     return boolAnswer("QaPublish");
 }
 

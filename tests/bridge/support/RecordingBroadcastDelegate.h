@@ -6,25 +6,9 @@
 #include "bridge/RoomDelegate.h"
 #include "bridge/VLBroadcastDelegate.h"
 
+#include "Journal.h"
+
 #include <QString>
-#include <QStringList>
-#include <QThread>
-#include <mutex>
-
-class Journal {
-public:
-    void add(const QString& entry);
-    QStringList entries() const;
-    QStringList matching(const QString& prefix) const;
-    int count() const;
-    void clear();
-    QThread* lastThread() const;
-
-private:
-    mutable std::mutex m_mutex;
-    QStringList m_entries;
-    QThread* m_lastThread = nullptr;
-};
 
 class RecordingBroadcastDelegate : public VLBroadcastDelegate {
 public:
