@@ -5,162 +5,26 @@
 // flight. Reported: frames and bytes per second received by each receiver
 // and in total.
 
-#include "LaunchTokens.h"
-#include "MeetingConfig.h"
-#include "engine/protocol/FrameReader.h"
+#include "RelayBenchSupport.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
 
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <memory>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <stdexcept>
 #include <sys/epoll.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
+using namespace bench;
 using nk::proto::Frame;
-using nk::proto::FrameReader;
 using nk::proto::FrameWriter;
 
-// The relay under test, started once for the whole run.
-class Relay {
-public:
-    Relay() {
-        nk::relay::MeetingConfig config = nk::relay::MeetingConfig::makeDefault();
-        config.meetings = {{QStringLiteral("bench"), QStringLiteral("bench"), 5000}};
-        m_secret = config.secret;
-        const QString path = m_dir.path() + QStringLiteral("/meetingd.json");
-        QString error;
-        if (!config.save(path, &error)) throw std::runtime_error(error.toStdString());
-        m_process.setProgram(QStringLiteral(NK_MEETINGD_PATH));
-        m_process.setArguments({QStringLiteral("--config"), path, QStringLiteral("--port"), QStringLiteral("0")});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForReadyRead(10000)) throw std::runtime_error("netkorvel-meetingd did not start");
-        const QByteArray line = m_process.readLine().trimmed();
-        m_port = quint16(line.mid(line.lastIndexOf(':') + 1).toUInt());
-        if (m_port == 0) throw std::runtime_error("no port in: " + line.toStdString());
-    }
-    ~Relay() {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    quint16 port() const { return m_port; }
-    QString token(const QString& name) const { return nk::relay::LaunchTokens(m_secret).tokenFor(QStringLiteral("bench"), name); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QByteArray m_secret;
-    quint16 m_port = 0;
-};
-
-struct Peer {
-    int fd = -1;
-    qint64 id = 0;
-    FrameReader reader;
-    long frames = 0;
-    long long bytes = 0;
-};
-
-void writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n <= 0) throw std::runtime_error("send failed");
-        done += n;
-    }
-}
-
-// Reads what is there and counts the room-data events; answers false on EOF.
-bool drain(Peer& peer) {
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n == 0) return false;
-        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
-        peer.reader.append(buffer, n);
-        Frame frame;
-        while (peer.reader.next(&frame) == FrameReader::Result::Ready) {
-            if (frame.kind != nk::proto::FrameKind::Media) continue;
-            ++peer.frames;
-            peer.bytes += frame.media.size();
-        }
-        if (peer.reader.failed()) throw std::runtime_error(peer.reader.error().toStdString());
-    }
-}
-
-// Waits for the next frame on a blocking read; used while joining.
-QJsonObject nextMessage(Peer& peer) {
-    Frame frame;
-    char buffer[64 * 1024];
-    while (peer.reader.next(&frame) != FrameReader::Result::Ready) {
-        if (peer.reader.failed()) throw std::runtime_error(peer.reader.error().toStdString());
-        const ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, 0);
-        if (n <= 0) throw std::runtime_error("relay closed while joining");
-        peer.reader.append(buffer, n);
-    }
-    return frame.control;
-}
-
-std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name) {
-    auto peer = std::make_unique<Peer>();
-    peer->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(relay.port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(peer->fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("connect failed");
-    const int one = 1;
-    ::setsockopt(peer->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    writeAll(peer->fd, FrameWriter::control({{"op", "hello"}, {"meeting", "bench"}, {"name", name}, {"token", relay.token(name)}}));
-    const QJsonObject welcome = nextMessage(*peer);
-    if (welcome.value("op").toString() != "welcome") throw std::runtime_error("hello refused");
-    peer->id = welcome.value("you").toInteger();
-    writeAll(peer->fd, FrameWriter::control({{"op", "join"}, {"status", 3}, {"userType", 0}}));
-    for (;;) {
-        const QJsonObject message = nextMessage(*peer);
-        if (message.value("op").toString() == "joined") {
-            if (message.value("result").toInt() != 0) throw std::runtime_error("join refused");
-            break;
-        }
-    }
-    return peer;
-}
-
-// The relay drops a connection that stays silent for 5 s; idle listeners keep alive.
-class KeepAlive {
-public:
-    void maybePing(const std::vector<std::unique_ptr<Peer>>& peers) {
-        if (m_clock.isValid() && m_clock.elapsed() < 1000) return;
-        m_clock.start();
-        static const QByteArray ping = FrameWriter::control({{"op", "ping"}});
-        for (const auto& peer : peers) writeAll(peer->fd, ping);
-    }
-
-private:
-    QElapsedTimer m_clock;
-};
-
-Relay& relay() {
-    static Relay instance;
-    return instance;
+void countMedia(Peer& peer, const Frame& frame) {
+    if (frame.kind != nk::proto::FrameKind::Media) return;
+    ++peer.frames;
+    peer.bytes += frame.media.size();
 }
 
 QByteArray cameraFrame() {
@@ -198,10 +62,10 @@ void BM_VideoFanout(benchmark::State& state) {
     // Let the join announcements settle; drain the sender too.
     for (;;) {
         keepAlive.maybePing(peers);
-        drain(*peers[0]);
+        drain(*peers[0], countMedia);
         const int n = ::epoll_wait(epoll, events.data(), int(events.size()), 200);
         if (n <= 0) break;
-        for (int i = 0; i < n; ++i) drain(*peers[events[size_t(i)].data.u64]);
+        for (int i = 0; i < n; ++i) drain(*peers[events[size_t(i)].data.u64], countMedia);
     }
 
     const QByteArray frame = cameraFrame();
@@ -231,12 +95,12 @@ void BM_VideoFanout(benchmark::State& state) {
                 break;
             }
             for (int i = 0; i < n; ++i)
-                if (!drain(*peers[events[size_t(i)].data.u64])) {
+                if (!drain(*peers[events[size_t(i)].data.u64], countMedia)) {
                     state.SkipWithError("a receiver was dropped");
                     failed = true;
                 }
         }
-        drain(*peers[0]);
+        drain(*peers[0], countMedia);
         for (size_t i = 1; i < peers.size(); ++i) {
             frames += peers[i]->frames;
             bytes += peers[i]->bytes;
@@ -256,15 +120,4 @@ BENCHMARK(BM_VideoFanout)->Arg(1)->Arg(4)->Arg(16)->UseRealTime()->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

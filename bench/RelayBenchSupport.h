@@ -1,0 +1,68 @@
+#pragma once
+// What the relay benchmarks share: a netkorvel-meetingd started for the run,
+// participants that speak the wire protocol directly over loopback, and the
+// keep-alive that idle listeners need (the relay drops a connection that
+// stays silent for 5 s).
+
+#include "engine/protocol/FrameReader.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+class Relay {
+public:
+    Relay();
+    ~Relay();
+    quint16 port() const { return m_port; }
+    QString token(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_secret;
+    quint16 m_port = 0;
+};
+
+// The relay of the run, started on first use with one meeting, "bench".
+Relay& relay();
+
+struct Peer {
+    int fd = -1;
+    qint64 id = 0;
+    nk::proto::FrameReader reader;
+    long dataEvents = 0;
+    long frames = 0;
+    long long bytes = 0;
+};
+
+void writeAll(int fd, const QByteArray& bytes);
+
+// Reads what is there without blocking and hands each frame to `onFrame`;
+// answers false when the relay closed the connection.
+bool drain(Peer& peer, const std::function<void(Peer&, const nk::proto::Frame&)>& onFrame);
+
+// Connects, says hello and joins the meeting "bench" as `name`.
+std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name);
+
+class KeepAlive {
+public:
+    void maybePing(const std::vector<std::unique_ptr<Peer>>& peers);
+
+private:
+    QElapsedTimer m_clock;
+};
+
+// Raises the open-file limit (a thousand participants need a thousand
+// sockets) and runs the registered benchmarks.
+int runBenchmarks(int argc, char** argv);
+
+}  // namespace bench
