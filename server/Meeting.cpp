@@ -229,6 +229,8 @@ const std::map<QString, Meeting::Handler>& Meeting::handlers() {
         {QLatin1String(op::kRecordSet), &Meeting::setRecord},
         {QLatin1String(op::kUserAudio), &Meeting::userAudio},
         {QLatin1String(op::kUserVideo), &Meeting::userVideo},
+        {QLatin1String(op::kVideoActive), &Meeting::videoActive},
+        {QLatin1String(op::kVideoSync), &Meeting::videoSync},
         {QLatin1String(op::kUserTop), &Meeting::userTop},
         {QLatin1String(op::kUserEject), &Meeting::userEject},
         {QLatin1String(op::kUserRename), &Meeting::userRename},
@@ -411,6 +413,34 @@ Outbox Meeting::audioMute(Participant& writer, const QJsonObject& request) {
 
 Outbox Meeting::userVideo(Participant& writer, const QJsonObject& request) {
     return deviceChange(writer, request, kStatusCameraOpen);
+}
+
+Outbox Meeting::videoActive(Participant& writer, const QJsonObject& request) {
+    Outbox refusal;
+    bool active = false;
+    if (!readBool(request, "active", &active)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    // Broadcasting someone else's video is the host's call, like "room.video.active".
+    Participant* target = targetFor(writer, request, true, &refusal);
+    if (!target) return refusal;
+    target->setStatus(kStatusVideoActive, active);
+    // The status first: the engines report the event with the record already changed.
+    return {update(*target, kUpdateStatus),
+            {Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kVideoActive)},
+                                               {QStringLiteral("id"), target->id},
+                                               {QStringLiteral("active"), active},
+                                               {QStringLiteral("from"), writer.id}}}};
+}
+
+Outbox Meeting::videoSync(Participant& writer, const QJsonObject& request) {
+    bool sync = false;
+    if (!readBool(request, "sync", &sync)) return refuse(writer.id, request, QStringLiteral("bad request"));
+    QJsonArray ids;
+    for (qint64 id : m_media.videosDisplayedBy(writer.id))
+        if (contains(id)) ids.append(id);
+    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kVideoSync)},
+                                               {QStringLiteral("sync"), sync},
+                                               {QStringLiteral("ids"), ids},
+                                               {QStringLiteral("from"), writer.id}}}};
 }
 
 Outbox Meeting::userTop(Participant& writer, const QJsonObject& request) {

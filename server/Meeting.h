@@ -62,6 +62,8 @@ private:
     Outbox setRecord(Participant& writer, const QJsonObject& request);
     Outbox userAudio(Participant& writer, const QJsonObject& request);
     Outbox userVideo(Participant& writer, const QJsonObject& request);
+    Outbox videoActive(Participant& writer, const QJsonObject& request);
+    Outbox videoSync(Participant& writer, const QJsonObject& request);
     Outbox userTop(Participant& writer, const QJsonObject& request);
     Outbox userEject(Participant& writer, const QJsonObject& request);
     Outbox userRename(Participant& writer, const QJsonObject& request);

@@ -135,6 +135,13 @@ QJsonObject MeetingMedia::snapshot() const {
 
 QList<qint64> MeetingMedia::videoViewers(qint64 source) const { return m_viewers.value(source).values(); }
 
+QList<qint64> MeetingMedia::videosDisplayedBy(qint64 viewer) const {
+    QList<qint64> sources;
+    for (auto it = m_viewers.cbegin(); it != m_viewers.cend(); ++it)
+        if (it.value().contains(viewer)) sources.append(it.key());
+    return sources;  // QMap keys come sorted
+}
+
 Outbox MeetingMedia::forget(qint64 id) {
     m_viewers.remove(id);
     for (auto& viewers : m_viewers) viewers.remove(id);

@@ -22,6 +22,8 @@ public:
 
     // The participants who receive `source`'s video frames.
     QList<qint64> videoViewers(qint64 source) const;
+    // The participants whose video `viewer` displays, in id order.
+    QList<qint64> videosDisplayedBy(qint64 viewer) const;
     // The participant whose desktop share is live, 0 for none.
     qint64 sharer() const { return m_sharer; }
 

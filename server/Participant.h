@@ -18,6 +18,7 @@ inline constexpr quint32 kStatusMicOpen = 0x4;
 inline constexpr quint32 kStatusCameraOpen = 0x8;
 inline constexpr quint32 kStatusMicMute = 0x10;
 inline constexpr quint32 kStatusChatForbidden = 0x80;
+inline constexpr quint32 kStatusVideoActive = 0x2000;
 inline constexpr quint32 kStatusHandUp = 0x8000;
 
 struct Participant {

@@ -245,21 +245,11 @@ bool FamilySession::displayVideo(int64_t userId, bool display) {
 }
 
 bool FamilySession::activeVideo(int64_t userId, bool active) {
-    if (!inMeeting()) return false;
-    m_post([this, userId, active] {
-        if (const UserInfo* user = m_room.participants().find(userId); user && m_sinks.video)
-            m_sinks.video->OnVideoActived(user, active ? 1 : 0);
-    });
-    return true;
+    // The relay decides (another's video needs the host) and tells everyone, me included.
+    return send(op::kVideoActive, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("active"), active}});
 }
 
-bool FamilySession::syncDisplay(bool sync) {
-    if (!inMeeting()) return false;
-    m_post([this, sync] {
-        if (m_sinks.video) m_sinks.video->OnVideoSyncDisplay(sync ? 1 : 0, {});
-    });
-    return true;
-}
+bool FamilySession::syncDisplay(bool sync) { return send(op::kVideoSync, {{QStringLiteral("sync"), sync}}); }
 
 void FamilySession::onJoined(const QJsonObject& media) {
     if (m_sinks.video) {
@@ -558,6 +548,18 @@ void FamilySession::onLod(const QString& name, const QJsonObject& m) {
 // ---- Dispatch and ticks ------------------------------------------------------------
 
 bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
+    if (name == QLatin1String(op::kVideoActive)) {
+        // The user.update before it has set the record's status bit.
+        if (const UserInfo* user = m_room.participants().find(integer(m, "id")); user && m_sinks.video)
+            m_sinks.video->OnVideoActived(user, m.value(QLatin1String("active")).toBool() ? 1 : 0);
+        return true;
+    }
+    if (name == QLatin1String(op::kVideoSync)) {
+        std::list<int64_t> ids;
+        for (const QJsonValue& v : m.value(QLatin1String("ids")).toArray()) ids.push_back(v.toInteger());
+        if (m_sinks.video) m_sinks.video->OnVideoSyncDisplay(m.value(QLatin1String("sync")).toBool() ? 1 : 0, ids);
+        return true;
+    }
     if (name == QLatin1String(op::kAsBegin)) {
         const int64_t sharer = integer(m, "id");
         if (sharer == me()) {

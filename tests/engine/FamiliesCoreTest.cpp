@@ -9,6 +9,7 @@
 #include "StderrCapture.h"
 #include "TestSupport.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 using namespace nk::test;
@@ -86,6 +87,55 @@ TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
     ASSERT_TRUE(bob->waitFor("OnAudioMicOpened")) << bob->lines().join('\n').toStdString();
     ASSERT_TRUE(engine->RoomCloseUserAudio(bobId));
     ASSERT_TRUE(bob->waitFor("OnAudioMicClosed")) << bob->lines().join('\n').toStdString();
+}
+
+TEST_F(FamiliesCoreTest, ActivatingAVideoReachesEveryoneWithTheStatusBitAndNeedsTheHostForAnother) {
+    IRoutine* engine = alice.routine();
+    const qint64 bobId =
+        EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
+
+    // Not yet host: the relay refuses, my engine logs it, and nobody sees an activation.
+    ASSERT_TRUE(engine->VideoActive(bobId, true));
+    ASSERT_TRUE(waitFor([&] { return engineLog.text().contains("the relay refused video.active"); })) << engineLog.text().toStdString();
+    ASSERT_TRUE(engine->VideoSetSyncDisplay(false));  // a later message: the refusal was handled before it
+    ASSERT_TRUE(bob->waitFor("OnVideoSyncDisplay", {{"sync", 0}}));
+    ASSERT_TRUE(alice.waitFor("OnVideoSyncDisplay", {{"sync", 0}}));
+    EXPECT_EQ(alice.count("OnVideoActived"), 0);
+    EXPECT_EQ(bob->count("OnVideoActived"), 0);
+    EXPECT_EQ(alice.count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x3 | 0x2000)}}), 0);
+    EXPECT_EQ(bob->count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x3 | 0x2000)}}), 0);
+
+    // As host: the event and bit 0x2000 reach both engines, mine included.
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
+    ASSERT_TRUE(engine->VideoActive(bobId, true));
+    const QJsonObject activated{{"id", bobId}, {"status", qint64(0x3 | 0x2000)}};
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", activated)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(0x3 | 0x2000)}}));
+    ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", activated)) << bob->lines().join('\n').toStdString();
+    ASSERT_TRUE(bob->waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(0x3 | 0x2000)}}));
+
+    // A late joiner finds the bit on Bob's record.
+    BotProcess late(QStringList{"--launch-code", relay.launchCode("late"), "--leave-after", "30"});
+    ASSERT_TRUE(late.waitFor("OnRoomUserJoin", {{"id", bobId}, {"status", qint64(0x3 | 0x2000)}})) << late.lines().join('\n').toStdString();
+
+    // Clearing it clears it for everyone.
+    ASSERT_TRUE(engine->VideoActive(bobId, false));
+    ASSERT_TRUE(late.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(0x3)}}));
+    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(0x3)}}));
+    ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x3)}}));
+}
+
+TEST_F(FamiliesCoreTest, SyncDisplayReachesEveryoneWithTheVideosIDisplay) {
+    IRoutine* engine = alice.routine();
+    const qint64 bobId =
+        EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
+    ASSERT_TRUE(engine->VideoDisplayVideo(bobId));
+    ASSERT_TRUE(alice.waitFor("OnVideoDisplay", {{"id", bobId}}));
+    ASSERT_TRUE(engine->VideoSetSyncDisplay(true));
+    const QJsonObject synced{{"sync", 1}, {"ids", QJsonArray{bobId}}};
+    ASSERT_TRUE(alice.waitFor("OnVideoSyncDisplay", synced)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(bob->waitFor("OnVideoSyncDisplay", synced)) << bob->lines().join('\n').toStdString();
 }
 
 TEST_F(FamiliesCoreTest, ALateJoinerSeesTheOpenDocumentItsAnnotationAndTheMediaItems) {

@@ -219,13 +219,67 @@ TEST_F(MeetingTest, RollcallAndHandsReachTheRightPeople) {
     EXPECT_EQ(join(4, "dan")[0].message.value("publishSeconds").toInt(), 60);
 }
 
+TEST_F(MeetingTest, VideoActiveSetsTheStatusBitForEveryoneAndAnotherOnesNeedsTheHost) {
+    // Ann may not broadcast Bob's video: only she hears of it, and nothing changes.
+    const QJsonObject bobBefore = meeting.find(kBob)->toJson();
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("video.active", {{"id", kBob}, {"active", true}})), kAnn));
+    EXPECT_EQ(meeting.find(kBob)->toJson(), bobBefore);
+    for (const QJsonObject& bad : {req("video.active", {{"id", kBob}}), req("video.active", {{"id", 99}, {"active", true}}),
+                                   req("video.active", {{"id", "3"}, {"active", true}})})
+        EXPECT_TRUE(refusedOnlyTo(meeting.handle(kHost, bad), kHost));
+
+    // The host may: the status update comes first, then the event, both to everyone.
+    const Outbox on = meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}}));
+    ASSERT_EQ(summary(on), QStringList({"user.update>all", "video.active>all"}));
+    EXPECT_EQ(on[0].message.value("user").toObject().value("status").toInteger(), 0x3 | 0x2000);
+    EXPECT_EQ(on[0].message.value("flag").toInt(), 2);
+    EXPECT_EQ(on[1].message.value("id").toInteger(), kBob);
+    EXPECT_TRUE(on[1].message.value("active").toBool());
+    EXPECT_EQ(on[1].message.value("from").toInteger(), kHost);
+
+    // A late joiner sees the bit in the room it is given.
+    const Outbox joined = join(4, "dan");
+    const QJsonArray users = joined[0].message.value("users").toArray();
+    ASSERT_EQ(users.size(), 4);
+    EXPECT_EQ(users[2].toObject().value("status").toInteger(), 0x3 | 0x2000);
+    EXPECT_EQ(joined[1].message.value("user").toObject().value("status").toInteger() & 0x2000, 0) << "joining never brings the bit";
+
+    // Anyone may switch their own; clearing clears only that bit.
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("video.active", {{"id", kAnn}, {"active", true}}))),
+              QStringList({"user.update>all", "video.active>all"}));
+    EXPECT_TRUE(meeting.find(kAnn)->status & kStatusVideoActive);
+    const Outbox off = meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", false}}));
+    EXPECT_EQ(summary(off), QStringList({"user.update>all", "video.active>all"}));
+    EXPECT_EQ(meeting.find(kBob)->status, 0x3u);
+    EXPECT_FALSE(off[1].message.value("active").toBool());
+}
+
+TEST_F(MeetingTest, SyncDisplayReachesEveryoneWithTheVideosTheRequesterDisplays) {
+    meeting.handle(kHost, req("video.display", {{"id", kBob}, {"on", true}}));
+    meeting.handle(kHost, req("video.display", {{"id", kAnn}, {"on", true}}));
+    meeting.handle(kAnn, req("video.display", {{"id", kHost}, {"on", true}}));
+    const Outbox out = meeting.handle(kHost, req("video.sync", {{"sync", true}}));
+    ASSERT_EQ(summary(out), QStringList({"video.sync>all"}));
+    EXPECT_TRUE(out[0].message.value("sync").toBool());
+    EXPECT_EQ(out[0].message.value("ids").toArray(), QJsonArray({kAnn, kBob}));
+    EXPECT_EQ(out[0].message.value("from").toInteger(), kHost);
+
+    // Someone who left is no longer among them.
+    meeting.leave(kBob, false);
+    const Outbox off = meeting.handle(kHost, req("video.sync", {{"sync", false}}));
+    ASSERT_EQ(summary(off), QStringList({"video.sync>all"}));
+    EXPECT_FALSE(off[0].message.value("sync").toBool());
+    EXPECT_EQ(off[0].message.value("ids").toArray(), QJsonArray({kAnn}));
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("video.sync", {{"sync", "yes"}})), kAnn));
+}
+
 // Random requests from random participants must never leave the model inconsistent.
 TEST_F(MeetingTest, RandomRunsKeepTheModelConsistent) {
     QRandomGenerator random(20240501);
     const char* ops[] = {"data.set",  "lock.set",   "record.set", "publish.set", "user.audio",  "user.video",    "user.top",
                          "user.eject", "user.rename", "hand.up",    "hand.down",   "token.get",   "token.release", "host.grant",
                          "presenter.grant", "chat.public", "chat.private", "chat.enable", "rollcall.start", "rollcall.ack",
-                         "lottery.begin", "lottery.end", "web.layout", "bogus"};
+                         "lottery.begin", "lottery.end", "web.layout", "video.active", "video.sync", "bogus"};
     const char* keys[] = {"room.lock", "room.transfer.host", "handdown.userid", "KEY_TOP_2", "x"};
     for (int step = 0; step < 5000; ++step) {
         const qint64 who = 1 + random.bounded(6);
@@ -241,6 +295,8 @@ TEST_F(MeetingTest, RandomRunsKeepTheModelConsistent) {
                                       {"key", keys[random.bounded(int(std::size(keys)))]},
                                       {"value", random.bounded(2) ? target : qint64(random.bounded(3))},
                                       {"open", bool(random.bounded(2))},
+                                      {"active", bool(random.bounded(2))},
+                                      {"sync", bool(random.bounded(2))},
                                       {"top", bool(random.bounded(2))},
                                       {"all", bool(random.bounded(2))},
                                       {"enable", bool(random.bounded(2))},

@@ -76,6 +76,11 @@ inline constexpr char kWebPushList[] = "web.pushList";     // on
 // (the requester included) unless marked "others".
 inline constexpr char kAudioMute[] = "audio.mute";     // mute (status bit 0x10 of the requester)
 inline constexpr char kVideoDisplay[] = "video.display";  // id, on: receive that participant's video frames
+// Not passed on as they came: the relay answers them itself, to everyone.
+inline constexpr char kVideoActive[] = "video.active";  // id, active; to everyone: user.update (status bit 0x2000
+                                                        // of that participant), then id, active, from
+inline constexpr char kVideoSync[] = "video.sync";      // sync; to everyone: sync, ids (the videos the requester
+                                                        // displays), from
 inline constexpr char kAsBegin[] = "as.begin";         // -; to everyone: id (the sharer)
 inline constexpr char kAsEnd[] = "as.end";             // -; to everyone: id (only from the sharer)
 inline constexpr char kDocOpen[] = "doc.open";         // doc {id, name, type, owner, pages[{id, name, width, height, data}]}
