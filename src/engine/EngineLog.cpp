@@ -28,7 +28,9 @@ void EngineLog::write(Level level, const QString& text) {
 }
 
 QString EngineLog::mask(const QString& secret) {
-    return QStringLiteral("<%1 chars: %2…>").arg(secret.size()).arg(secret.left(2));
+    // The first two characters only of a secret long enough that they give
+    // little away.
+    return QStringLiteral("<%1 chars: %2…>").arg(secret.size()).arg(secret.size() > 4 ? secret.left(2) : QString());
 }
 
 }  // namespace nk::engine

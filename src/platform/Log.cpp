@@ -40,7 +40,9 @@ void lqsdk(const char* function, int line, const QString& message) {
 }
 
 QString mask(const QString& secret) {
-    return QStringLiteral("<%1 chars: %2…>").arg(secret.size()).arg(secret.left(2));
+    // The first two characters only of a secret long enough that they give
+    // little away.
+    return QStringLiteral("<%1 chars: %2…>").arg(secret.size()).arg(secret.size() > 4 ? secret.left(2) : QString());
 }
 
 void setSink(Sink sink) {

@@ -129,7 +129,7 @@ TEST_F(RendererTest, AReceivedVideoFrameIsCopiedBeforeTheCallReturnsAndDelivered
     EXPECT_EQ(uint8_t(frame->bytes().at(0)), 200);
 }
 
-// Mended: the Part copies whatever arrives; a frame whose bytes do not cover
+// Mended: whatever arrived used to be copied; a frame whose bytes do not cover
 // its size is dropped before anything reads it.
 TEST_F(RendererTest, FramesShorterThanTheirSizeOrOfUnknownFormatAreDropped) {
     auto bytes = yuyvFrame(64, 48, 200, 128, 128);

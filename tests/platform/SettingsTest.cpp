@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgFolders.h"
 
@@ -30,4 +31,11 @@ TEST(XdgFolders, FollowTheEnvironmentAndIgnoreRelativeValues) {
     EXPECT_EQ(nk::xdg::cacheHome(), QDir::homePath() + "/.cache/netkorvel");
     qputenv("XDG_CACHE_HOME", saved);
     EXPECT_TRUE(nk::xdg::logsFolder().endsWith("/netkorvel/logs"));
+}
+
+TEST(LogMask, ShowsTheLengthAndNeverAShortSecretItself) {
+    EXPECT_EQ(nk::log::mask("abcdefgh"), QString::fromUtf8("<8 chars: ab…>"));
+    EXPECT_FALSE(nk::log::mask("ab").contains("ab"));
+    EXPECT_FALSE(nk::log::mask("a1").contains("a1"));
+    EXPECT_EQ(nk::log::mask(""), QString::fromUtf8("<0 chars: …>"));
 }

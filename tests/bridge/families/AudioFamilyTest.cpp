@@ -169,8 +169,8 @@ TEST_F(AudioFamilyTest, WithoutAnEngineWrappersAnswerFalseOrZeroAndLogNothing) {
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-// Mended: the Part sends the low 16 bits (70000 -> 4464, 65536 -> 0); the
-// volume is clamped instead so that a too-loud request stays loud.
+// Mended: the volume used to be sent as its low 16 bits (70000 -> 4464,
+// 65536 -> 0); it is clamped instead so that a too-loud request stays loud.
 TEST_F(AudioFamilyTest, VolumesAreClampedToTheEngineRangeAndLoggedAsRequested) {
     struct Case {
         qint64 requested;

@@ -90,7 +90,7 @@ TEST_F(ChatFamilyTest, TheKindChoosesTheOperationAndTheSenderComesFromTheMeeting
                               }));
 }
 
-// Mended: the Part's pattern stops at a line break and loses the text of a
+// Mended: the pattern used to stop at a line break and loses the text of a
 // multi-line message; here the match runs over line breaks.
 TEST_F(ChatFamilyTest, ThePlainTextIsTheLastSpanAlsoOverLineBreaks) {
     struct Case {

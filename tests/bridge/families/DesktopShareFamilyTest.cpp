@@ -154,7 +154,7 @@ TEST_F(DesktopShareFamilyTest, ACaptureRequestAnswersThePreviousFrameAndQueuesTh
     EXPECT_EQ(sink.OnAsQueryFps(), 6);
 }
 
-// Mended: the Part answers true whenever an engine exists.
+// Mended: these used to answer true whenever an engine existed.
 TEST_F(DesktopShareFamilyTest, WrappersAnswerTheEngineAndBeginPassesFalse) {
     engine.boolAnswers["AsForceKey"] = false;
     EXPECT_FALSE(host.AsForceKey());

@@ -243,8 +243,8 @@ TEST_F(DocumentFamilyTest, AnAnnotationWithoutEngineCounterpartCallsNoEngine) {
 }
 
 // Mended: the engine owns an accepted add (the record stops owning it), but a
-// remove only names the annotation, so the record keeps what it owned; the
-// Part's rule would leak the one or leave a dangling pointer in the other.
+// remove only names the annotation, so the record keeps what it owned; handing
+// ownership over on both would leak the one or leave a dangling pointer in the other.
 TEST_F(DocumentFamilyTest, OwnershipMovesToTheEngineOnlyWithAnAcceptedAdd) {
     struct Case {
         const char* op;
