@@ -7,6 +7,9 @@
 #include "media/QNYUV2RGBTest.h"
 #include "media/yuv2rgb/yuv2rgb.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -283,6 +286,41 @@ TEST(QNYUV2RGBFFMpegTest, BgraAndPackedYuvConvertIntoTheCallersBuffers) {
     EXPECT_FALSE(BGRAToYV12_FFmpeg(nullptr, yuyv.data(), 2, 2));
     EXPECT_FALSE(YV12ToBGRA_FFmpeg(red, nullptr, 2, 1));
     EXPECT_EQ(QNYUV2RGBFFMpeg::RGB2YUV(nullptr, yuyv.data(), 2, 2), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Yuv420File2PnmTest, ConvertsOutYuvIntoARedFirstPnm) {
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.setWorkingDirectory(dir.path());
+    tool.start(QStringLiteral(NK_YUV2PNM_PATH), {});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_EQ(tool.readAllStandardError(), QByteArray("Failed to read out.yuv\n"));
+
+    // A red frame.
+    QByteArray yuv(256 * 192, char(81));
+    yuv.append(QByteArray(256 * 192 / 4, char(90)));
+    yuv.append(QByteArray(256 * 192 / 4, char(240)));
+    QFile in(dir.filePath(QStringLiteral("out.yuv")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(yuv);
+    in.close();
+    tool.start(QStringLiteral(NK_YUV2PNM_PATH), {});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    QFile out(dir.filePath(QStringLiteral("out.pnm")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray pnm = out.readAll();
+    const QByteArray header("P6\n256 192\n255\n");
+    ASSERT_EQ(pnm.size(), header.size() + 256 * 192 * 3);
+    EXPECT_TRUE(pnm.startsWith(header));
+    EXPECT_EQ(uint8_t(pnm[header.size()]), 255);
+    EXPECT_EQ(uint8_t(pnm[header.size() + 1]), 0);
+    EXPECT_EQ(uint8_t(pnm[pnm.size() - 1]), 1);
 }
 
 }  // namespace
