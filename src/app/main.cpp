@@ -2,6 +2,7 @@
 #include "diagnosis/FileUtil.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoRender.h"
+#include "platform/CallSlot.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     VideoRenderCalls::install(VLVideoRender::sharedInstance());
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
+    // Names every upward interface whose higher layer is not built yet.
+    nk::callslot::logStandIns();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("netkorvel"));

@@ -4,7 +4,7 @@
 // event. Ids arrive widened to 64 bits. Called on the engine's calling
 // thread; the manager posts its own notifications on the main thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@ class VLAnnoBase;
 class VLDocDocument;
 class VLDocPage;
 
-class DocumentManagerCalls : public BridgeCallSlot<DocumentManagerCalls> {
+class DocumentManagerCalls : public nk::CallSlot<DocumentManagerCalls> {
 public:
     virtual ~DocumentManagerCalls() = default;
 

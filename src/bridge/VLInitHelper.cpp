@@ -341,8 +341,7 @@ QString VLInitHelper::generateParamsStringFromDictionary(const QJsonObject& answ
 }
 
 bool VLInitHelper::redirectNSlogToDocumentFolder() {
-    DiagnosisFiles* files = DiagnosisFiles::shared();
-    const QString folder = files ? files->getDiagnosisRootFilePath() : QString();
+    const QString folder = DiagnosisFiles::current().getDiagnosisRootFilePath();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         LQSDK_LOG(QStringLiteral("no diagnosis folder"));
         return false;

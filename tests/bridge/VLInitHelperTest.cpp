@@ -364,7 +364,7 @@ private:
 TEST(VLInitHelperRedirect, ReopensBothStreamsOnDatedFilesInTheDiagnosisFolder) {
     QTemporaryDir dir;
     FolderFiles files(dir.filePath("Diagnosis/deeper"));
-    DiagnosisFiles::registerShared(&files);
+    DiagnosisFiles::install(&files);
     const int savedOut = ::dup(STDOUT_FILENO);
     const int savedErr = ::dup(STDERR_FILENO);
     const bool moved = VLInitHelper::redirectNSlogToDocumentFolder();
@@ -376,7 +376,7 @@ TEST(VLInitHelperRedirect, ReopensBothStreamsOnDatedFilesInTheDiagnosisFolder) {
     ::dup2(savedErr, STDERR_FILENO);
     ::close(savedOut);
     ::close(savedErr);
-    DiagnosisFiles::registerShared(nullptr);
+    DiagnosisFiles::install(nullptr);
 
     ASSERT_TRUE(moved);
     const QString stamp = nk::UserDefaults::standard().stringForKey("currentDate");

@@ -57,7 +57,7 @@ TEST(FileUtil, RemovesOnlyTheDocumentDataUnderTheCacheFolder) {
 
 TEST(FileUtil, AnswersTheBridgeOnceRegistered) {
     FileUtil::registerWithBridge();
-    ASSERT_NE(DiagnosisFiles::shared(), nullptr);
-    EXPECT_EQ(DiagnosisFiles::shared()->getDiagnosisRootFilePath(), nk::xdg::logsFolder());
-    DiagnosisFiles::registerShared(nullptr);
+    ASSERT_TRUE(DiagnosisFiles::isInstalled());
+    EXPECT_EQ(DiagnosisFiles::current().getDiagnosisRootFilePath(), nk::xdg::logsFolder());
+    DiagnosisFiles::install(nullptr);
 }
