@@ -17,7 +17,7 @@ class DocumentManagerCalls : public nk::CallSlot<DocumentManagerCalls> {
 public:
     virtual ~DocumentManagerCalls() = default;
 
-    virtual void OnDocJoinConfirm(bool result) { (void)result; }
+    virtual void OnDocJoinConfirm(int8_t result) { (void)result; }
     virtual void OnDocOpened(const std::shared_ptr<VLDocDocument>& document) { (void)document; }
     virtual void OnDocClosed(uint64_t docId) { (void)docId; }
     virtual void OnDocGotoPage(uint64_t docId, uint64_t pageId, int32_t step) {

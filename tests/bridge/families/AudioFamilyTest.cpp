@@ -19,7 +19,7 @@ class RecordingAudioDelegate final : public VLBroadcastAudioDelegate {
 public:
     RecordingAudioDelegate(Journal* journal, FamilyHost* host) : m_journal(journal), m_host(host) {}
 
-    void didReceiveAudioModuleInitResult(QNMeetingManager* m, bool result) override {
+    void didReceiveAudioModuleInitResult(QNMeetingManager* m, int8_t result) override {
         add(m, QStringLiteral("didReceiveAudioModuleInitResult(%1)").arg(int(result)));
     }
     void isMicrophoneAvailable(QNMeetingManager* m, bool available) override {

@@ -35,7 +35,7 @@ public:
     explicit RecordingDocumentModel(Journal* journal) : m_journal(journal) {}
 
     // Manager.
-    void OnDocJoinConfirm(bool result) override { add(QStringLiteral("OnDocJoinConfirm(%1)").arg(result)); }
+    void OnDocJoinConfirm(int8_t result) override { add(QStringLiteral("OnDocJoinConfirm(%1)").arg(result)); }
     void OnDocOpened(const std::shared_ptr<VLDocDocument>& d) override {
         add(QStringLiteral("OnDocOpened(%1)").arg(d ? "doc" : "null"));
     }
