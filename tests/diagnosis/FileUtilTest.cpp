@@ -18,7 +18,8 @@ bool writeFile(const QString& path) {
 
 }  // namespace
 
-// Mended: the document cache used to be cleared in the user's Documents.
+// Only the document cache under the cache folder is cleared; the user's
+// Documents folder is never touched.
 TEST(FileUtil, RemovesOnlyTheDocumentDataUnderTheCacheFolder) {
     QTemporaryDir home;
     const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");

@@ -129,8 +129,8 @@ TEST_F(RendererTest, AReceivedVideoFrameIsCopiedBeforeTheCallReturnsAndDelivered
     EXPECT_EQ(uint8_t(frame->bytes().at(0)), 200);
 }
 
-// Mended: whatever arrived used to be copied; a frame whose bytes do not cover
-// its size is dropped before anything reads it.
+// A frame whose bytes do not cover its size (or whose format is unknown) is
+// dropped before anything reads it; only a frame that fits is copied.
 TEST_F(RendererTest, FramesShorterThanTheirSizeOrOfUnknownFormatAreDropped) {
     auto bytes = yuyvFrame(64, 48, 200, 128, 128);
     nk::test::LogCapture log;

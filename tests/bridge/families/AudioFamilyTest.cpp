@@ -169,8 +169,8 @@ TEST_F(AudioFamilyTest, WithoutAnEngineWrappersAnswerFalseOrZeroAndLogNothing) {
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-// Mended: the volume used to be sent as its low 16 bits (70000 -> 4464,
-// 65536 -> 0); it is clamped instead so that a too-loud request stays loud.
+// A volume outside the engine's range is clamped, never cut to its low 16
+// bits (70000 stays the loudest, not 4464), so a too-loud request stays loud.
 TEST_F(AudioFamilyTest, VolumesAreClampedToTheEngineRangeAndLoggedAsRequested) {
     struct Case {
         qint64 requested;

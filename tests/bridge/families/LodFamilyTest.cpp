@@ -128,8 +128,8 @@ TEST_F(LodFamilyTest, WithoutADelegateTheManagerStillHearsEveryEvent) {
     EXPECT_EQ(VLLodManager::shareLodMediaManager()->currentLodID(), "m1");
 }
 
-// Mended: the play parameters used to answer true whatever the engine
-// said, so a refused request would read as success.
+// The play parameters answer what the engine answers, so a refused request
+// never reads as success.
 TEST_F(LodFamilyTest, PlayParametersAnswerWhatTheEngineAnswers) {
     int32_t w = 0, h = 0, fps = 0;
     bool wide = false;
