@@ -189,10 +189,11 @@ TEST_F(AudioFamilyTest, VolumesAreClampedToTheEngineRangeAndLoggedAsRequested) {
     }
 }
 
-TEST_F(AudioFamilyTest, ActivateSpeakerClearsThePlayBufferEvenWithoutAnEngine) {
+// The play buffer is cleared before the speaker opens (one list of library
+// and slot calls shows the order), and also when there is no engine.
+TEST_F(AudioFamilyTest, ActivateSpeakerClearsThePlayBufferFirstEvenWithoutAnEngine) {
     EXPECT_TRUE(host.activateSpeaker());
-    EXPECT_EQ(host.libraryCalls, std::vector<std::string>{"clear_audio_playbuffer()"});
-    EXPECT_EQ(engine.texts(), std::vector<std::string>{"AudioOpenSpeaker()"});
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"clear_audio_playbuffer()", "AudioOpenSpeaker()"}));
 
     host.engine = nullptr;
     nk::test::LogCapture log;
