@@ -155,17 +155,17 @@ TEST_F(MeetingTest, HostActionsOnOthersAreRefusedFromOthersAndChangeNothing) {
     EXPECT_EQ(join(4, "dan")[0].message.value("locked").toBool(), false);
     EXPECT_EQ(meeting.find(kHost)->role, 0x1);
 
-    // The same on oneself is allowed, and the presenter role may be taken.
+    // The same on oneself is allowed; the presenter role is the host's to give, also to oneself.
     EXPECT_EQ(summary(meeting.handle(kAnn, req("user.audio", {{"id", kAnn}, {"open", true}}))), QStringList({"user.update>all"}));
     EXPECT_TRUE(meeting.find(kAnn)->status & kStatusMicOpen);
     EXPECT_EQ(summary(meeting.handle(kAnn, req("user.rename", {{"id", kAnn}, {"name", "Ann B."}, {"data", "tel:1"}}))),
               QStringList({"user.update>all"}));
     EXPECT_EQ(meeting.find(kAnn)->name, "Ann B.");
-    meeting.handle(kAnn, req("presenter.grant", {{"id", kAnn}}));
-    EXPECT_EQ(meeting.find(kAnn)->role, 0x2);
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("presenter.grant", {{"id", kAnn}})), kAnn));
+    EXPECT_EQ(meeting.find(kAnn)->role, 0x8);
 
     // The host may do them all.
-    EXPECT_EQ(summary(meeting.handle(kHost, req("hand.down", {{"all", true}}))), QStringList({"hand.lowered>all", "user.update>all"}));
+    EXPECT_EQ(summary(meeting.handle(kHost, req("hand.down", {{"all", true}}))), QStringList({"user.update>all", "hand.lowered>all"}));
     EXPECT_EQ(summary(meeting.handle(kHost, req("user.top", {{"id", kBob}, {"top", true}}))), QStringList({"user.update>all"}));
     EXPECT_GT(meeting.find(kBob)->order, 0);
     EXPECT_EQ(summary(meeting.handle(kHost, req("chat.enable", {{"id", kBob}, {"enable", false}}))),
@@ -210,8 +210,9 @@ TEST_F(MeetingTest, ChatGoesToTheOthersAndPrivateChatNeedsAPresentReceiver) {
 TEST_F(MeetingTest, RollcallAndHandsReachTheRightPeople) {
     EXPECT_EQ(summary(meeting.handle(kHost, req("rollcall.start", {{"count", 30}}))), QStringList({"rollcall>all-but-1"}));
     EXPECT_EQ(summary(meeting.handle(kAnn, req("rollcall.ack"))), QStringList({"rollcall.acked>only-1"}));
-    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.up", {{"extra", "q"}}))), QStringList({"hand.raised>all", "user.update>all"}));
-    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))), QStringList({"hand.lowered>all", "user.update>all"}));
+    // The status update first, as for video activation: the event finds the record changed.
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.up", {{"extra", "q"}}))), QStringList({"user.update>all", "hand.raised>all"}));
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))), QStringList({"user.update>all", "hand.lowered>all"}));
     EXPECT_TRUE(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))).isEmpty()) << "no hand to lower";
     now = 5000;
     meeting.handle(kAnn, req("publish.set", {{"state", 1}}));
