@@ -2,6 +2,8 @@
 // Pages for the player's tests: images encoded as a participant's client
 // sends them, and animation configurations.
 
+#include "engine/protocol/PageFormat.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -42,17 +44,8 @@ inline QByteArray pngPage(QSize size = {80, 60}, QColor colour = Qt::gray) {
     return encoded(plainImage(size, colour), "png");
 }
 
-inline QByteArray stepsConfig(const QList<QRect>& steps) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animation version=\"1\">\n";
-    for (const QRect& r : steps)
-        xml += QStringLiteral("  <step x=\"%1\" y=\"%2\" w=\"%3\" h=\"%4\"/>\n")
-                   .arg(r.x())
-                   .arg(r.y())
-                   .arg(r.width())
-                   .arg(r.height())
-                   .toUtf8();
-    return xml + "</animation>\n";
-}
+// The configuration text the engine writes for these steps.
+inline QByteArray stepsConfig(const QList<QRect>& steps) { return nk::proto::PageFormat::animationConfig(steps); }
 
 inline const unsigned char* bytesOf(const QByteArray& a) { return reinterpret_cast<const unsigned char*>(a.constData()); }
 
