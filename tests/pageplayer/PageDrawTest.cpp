@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -118,6 +121,37 @@ TEST_F(PageDrawTest, APageChangeAndANewContextMakeTheTextureAgain) {
     player.SetBkColor(0, 0, 0);
     player.Draw(nullptr);
     EXPECT_EQ(other.fbo->toImage().pixelColor(topLeft), QColor(Qt::black));  // only the background
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer a person runs draws the same page through libSwfView.
+TEST(PagePlayerView, WritesThePageAtTheStepAsked) {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.png")), config = dir.filePath(QStringLiteral("cfg.xml")),
+                  out = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_TRUE(nk::test::quadrantImage({400, 300}).save(page, "png"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(nk::test::stepsConfig({QRect(0, 0, 200, 150), QRect(200, 150, 200, 150)}));
+    file.close();
+
+    QProcess viewer;
+    viewer.start(QStringLiteral(NK_PAGEPLAYER_VIEW), {page, config, QStringLiteral("--step"), QStringLiteral("1"),
+                                                      QStringLiteral("--grab"), out});
+    ASSERT_TRUE(viewer.waitForFinished(30000));
+    ASSERT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    EXPECT_EQ(image.pixelColor(100, 75), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(300, 225), QColor(Qt::white));  // step 2 not reached
+
+    viewer.start(QStringLiteral(NK_PAGEPLAYER_VIEW), {config, QStringLiteral("--size"), QStringLiteral("10x10"),
+                                                      QStringLiteral("--grab"), out});
+    ASSERT_TRUE(viewer.waitForFinished(30000));
+    EXPECT_EQ(viewer.exitCode(), 1);  // not a page
 }
 
 }  // namespace
