@@ -18,7 +18,9 @@ struct MeetingSettings {
     // Live-on-demand media items.
     int maxMediaItems = 64;
     // The documents and annotations a newcomer is sent, as encoded JSON.
-    qint64 maxSnapshotBytes = 64LL * 1024 * 1024;
+    // 128 MiB: room for 16 documents at the largest image page (4 MiB, about
+    // 5.6 MB in base64) and their annotations.
+    qint64 maxSnapshotBytes = 128LL * 1024 * 1024;
 };
 
 }  // namespace nk::relay
