@@ -20,9 +20,27 @@
 namespace nk::relay {
 
 struct MeetingSettings {
+    MeetingSettings() = default;
+    MeetingSettings(QString meetingId, QString meetingName, int limit = 2000)
+        : id(std::move(meetingId)), name(std::move(meetingName)), maxParticipants(limit) {}
+
     QString id;
     QString name;
     int maxParticipants = 2000;
+    // The quick login's view of the meeting. An empty password admits no one
+    // with that role; empty times leave the meeting open at that end.
+    QString nicknameHint;
+    QString attendeePassword;
+    QString hostPassword;
+    bool hostLoginAllowed = true;
+    QString hostName;
+    QString startTime;  // ISO 8601, UTC when no offset is given
+    QString endTime;
+    // Hosts of the feedback upload servers (scheme and host).
+    QString feedbackFileHost;
+    QString feedbackInfoHost;
+    // Key of the passwords' DES encryption in the quick-login answer.
+    QString desKey;
 };
 
 class Meeting {
