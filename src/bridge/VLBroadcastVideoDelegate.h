@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,7 @@ public:
     using User = std::shared_ptr<VLUserInfo>;
 
     // "broadcastManager:didReceiveVideoModuleInitResult:"
-    virtual void didReceiveVideoModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveVideoModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:isCameraAvailable:"
     virtual void isCameraAvailable(QNMeetingManager*, bool available) { Q_UNUSED(available); }
     // "broadcastManagerDidActivateCamera:"

@@ -181,6 +181,8 @@ TEST_F(RendererTest, TheRgbRoutePadsRowsToFourPixelsOnItsQueue) {
     EXPECT_EQ(log.count(QStringLiteral("frame dropped")), 1);
 }
 
+// A frame whose bytes do not cover its size (or whose format is unknown) is
+// dropped before anything reads it; only a frame that fits is copied.
 TEST_F(RendererTest, FramesShorterThanTheirSizeOrOfUnknownFormatAreDropped) {
     auto bytes = yuyvFrame(64, 48, 200, 128, 128);
     nk::test::LogCapture log;
