@@ -20,6 +20,7 @@ public:
     // Init with the code, then Join; true once OnRoomJoin reported success.
     bool connectAndJoin(const QString& launchCode);
     qint64 me() const { return m_me; }
+    EventLines& sinks() { return m_sinks; }
 
     const QStringList& lines() const { return m_lines; }
     // Lines from index `from` on count; earlier ones are of an earlier step.
