@@ -3,6 +3,8 @@
 #include "bridge/QNMeetingManager.h"
 #include "diagnosis/FileUtil.h"
 #include "media/VLASStreamRender.h"
+#include "media/VLCameraEngine.h"
+#include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
 #include "platform/CallSlot.h"
 #include "platform/Log.h"
@@ -19,6 +21,8 @@ void start() {
     FileUtil::registerWithBridge();
     VideoRenderCalls::install(VLVideoRender::sharedInstance());
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
+    CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
+    CameraRenderCalls::install(VLCameraRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     nk::callslot::logStandIns();
 }
