@@ -1,4 +1,5 @@
 #include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
 #include "diagnosis/FileUtil.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoRender.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     VideoRenderCalls::install(VLVideoRender::sharedInstance());
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
+    MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("netkorvel"));
