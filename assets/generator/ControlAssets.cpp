@@ -3,6 +3,7 @@
 #include "ui/QNImageNameTable.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -58,7 +59,7 @@ void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& 
     p.setPen(QPen(ink, std::max(1.0, std::min(r.width(), r.height()) / 12)));
     p.setBrush(Qt::NoBrush);
     const QRectF g = r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25);
-    if (name.contains(QLatin1String("叉子")) || name.contains(QLatin1String("Close")) ||
+    if (name.contains(QString::fromUtf8("叉子")) || name.contains(QLatin1String("Close")) ||
         name.contains(QLatin1String("Clear")) || name.endsWith(QLatin1String("-ex@2x"))) {
         p.drawLine(g.topLeft(), g.bottomRight());
         p.drawLine(g.topRight(), g.bottomLeft());
@@ -126,15 +127,20 @@ void drawPicture(QPainter& p, const QRectF& r, const QString& name) {
         return;
     }
     if (name.contains(QLatin1String("logo")) || name.contains(QLatin1String("Logo"))) {
+        const double d = r.height() * 0.6;
+        const QString word = QStringLiteral("netkorvel");
         QFont font;
-        font.setPixelSize(int(r.height() * 0.42));
         font.setBold(true);
+        font.setPixelSize(std::max(4, int(r.height() * 0.42)));
+        // The word fits beside the disc.
+        const double room = r.width() - d * 1.6;
+        const double wide = QFontMetricsF(font).horizontalAdvance(word);
+        if (wide > room && room > 0) font.setPixelSize(std::max(4, int(font.pixelSize() * room / wide)));
         p.setFont(font);
         p.setPen(name.contains(QLatin1String("login")) ? QColor(Qt::white) : kBlue);
-        const double d = r.height() * 0.6;
         p.setBrush(name.contains(QLatin1String("login")) ? QColor(Qt::white) : kBlue);
         p.drawEllipse(QRectF(r.left() + d * 0.2, r.center().y() - d / 2, d, d));
-        p.drawText(r.adjusted(d * 1.5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("netkorvel"));
+        p.drawText(r.adjusted(d * 1.5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, word);
         return;
     }
     if (name.contains(QLatin1String("Group"))) {
@@ -144,7 +150,7 @@ void drawPicture(QPainter& p, const QRectF& r, const QString& name) {
         p.drawRoundedRect(QRectF(r.width() * 0.05, r.height() * 0.55, r.width() * 0.9, r.height() * 0.35), 4, 4);
         return;
     }
-    if (name.contains(QLatin1String("信息"))) {
+    if (name.contains(QString::fromUtf8("信息"))) {
         p.setPen(QPen(Qt::white, r.width() / 12));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1));

@@ -199,10 +199,7 @@ void QNBaseLabel::drawTextInRect(QPainter& painter, const QRectF& rect) {
 void QNBaseLabel::drawRect(QPainter& painter, const QRectF& dirty) {
     QNView::drawRect(painter, dirty);
     if (bounds().isEmpty()) return;
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(bounds(), Qt::transparent);
-    painter.restore();
+    // Nothing else is painted: the label is transparent where there is no text.
     if (m_text.isEmpty()) return;
     painter.save();
     painter.setClipRect(bounds());
