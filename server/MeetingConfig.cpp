@@ -112,10 +112,17 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     for (const QJsonValue& v : root.value(QLatin1String("dataCentres")).toArray())
         config.dataCentres.append({v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString()});
     for (const QJsonValue& v : root.value(QLatin1String("meetings")).toArray()) {
-        MeetingSettings meeting{v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString(),
-                                v[QLatin1String("maxParticipants")].toInt(2000)};
+        MeetingSettings meeting;
+        meeting.id = v[QLatin1String("id")].toString();
+        meeting.name = v[QLatin1String("name")].toString();
+        meeting.maxParticipants = v[QLatin1String("maxParticipants")].toInt(meeting.maxParticipants);
+        meeting.maxDocuments = v[QLatin1String("maxDocuments")].toInt(meeting.maxDocuments);
+        meeting.maxAnnotationsPerPage = v[QLatin1String("maxAnnotationsPerPage")].toInt(meeting.maxAnnotationsPerPage);
+        meeting.maxMediaItems = v[QLatin1String("maxMediaItems")].toInt(meeting.maxMediaItems);
+        meeting.maxSnapshotBytes = v[QLatin1String("maxSnapshotBytes")].toInteger(meeting.maxSnapshotBytes);
         readLoginFields(v, &meeting);
-        if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1) {
+        if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1 || meeting.maxDocuments < 0 ||
+            meeting.maxAnnotationsPerPage < 0 || meeting.maxMediaItems < 0 || meeting.maxSnapshotBytes < 0) {
             *error = QStringLiteral("%1: bad meeting \"%2\"").arg(path, meeting.id);
             return std::nullopt;
         }
@@ -146,6 +153,10 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
         entry.insert(QStringLiteral("id"), meeting.id);
         entry.insert(QStringLiteral("name"), meeting.name);
         entry.insert(QStringLiteral("maxParticipants"), meeting.maxParticipants);
+        entry.insert(QStringLiteral("maxDocuments"), meeting.maxDocuments);
+        entry.insert(QStringLiteral("maxAnnotationsPerPage"), meeting.maxAnnotationsPerPage);
+        entry.insert(QStringLiteral("maxMediaItems"), meeting.maxMediaItems);
+        entry.insert(QStringLiteral("maxSnapshotBytes"), meeting.maxSnapshotBytes);
         list.append(entry);
     }
     const QJsonObject root{{QStringLiteral("listen"), listen},      {QStringLiteral("port"), port},
