@@ -12,21 +12,8 @@ namespace {
 
 QString opOf(const QJsonObject& request) { return request.value(QLatin1String("op")).toString(); }
 
-// The refusal names the document, page and annotation of the request, so
-// that the writer's engine can undo what it already did.
 Outbox refuse(qint64 to, const QJsonObject& request, const QString& reason) {
-    QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
-                        {QStringLiteral("request"), opOf(request)},
-                        {QStringLiteral("reason"), reason}};
-    const QJsonValue doc = request.value(QLatin1String("doc"));
-    if (doc.isObject()) message.insert(QStringLiteral("doc"), doc.toObject().value(QLatin1String("id")));
-    else if (!doc.isUndefined()) message.insert(QStringLiteral("doc"), doc);
-    if (request.contains(QLatin1String("page"))) message.insert(QStringLiteral("page"), request.value(QLatin1String("page")));
-    if (request.value(QLatin1String("anno")).isObject())
-        message.insert(QStringLiteral("id"), request.value(QLatin1String("anno")).toObject().value(QLatin1String("id")));
-    else if (request.contains(QLatin1String("id")))
-        message.insert(QStringLiteral("id"), request.value(QLatin1String("id")));
-    return {{Audience::only(to), message}};
+    return {{Audience::only(to), MeetingMedia::refusal(request, reason)}};
 }
 
 qint64 encodedSize(const QJsonObject& json) { return QJsonDocument(json).toJson(QJsonDocument::Compact).size(); }
@@ -46,6 +33,21 @@ const QStringList& familyOps() {
 const QStringList kBoardFamilies{QStringLiteral("qa."), QStringLiteral("vote."), QStringLiteral("card.")};
 
 }  // namespace
+
+QJsonObject MeetingMedia::refusal(const QJsonObject& request, const QString& reason) {
+    QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
+                        {QStringLiteral("request"), opOf(request)},
+                        {QStringLiteral("reason"), reason}};
+    const QJsonValue doc = request.value(QLatin1String("doc"));
+    if (doc.isObject()) message.insert(QStringLiteral("doc"), doc.toObject().value(QLatin1String("id")));
+    else if (!doc.isUndefined()) message.insert(QStringLiteral("doc"), doc);
+    if (request.contains(QLatin1String("page"))) message.insert(QStringLiteral("page"), request.value(QLatin1String("page")));
+    if (request.value(QLatin1String("anno")).isObject())
+        message.insert(QStringLiteral("id"), request.value(QLatin1String("anno")).toObject().value(QLatin1String("id")));
+    else if (request.contains(QLatin1String("id")))
+        message.insert(QStringLiteral("id"), request.value(QLatin1String("id")));
+    return message;
+}
 
 bool MeetingMedia::handles(const QString& name) {
     static const QSet<QString> ops(familyOps().cbegin(), familyOps().cend());

@@ -23,6 +23,9 @@ public:
 
     // True when `op` is one of the families' requests.
     static bool handles(const QString& op);
+    // A refusal of `request` that names its document, page and annotation,
+    // so that the writer's engine can undo what it already did.
+    static QJsonObject refusal(const QJsonObject& request, const QString& reason);
     // The families' request names; the board families stand as "qa.", "vote.", "card.".
     static QStringList operations();
     // A request of `writer`, whose MeetingRules row Meeting::handle has checked

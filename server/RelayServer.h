@@ -43,6 +43,8 @@ public:
 
     static constexpr int kSilenceLimitMs = 5000;
     static constexpr int kHelloDeadlineMs = 5000;
+    // Room a passed-on request needs in its frame beyond its own bytes ("from").
+    static constexpr int kPassOnMargin = 1024;
 
     // Closes the connections past a time limit; the relay's timer calls it twice a second.
     void enforceTimeLimits();
