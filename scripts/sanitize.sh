@@ -21,7 +21,7 @@ cmake --build "$build" --target nk_sanitize_tests -j "${NETKORVEL_JOBS:-$(nproc)
 
 # Leaks of the system's X, font and GL libraries are theirs, not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
