@@ -264,6 +264,9 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     if (it == m_participants.end()) return refuse(id, request, QStringLiteral("not in the meeting"));
     const QString name = request.value(QLatin1String("op")).toString();
     if (name == QLatin1String(op::kAudioMute)) return audioMute(it->second, request);
+    // Clearing a page takes everyone's annotations away: the host's call.
+    if (name == QLatin1String(op::kAnnoClear) && !it->second.isHost())
+        return refuse(id, request, QStringLiteral("clearing a page needs the host role"));
     if (MeetingMedia::handles(name)) return m_media.handle(id, request);
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) return refuse(id, request, QStringLiteral("unknown request"));

@@ -122,6 +122,7 @@ void FamilySession::reset(bool notify) {
     m_sharing = false;
     m_levelClock.invalidate();
     m_docs.clear();
+    m_retiredAnnos.clear();
     m_currentDoc = 0;
     m_items.clear();
 }
@@ -359,16 +360,17 @@ LqDocument* FamilySession::docOpen(const std::string& path, int32_t type) {
     doc->type(type);
     doc->owner(me());
     const int pages = type == LQ_DOC_WHITEBOARD ? 1 : kDocumentPages;
-    for (int i = 1; i <= pages; ++i) {
+    // Page ids are the pages' numbers counted from 0.
+    for (int i = 0; i < pages; ++i) {
         auto* page = new LqPage;
         page->id(uint32_t(i));
-        page->name("page " + std::to_string(i));
+        page->name("page " + std::to_string(i + 1));
         page->width(800);
         page->height(600);
-        page->data(doc->name() + "#" + std::to_string(i));
+        page->data(doc->name() + "#" + std::to_string(i + 1));
         doc->addPage(page);
     }
-    doc->currentPageIndex(1);
+    doc->currentPageIndex(0);
     LqDocument* raw = doc.get();
     if (!send(op::kDocOpen, {{QStringLiteral("doc"), documentObject(*doc)}})) return nullptr;
     m_docs[raw->id()] = std::move(doc);
@@ -483,12 +485,18 @@ void FamilySession::onAnnoRemove(const QJsonObject& m) {
     auto* annos = target->getAnnos();
     for (auto it = annos->begin(); it != annos->end();) {
         if (*it && (*it)->id() == id) {
-            delete *it;
+            retire(docId, *it);
             it = annos->erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void FamilySession::retire(uint32_t docId, LqAnnoBase* anno) {
+    // A removed annotation stays alive until its document closes: the client
+    // may still point at it.
+    if (anno) m_retiredAnnos[docId].emplace_back(anno);
 }
 
 void FamilySession::onAnnoClear(const QJsonObject& m) {
@@ -500,7 +508,7 @@ void FamilySession::onAnnoClear(const QJsonObject& m) {
     annos.swap(*target->getAnnos());
     for (LqAnnoBase* anno : annos) {
         if (anno && m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, anno->id());
-        delete anno;
+        retire(docId, anno);
     }
 }
 
@@ -595,6 +603,7 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
         const auto docId = uint32_t(integer(m, "doc"));
         if (m_sinks.doc) m_sinks.doc->OnDocClosed(docId);
         m_docs.erase(docId);  // its pages and annotations go with it, after the event
+        m_retiredAnnos.erase(docId);
         if (m_currentDoc == docId) m_currentDoc = 0;
         return true;
     }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nk::engine {
 
@@ -104,6 +105,7 @@ private:
     void onAnnoClear(const QJsonObject& m);
     void onLod(const QString& op, const QJsonObject& m);
     LqPage* page(uint32_t docId, uint32_t pageId) const;
+    void retire(uint32_t docId, LqAnnoBase* anno);
     uint32_t playPosition(const Playing& p) const;
 
     const EventSinks& m_sinks;
@@ -127,6 +129,8 @@ private:
     QElapsedTimer m_shareClock;
 
     std::map<uint32_t, std::unique_ptr<LqDocument>> m_docs;
+    // Removed annotations of each open document, deleted when it closes.
+    std::map<uint32_t, std::vector<std::unique_ptr<LqAnnoBase>>> m_retiredAnnos;
     uint32_t m_currentDoc = 0;
     uint32_t m_nextDoc = 1;
     int64_t m_nextAnno = 1;

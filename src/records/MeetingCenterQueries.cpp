@@ -9,6 +9,7 @@ public:
     qint64 myUserID() const override { return 0; }
     std::shared_ptr<QNUserSession> getUserSessionByID(qint64) const override { return nullptr; }
     bool isMyUserRoleOrganizer() const override { return false; }
+    bool isMyUserRoleLecturer() const override { return false; }
 };
 
 std::atomic<MeetingCenterQueries*> g_installed{nullptr};

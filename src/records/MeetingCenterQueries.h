@@ -16,6 +16,8 @@ public:
     virtual std::shared_ptr<QNUserSession> getUserSessionByID(qint64 userID) const = 0;
     // True when my own participant holds the host role bit.
     virtual bool isMyUserRoleOrganizer() const = 0;
+    // True when my own participant holds the presenter (lecturer) role bit.
+    virtual bool isMyUserRoleLecturer() const = 0;
 
     // The installed queries are not owned; nullptr uninstalls.
     static void install(MeetingCenterQueries* queries);
