@@ -1,5 +1,7 @@
 #include "bridge/QNMeetingManager.h"
 #include "diagnosis/FileUtil.h"
+#include "document/DocumentRecords.h"
+#include "document/VLDocManager.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoRender.h"
 #include "platform/Geometry.h"
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
     VideoRenderCalls::install(VLVideoRender::sharedInstance());
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
+    static DocumentRecords documentRecords;
+    DocumentRecordCalls::install(&documentRecords);
+    DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
+    // No page of an earlier run stays on disk, also after a crash.
+    VLDocManager::shareDocumentManager()->removeDocumentCache();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("netkorvel"));

@@ -436,9 +436,28 @@ bool FamilySession::annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
                              {QStringLiteral("page"), qint64(pageId)},
                              {QStringLiteral("anno"), AnnoCodec::encode(*anno)}}))
         return false;
-    // Accepted: the engine keeps the record until its document closes.
+    // Accepted: the engine keeps the record until its document closes. A
+    // record it already holds (sent again) is held once.
+    unhold(anno);
     target->getAnnos()->push_back(anno);
     return true;
+}
+
+void FamilySession::unhold(LqAnnoBase* anno) {
+    for (auto& doc : m_docs)
+        for (LqPage* p : doc.second->pages())
+            if (p) p->getAnnos()->remove(anno);
+    for (auto& retired : m_retiredAnnos) {
+        auto& list = retired.second;
+        for (auto it = list.begin(); it != list.end();) {
+            if (it->get() == anno) {
+                (void)it->release();
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 bool FamilySession::annoRemove(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
