@@ -1,0 +1,68 @@
+#pragma once
+// Recording stand-ins for what the document manager calls above it: the
+// document view, the page player, the title bar and the state center's
+// pending names and defaults. Each installs itself while alive.
+
+#include "document/DocumentCenterCalls.h"
+#include "document/DocumentViewCalls.h"
+#include "document/MultiTitleCalls.h"
+#include "document/PagePlayerCalls.h"
+#include "document/VLAnnoBase.h"
+#include "document/VLDocPage.h"
+#include "platform/UserDefaults.h"
+
+#include <QStringList>
+
+class RecordingView final : public DocumentViewCalls {
+public:
+    QStringList calls;
+    bool warning = false;
+
+    void drawPage(const std::shared_ptr<VLDocPage>& page, bool reset) override {
+        calls << QStringLiteral("drawPage(%1%2)")
+                     .arg(page ? QString::number(page->pageID()) : QStringLiteral("none"))
+                     .arg(reset ? QStringLiteral(", reset") : QString());
+    }
+    void drawAnno(const std::shared_ptr<VLAnnoBase>& anno, const std::shared_ptr<VLDocPage>& page) override {
+        calls << QStringLiteral("drawAnno(%1 on %2)").arg(anno->annoID()).arg(page->pageID());
+    }
+    void goToAnimationStep(int32_t step) override { calls << QStringLiteral("goToAnimationStep(%1)").arg(step); }
+    void clearLastPageAndAnno() override { calls << QStringLiteral("clearLastPageAndAnno"); }
+    bool memoryWarning() const override { return warning; }
+    void setMemoryWarning(bool value) override {
+        warning = value;
+        calls << QStringLiteral("setMemoryWarning(%1)").arg(value);
+    }
+};
+
+class FakePlayer final : public PagePlayerCalls {
+public:
+    int32_t next = -1;
+    int asked = 0;
+    FakePlayer() { install(this); }
+    ~FakePlayer() override { install(nullptr); }
+    int32_t nextAnimation() override {
+        ++asked;
+        return next;
+    }
+};
+
+class FakeTitle final : public MultiTitleCalls {
+public:
+    QStringList* log;
+    explicit FakeTitle(QStringList* into) : log(into) { install(this); }
+    ~FakeTitle() override { install(nullptr); }
+    void docSelectorCellResetScaleToPageOfDocStep() override {
+        *log << QStringLiteral("resetScale(page scale %1)").arg(nk::UserDefaults::standard().stringForKey(
+                    QStringLiteral("save.doc.pageScale.value")));
+    }
+};
+
+class FakeDocumentCenter final : public DocumentCenterCalls {
+public:
+    QStringList pending;
+    FakeDocumentCenter() { install(this); }
+    ~FakeDocumentCenter() override { install(nullptr); }
+    QStringList deleteDocumentNames() override { return pending; }
+    void removeDeleteDocumentName(const QString& name) override { pending.removeAll(name); }
+};
