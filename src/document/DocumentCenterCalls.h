@@ -6,12 +6,12 @@
 // pending names and resetDefaults writes the user defaults itself.
 // Main thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QString>
 #include <QStringList>
 
-class DocumentCenterCalls : public BridgeCallSlot<DocumentCenterCalls> {
+class DocumentCenterCalls : public nk::CallSlot<DocumentCenterCalls> {
 public:
     virtual ~DocumentCenterCalls() = default;
     // The keys of deleteDocumentNameMap, in the map's order.

@@ -3,9 +3,9 @@
 // (QNMultiTitleViewManage) after the shown document changed: reset its zoom
 // selector to the mode that fits the whole page. Main thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
-class MultiTitleCalls : public BridgeCallSlot<MultiTitleCalls> {
+class MultiTitleCalls : public nk::CallSlot<MultiTitleCalls> {
 public:
     virtual ~MultiTitleCalls() = default;
     virtual void docSelectorCellResetScaleToPageOfDocStep() {}

@@ -2,21 +2,22 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "document/DocumentViewCalls.h"
-#include "document/PagePlayerCalls.h"
 #include "document/QNDocCacheData.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocPage.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "records/MeetingCenterQueries.h"
+#include "pageplayer/SwfPlayerManager.h"
 #include "util/ValueConversions.h"
 
 #include <QObject>
 
 namespace {
 
-std::unique_ptr<VLDocManager>& instanceSlot() {
-    static std::unique_ptr<VLDocManager> instance;
+// Never destroyed at exit: the notification centre may be gone by then.
+VLDocManager*& instanceSlot() {
+    static VLDocManager* instance = nullptr;
     return instance;
 }
 
@@ -26,15 +27,16 @@ const char kSelfLeaveNotification[] = "broadcastManager:didSelfLeaveBroadcastFor
 }  // namespace
 
 VLDocManager* VLDocManager::shareDocumentManager() {
-    std::unique_ptr<VLDocManager>& slot = instanceSlot();
-    if (!slot) slot.reset(new VLDocManager);
-    return slot.get();
+    VLDocManager*& slot = instanceSlot();
+    if (!slot) slot = new VLDocManager;
+    return slot;
 }
 
 void VLDocManager::resetForTests() {
-    std::unique_ptr<VLDocManager>& slot = instanceSlot();
-    if (slot && &DocumentManagerCalls::current() == slot.get()) DocumentManagerCalls::install(nullptr);
-    slot.reset();
+    VLDocManager*& slot = instanceSlot();
+    if (slot && &DocumentManagerCalls::current() == slot) DocumentManagerCalls::install(nullptr);
+    delete slot;
+    slot = nullptr;
 }
 
 VLDocManager::VLDocManager() : m_context(std::make_unique<QObject>()) {
@@ -73,7 +75,7 @@ qint64 VLDocManager::getNextPageNumber(int32_t* step) const {
     if (m_currentDocID == 0) return -1;
     const std::shared_ptr<VLDocDocument> document = getDocument(m_currentDocID);
     if (!document) return -1;
-    const int32_t next = PagePlayerCalls::current().nextAnimation();
+    const int32_t next = SwfPlayerManager::shareSwfPlayerManager()->nextAnimation();
     if (step) *step = next;
     const qint64 page = qint64(m_currentPageID);
     if (next >= 0) return page;

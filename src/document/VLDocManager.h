@@ -88,7 +88,7 @@ public:
 
     // ---- Engine events -----------------------------------------------------------
 
-    void OnDocJoinConfirm(bool result) override;
+    void OnDocJoinConfirm(int8_t result) override;
     void OnDocOpened(const std::shared_ptr<VLDocDocument>& document) override;
     void OnDocClosed(uint64_t docID) override;
     void OnDocGotoPage(uint64_t docID, uint64_t pageID, int32_t step) override;

@@ -26,7 +26,7 @@ constexpr double kReconnectRedrawSeconds = 3.0;
 
 }  // namespace
 
-void VLDocManager::OnDocJoinConfirm(bool result) {
+void VLDocManager::OnDocJoinConfirm(int8_t result) {
     LQSDK_LOG(QStringLiteral("result = %1").arg(int(result)));
     // Every confirmation, a reconnection's too, starts from no documents; the
     // engine reports the open ones again.

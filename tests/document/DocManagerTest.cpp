@@ -130,7 +130,7 @@ TEST_F(DocManagerTest, PagingTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pages << " pages, page " << c.shown << ", step " << c.playerStep);
-        docs->OnDocJoinConfirm(true);
+        docs->OnDocJoinConfirm(1);
         open(document(3, c.pages));
         docs->OnDocGotoPage(3, c.shown, 0);
         player.next = c.playerStep;

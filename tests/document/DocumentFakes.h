@@ -1,15 +1,17 @@
 #pragma once
 // Recording stand-ins for what the document manager calls above it: the
-// document view, the page player, the title bar and the state center's
+// document view, the page player (under the shared player manager), the title bar and the state center's
 // pending names and defaults. Each installs itself while alive.
 
 #include "document/DocumentCenterCalls.h"
 #include "document/DocumentViewCalls.h"
 #include "document/MultiTitleCalls.h"
-#include "document/PagePlayerCalls.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLDocPage.h"
+#include "pageplayer/SwfPlayerManager.h"
 #include "platform/UserDefaults.h"
+
+#include "SwfView/SwfPlayer.h"
 
 #include <QStringList>
 
@@ -35,16 +37,33 @@ public:
     }
 };
 
-class FakePlayer final : public PagePlayerCalls {
+// The page player under the shared SwfPlayerManager: it answers the next
+// animation step and counts how often it was asked.
+class FakePlayer final : public SwfPlayerBase {
 public:
     int32_t next = -1;
     int asked = 0;
-    FakePlayer() { install(this); }
-    ~FakePlayer() override { install(nullptr); }
-    int32_t nextAnimation() override {
+    FakePlayer() { SwfPlayerManager::resetSharedInstanceForTesting(this); }
+    ~FakePlayer() { SwfPlayerManager::resetSharedInstanceForTesting(nullptr); }
+    int nextAnimation() override {
         ++asked;
         return next;
     }
+    void setSwfPlayerSink(SwfPlayerSink*) override {}
+    int isFileOpened() override { return 0; }
+    int OpenFile(const unsigned char*, int, const unsigned char*, int, int) override { return 0; }
+    int OpenFile(const char*, const char*, int) override { return 0; }
+    void CloseFile() override {}
+    int ReOpenFile() override { return 0; }
+    void Draw(void*) override {}
+    void SetViewPort(float, float, float, float) override {}
+    void SetBkColor(int, int, int) override {}
+    int GetFrameCount() override { return 0; }
+    int IsBitmapFontEnable() override { return 0; }
+    void EnableBitmapFont(int) override {}
+    void callOnTimer() override {}
+    void GotoAnimation(int, int) override {}
+    int getVersion() override { return 0; }
 };
 
 class FakeTitle final : public MultiTitleCalls {
