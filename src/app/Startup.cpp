@@ -1,8 +1,11 @@
 #include "Startup.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "center/CenterDocumentCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/FileUtil.h"
+#include "document/DocumentRecords.h"
+#include "document/VLDocManager.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoRender.h"
 #include "platform/CallSlot.h"
@@ -22,6 +25,13 @@ void start() {
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
+    static CenterDocumentCalls centerDocuments;
+    DocumentCenterCalls::install(&centerDocuments);
+    static DocumentRecords documentRecords;
+    DocumentRecordCalls::install(&documentRecords);
+    DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
+    // No page of an earlier run stays on disk, also after a crash.
+    VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();
 }
 
