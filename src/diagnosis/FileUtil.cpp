@@ -32,5 +32,5 @@ QString FileUtil::getDiagnosisRootFilePath() { return nk::xdg::logsFolder(); }
 
 void FileUtil::registerWithBridge() {
     static BridgeFiles files;
-    DiagnosisFiles::registerShared(&files);
+    DiagnosisFiles::install(&files);
 }
