@@ -81,6 +81,8 @@ void QNBaseTextField::setText(const QString& text) {
     const QString value = text.isNull() ? QLatin1String("") : text;
     m_cell.text = value;
     QLineEdit::setText(value);
+    // A field that is not being edited shows the start of its text.
+    if (!hasFocus()) setCursorPosition(0);
     textDidChange();
 }
 
