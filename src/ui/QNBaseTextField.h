@@ -26,7 +26,7 @@ public:
 
     // The frame in the parent's terms (y up inside our unflipped views).
     QRectF frame() const { return m_frame; }
-    void setFrame(const QRectF& frame);
+    virtual void setFrame(const QRectF& frame);
     QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
 
     void setText(const QString& text);
@@ -85,7 +85,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
     void textDidBeginEditing();
-    void textDidChange();
+    // After every change of the text, typed or set.
+    virtual void textDidChange();
     void textDidEndEditing();
 
 private:

@@ -9,6 +9,8 @@
 #include "ui/QNMenu.h"
 #include "ui/QNMenuItem.h"
 #include "ui/QNOpenPanel.h"
+#include "ui/QNSearchField.h"
+#include "ui/QNBaseButton.h"
 #include "ui/QNTextFieldDelegate.h"
 
 #include <QApplication>
@@ -216,4 +218,38 @@ TEST(OpenPanel, CancelTitleIsOurs) {
     EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), "取消");
     panel.setCancelButtonTitle(QString());
     EXPECT_EQ(panel.cancelButtonTitle(), "");
+}
+
+TEST(SearchField, CancelButtonFollowsTheText) {
+    nk::uitest::HostWindow host(300, 60);
+    auto* field = new QNSearchField(QRectF(10, 10, 200, 26), &host.window);
+    field->show();
+    EXPECT_EQ(field->cell().xRadius, 13);
+    RecordingDelegate delegate;
+    field->setCallDelegate(&delegate);
+    EXPECT_TRUE(field->cancelButtonCell()->isHidden());
+    const QRectF text = field->cell().textDrawingRectForBounds(field->bounds());
+    EXPECT_EQ(text.x(), 26);
+    EXPECT_EQ(text.width(), 200 - 52);
+
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(100, 13));
+    QTest::keyClicks(field, "a");
+    EXPECT_FALSE(field->cancelButtonCell()->isHidden());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_TRUE(field->cancelButtonCell()->isHidden());
+    field->setText("abc");
+    EXPECT_FALSE(field->cancelButtonCell()->isHidden());
+
+    delegate.calls.clear();
+    int changes = 0;
+    nk::NotificationCenter::defaultCenter().addObserver("QNTextFieldTextDidChangeNotification", &host.window,
+                                                        [&changes](const nk::Notification&) { ++changes; });
+    QTest::mouseClick(field->cancelButtonCell(), Qt::LeftButton, {}, QPoint(7, 7));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(field->cancelButtonCell()->isHidden());
+    EXPECT_EQ(delegate.calls, QStringList{"change:"});
+    EXPECT_EQ(changes, 1);
+
+    field->setFrame(QRectF(10, 10, 10, 26));
+    EXPECT_EQ(field->cell().xRadius, 5);
 }
