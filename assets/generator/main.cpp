@@ -1,7 +1,8 @@
 // nk_assetgen: draws the program's images at build time.
 //   nk_assetgen <output folder>
-// Writes <output folder>/emotion/... and <output folder>/document/... Every
-// image is drawn by our own code.
+// Writes <output folder>/emotion/..., <output folder>/document/... and
+// <output folder>/images/... Every image is drawn by our own code.
+#include "ControlAssets.h"
 #include "EmotionAssets.h"
 #include "PageAssets.h"
 
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     const QString out = args.at(1);
     const bool emotion = EmotionAssets::write(out + QStringLiteral("/emotion"));
     const bool document = PageAssets::write(out + QStringLiteral("/document"));
-    return emotion && document ? 0 : 1;
+    const bool images = ControlAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images ? 0 : 1;
 }

@@ -1,7 +1,11 @@
 #include "Startup.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "center/CenterDocumentCalls.h"
+#include "center/QNMeetingCenter.h"
 #include "diagnosis/FileUtil.h"
+#include "document/DocumentRecords.h"
+#include "document/VLDocManager.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
@@ -24,6 +28,14 @@ void start() {
     CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
+    MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
+    static CenterDocumentCalls centerDocuments;
+    DocumentCenterCalls::install(&centerDocuments);
+    static DocumentRecords documentRecords;
+    DocumentRecordCalls::install(&documentRecords);
+    DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
+    // No page of an earlier run stays on disk, also after a crash.
+    VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();
 }
 
