@@ -6,6 +6,7 @@
 #include "diagnosis/FileUtil.h"
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
+#include "media/MediaCaptureCalls.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
@@ -27,6 +28,9 @@ void start() {
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
+    static MediaCaptureCalls captureCalls(VLCameraEngine::sharedInstance());
+    CameraEngineCalls::install(&captureCalls);
+    DesktopEngineCalls::install(&captureCalls);
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
     static CenterDocumentCalls centerDocuments;
