@@ -7,6 +7,7 @@
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
 #include "media/MediaCaptureCalls.h"
+#include "media/QNDesktopEngine.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
@@ -28,7 +29,8 @@ void start() {
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
-    static MediaCaptureCalls captureCalls(VLCameraEngine::sharedInstance());
+    DesktopCaptureCalls::install(QNDesktopEngine::sharedInstance());
+    static MediaCaptureCalls captureCalls(VLCameraEngine::sharedInstance(), QNDesktopEngine::sharedInstance());
     CameraEngineCalls::install(&captureCalls);
     DesktopEngineCalls::install(&captureCalls);
     LodEngineRequests::install(QNMeetingManager::sharedInstance());

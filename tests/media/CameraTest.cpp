@@ -204,7 +204,7 @@ TEST_F(CameraEngineTest, WhileAStartWaitsThePreviewsFramesReachNoSinkAndAcceptin
 
 TEST_F(CameraEngineTest, TheCentersCaptureCallsReachTheCameraAndAnswerNoShare) {
     auto engine = engineWith(SyntheticCameraBackend::defaultDevices());
-    MediaCaptureCalls calls(engine.get());
+    MediaCaptureCalls calls(engine.get(), nullptr);
     CountingReceiver receiver;
     calls.allowCaptureStart();
     engine->startCameraCapture("synthetic-camera", 640, 480, 15, &receiver);
