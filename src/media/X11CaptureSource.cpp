@@ -48,7 +48,7 @@ QRect X11CaptureSource::primaryScreenRect() {
     return QRect(int(g.x() * ratio), int(g.y() * ratio), int(g.width() * ratio), int(g.height() * ratio));
 }
 
-QImage X11CaptureSource::imageOf(uint32_t drawable, const QRect& area) {
+QImage X11CaptureSource::imageOf(uint32_t drawable, const QRect& area, bool keepAlpha) {
     xcb_connection_t* c = connection();
     if (!c || area.isEmpty()) return {};
     Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
@@ -60,12 +60,14 @@ QImage X11CaptureSource::imageOf(uint32_t drawable, const QRect& area) {
     const int length = xcb_get_image_data_length(image.p);
     const qsizetype rowBytes = qsizetype(area.width()) * 4;
     if (length < rowBytes * area.height()) return {};
-    QImage out(area.width(), area.height(), QImage::Format_RGB32);
+    const bool alpha = keepAlpha && image->depth == 32;
+    QImage out(area.width(), area.height(), alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const uint8_t* data = xcb_get_image_data(image.p);
     for (int y = 0; y < area.height(); ++y) {
         auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
         std::memcpy(line, data + rowBytes * y, size_t(rowBytes));
-        for (int x = 0; x < area.width(); ++x) line[x] |= 0xff000000u;
+        if (!alpha)
+            for (int x = 0; x < area.width(); ++x) line[x] |= 0xff000000u;
     }
     return out;
 }
@@ -94,7 +96,7 @@ bool X11CaptureSource::isWindowViewable(uint32_t window) {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-QImage X11CaptureSource::captureWindow(uint32_t window) {
+QImage X11CaptureSource::captureWindow(uint32_t window, bool keepAlpha) {
     xcb_connection_t* c = connection();
     if (!c || !window) return {};
     if (!m_redirected) {
@@ -115,7 +117,7 @@ QImage X11CaptureSource::captureWindow(uint32_t window) {
         const QRect rect = screenRectWithWindowNumber(window);
         return imageOf(root(), rect);
     }
-    QImage image = imageOf(pixmap, QRect(0, 0, geometry->width, geometry->height));
+    QImage image = imageOf(pixmap, QRect(0, 0, geometry->width, geometry->height), keepAlpha);
     xcb_free_pixmap(c, pixmap);
     return image;
 }

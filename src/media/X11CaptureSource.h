@@ -16,14 +16,17 @@ public:
     QImage captureScreen(const QRect& region) override;
     QRect screenRectWithWindowNumber(uint32_t window) override;
     bool isWindowViewable(uint32_t window) override;
-    QImage captureWindow(uint32_t window) override;
+    QImage captureWindow(uint32_t window) override { return captureWindow(window, false); }
+    // With `keepAlpha` a window of depth 32 keeps its alpha channel.
+    QImage captureWindow(uint32_t window, bool keepAlpha);
     QImage cursorImage(QPoint* topLeft) override;
 
 private:
     xcb_connection_t* connection();
     uint32_t root();
-    // A ZPixmap of depth 24 or 32 as an opaque image; null otherwise.
-    QImage imageOf(uint32_t drawable, const QRect& area);
+    // A ZPixmap of depth 24 or 32 as an image, opaque unless `keepAlpha` and
+    // depth 32; null otherwise.
+    QImage imageOf(uint32_t drawable, const QRect& area, bool keepAlpha = false);
 
     bool m_redirected = false;
 };
