@@ -80,10 +80,11 @@ TEST(DesktopCaptureHelpersTest, TheCacheRoundsToSixteenCroppingOrAddingWhite) {
 
 // Pictures instead of a window server: a screen of one colour, one window.
 struct PictureSource final : DesktopCaptureSource {
+    bool x11 = true;
     bool hasWindow = true;
     bool viewable = true;
     int captures = 0;
-    bool available() override { return true; }
+    bool available() override { return x11; }
     QRect primaryScreenRect() override { return QRect(0, 0, 320, 240); }
     QImage captureScreen(const QRect& region) override {
         ++captures;
@@ -197,6 +198,16 @@ TEST_F(DesktopEngineTest, OneCaptureIsInFlightAtATime) {
     for (int i = 0; i < 20; ++i) pull();  // the main thread is busy here
     settle();
     EXPECT_EQ(source->captures, 1);
+}
+
+TEST_F(DesktopEngineTest, OutsideX11EveryStartAnswersNoAndSaysSoOnce) {
+    source->x11 = false;
+    nk::test::LogCapture log;
+    EXPECT_FALSE(desktop->startCaptureASStreamDesktop());
+    EXPECT_FALSE(desktop->startCaptureASStreamWithWindow(7));
+    EXPECT_FALSE(desktop->startCaptureASStreamWithScreen(QRectF(0, 0, 10, 10)));
+    EXPECT_EQ(sent("AsBegin"), 0);
+    EXPECT_EQ(log.count(QStringLiteral("desktop sharing needs an X11 session")), 1);
 }
 
 TEST_F(DesktopEngineTest, TheEndOfAnothersShareLeavesMyRequestAndTokenAlone) {

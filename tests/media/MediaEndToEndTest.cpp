@@ -14,7 +14,10 @@
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
 #include "media/QNYUV2RGBFFMpeg.h"
+#include "center/QNMeetingCenter.h"
+#include "media/QNDesktopEngine.h"
 #include "media/SyntheticCameraBackend.h"
+#include "media/X11CaptureSource.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
@@ -25,7 +28,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -249,6 +254,41 @@ TEST_F(MediaEndToEnd, AStartIDidNotAskForWaitsAndItsDeclineClosesMyCamera) {
     ASSERT_TRUE(watcher.waitFor("OnRoomUserUpdate", {{"id", receiver->me}, {"status", 3}}, 15000))
         << watcher.lines().join('\n').toStdString();
     EXPECT_FALSE(camera->hasPendingCapture());
+}
+
+TEST_F(MediaEndToEnd, IShareAWindowAndAnotherReceivesItsPicture) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    QProcess probe;
+    probe.start(QStringLiteral(NK_XPROBE_PATH), {});
+    ASSERT_TRUE(probe.waitForReadyRead(5000));
+    const uint32_t window = probe.readLine().trimmed().toUInt();
+    ASSERT_NE(window, 0u);
+    QTemporaryDir saved;
+    BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
+    ASSERT_NE(watcher.joinedUserId(), 0);
+
+    QNMeetingCenter::sharedInstance()->setMyUserID(receiver->me);
+    QNDesktopEngine desktop(std::make_unique<X11CaptureSource>());
+    DesktopCaptureCalls::install(&desktop);
+    ASSERT_TRUE(desktop.startCaptureASStreamWithWindow(window));
+    ASSERT_TRUE(nk::test::waitFor([&] { return desktop.isBegin(); }, 15000));
+    ASSERT_TRUE(watcher.waitFor("OnAsData", {{"width", 192}, {"height", 112}}, 15000))
+        << watcher.lines().join('\n').toStdString();
+    const QString path = saved.filePath(QStringLiteral("desktop.ppm"));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !readPpm(path).isNull(); }, 15000));
+    const QImage picture = readPpm(path);
+    picture.save(artifactPath(QStringLiteral("media-e2e-shared-window.png")));
+    EXPECT_EQ(picture.size(), QSize(192, 112));
+    const QRgb centre = picture.pixel(96, 56);
+    EXPECT_GE(qRed(centre), 240);
+    EXPECT_LE(qGreen(centre), 15);
+    EXPECT_LE(qBlue(centre), 15);
+    EXPECT_TRUE(desktop.stopCaptureASStream());
+    nk::test::waitFor([&] { return !desktop.isBegin(); }, 5000);
+    DesktopCaptureCalls::install(nullptr);
+    QNMeetingCenter::sharedInstance()->setMyUserID(0);
+    probe.closeWriteChannel();
+    probe.waitForFinished(5000);
 }
 
 }  // namespace
