@@ -14,6 +14,16 @@ inline constexpr char kCurrentDate[] = "currentDate";
 // the feedback service.
 inline constexpr char kPackPassword[] = "diagnosis.packPassword";
 inline constexpr char kDefaultPackPassword[] = "nk-Diag7#pack:Zq4w!x";
+// The upload password (9 printable characters), shared with the feedback
+// service; it makes the uploads' check digest.
+inline constexpr char kUploadPassword[] = "feedback.uploadPassword";
+inline constexpr char kDefaultUploadPassword[] = "nkFb#2026";
+
+// The feedback servers: hosts from the quick-login answer, ports as stored.
+inline constexpr char kFeedbackUrl[] = "feedbackUrl";
+inline constexpr char kFeedbackPort[] = "feedbackPort";
+inline constexpr char kFeedbackFileUrl[] = "feedbackFileUrl";
+inline constexpr char kFeedbackFilePort[] = "feedbackFilePort";
 
 // Read-only report keys (nothing in the client writes them).
 inline constexpr char kConfId[] = "confId";
