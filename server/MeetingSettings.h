@@ -19,10 +19,11 @@ struct MeetingSettings {
     // Live-on-demand media items.
     int maxMediaItems = 64;
     // The documents and annotations a newcomer is sent, as encoded JSON.
-    qint64 maxSnapshotBytes = 64LL * 1024 * 1024;
-
-    // An empty password admits no one with that role; empty times leave the
-    // meeting open at that end.
+    // 128 MiB: room for 16 documents at the largest image page (4 MiB, about
+    // 5.6 MB in base64) and their annotations.
+    qint64 maxSnapshotBytes = 128LL * 1024 * 1024;
+    // The quick login's view of the meeting. An empty password admits no one
+    // with that role; empty times leave the meeting open at that end.
     QString nicknameHint{};
     QString attendeePassword{};
     QString hostPassword{};

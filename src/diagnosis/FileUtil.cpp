@@ -64,5 +64,5 @@ void FileUtil::clearCachesWithFilePath(const QString& path) { QNFileUtility::rem
 
 void FileUtil::registerWithBridge() {
     static BridgeFiles files;
-    DiagnosisFiles::registerShared(&files);
+    DiagnosisFiles::install(&files);
 }

@@ -18,7 +18,8 @@ bool writeFile(const QString& path) {
 
 }  // namespace
 
-// Mended: the document cache used to be cleared in the user's Documents.
+// Only the document cache under the cache folder is cleared; the user's
+// Documents folder is never touched.
 TEST(FileUtil, RemovesOnlyTheDocumentDataUnderTheCacheFolder) {
     QTemporaryDir home;
     const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
@@ -57,9 +58,9 @@ TEST(FileUtil, RemovesOnlyTheDocumentDataUnderTheCacheFolder) {
 
 TEST(FileUtil, AnswersTheBridgeOnceRegistered) {
     FileUtil::registerWithBridge();
-    ASSERT_NE(DiagnosisFiles::shared(), nullptr);
-    EXPECT_EQ(DiagnosisFiles::shared()->getDiagnosisRootFilePath(), nk::xdg::logsFolder());
-    DiagnosisFiles::registerShared(nullptr);
+    ASSERT_TRUE(DiagnosisFiles::isInstalled());
+    EXPECT_EQ(DiagnosisFiles::current().getDiagnosisRootFilePath(), nk::xdg::logsFolder());
+    DiagnosisFiles::install(nullptr);
 }
 
 TEST(FileUtil, ListsTheLogAndReportFilesOfAFolder) {
