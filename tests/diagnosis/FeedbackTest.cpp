@@ -3,12 +3,16 @@
 #include "center/CenterDefaultsKeys.h"
 #include "diagnosis/DiagnosisDefaultsKeys.h"
 #include "diagnosis/QNFeedbackManager.h"
+#include "diagnosis/QNHostUtility.h"
 #include "diagnosis/QNUploadRequestInfo.h"
 #include "launchcode/QNURLSchemesUtility.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -157,4 +161,21 @@ TEST_F(FeedbackTest, TimeUniqueIDs) {
     EXPECT_NE(a, b);
     EXPECT_TRUE(QRegularExpression("^[0-9]+_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(a).hasMatch())
         << a.toStdString();
+}
+
+TEST_F(FeedbackTest, LocalAddresses) {
+    sockaddr_in v4{};
+    v4.sin_family = AF_INET;
+    inet_pton(AF_INET, "10.1.2.3", &v4.sin_addr);
+    EXPECT_EQ(QNHostUtility::hostFromSockaddr4(&v4), "10.1.2.3");
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    inet_pton(AF_INET6, "fe80::1", &v6.sin6_addr);
+    EXPECT_EQ(QNHostUtility::hostFromSockaddr6(&v6), "fe80::1");
+    EXPECT_TRUE(QNHostUtility::hostFromSockaddr4(nullptr).isEmpty());
+    // Without an "en0" every IPv4 address is listed, the loopback's too.
+    const QStringList addresses = QNHostUtility::getIPAddress();
+    for (const QString& address : addresses) EXPECT_FALSE(QHostAddress(address).isNull()) << address.toStdString();
+    if (addresses.size() != 1 || QHostAddress(addresses.first()).protocol() != QAbstractSocket::IPv6Protocol)
+        EXPECT_TRUE(addresses.contains("127.0.0.1"));
 }
