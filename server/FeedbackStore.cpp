@@ -63,10 +63,11 @@ QString FeedbackStore::pathFor(Kind kind, const QString& fileID) const {
 HttpServiceReply FeedbackStore::answer(Kind kind, const HttpServiceRequest& request) const {
     const QMap<QByteArray, QByteArray> fields = queryFields(request.query);
     const QByteArray fid = fields.value("fid");
-    const QString note = QStringLiteral("%1 fid=%2 fsize=%3 range=%4")
+    const QString note = QStringLiteral("%1 fid=%2 fsize=%3 range=%4 agent=\"%5\"")
                              .arg(kind == Kind::File ? QStringLiteral("file") : QStringLiteral("info"),
                                   QString::fromLatin1(fid.left(255)), QString::fromLatin1(fields.value("fsize").left(20)),
-                                  QString::fromLatin1(request.header("range").left(40)));
+                                  QString::fromLatin1(request.header("range").left(40)),
+                                  QString::fromUtf8(request.header("user-agent").left(120)));
     if (request.method != "POST") return refuse(405, QStringLiteral("POST only"), note);
     if (request.path != "/") return refuse(404, QStringLiteral("no such path"), note);
     if (fields.value("ver").isEmpty() || !fields.contains("range") || !isStorableID(fid))

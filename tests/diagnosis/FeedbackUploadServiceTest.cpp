@@ -74,8 +74,12 @@ TEST(FeedbackUploadService, UploadsReachTheFeedbackServers) {
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(stored.readAll(), QCryptographicHash::Sha256),
               QCryptographicHash::hash(package, QCryptographicHash::Sha256));
-    EXPECT_TRUE(service.log().contains(QStringLiteral("fid=%1 fsize=%2 range=bytes=0-%3 stored")
-                                           .arg(fid).arg(package.size()).arg(package.size() - 1)));
+    // The query and the headers as the service read them; the user agent
+    // names this program and its version.
+    EXPECT_TRUE(service.log().contains(QStringLiteral("fid=%1 fsize=%2 range=bytes=0-%3 agent=\"diagnosis_feedback_service_tests/")
+                                           .arg(fid).arg(package.size()).arg(package.size() - 1)))
+        << service.log().toStdString();
+    EXPECT_TRUE(service.log().contains(QStringLiteral(" (Linux ")));
 
     // A file ID already sent is not sent again.
     seen = {};
