@@ -41,6 +41,26 @@ void writeCache(const uint8_t* bgr, int w, int h, DesktopCache* cache);
 // A white frame of w x h, rounded as the cache write rounds.
 void writeWhiteCache(int w, int h, DesktopCache* cache);
 
+// Bitmap and scaling helpers of the capture.
+// A zeroed RGBA bitmap of floor(w) x floor(h), rows of width x 4 rounded up
+// to 16 bytes; the image alone owns its memory. Null (with the message on
+// standard error) when the memory cannot be had.
+QImage createBitmapContextWithSize(QSizeF size);
+// -1 for no bitmap, -2 for one without memory, else frees it and answers 0.
+int releaseBitmapContextData(QImage* bitmap);
+// The picture scaled to floor(w x f) x floor(h x f), drawn only when both
+// sides exceed 1 (else left blank); null for no picture or f <= 0.
+QImage createScaleImageRefWithCGImage(const QImage& image, double factor);
+// The same through a bitmap of the picture's own layout.
+QImage createScaleImageRefWithCGImage2(const QImage& image, double factor);
+// The picture fitted into `maxSize` (never enlarged) with the cursor drawn
+// into `cursorRect` (result pixels, origin at the lower left); null for no
+// picture.
+QImage thumbnailImageWithCGImageRef(const QImage& image, QSizeF maxSize, const QImage& cursor, const QRectF& cursorRect);
+// Diagnostic dumps to the log; -1 for no picture, else 0.
+int NSLogCGImageDataDescriptions(const QImage& image);
+int NSLogCGImageInfoDescriptions(const QImage& image);
+
 }  // namespace nk::media
 
 class VLImageHelper {

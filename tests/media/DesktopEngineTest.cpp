@@ -78,6 +78,35 @@ TEST(DesktopCaptureHelpersTest, TheCacheRoundsToSixteenCroppingOrAddingWhite) {
     EXPECT_EQ(uint8_t(white.buffer[0]), 255);
 }
 
+TEST(DesktopCaptureHelpersTest, BitmapsAndScalers) {
+    QImage bitmap = createBitmapContextWithSize(QSizeF(10.7, 3.2));
+    ASSERT_EQ(bitmap.size(), QSize(10, 3));
+    EXPECT_EQ(bitmap.bytesPerLine(), 48);
+    EXPECT_EQ(bitmap.pixel(9, 2), 0u);
+    EXPECT_EQ(releaseBitmapContextData(&bitmap), 0);
+    EXPECT_EQ(releaseBitmapContextData(&bitmap), -2);
+    EXPECT_EQ(releaseBitmapContextData(nullptr), -1);
+
+    QImage red(100, 50, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    for (auto scale : {createScaleImageRefWithCGImage, createScaleImageRefWithCGImage2}) {
+        const QImage half = scale(red, 0.5);
+        EXPECT_EQ(half.size(), QSize(50, 25));
+        EXPECT_EQ(qRed(half.pixel(10, 10)), 255);
+        EXPECT_TRUE(scale(QImage(), 0.5).isNull());
+        EXPECT_TRUE(scale(red, 0).isNull());
+    }
+    EXPECT_EQ(qAlpha(createScaleImageRefWithCGImage(red, 0.015).pixel(0, 0)), 0);  // 1 x 0.75: nothing drawn
+    QImage cursor(4, 4, QImage::Format_RGB32);
+    cursor.fill(qRgb(0, 0, 255));
+    const QImage thumb = thumbnailImageWithCGImageRef(red, QSizeF(50, 50), cursor, QRectF(0, 0, 4, 4));
+    ASSERT_EQ(thumb.size(), QSize(50, 25));
+    EXPECT_EQ(qBlue(thumb.pixel(1, 23)), 255);  // lower left
+    EXPECT_EQ(qRed(thumb.pixel(1, 1)), 255);
+    EXPECT_EQ(NSLogCGImageDataDescriptions(QImage()), -1);
+    EXPECT_EQ(NSLogCGImageInfoDescriptions(red), 0);
+}
+
 // Pictures instead of a window server: a screen of one colour, one window.
 struct PictureSource final : DesktopCaptureSource {
     bool x11 = true;
