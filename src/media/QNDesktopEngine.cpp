@@ -211,49 +211,86 @@ void QNDesktopEngine::OnAsCaptureDataPerformFromThreadMode() {
 }
 
 void QNDesktopEngine::captureOnMainThread() {
-    const qint64 mode = m_mode.load();
-    QImage picture;
-    std::optional<QSize> whiteFrame;
-    if (mode == 4) {
-        const auto window = uint32_t(m_windowID.load());
-        const QRect rect = m_source->screenRectWithWindowNumber(window);
-        if (rect.isEmpty()) {
-            m_inFlight = false;
-            nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(kWindowClosedNotification),
-                                                         QVariantMap{{QStringLiteral("windowID"), QString::number(window)}});
-            return;
-        }
-        // X keeps no picture of a window that is not viewable (minimised).
-        if (m_source->isWindowViewable(window))
-            picture = m_source->captureWindow(window);
-        else
-            whiteFrame = rect.size();
-    } else {
-        const QRect region = mode == 2 ? mCaptureScreenRegion().toRect() : QRect();
-        picture = m_source->captureScreen(region);
-        if (!picture.isNull()) {
-            // The cursor, at the pointer less the capture origin, times s.
-            QPoint at;
-            const QImage cursor = m_source->cursorImage(&at);
-            if (!cursor.isNull()) {
-                const QPoint origin = region.isNull() ? m_source->primaryScreenRect().topLeft() : region.topLeft();
-                QPainter painter(&picture);
-                painter.drawImage(at - origin, cursor);
-            }
-        }
+    if (m_mode.load() == 4)
+        cacheDesktopImageFromWindow1(uint32_t(m_windowID.load()));
+    else
+        cachedDesktopImageFromScreen2(m_mode.load() == 2 ? mCaptureScreenRegion().toRect() : QRect());
+}
+
+QImage QNDesktopEngine::screenWithCursor(const QRect& region) {
+    QImage picture = m_source->captureScreen(region);
+    if (picture.isNull()) return {};
+    // The cursor at the pointer less the capture origin; a fit scales both.
+    QPoint at;
+    const QImage cursor = m_source->cursorImage(&at);
+    if (!cursor.isNull()) {
+        const QPoint origin = region.isNull() ? m_source->primaryScreenRect().topLeft() : region.topLeft();
+        QPainter painter(&picture);
+        painter.drawImage(at - origin, cursor);
     }
-    if (picture.isNull() && !whiteFrame) {
-        m_inFlight = false;
-        return;
+    return picture;
+}
+
+bool QNDesktopEngine::windowPicture(uint32_t window, QImage* picture, std::optional<QSize>* whiteFrame) {
+    const QRect rect = m_source->screenRectWithWindowNumber(window);
+    if (rect.isEmpty()) {
+        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(kWindowClosedNotification),
+                                                     QVariantMap{{QStringLiteral("windowID"), QString::number(window)}});
+        return false;
     }
+    // X keeps no picture of a window that is not viewable (minimised).
+    if (!m_source->isWindowViewable(window)) {
+        *whiteFrame = rect.size();
+        return true;
+    }
+    *picture = m_source->captureWindow(window);
+    return !picture->isNull();
+}
+
+void QNDesktopEngine::convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit) {
     const auto alive = m_alive;
-    QThreadPool::globalInstance()->start([this, alive, picture, whiteFrame] {
-        if (*alive) convertAndCache(picture, whiteFrame);
+    QThreadPool::globalInstance()->start([this, alive, picture, whiteFrame, fit] {
+        if (*alive) convertAndCache(picture, whiteFrame, fit);
     });
 }
 
-void QNDesktopEngine::convertAndCache(QImage picture, std::optional<QSize> whiteFrame) {
-    if (!whiteFrame) {
+void QNDesktopEngine::cachedDesktopImageFromScreen2(const QRect& region) {
+    const QImage picture = screenWithCursor(region);
+    if (picture.isNull()) {
+        m_inFlight = false;
+        return;
+    }
+    convertOnPool(picture, std::nullopt, true);
+}
+
+void QNDesktopEngine::cacheDesktopImageFromWindow1(uint32_t window) {
+    QImage picture;
+    std::optional<QSize> whiteFrame;
+    if (!windowPicture(window, &picture, &whiteFrame)) {
+        m_inFlight = false;
+        return;
+    }
+    convertOnPool(picture, whiteFrame, false);
+}
+
+void QNDesktopEngine::cacheDesktopImageFromWindow2(uint32_t window) {
+    QImage picture;
+    std::optional<QSize> whiteFrame;
+    if (windowPicture(window, &picture, &whiteFrame)) convertOnPool(picture, whiteFrame, true);
+}
+
+void QNDesktopEngine::cachedDesktopImageFromScreen1(const QRect& region) {
+    const QImage picture = screenWithCursor(region);
+    if (!picture.isNull()) convertAndCache(picture, std::nullopt, false);
+}
+
+std::shared_ptr<QNDesktopPreviewDelegate> QNDesktopEngine::delegate() {
+    std::lock_guard<std::mutex> guard(m_delegateMutex);
+    return m_previewDelegate.lock();
+}
+
+void QNDesktopEngine::convertAndCache(QImage picture, std::optional<QSize> whiteFrame, bool fit) {
+    if (!whiteFrame && fit) {
         const float s = nk::media::fitFactor(picture.size());
         if (s < 1)
             picture = picture.scaled(int(picture.width() * s), int(picture.height() * s), Qt::IgnoreAspectRatio,
@@ -272,15 +309,49 @@ void QNDesktopEngine::convertAndCache(QImage picture, std::optional<QSize> white
             nk::media::writeCache(reinterpret_cast<const uint8_t*>(packed.constData()), picture.width(),
                                   picture.height(), &m_cache);
     }
-    std::shared_ptr<QNDesktopPreviewDelegate> delegate;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         if (!whiteFrame) m_preview = picture;
     }
-    {
-        std::lock_guard<std::mutex> guard(m_delegateMutex);
-        delegate = m_previewDelegate.lock();
-    }
     m_inFlight = false;
-    if (delegate) delegate->previewOutput(this, previewImage());
+    if (auto d = delegate()) d->previewOutput(this, previewImage());
+}
+
+QByteArray* QNDesktopEngine::packInto(const QImage& captured, QByteArray* buffer) {
+    if (!buffer) return nullptr;
+    const float s = nk::media::fitFactor(captured.size());
+    const QImage picture = s < 1 ? nk::media::createScaleImageRefWithCGImage(captured, s) : captured;
+    if (picture.isNull()) return nullptr;
+    if (auto d = delegate()) d->previewOutputBitmap(this, picture);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const qsizetype needed = qsizetype(picture.width()) * picture.height() * 3;
+    if (buffer->size() < needed) buffer->resize(needed);
+    if (!VLImageHelper::convertImageToBitmapRGB(picture, buffer)) return nullptr;
+    m_cache.size = QSizeF(picture.width(), picture.height());
+    return buffer;
+}
+
+QByteArray* QNDesktopEngine::captureDesktopImageFromScreen(const QRect& region, QByteArray* buffer) {
+    const QImage picture = screenWithCursor(region);
+    return picture.isNull() ? nullptr : packInto(picture, buffer);
+}
+
+QByteArray* QNDesktopEngine::captureDesktopImageFromWindow(uint32_t window, QByteArray* buffer) {
+    if (m_source->screenRectWithWindowNumber(window).isEmpty()) return nullptr;
+    const QImage picture = m_source->captureWindow(window);
+    return picture.isNull() ? buffer : packInto(picture, buffer);
+}
+
+QByteArray* QNDesktopEngine::OnAsCaptureData(int32_t& width, int32_t& height) {
+    QByteArray* result = nullptr;
+    switch (m_mode.load()) {
+    case 1: result = captureDesktopImageFromScreen(QRect(), &m_cache.buffer); break;
+    case 2: result = captureDesktopImageFromScreen(mCaptureScreenRegion().toRect(), &m_cache.buffer); break;
+    case 4: result = captureDesktopImageFromWindow(uint32_t(m_windowID.load()), &m_cache.buffer); break;
+    default: return &m_cache.buffer;
+    }
+    const QSizeF size = cacheSize();
+    width = int32_t(size.width());
+    height = int32_t(size.height());
+    return result;
 }

@@ -28,6 +28,8 @@ public:
     virtual ~QNDesktopPreviewDelegate() = default;
     // On a pool thread, after each capture.
     virtual void previewOutput(QNDesktopEngine* engine, const QImage& preview) { (void)engine, (void)preview; }
+    // The synchronous (Buffer) captures: the scaled picture, before it is packed.
+    virtual void previewOutputBitmap(QNDesktopEngine* engine, const QImage& bitmap) { (void)engine, (void)bitmap; }
 };
 
 class QNDesktopEngine final : public DesktopCaptureCalls {
@@ -80,12 +82,38 @@ public:
 
     // The flipped rectangle of the primary screen (bottom-left and top-left).
     QRectF flippedScreenBoundsToBounds(const QRectF& r);
+    bool hasWindowNumber(uint32_t window) { return m_source->isWindowViewable(window); }
+
+    // The captures the pull schedules (main thread, converted on the pool):
+    // the screen or a region of it, fitted, with the cursor; one window,
+    // full size, or white while it is not viewable.
+    void cachedDesktopImageFromScreen2(const QRect& region);
+    void cacheDesktopImageFromWindow1(uint32_t window);
+    // The same forms run otherwise: synchronous without a fit; the window
+    // fitted.
+    void cachedDesktopImageFromScreen1(const QRect& region);
+    void cachedDesktopImageFromMainScreen() { cachedDesktopImageFromScreen1(QRect()); }
+    void cacheDesktopImageFromWindow2(uint32_t window);
+    void cacheDesktopImageFromWindow(uint32_t window) { cacheDesktopImageFromWindow1(window); }
+
+    // Synchronous captures straight into `buffer` (fitted, not rounded);
+    // `cacheSize` becomes the picture's size. The buffer, or nullptr.
+    QByteArray* OnAsCaptureData(int32_t& width, int32_t& height);
+    QByteArray* captureDesktopImageFromMainScreen() { return captureDesktopImageFromScreen(QRect(), &m_cache.buffer); }
+    QByteArray* captureDesktopImageFromScreen(const QRect& region, QByteArray* buffer);
+    QByteArray* captureDesktopImageFromWindow(uint32_t window, QByteArray* buffer);
 
 private:
     bool inMeeting() const;
     bool beginShare();
     void captureOnMainThread();
-    void convertAndCache(QImage picture, std::optional<QSize> whiteFrame);
+    QImage screenWithCursor(const QRect& region);
+    // False when the window is gone (reported) or its picture cannot be had.
+    bool windowPicture(uint32_t window, QImage* picture, std::optional<QSize>* whiteFrame);
+    void convertAndCache(QImage picture, std::optional<QSize> whiteFrame, bool fit);
+    void convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit);
+    QByteArray* packInto(const QImage& picture, QByteArray* buffer);
+    std::shared_ptr<QNDesktopPreviewDelegate> delegate();
     void logUnavailableOnce();
 
     std::unique_ptr<DesktopCaptureSource> m_source;

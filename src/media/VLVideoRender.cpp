@@ -5,6 +5,7 @@
 #include "media/FrameGeometry.h"
 #include "media/MainThreadTask.h"
 #include "media/QNVideoConvert.h"
+#include "media/ReceivedFrames.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoFrameRGB.h"
 #include "platform/Log.h"
@@ -122,32 +123,11 @@ void VLVideoRender::releaseFrameYUV(VLVideoFrame& frame) {
 void VLVideoRender::releaseFrameRGB(VLVideoFrameRGB& frame) { frame.cleanObj(); }
 
 QByteArray VLVideoRender::copyFrameData(const uint8_t* bytes, int32_t linesize, int32_t width, int32_t height) {
-    if (!bytes || linesize < 1 || width < 1 || height < 1) return {};
-    const int32_t take = qMin(linesize, width);
-    QByteArray out = nk::media::newFrameBuffer(qsizetype(take) * height);
-    if (out.isEmpty()) {
-        LQSDK_LOG(QStringLiteral("内存不足"));
-        return {};
-    }
-    for (int32_t row = 0; row < height; ++row)
-        std::memcpy(out.data() + qsizetype(row) * take, bytes + qsizetype(row) * linesize, size_t(take));
-    return out;
+    return nk::media::packedRows(bytes, linesize, width, height);
 }
 
 QByteArray VLVideoRender::copyFrameDataAlgin(const QByteArray& pixels, int32_t nWidth, int32_t nHeight) {
-    if (pixels.isEmpty() || nWidth < 1 || nHeight < 1) return {};
-    if (pixels.size() < qsizetype(nWidth) * nHeight * 4) return {};
-    const int32_t aligned = (nWidth + 3) / 4 * 4;
-    if (aligned == nWidth) return pixels;
-    QByteArray out = nk::media::newFrameBuffer(qsizetype(aligned) * nHeight * 4);
-    if (out.isEmpty()) return {};
-    for (int32_t row = 0; row < nHeight; ++row) {
-        const char* src = pixels.constData() + qsizetype(row) * nWidth * 4;
-        char* dst = out.data() + qsizetype(row) * aligned * 4;
-        std::memcpy(dst, src, size_t(nWidth) * 4);
-        for (int32_t x = nWidth; x < aligned; ++x) std::memcpy(dst + qsizetype(x) * 4, src + qsizetype(nWidth - 1) * 4, 4);
-    }
-    return out;
+    return nk::media::alignedRows(pixels, nWidth, nHeight);
 }
 
 void VLVideoRender::deliver(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {

@@ -275,6 +275,27 @@ TEST_F(DesktopEngineTest, AWindowThatClosedIsReportedAndOneNotViewableSendsWhite
     EXPECT_TRUE(pull(&size));  // the cache keeps the last frame
 }
 
+TEST_F(DesktopEngineTest, TheSynchronousFormsCaptureOnTheCallersThread) {
+    ASSERT_TRUE(desktop->startCaptureASStreamDesktop());
+    desktop->OnAsBegin(42);
+    desktop->cachedDesktopImageFromMainScreen();
+    EXPECT_EQ(desktop->cacheSize(), QSizeF(320, 240));
+    // The Buffer forms: not rounded, the size of the picture.
+    QByteArray buffer;
+    ASSERT_EQ(desktop->captureDesktopImageFromScreen(QRect(0, 0, 100, 100), &buffer), &buffer);
+    EXPECT_EQ(buffer.size(), 100 * 100 * 3);
+    EXPECT_EQ(desktop->cacheSize(), QSizeF(100, 100));
+    EXPECT_EQ(QByteArray(buffer.constData(), 3), QByteArray("\x01\xc8\x01", 3));
+    ASSERT_EQ(desktop->captureDesktopImageFromWindow(77, &buffer), &buffer);
+    EXPECT_EQ(desktop->cacheSize(), QSizeF(200, 120));
+    source->hasWindow = false;
+    EXPECT_EQ(desktop->captureDesktopImageFromWindow(77, &buffer), nullptr);
+    int32_t w = 0, h = 0;
+    EXPECT_NE(desktop->OnAsCaptureData(w, h), nullptr);
+    EXPECT_EQ(QSize(w, h), QSize(320, 240));
+    EXPECT_TRUE(desktop->hasWindowNumber(77));
+}
+
 TEST_F(DesktopEngineTest, LeavingEndsMyRequestSoTheNextJoinSendsNoBegin) {
     QObject context;
     int closing = 0;
