@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <xcb/composite.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -72,9 +75,46 @@ QImage X11CaptureSource::imageOf(uint32_t drawable, const QRect& area, bool keep
     return out;
 }
 
+QImage X11CaptureSource::shmImageOf(uint32_t drawable, const QRect& area) {
+    xcb_connection_t* c = connection();
+    if (!c || area.isEmpty()) return {};
+    Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+    if (!version) return {};
+    const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return {};
+    void* memory = shmat(id, nullptr, SHM_RDONLY);
+    QImage out;
+    if (memory != reinterpret_cast<void*>(-1)) {
+        const xcb_shm_seg_t segment = xcb_generate_id(c);
+        xcb_shm_attach(c, segment, uint32_t(id), 0);  // the server writes the picture
+        Reply<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(
+            c,
+            xcb_shm_get_image(c, drawable, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
+                              uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+            nullptr));
+        if (image && (image->depth == 24 || image->depth == 32) && image->size >= bytes) {
+            out = QImage(area.width(), area.height(), QImage::Format_RGB32);
+            const auto* data = static_cast<const uint8_t*>(memory);
+            const qsizetype rowBytes = qsizetype(area.width()) * 4;
+            for (int y = 0; y < area.height(); ++y) {
+                auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
+                std::memcpy(line, data + rowBytes * y, size_t(rowBytes));
+                for (int x = 0; x < area.width(); ++x) line[x] |= 0xff000000u;
+            }
+        }
+        xcb_shm_detach(c, segment);
+        shmdt(memory);
+    }
+    shmctl(id, IPC_RMID, nullptr);
+    return out;
+}
+
 QImage X11CaptureSource::captureScreen(const QRect& region) {
-    const QRect screen = primaryScreenRect();
-    return imageOf(root(), region.isNull() ? screen : region.intersected(QRect(QPoint(0, 0), QSize(32767, 32767))));
+    const QRect area = region.isNull() ? primaryScreenRect() : region.intersected(QRect(QPoint(0, 0), QSize(32767, 32767)));
+    // MIT-SHM where the server offers it; the plain get-image otherwise.
+    QImage image = shmImageOf(root(), area);
+    return image.isNull() ? imageOf(root(), area) : image;
 }
 
 QRect X11CaptureSource::screenRectWithWindowNumber(uint32_t window) {

@@ -1,7 +1,7 @@
 #pragma once
 // Desktop capture on X11 through xcb over Qt's own connection
 // (QNativeInterface::QX11Application): the root window's image for the
-// screen and a region, a window's image through Composite (so covered
+// screen and a region (through MIT-SHM where present), a window's image through Composite (so covered
 // windows image too), and the cursor from XFixes. Outside an X11 session
 // (Wayland) nothing is available. Main thread.
 
@@ -27,6 +27,8 @@ private:
     // A ZPixmap of depth 24 or 32 as an image, opaque unless `keepAlpha` and
     // depth 32; null otherwise.
     QImage imageOf(uint32_t drawable, const QRect& area, bool keepAlpha = false);
+    // The same through a shared-memory segment (MIT-SHM); null without it.
+    QImage shmImageOf(uint32_t drawable, const QRect& area);
 
     bool m_redirected = false;
 };
