@@ -15,6 +15,18 @@ extern const char* const pinyin_table[kPinyinTableSize];
 // table of its own, not always the first letter of the pinyin_table entry.
 extern const char pinyinFirstLetterText[kPinyinTableSize + 1];
 
+// Surname readings, sorted by code point: the reading a name's first
+// character is filed under where it differs from the everyday one (曾 "zeng").
+struct PinyinSurname {
+    char16_t codePoint;
+    const char* reading;
+};
+extern const PinyinSurname pinyinSurnameTable[];
+extern const int kPinyinSurnameCount;
+
+// The surname reading of `c`, or nullptr when it has none of its own.
+const char* pinyinSurnameReading(char16_t c);
+
 // Copies the zero-terminated UTF-8 `src` to `dst`, each table character
 // replaced by " entry " (no space before it at the start of the output or
 // after a space, CR, LF or tab). Writes no terminator: the caller zero-fills
