@@ -22,7 +22,10 @@ MeetingConfig MeetingConfig::makeDefault() {
     config.secret = secret.toHex();
     config.dataCentres = {{QStringLiteral("local-1"), QStringLiteral("本机线路一")},
                           {QStringLiteral("local-2"), QStringLiteral("本机线路二")}};
-    config.meetings = {{QStringLiteral("demo"), QStringLiteral("演示会议"), 2000}};
+    MeetingSettings demo;
+    demo.id = QStringLiteral("demo");
+    demo.name = QStringLiteral("演示会议");
+    config.meetings = {demo};
     return config;
 }
 
@@ -53,9 +56,16 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     for (const QJsonValue& v : root.value(QLatin1String("dataCentres")).toArray())
         config.dataCentres.append({v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString()});
     for (const QJsonValue& v : root.value(QLatin1String("meetings")).toArray()) {
-        MeetingSettings meeting{v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString(),
-                                v[QLatin1String("maxParticipants")].toInt(2000)};
-        if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1) {
+        MeetingSettings meeting;
+        meeting.id = v[QLatin1String("id")].toString();
+        meeting.name = v[QLatin1String("name")].toString();
+        meeting.maxParticipants = v[QLatin1String("maxParticipants")].toInt(meeting.maxParticipants);
+        meeting.maxDocuments = v[QLatin1String("maxDocuments")].toInt(meeting.maxDocuments);
+        meeting.maxAnnotationsPerPage = v[QLatin1String("maxAnnotationsPerPage")].toInt(meeting.maxAnnotationsPerPage);
+        meeting.maxMediaItems = v[QLatin1String("maxMediaItems")].toInt(meeting.maxMediaItems);
+        meeting.maxSnapshotBytes = v[QLatin1String("maxSnapshotBytes")].toInteger(meeting.maxSnapshotBytes);
+        if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1 || meeting.maxDocuments < 0 ||
+            meeting.maxAnnotationsPerPage < 0 || meeting.maxMediaItems < 0 || meeting.maxSnapshotBytes < 0) {
             *error = QStringLiteral("%1: bad meeting \"%2\"").arg(path, meeting.id);
             return std::nullopt;
         }
@@ -81,7 +91,11 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
     for (const MeetingSettings& meeting : meetings)
         list.append(QJsonObject{{QStringLiteral("id"), meeting.id},
                                 {QStringLiteral("name"), meeting.name},
-                                {QStringLiteral("maxParticipants"), meeting.maxParticipants}});
+                                {QStringLiteral("maxParticipants"), meeting.maxParticipants},
+                                {QStringLiteral("maxDocuments"), meeting.maxDocuments},
+                                {QStringLiteral("maxAnnotationsPerPage"), meeting.maxAnnotationsPerPage},
+                                {QStringLiteral("maxMediaItems"), meeting.maxMediaItems},
+                                {QStringLiteral("maxSnapshotBytes"), meeting.maxSnapshotBytes}});
     const QJsonObject root{{QStringLiteral("listen"), listen},      {QStringLiteral("port"), port},
                            {QStringLiteral("secret"), QString::fromLatin1(secret)},
                            {QStringLiteral("siteId"), siteId},      {QStringLiteral("webApiUrl"), webApiUrl},

@@ -338,6 +338,8 @@ void QNMeetingManager::invalidate() {
                      Family::As, Family::Lod})
         deleteSink(f);
     if (mRoutine) {
+        // No frame may reach the engine's input, and no camera stay open, once it is gone.
+        endCaptureForEngineRelease();
         if (auto release = EngineLibrary::current().RoutineRelease) release();
         mRoutine = nullptr;
     }

@@ -14,6 +14,7 @@
 class QNMeetingManager;
 class VLUserInfo;
 class VLVideoFrame;
+class VLVideoFrameRGB;
 
 class VLBroadcastVideoDelegate : public VLWeakTarget {
 public:
@@ -49,8 +50,14 @@ public:
     // start; no answer (the default) starts it.
     virtual std::optional<bool> didStartCaptureVideo(QNMeetingManager*) { return std::nullopt; }
     // "broadcastManager:userID:renderVideoFrame:" on the main thread, from
-    // the video renderer.
+    // the video renderer. The record is valid during the call only.
     virtual void userIDRenderVideoFrame(QNMeetingManager*, qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
+        Q_UNUSED(userID);
+        Q_UNUSED(frame);
+    }
+    // "broadcastManager:userID:renderVideoFrameRGB:" likewise, converted.
+    virtual void userIDRenderVideoFrameRGB(QNMeetingManager*, qint64 userID,
+                                           const std::shared_ptr<VLVideoFrameRGB>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }

@@ -111,6 +111,11 @@ bool FamilySession::send(const char* name, QJsonObject fields) {
     return true;
 }
 
+bool FamilySession::stopFrameInput() {
+    m_videoInput.arm(false);
+    return m_cameraOpen;
+}
+
 void FamilySession::reset(bool notify) {
     if (m_cameraOpen && notify && m_sinks.video) {
         m_sinks.video->OnVideoStopCaptureVideo();
@@ -122,6 +127,7 @@ void FamilySession::reset(bool notify) {
     m_sharing = false;
     m_levelClock.invalidate();
     m_docs.clear();
+    m_removedAnnos.clear();
     m_currentDoc = 0;
     m_items.clear();
 }
@@ -473,34 +479,49 @@ void FamilySession::onAnnoAdd(const QJsonObject& m) {
     if (m_sinks.doc) m_sinks.doc->OnDocReceiveAnno(docId, pageId, anno);
 }
 
-void FamilySession::onAnnoRemove(const QJsonObject& m) {
-    const auto docId = uint32_t(integer(m, "doc"));
-    const auto pageId = uint32_t(integer(m, "page"));
+void FamilySession::removeAnnos(uint32_t docId, uint32_t pageId, const std::function<bool(const LqAnnoBase&)>& drop) {
     LqPage* target = page(docId, pageId);
     if (!target) return;
-    const int64_t id = integer(m, "id");
-    if (m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, id);
     auto* annos = target->getAnnos();
+    std::vector<std::unique_ptr<LqAnnoBase>>& kept = m_removedAnnos[docId];
     for (auto it = annos->begin(); it != annos->end();) {
-        if (*it && (*it)->id() == id) {
-            delete *it;
+        if (*it && drop(**it)) {
+            kept.emplace_back(*it);
             it = annos->erase(it);
+            if (m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, kept.back()->id());
         } else {
             ++it;
         }
     }
 }
 
+void FamilySession::onAnnoRemove(const QJsonObject& m) {
+    const int64_t id = integer(m, "id");
+    removeAnnos(uint32_t(integer(m, "doc")), uint32_t(integer(m, "page")), [id](const LqAnnoBase& a) { return a.id() == id; });
+}
+
 void FamilySession::onAnnoClear(const QJsonObject& m) {
+    removeAnnos(uint32_t(integer(m, "doc")), uint32_t(integer(m, "page")), [](const LqAnnoBase&) { return true; });
+}
+
+void FamilySession::closeDocument(uint32_t docId) {
+    if (m_sinks.doc) m_sinks.doc->OnDocClosed(docId);
+    // Its pages and annotations, the removed ones too, go after the event.
+    m_docs.erase(docId);
+    m_removedAnnos.erase(docId);
+    if (m_currentDoc == docId) m_currentDoc = 0;
+}
+
+void FamilySession::onRefused(const QJsonObject& m) {
+    const QString request = m.value(QLatin1String("request")).toString();
     const auto docId = uint32_t(integer(m, "doc"));
-    const auto pageId = uint32_t(integer(m, "page"));
-    LqPage* target = page(docId, pageId);
-    if (!target) return;
-    std::list<LqAnnoBase*> annos;
-    annos.swap(*target->getAnnos());
-    for (LqAnnoBase* anno : annos) {
-        if (anno && m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, anno->id());
-        delete anno;
+    if (request == QLatin1String(op::kDocOpen)) {
+        const auto it = m_docs.find(docId);
+        // Only a document of mine that the relay never took; another's copy stays.
+        if (it != m_docs.end() && it->second->owner() == me()) closeDocument(docId);
+    } else if (request == QLatin1String(op::kAnnoAdd)) {
+        const int64_t id = integer(m, "id");
+        removeAnnos(docId, uint32_t(integer(m, "page")), [this, id](const LqAnnoBase& a) { return a.id() == id && a.owner() == me(); });
     }
 }
 
@@ -592,10 +613,7 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
         return true;
     }
     if (name == QLatin1String(op::kDocClose)) {
-        const auto docId = uint32_t(integer(m, "doc"));
-        if (m_sinks.doc) m_sinks.doc->OnDocClosed(docId);
-        m_docs.erase(docId);  // its pages and annotations go with it, after the event
-        if (m_currentDoc == docId) m_currentDoc = 0;
+        closeDocument(uint32_t(integer(m, "doc")));
         return true;
     }
     if (name == QLatin1String(op::kAnnoAdd)) {

@@ -229,7 +229,7 @@ private:
     BoardSession m_board;
     ExtraInitParam m_extraInitParam;
     std::deque<std::function<void()>> m_pending;
-    std::deque<RelayLink::Inbound> m_backlog;
+    MediaQueue<RelayLink::Inbound, RelayLink::InboundMeasure> m_backlog;
     uint32_t m_fakeUserBase = 0;
     int32_t m_lodPlayParam[3] = {640, 360, 25};
     bool m_lodWideRate = false;

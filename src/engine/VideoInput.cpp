@@ -7,8 +7,14 @@
 
 namespace nk::engine {
 
+void VideoInput::arm(bool armed) {
+    std::lock_guard<std::mutex> lock(m_pushing);
+    m_armed = armed;
+}
+
 int32_t VideoInput::PushVideoData(const VideoParam* param, const uint8_t* data, uint32_t length) {
-    if (!m_armed.load() || !param || !data) return -1;
+    std::lock_guard<std::mutex> lock(m_pushing);
+    if (!m_armed || !param || !data) return -1;
     const uint64_t bpp = param->format == LQ_VIDEO_FORMAT_BGRA32 ? 4 : param->format == LQ_VIDEO_FORMAT_YUYV422 ? 2 : 0;
     if (bpp == 0 || param->width <= 0 || param->height <= 0) return -1;
     const uint64_t bytes = uint64_t(param->width) * uint64_t(param->height) * bpp;

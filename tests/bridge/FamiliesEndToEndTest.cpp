@@ -92,7 +92,7 @@ public:
                        .arg(userID)
                        .arg(frame->width())
                        .arg(frame->height())
-                       .arg(frame->bytes().size());
+                       .arg(frame->yuvData().size());
     }
     // Documents: the manager first.
     void OnDocOpened(const std::shared_ptr<VLDocDocument>& d) override {

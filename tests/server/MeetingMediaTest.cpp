@@ -72,7 +72,8 @@ TEST_F(MeetingMediaTest, DocumentsAnnotationsAndBoardsArePassedOnWithTheirSender
     ASSERT_EQ(summary(opened), QStringList{"doc.open>all"});
     EXPECT_EQ(opened[0].message.value("from").toInteger(), 2);
     EXPECT_EQ(summary(meeting.handle(2, req("doc.page", {{"doc", 5}, {"page", 2}}))), QStringList{"doc.page>all-but-2"});
-    EXPECT_EQ(summary(meeting.handle(2, req("anno.add", {{"doc", 5}}))), QStringList{"anno.add>all"});
+    EXPECT_EQ(summary(meeting.handle(2, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 1}}}}))),
+              QStringList{"anno.add>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("qa.add", {{"content", "?"}}))), QStringList{"qa.add>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("card.end"))), QStringList{"card.end>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("nothing.known"))), QStringList{"refused>only-3"});
@@ -131,14 +132,16 @@ TEST_F(MeetingMediaTest, ANewcomerIsToldOfOpenDocumentsTheirAnnotationsItemsAndT
     meeting.handle(1, req("lod.add", {{"name", "intro"}}));
     meeting.handle(3, req("as.begin"));
 
+    // Each document, annotation and item comes in its own message, as first announced.
     const Outbox out = meeting.join(4, "late", 0x3, 0);
+    ASSERT_EQ(summary(out), QStringList({"joined>only-4", "user.join>all-but-4", "doc.open>only-4", "anno.add>only-4", "lod.add>only-4"}));
     const QJsonObject media = out[0].message.value("media").toObject();
-    const QJsonArray docs = media.value("docs").toArray();
-    ASSERT_EQ(docs.size(), 1);
-    EXPECT_EQ(docs[0].toObject().value("doc").toObject().value("name").toString(), "a.pdf");
-    const QJsonArray annos = docs[0].toObject().value("annos").toArray();
-    ASSERT_EQ(annos.size(), 1);
-    EXPECT_EQ(annos[0].toObject().value("anno").toObject().value("id").toInteger(), 12);
-    EXPECT_EQ(media.value("items").toArray().size(), 1);
     EXPECT_EQ(media.value("sharer").toInteger(), 3);
+    EXPECT_EQ(out[2].message.value("doc").toObject().value("name").toString(), "a.pdf");
+    EXPECT_EQ(out[2].message.value("from").toInteger(), 1);
+    EXPECT_EQ(out[3].message.value("doc").toInteger(), 5);
+    EXPECT_EQ(out[3].message.value("page").toInteger(), 1);
+    EXPECT_EQ(out[3].message.value("anno").toObject().value("id").toInteger(), 12);
+    EXPECT_EQ(out[3].message.value("from").toInteger(), 2);
+    EXPECT_EQ(out[4].message.value("item").toObject().value("name").toString(), "intro");
 }

@@ -145,7 +145,8 @@ void EventLines::OnVideoSyncDisplay(int8_t bSync, const std::list<int64_t>& user
     report("OnVideoSyncDisplay", {{"sync", bSync}, {"ids", ids}});
 }
 void EventLines::OnVideoData4Render(int64_t userId, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat, float,
-                                    const uint8_t*, int32_t iLen) {
+                                    const uint8_t* pData, int32_t iLen) {
+    if (m_saver) m_saver->saveCamera(userId, nWidth, nHeight, dwFrameFormat, pData, iLen);
     report("OnVideoData4Render", {{"id", qint64(userId)}, {"width", nWidth}, {"height", nHeight},
                                 {"format", qint64(dwFrameFormat)}, {"bytes", iLen}});
 }
@@ -183,7 +184,8 @@ void EventLines::OnLodResourceRemove(const std::string& strID) { report("OnLodRe
 
 void EventLines::OnAsJoinConfirm(int8_t result) { report("OnAsJoinConfirm", {{"result", result}}); }
 void EventLines::OnAsBegin(int64_t userId) { report("OnAsBegin", {{"id", qint64(userId)}}); }
-void EventLines::OnAsData(const uint8_t*, uint32_t dataLen, int32_t width, int32_t height) {
+void EventLines::OnAsData(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
+    if (m_saver) m_saver->saveDesktop(data, dataLen, width, height);
     report("OnAsData", {{"bytes", qint64(dataLen)}, {"width", width}, {"height", height}});
 }
 void EventLines::OnAsEnd() { report("OnAsEnd"); }

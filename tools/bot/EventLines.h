@@ -7,6 +7,7 @@
 // with the engine's value unchanged.
 
 #include "LqRoutine/IRoutine.h"
+#include "FrameSaver.h"
 #include "SyntheticCamera.h"
 #include "SyntheticDesktop.h"
 
@@ -32,6 +33,8 @@ public:
     // nothing to share). Not owned.
     void setCamera(SyntheticCamera* camera) { m_camera = camera; }
     void setDesktop(SyntheticDesktop* desktop) { m_desktop = desktop; }
+    // Where received frames are saved; none by default. Not owned.
+    void setFrameSaver(FrameSaver* saver) { m_saver = saver; }
     static void removeFrom(IRoutine* routine);
     static QJsonObject user(const UserInfo* info);
 
@@ -160,4 +163,5 @@ private:
     Sink m_sink;
     SyntheticCamera* m_camera = nullptr;
     SyntheticDesktop* m_desktop = nullptr;
+    FrameSaver* m_saver = nullptr;
 };
