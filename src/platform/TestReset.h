@@ -1,9 +1,13 @@
 #pragma once
 // One reset for tests: every singleton and every call slot of the program
-// enters the reset that puts it back in its first state, and
-// resetAllForTests() runs them all (singletons first, newest first, then the
-// slots), so a test starts from the same state whatever ran before it. The
-// shared test entry runs it before every test. Main thread.
+// enters the reset that puts it back in its first state when it is first
+// made, and resetAllForTests() runs them all (singletons first, newest first,
+// then the slots), so a test starts from the same state whatever ran before
+// it. The shared test entry runs it before every test suite; a suite's own
+// fixture makes its tests independent of one another. The notification
+// centre is not among them: an observer leaves with its context object, and
+// the long-lived renderers keep theirs for the life of the process. Main
+// thread.
 
 #include <functional>
 

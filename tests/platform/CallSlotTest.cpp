@@ -2,6 +2,7 @@
 // names for the start-up log, one test reset that uninstalls every slot.
 #include "platform/CallSlot.h"
 #include "platform/TestReset.h"
+#include "platform/UserDefaults.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -58,4 +59,10 @@ TEST(CallSlot, TheTestResetRunsSingletonsNewestFirstAndSlotsLast) {
     nk::addTestReset("test.second", nk::TestResetKind::Singleton, [&] { order += "2"; });
     nk::resetAllForTests();
     EXPECT_EQ(order, "21s");
+}
+
+TEST(CallSlot, TheTestResetPutsEverySingletonBackInItsFirstState) {
+    nk::UserDefaults::standard().setString("test.reset.key", "kept?");
+    nk::resetAllForTests();
+    EXPECT_FALSE(nk::UserDefaults::standard().contains("test.reset.key"));
 }
