@@ -18,6 +18,8 @@ public:
     int count(const QString& event, const QJsonObject& subset = {});
     bool waitForExit(int timeoutMs = 10000);
     int exitCode() const { return m_process.exitCode(); }
+    // What the bot wrote to standard error so far.
+    QString errors();
     void kill() { m_process.kill(); }
     void terminate() { m_process.terminate(); }
 
@@ -27,6 +29,7 @@ private:
     QProcess m_process;
     QByteArray m_partial;
     QStringList m_lines;
+    QString m_errors;
 };
 
 }  // namespace nk::test
