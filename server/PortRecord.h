@@ -20,6 +20,7 @@ struct PortRecord {
     QMap<QString, quint16> ports;  // role -> port, every port non-zero
 
     static constexpr const char* kRelay = "relay";
+    static constexpr const char* kHttps = "https";
 
     // The record's file for a configuration file; empty without a usable
     // runtime folder.

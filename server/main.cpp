@@ -1,21 +1,31 @@
-// netkorvel-meetingd: the local meeting service's conference relay.
+// netkorvel-meetingd: the local meeting service: the conference relay and
+// the HTTPS endpoints of the quick login.
 //
-//   netkorvel-meetingd [--config F] [--listen A] [--port P]   serve (P 0: any free port)
+//   netkorvel-meetingd [--config F] [--listen A] [--port P] [--https-port H]
+//                                                             serve (0: any free port)
+//   netkorvel-meetingd --configure-client [...]               point the client's settings here
 //   netkorvel-meetingd --launch-code <meeting> <name> [...]   print an engine launch code
 //   netkorvel-meetingd --status [...]                         "running on HOST:PORT" (exit 0)
 //                                                             or "not running" (exit 1)
 //
 // A serving relay keeps a port record for its configuration file (see
-// PortRecord.h); --launch-code and --status name the port in it unless --port
-// is given, so they reach the running service also when it took a free port.
+// PortRecord.h); --launch-code, --status and --configure-client take the
+// ports in it unless --port (--https-port) is given, so they reach the running
+// service also when it took free ports.
 
+#include "HttpService.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
 #include "PortRecord.h"
+#include "QuickLogin.h"
 #include "RelayServer.h"
 #include "ServiceProbe.h"
+#include "TlsFiles.h"
+#include "center/CenterDefaultsKeys.h"
 #include "engine/protocol/LaunchCode.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,6 +33,8 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,6 +78,13 @@ QString connectHost(const QString& listen) {
     return listen == QLatin1String("0.0.0.0") || listen == QLatin1String("::") ? QStringLiteral("127.0.0.1") : listen;
 }
 
+std::optional<quint16> portValue(const QString& text) {
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port > 65535) return std::nullopt;
+    return quint16(port);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +103,15 @@ int main(int argc, char** argv) {
                                           QStringLiteral("Print the engine launch code of participant <name> in <meeting>."));
     const QCommandLineOption statusOption(QStringLiteral("status"),
                                           QStringLiteral("Print whether the relay runs, and where; exit 0 when it answers."));
-    parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption});
+    const QCommandLineOption httpsPortOption(QStringLiteral("https-port"),
+                                             QStringLiteral("Port of the HTTPS endpoints (0: any free port)."),
+                                             QStringLiteral("port"));
+    const QCommandLineOption tlsOption(QStringLiteral("tls-folder"), QStringLiteral("Folder of the CA and server certificate."),
+                                       QStringLiteral("folder"), nk::relay::TlsFiles::defaultFolder());
+    const QCommandLineOption clientOption(QStringLiteral("configure-client"),
+                                          QStringLiteral("Write the client's settings for this service: its CA and quick-login server."));
+    parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption, httpsPortOption, tlsOption,
+                       clientOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name."));
     parser.process(app);
@@ -93,26 +120,28 @@ int main(int argc, char** argv) {
     auto config = nk::relay::MeetingConfig::loadOrCreate(parser.value(configOption), &error);
     if (!config) return fail(error);
     if (parser.isSet(listenOption)) config->listen = parser.value(listenOption);
-    if (parser.isSet(portOption)) {
-        bool ok = false;
-        const uint port = parser.value(portOption).toUInt(&ok);
-        if (!ok || port > 65535) return fail(QStringLiteral("bad port %1").arg(parser.value(portOption)));
-        config->port = quint16(port);
+    for (const auto& [option, field] : {std::pair{&portOption, &config->port}, std::pair{&httpsPortOption, &config->httpsPort}}) {
+        if (!parser.isSet(*option)) continue;
+        const auto port = portValue(parser.value(*option));
+        if (!port) return fail(QStringLiteral("bad port %1").arg(parser.value(*option)));
+        *field = *port;
     }
+    const nk::relay::TlsFiles tls(parser.value(tlsOption));
 
-    // Where the running service of this configuration is: --port when given,
-    // else its port record, else the configured port.
+    // Where the running service of this configuration is: --port (and
+    // --https-port) when given, else its port record, else the configured port.
     const QString recordPath = nk::relay::PortRecord::pathFor(parser.value(configOption));
     QString host = connectHost(config->listen);
     quint16 port = config->port;
     bool fromRecord = false;
-    if (!parser.isSet(portOption)) {
-        if (const auto record = nk::relay::PortRecord::readLive(recordPath)) {
-            host = record->host;
-            port = record->ports.value(QLatin1String(nk::relay::PortRecord::kRelay));
-            fromRecord = true;
-        }
+    const auto running = nk::relay::PortRecord::readLive(recordPath);
+    if (running && !parser.isSet(portOption)) {
+        host = running->host;
+        port = running->ports.value(QLatin1String(nk::relay::PortRecord::kRelay));
+        fromRecord = true;
     }
+    if (running && !parser.isSet(httpsPortOption) && running->ports.contains(QLatin1String(nk::relay::PortRecord::kHttps)))
+        config->httpsPort = running->ports.value(QLatin1String(nk::relay::PortRecord::kHttps));
 
     if (parser.isSet(launchOption)) {
         const QStringList args = parser.positionalArguments();
@@ -132,6 +161,17 @@ int main(int argc, char** argv) {
         std::printf("%s\n", text.toLatin1().constData());
         return 0;
     }
+    if (parser.isSet(clientOption)) {
+        if (config->httpsPort == 0) return fail(QStringLiteral("give the running service's --https-port"));
+        if (!tls.ensure(&error)) return fail(error);
+        // The CA is trusted in addition to the system's roots, never instead.
+        auto& defaults = nk::UserDefaults::standard();
+        defaults.setString(QString::fromLatin1(nk::HttpClient::kExtraCAFileKey), tls.caFile());
+        defaults.setString(QString::fromLatin1(nk::centerkeys::kServerIP), connectHost(config->listen));
+        defaults.setString(QString::fromLatin1(nk::centerkeys::kServerPort), QString::number(config->httpsPort));
+        std::printf("client settings written to %s\n", defaults.filePath().toUtf8().constData());
+        return 0;
+    }
     if (parser.isSet(statusOption)) {
         const bool running = port != 0 && nk::relay::ServiceProbe::answers(host, port, 2000);
         if (running)
@@ -142,22 +182,40 @@ int main(int argc, char** argv) {
     }
 
     raiseOpenFileLimit();
+    if (!tls.ensure(&error)) return fail(error);
     const QString listen = config->listen;
     const quint16 configuredPort = config->port;
+    const nk::relay::MeetingConfig settings = *config;
     nk::relay::RelayServer server(std::move(*config));
     if (!server.listen(listen, configuredPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(configuredPort).arg(error));
-    // The record is in place before the line below announces the service.
+
+    // The quick login answers launch codes for the relay's real port, so it
+    // is made once the relay listens; the join address needs its own port,
+    // known once it listens too.
+    std::unique_ptr<nk::relay::QuickLogin> quickLogin;
+    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin](const nk::relay::HttpServiceRequest& request) {
+        if (request.path == "/rest/user/quickLoginNet") return quickLogin->answer(request);
+        return nk::relay::HttpServiceReply::json(404, R"({"errorCode":404,"msg":"not found"})");
+    });
+    if (!https.listen(tls, listen, settings.httpsPort, &error))
+        return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
+    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port());
+
+    // The record is in place before the lines below announce the service.
     nk::relay::PortRecord record;
     record.pid = QCoreApplication::applicationPid();
     record.host = connectHost(listen);
     record.ports.insert(QLatin1String(nk::relay::PortRecord::kRelay), server.port());
+    record.ports.insert(QLatin1String(nk::relay::PortRecord::kHttps), https.port());
     if (recordPath.isEmpty() || !record.write(recordPath, &error))
         nk::log::write(QStringLiteral("[meetingd] no port record: %1").arg(recordPath.isEmpty() ? QStringLiteral("no runtime folder") : error));
-    // Tests and run.sh read this line to learn the port.
+    // Tests and run.sh read these lines to learn the ports: the relay's first.
     std::printf("netkorvel-meetingd listening on %s:%u\n", listen.toUtf8().constData(), unsigned(server.port()));
+    std::printf("netkorvel-meetingd https listening on %s:%u\n", listen.toUtf8().constData(), unsigned(https.port()));
     std::fflush(stdout);
-    nk::log::write(QStringLiteral("[meetingd] listening on %1:%2, configuration %3").arg(listen).arg(server.port()).arg(parser.value(configOption)));
+    nk::log::write(QStringLiteral("[meetingd] listening on %1:%2 (relay) and %3 (https), configuration %4, CA %5")
+                       .arg(listen).arg(server.port()).arg(https.port()).arg(parser.value(configOption), tls.caFile()));
 
     quitOnSignals(&app);
     const int exitCode = app.exec();

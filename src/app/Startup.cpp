@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
 #include "diagnosis/FileUtil.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoRender.h"
@@ -20,6 +21,7 @@ void start() {
     VideoRenderCalls::install(VLVideoRender::sharedInstance());
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
+    MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
     nk::callslot::logStandIns();
 }
 

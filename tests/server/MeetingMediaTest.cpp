@@ -145,3 +145,24 @@ TEST_F(MeetingMediaTest, ANewcomerIsToldOfOpenDocumentsTheirAnnotationsItemsAndT
     EXPECT_EQ(out[3].message.value("from").toInteger(), 2);
     EXPECT_EQ(out[4].message.value("item").toObject().value("name").toString(), "intro");
 }
+
+TEST_F(MeetingMediaTest, TheDefaultCapsHoldSixteenDocumentsOfTheLargestImagePage) {
+    // A 4 MiB image page in base64, with its configuration text.
+    const QString page((4 * 1024 * 1024 + 2) / 3 * 4, u'A');
+    for (int id = 1; id <= 16; ++id) {
+        const QJsonObject doc{{"id", id}, {"name", "p.png"},
+                              {"pages", QJsonArray{QJsonObject{{"id", 1}, {"data", page}, {"aniCfg", ""}}}}};
+        ASSERT_EQ(summary(meeting.handle(1, req("doc.open", {{"doc", doc}}))), QStringList{"doc.open>all"}) << id;
+    }
+    // A newcomer receives every page as it was sent.
+    const Outbox out = meeting.join(4, "late", 0x3, 0);
+    int documents = 0;
+    for (const Outgoing& o : out) {
+        if (o.message.value("op") != "doc.open") continue;
+        ++documents;
+        const QJsonObject first = o.message.value("doc").toObject().value("pages").toArray().at(0).toObject();
+        EXPECT_EQ(first.value("data").toString().size(), page.size());
+        EXPECT_TRUE(first.contains("aniCfg"));
+    }
+    EXPECT_EQ(documents, 16);
+}

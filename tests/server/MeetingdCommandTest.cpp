@@ -45,10 +45,13 @@ QString configWithPort(quint16 port) {
 class Service {
 public:
     Service() {
-        m_process.start(QStringLiteral(NK_MEETINGD_PATH), {QStringLiteral("--port"), QStringLiteral("0")});
+        m_process.start(QStringLiteral(NK_MEETINGD_PATH),
+                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"), QStringLiteral("0")});
         QByteArray line;
         while (!line.contains('\n') && m_process.waitForReadyRead(10000)) line += m_process.readAllStandardOutput();
-        port = quint16(line.trimmed().mid(line.trimmed().lastIndexOf(':') + 1).toUInt());
+        // The first line names the relay's port.
+        const QByteArray first = line.left(line.indexOf('\n')).trimmed();
+        port = quint16(first.mid(first.lastIndexOf(':') + 1).toUInt());
     }
     ~Service() { stop(); }
     void stop() {
@@ -81,6 +84,10 @@ TEST(MeetingdCommands, StatusAndLaunchCodeFindTheRunningServiceOnAFreePort) {
         Service service;
         ASSERT_NE(service.port, 0);
         ASSERT_TRUE(QFile::exists(recordPath));
+        const auto record = nk::relay::PortRecord::readLive(recordPath);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->ports.value("relay"), service.port);
+        EXPECT_NE(record->ports.value("https"), 0) << "every port the service listens on";
 
         status = meetingd({QStringLiteral("--status")});
         EXPECT_EQ(status.exitCode, 0);
