@@ -123,8 +123,9 @@ TEST(EngineLifetime, RemovedAndClearedAnnotationsStayAliveUntilTheirDocumentClos
     EXPECT_TRUE(alice.waitFor("OnDocClosed", {{"doc", qint64(docId)}}));
 }
 
-// A refusal of the relay used to leave the engine's record in place with only
-// a log line: the client showed a document or an annotation nobody else had.
+// What the relay refuses does not stay in the engine's records: a refused
+// document closes and a refused annotation goes, so the client never shows a
+// document or an annotation nobody else has.
 TEST(EngineLifetime, ARefusedDocumentClosesAndARefusedAnnotationGoes) {
     RelayProcess relay({{"maxDocuments", 1}, {"maxAnnotationsPerPage", 1}});
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
@@ -157,8 +158,8 @@ TEST(EngineLifetime, ARefusedDocumentClosesAndARefusedAnnotationGoes) {
     EXPECT_EQ(annos.front(), first);
 }
 
-// Init used to reset the engine with the camera's frame input armed and
-// never told the client to stop its capture.
+// Init resets the engine with the camera's frame input disarmed, and the next
+// heartbeat tells the client to stop its capture.
 TEST(EngineLifetime, InitDisarmsTheFrameInputAndTheCaptureStopComesFromTheNextHeartbeat) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
