@@ -76,3 +76,12 @@ const char* pinyinSurnameReading(char16_t c) {
         std::lower_bound(pinyinSurnameTable, end, c, [](const PinyinSurname& s, char16_t v) { return s.codePoint < v; });
     return it != end && it->codePoint == c ? it->reading : nullptr;
 }
+
+std::vector<std::string> surnameReadingsFirst(char16_t c, std::vector<std::string> readings) {
+    const char* surname = pinyinSurnameReading(c);
+    if (!surname) return readings;
+    const auto it = std::find(readings.begin(), readings.end(), surname);
+    if (it != readings.end()) readings.erase(it);
+    readings.insert(readings.begin(), surname);
+    return readings;
+}

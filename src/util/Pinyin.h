@@ -5,6 +5,8 @@
 // Everything here reads constant data only and may run on any thread.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int kPinyinTableSize = 0x9FA5 - 0x4E00 + 1;  // 20902
 
@@ -26,6 +28,11 @@ extern const int kPinyinSurnameCount;
 
 // The surname reading of `c`, or nullptr when it has none of its own.
 const char* pinyinSurnameReading(char16_t c);
+
+// The readings of a name's first character `c` in the order it is filed
+// under: its surname reading first (added when `readings` lacks it), then
+// the others in their order; without a surname reading, `readings` as given.
+std::vector<std::string> surnameReadingsFirst(char16_t c, std::vector<std::string> readings);
 
 // Copies the zero-terminated UTF-8 `src` to `dst`, each table character
 // replaced by " entry " (no space before it at the start of the output or

@@ -104,14 +104,11 @@ namespace {
 void surnameFirst(PinInfo& group, const std::string& name) {
     const QString text = platformString(name);
     if (text.isEmpty()) return;
-    const char* surname = pinyinSurnameReading(text.at(0).unicode());
-    if (!surname) return;
-    std::vector<std::string>& readings = group.fullList;
-    const auto it = std::find(readings.begin(), readings.end(), surname);
-    if (it != readings.end()) readings.erase(it);
-    readings.insert(readings.begin(), surname);
+    const char16_t first = text.at(0).unicode();
+    if (!pinyinSurnameReading(first)) return;
+    group.fullList = surnameReadingsFirst(first, std::move(group.fullList));
     group.firstList.clear();
-    for (const std::string& r : readings) group.firstList.push_back(initialOf(r));
+    for (const std::string& r : group.fullList) group.firstList.push_back(initialOf(r));
 }
 
 // Every spelling of the groups in combination order (the first group's
