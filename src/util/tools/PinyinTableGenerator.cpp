@@ -103,6 +103,25 @@ QByteArray joinCapped(const std::vector<QByteArray>& readings) {
     return entry;
 }
 
+struct FieldLine {
+    int number;
+    QList<QByteArray> fields;
+};
+
+// The non-empty lines of a data file, split at blanks; "#" starts a comment.
+bool readFieldLines(const char* path, std::vector<FieldLine>* out) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    int number = 0;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        ++number;
+        const qsizetype comment = raw.indexOf('#');
+        const QByteArray line = (comment < 0 ? raw : raw.left(comment)).simplified();
+        if (!line.isEmpty()) out->push_back({number, line.split(' ')});
+    }
+    return true;
+}
+
 QByteArray cLiteral(const QByteArray& bytes) {
     QByteArray out("\"");
     for (char c : bytes) {
@@ -153,32 +172,20 @@ int main(int argc, char** argv) {
 
     // Surname readings: "U+XXXX reading", an optional comment after "#".
     std::map<int, QByteArray> surnames;
-    QFile surnameFile(QString::fromLocal8Bit(argv[4]));
-    if (!surnameFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fail(QStringLiteral("cannot read %1").arg(surnameFile.fileName()));
-    int surnameLine = 0;
-    for (const QByteArray& raw : surnameFile.readAll().split('\n')) {
-        ++surnameLine;
-        const QByteArray line = raw.left(raw.indexOf('#') < 0 ? raw.size() : raw.indexOf('#')).trimmed();
-        if (line.isEmpty()) continue;
-        const QList<QByteArray> f = line.simplified().split(' ');
+    std::vector<FieldLine> surnameLines;
+    if (!readFieldLines(argv[4], &surnameLines)) return fail(QStringLiteral("cannot read %1").arg(argv[4]));
+    for (const auto& [surnameLine, f] : surnameLines) {
         const int index = f.size() == 2 ? indexOf(QString::fromLatin1(f[0])) : -1;
-        bool lowerAscii = index >= 0 && !f[1].isEmpty() && f[1].size() <= kMaxEntryBytes;
-        for (char c : f.size() == 2 ? f[1] : QByteArray()) lowerAscii = lowerAscii && c >= 'a' && c <= 'z';
+        bool lowerAscii = index >= 0 && f[1].size() <= kMaxEntryBytes;
+        for (char c : index >= 0 ? f[1] : QByteArray()) lowerAscii = lowerAscii && c >= 'a' && c <= 'z';
         if (!lowerAscii || surnames.count(index)) return fail(QStringLiteral("bad surname line %1").arg(surnameLine));
         surnames[index] = f[1];
         letters[index] = f[1].at(0);
     }
 
-    QFile overrides(QString::fromLocal8Bit(argv[3]));
-    if (!overrides.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fail(QStringLiteral("cannot read %1").arg(overrides.fileName()));
-    int lineNo = 0;
-    for (const QByteArray& raw : overrides.readAll().split('\n')) {
-        ++lineNo;
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        const QList<QByteArray> f = line.simplified().split(' ');
+    std::vector<FieldLine> overrideLines;
+    if (!readFieldLines(argv[3], &overrideLines)) return fail(QStringLiteral("cannot read %1").arg(argv[3]));
+    for (const auto& [lineNo, f] : overrideLines) {
         const int index = f.size() == 3 ? indexOf(QString::fromLatin1(f[0])) : -1;
         if (index < 0 || f[2].isEmpty()) return fail(QStringLiteral("bad override line %1").arg(lineNo));
         if (f[1] == "pinyin") {
