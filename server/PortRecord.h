@@ -21,6 +21,8 @@ struct PortRecord {
 
     static constexpr const char* kRelay = "relay";
     static constexpr const char* kHttps = "https";
+    static constexpr const char* kFeedbackFile = "feedback-file";
+    static constexpr const char* kFeedbackInfo = "feedback-info";
 
     // The record's file for a configuration file; empty without a usable
     // runtime folder.

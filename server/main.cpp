@@ -10,9 +10,10 @@
 //
 // A serving relay keeps a port record for its configuration file (see
 // PortRecord.h); --launch-code, --status and --configure-client take the
-// ports in it unless --port (--https-port) is given, so they reach the running
+// ports in it unless the port options are given, so they reach the running
 // service also when it took free ports.
 
+#include "FeedbackStore.h"
 #include "HttpService.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
@@ -22,6 +23,7 @@
 #include "ServiceProbe.h"
 #include "TlsFiles.h"
 #include "center/CenterDefaultsKeys.h"
+#include "diagnosis/DiagnosisDefaultsKeys.h"
 #include "engine/protocol/LaunchCode.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -36,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -110,8 +113,14 @@ int main(int argc, char** argv) {
                                        QStringLiteral("folder"), nk::relay::TlsFiles::defaultFolder());
     const QCommandLineOption clientOption(QStringLiteral("configure-client"),
                                           QStringLiteral("Write the client's settings for this service: its CA and quick-login server."));
+    const QCommandLineOption feedbackFileOption(QStringLiteral("feedback-file-port"),
+                                                QStringLiteral("Port of the feedback file server (0: any free port)."),
+                                                QStringLiteral("port"));
+    const QCommandLineOption feedbackInfoOption(QStringLiteral("feedback-info-port"),
+                                                QStringLiteral("Port of the feedback info server (0: any free port)."),
+                                                QStringLiteral("port"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption, httpsPortOption, tlsOption,
-                       clientOption});
+                       clientOption, feedbackFileOption, feedbackInfoOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name."));
     parser.process(app);
@@ -120,7 +129,9 @@ int main(int argc, char** argv) {
     auto config = nk::relay::MeetingConfig::loadOrCreate(parser.value(configOption), &error);
     if (!config) return fail(error);
     if (parser.isSet(listenOption)) config->listen = parser.value(listenOption);
-    for (const auto& [option, field] : {std::pair{&portOption, &config->port}, std::pair{&httpsPortOption, &config->httpsPort}}) {
+    for (const auto& [option, field] : {std::pair{&portOption, &config->port}, std::pair{&httpsPortOption, &config->httpsPort},
+                                        std::pair{&feedbackFileOption, &config->feedbackFilePort},
+                                        std::pair{&feedbackInfoOption, &config->feedbackInfoPort}}) {
         if (!parser.isSet(*option)) continue;
         const auto port = portValue(parser.value(*option));
         if (!port) return fail(QStringLiteral("bad port %1").arg(parser.value(*option)));
@@ -140,8 +151,13 @@ int main(int argc, char** argv) {
         port = running->ports.value(QLatin1String(nk::relay::PortRecord::kRelay));
         fromRecord = true;
     }
-    if (running && !parser.isSet(httpsPortOption) && running->ports.contains(QLatin1String(nk::relay::PortRecord::kHttps)))
-        config->httpsPort = running->ports.value(QLatin1String(nk::relay::PortRecord::kHttps));
+    for (const auto& [option, role, field] :
+         {std::tuple{&httpsPortOption, nk::relay::PortRecord::kHttps, &config->httpsPort},
+          std::tuple{&feedbackFileOption, nk::relay::PortRecord::kFeedbackFile, &config->feedbackFilePort},
+          std::tuple{&feedbackInfoOption, nk::relay::PortRecord::kFeedbackInfo, &config->feedbackInfoPort}}) {
+        if (running && !parser.isSet(*option) && running->ports.contains(QLatin1String(role)))
+            *field = running->ports.value(QLatin1String(role));
+    }
 
     if (parser.isSet(launchOption)) {
         const QStringList args = parser.positionalArguments();
@@ -169,6 +185,14 @@ int main(int argc, char** argv) {
         defaults.setString(QString::fromLatin1(nk::HttpClient::kExtraCAFileKey), tls.caFile());
         defaults.setString(QString::fromLatin1(nk::centerkeys::kServerIP), connectHost(config->listen));
         defaults.setString(QString::fromLatin1(nk::centerkeys::kServerPort), QString::number(config->httpsPort));
+        defaults.setString(QString::fromLatin1(nk::diagkeys::kFeedbackFilePort), QString::number(config->feedbackFilePort));
+        defaults.setString(QString::fromLatin1(nk::diagkeys::kFeedbackPort), QString::number(config->feedbackInfoPort));
+        // The shared passwords are written only when the service's differ from
+        // the client's defaults, which are the same values.
+        if (config->uploadPassword != QLatin1String(nk::diagkeys::kDefaultUploadPassword))
+            defaults.setString(QString::fromLatin1(nk::diagkeys::kUploadPassword), config->uploadPassword);
+        if (config->packPassword != QLatin1String(nk::diagkeys::kDefaultPackPassword))
+            defaults.setString(QString::fromLatin1(nk::diagkeys::kPackPassword), config->packPassword);
         std::printf("client settings written to %s\n", defaults.filePath().toUtf8().constData());
         return 0;
     }
@@ -202,17 +226,33 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
     quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port());
 
+    using Kind = nk::relay::FeedbackStore::Kind;
+    const nk::relay::FeedbackStore feedback(nk::relay::FeedbackStore::defaultFolder(), settings.uploadPassword);
+    nk::relay::HttpService feedbackFile(QStringLiteral("feedback-file"), nk::relay::FeedbackStore::kFileLimit,
+                                        [&feedback](const auto& request) { return feedback.answer(Kind::File, request); });
+    nk::relay::HttpService feedbackInfo(QStringLiteral("feedback-info"), nk::relay::FeedbackStore::kInfoLimit,
+                                        [&feedback](const auto& request) { return feedback.answer(Kind::Info, request); });
+    for (const auto& [service, servicePort] : {std::pair{&feedbackFile, settings.feedbackFilePort},
+                                               std::pair{&feedbackInfo, settings.feedbackInfoPort}}) {
+        if (!service->listen(tls, listen, servicePort, &error))
+            return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(servicePort).arg(error));
+    }
+
     // The record is in place before the lines below announce the service.
     nk::relay::PortRecord record;
     record.pid = QCoreApplication::applicationPid();
     record.host = connectHost(listen);
     record.ports.insert(QLatin1String(nk::relay::PortRecord::kRelay), server.port());
     record.ports.insert(QLatin1String(nk::relay::PortRecord::kHttps), https.port());
+    record.ports.insert(QLatin1String(nk::relay::PortRecord::kFeedbackFile), feedbackFile.port());
+    record.ports.insert(QLatin1String(nk::relay::PortRecord::kFeedbackInfo), feedbackInfo.port());
     if (recordPath.isEmpty() || !record.write(recordPath, &error))
         nk::log::write(QStringLiteral("[meetingd] no port record: %1").arg(recordPath.isEmpty() ? QStringLiteral("no runtime folder") : error));
     // Tests and run.sh read these lines to learn the ports: the relay's first.
     std::printf("netkorvel-meetingd listening on %s:%u\n", listen.toUtf8().constData(), unsigned(server.port()));
     std::printf("netkorvel-meetingd https listening on %s:%u\n", listen.toUtf8().constData(), unsigned(https.port()));
+    std::printf("netkorvel-meetingd feedback-file listening on %s:%u\n", listen.toUtf8().constData(), unsigned(feedbackFile.port()));
+    std::printf("netkorvel-meetingd feedback-info listening on %s:%u\n", listen.toUtf8().constData(), unsigned(feedbackInfo.port()));
     std::fflush(stdout);
     nk::log::write(QStringLiteral("[meetingd] listening on %1:%2 (relay) and %3 (https), configuration %4, CA %5")
                        .arg(listen).arg(server.port()).arg(https.port()).arg(parser.value(configOption), tls.caFile()));

@@ -46,7 +46,9 @@ class Service {
 public:
     Service() {
         m_process.start(QStringLiteral(NK_MEETINGD_PATH),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"), QStringLiteral("0")});
+                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"), QStringLiteral("0"),
+                         QStringLiteral("--feedback-file-port"), QStringLiteral("0"), QStringLiteral("--feedback-info-port"),
+                         QStringLiteral("0")});
         QByteArray line;
         while (!line.contains('\n') && m_process.waitForReadyRead(10000)) line += m_process.readAllStandardOutput();
         // The first line names the relay's port.
@@ -87,7 +89,8 @@ TEST(MeetingdCommands, StatusAndLaunchCodeFindTheRunningServiceOnAFreePort) {
         const auto record = nk::relay::PortRecord::readLive(recordPath);
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(record->ports.value("relay"), service.port);
-        EXPECT_NE(record->ports.value("https"), 0) << "every port the service listens on";
+        for (const char* role : {"https", "feedback-file", "feedback-info"})
+            EXPECT_NE(record->ports.value(role), 0) << role << ": every port the service listens on";
 
         status = meetingd({QStringLiteral("--status")});
         EXPECT_EQ(status.exitCode, 0);
