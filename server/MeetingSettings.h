@@ -1,6 +1,7 @@
 #pragma once
-// One meeting's settings from the configuration file: its id and name and
-// the caps that bound what its participants can make the service hold.
+// One meeting's settings from the configuration file: its id and name, the
+// caps that bound what its participants can make the service hold, and the
+// quick login's view of it.
 
 #include <QString>
 
@@ -18,7 +19,23 @@ struct MeetingSettings {
     // Live-on-demand media items.
     int maxMediaItems = 64;
     // The documents and annotations a newcomer is sent, as encoded JSON.
-    qint64 maxSnapshotBytes = 64LL * 1024 * 1024;
+    // 128 MiB: room for 16 documents at the largest image page (4 MiB, about
+    // 5.6 MB in base64) and their annotations.
+    qint64 maxSnapshotBytes = 128LL * 1024 * 1024;
+    // The quick login's view of the meeting. An empty password admits no one
+    // with that role; empty times leave the meeting open at that end.
+    QString nicknameHint;
+    QString attendeePassword;
+    QString hostPassword;
+    bool hostLoginAllowed = true;
+    QString hostName;
+    QString startTime;  // ISO 8601, UTC when no offset is given
+    QString endTime;
+    // Hosts of the feedback upload servers (scheme and host).
+    QString feedbackFileHost;
+    QString feedbackInfoHost;
+    // Key of the passwords' DES encryption in the quick-login answer.
+    QString desKey;
 };
 
 }  // namespace nk::relay

@@ -6,8 +6,10 @@
 namespace nk::relay {
 namespace {
 
-// A peer that lets this much pile up unread is dropped rather than let it grow the relay.
-constexpr qint64 kMaxQueuedBytes = 64LL * 1024 * 1024;
+// A peer that lets this much pile up unread is dropped rather than let it grow
+// the relay. A newcomer's snapshot is queued at once, so this stays above the
+// default maxSnapshotBytes.
+constexpr qint64 kMaxQueuedBytes = 192LL * 1024 * 1024;
 
 }  // namespace
 

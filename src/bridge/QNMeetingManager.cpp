@@ -80,7 +80,7 @@ void QNMeetingManager::installSinkIfMissing(Family family) {
     case Family::Doc:
         if (mDocEvent) return;
         // Cached document data of earlier meetings goes first.
-        if (DiagnosisFiles* files = DiagnosisFiles::shared()) files->removeAllDocumentData();
+        DiagnosisFiles::current().removeAllDocumentData();
         mDocEvent = std::make_unique<IDocEventOSX>(this);
         mRoutine->SetDocEvent(mDocEvent.get());
         return;

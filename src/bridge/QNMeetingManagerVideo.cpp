@@ -65,7 +65,7 @@ bool QNMeetingManagerVideo::VideoGetParam(int64_t userId, int32_t* nWidth, int32
 
 void QNMeetingManagerVideo::OnVideoJoinConfirm(int8_t result) {
     if (auto controller = videoController()) controller->OnVideoJoinConfirm(result);
-    if (auto* delegate = videoDelegate()) delegate->didReceiveVideoModuleInitResult(meetingManager(), result != 0);
+    if (auto* delegate = videoDelegate()) delegate->didReceiveVideoModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerVideo::OnVideoCameraAvailiable(int8_t available) {

@@ -21,6 +21,7 @@ public:
     // Init with the code, then Join; true once OnRoomJoin reported success.
     bool connectAndJoin(const QString& launchCode);
     qint64 me() const { return m_me; }
+    EventLines& sinks() { return m_sinks; }
 
     const QStringList& lines() const { return m_lines; }
     // Called with each event line as it happens, inside the heartbeat.

@@ -1,6 +1,7 @@
 #pragma once
-// A netkorvel-meetingd of the test's own, on an ephemeral loopback port, with
-// its configuration in the test's XDG folders.
+// A netkorvel-meetingd of the test's own, its relay and its HTTPS endpoints
+// on ephemeral loopback ports, with its configuration, CA and server
+// certificate in the test's XDG folders.
 
 #include <QJsonObject>
 #include <QProcess>
@@ -19,6 +20,9 @@ public:
 
     bool started() const { return m_port != 0; }
     quint16 port() const { return m_port; }
+    quint16 httpsPort() const { return m_httpsPort; }
+    // The CA that signed the service's HTTPS certificate.
+    QString caFile() const;
     QString launchCode(const QString& name, const QString& meeting = QStringLiteral("demo"));
     // Everything the relay logged so far.
     QString log();
@@ -29,6 +33,7 @@ private:
     QProcess m_process;
     QString m_log;
     quint16 m_port = 0;
+    quint16 m_httpsPort = 0;
 };
 
 }  // namespace nk::test

@@ -1,0 +1,14 @@
+#pragma once
+// What the state center asks of the desktop-share capture engine
+// (QNDesktopEngine). Main thread only; the stand-in answers false.
+
+#include "bridge/BridgeCallSlot.h"
+
+class DesktopEngineCalls : public BridgeCallSlot<DesktopEngineCalls> {
+public:
+    virtual ~DesktopEngineCalls() = default;
+    // True while a desktop share runs.
+    virtual bool isBegin() { return false; }
+    // Ends the engine's desktop share and the capture.
+    virtual bool stopCaptureASStream() { return false; }
+};

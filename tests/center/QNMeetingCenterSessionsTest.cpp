@@ -1,0 +1,131 @@
+#include "CenterTest.h"
+#include "center/CenterDefaultsKeys.h"
+#include "records/QNUserSessionKeys.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+class CenterSessionsTest : public CenterTest {};
+
+TEST_F(CenterSessionsTest, AnUnknownParticipantHasNoSessionAndNoRole) {
+    EXPECT_EQ(center->getUserSessionByID(5), nullptr);
+    EXPECT_EQ(center->getUserRoleByID(5), 0);
+    EXPECT_FALSE(center->isUserRoleOrganizerByID(5));
+    EXPECT_FALSE(center->isUserRoleLecturerByID(5));
+    EXPECT_EQ(center->insertOrUpdateUserSessionByInfo(nullptr), nullptr);
+    EXPECT_EQ(center->insertUserSessionByID(0), nullptr);
+    EXPECT_EQ(center->removeUserSessionByID(0), nullptr);
+    EXPECT_EQ(center->removeUserSessionByID(5), nullptr);
+    EXPECT_TRUE(center->activeUserSessions().isEmpty());
+}
+
+TEST_F(CenterSessionsTest, UpdatesKeepTheSessionAndItsRecordInPlace) {
+    auto first = center->insertOrUpdateUserSessionByInfo(record(5, VLUserInfo::kRoleAttendee, QStringLiteral("甲")));
+    auto record1 = first->userInfo();
+    auto again = center->insertOrUpdateUserSessionByInfo(record(5, VLUserInfo::kRoleLecturer, QStringLiteral("乙")));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->userInfo(), record1);
+    EXPECT_EQ(record1->userName(), QStringLiteral("乙"));
+    EXPECT_EQ(first->userID(), 5);
+    EXPECT_EQ(center->getUserSessionByID(5), first);
+    EXPECT_TRUE(center->isUserRoleLecturerByID(5));
+    EXPECT_EQ(center->activeUserSessions().keys(), QStringList{QStringLiteral("5")});
+}
+
+TEST_F(CenterSessionsTest, InsertByIdAsksTheBridgeForTheRecord) {
+    UserInfo known{};
+    known.userID = 8;
+    known.userName = "丙";
+    known.role = VLUserInfo::kRoleOrganizer;
+    engine()->users[8] = known;
+    auto session = center->insertUserSessionByID(8);
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(session->userInfo(), nullptr);
+    EXPECT_EQ(session->userInfo()->userName(), QStringLiteral("丙"));
+    EXPECT_TRUE(center->isUserRoleOrganizerByID(8));
+
+    auto unknown = center->insertUserSessionByID(9);  // the engine has no record: a bare session
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->userInfo(), nullptr);
+    EXPECT_EQ(center->getUserRoleByID(9), 0);
+}
+
+TEST_F(CenterSessionsTest, RemovingASessionStopsItsTimersOnce) {
+    auto session = join(5);
+    namespace request = nk::records::request;
+    QPointer<QTimer> timer = new QTimer;
+    timer->start(60000);
+    session->statusInfo().insert(request::key(request::kCamera, request::kDoTimeOut), QNUserSession::timerEntry(timer));
+    EXPECT_EQ(center->removeUserSessionByID(5), session);
+    EXPECT_TRUE(timer.isNull() || !timer->isActive());
+    EXPECT_TRUE(session->statusInfo().isEmpty());
+    EXPECT_EQ(center->removeUserSessionByID(5), nullptr);
+}
+
+TEST_F(CenterSessionsTest, RoleBitsDecideTheRoleTests) {
+    struct Case {
+        qint64 role;
+        bool organizer;
+        bool lecturer;
+    };
+    const Case cases[] = {{0x1, true, false}, {0x2, false, true}, {0x3, true, true}, {0x4, false, false},
+                          {0x8 | 0x20, false, false}};
+    center->setMyUserID(5);
+    for (const Case& c : cases) {
+        center->insertOrUpdateUserSessionByInfo(record(5, c.role));
+        EXPECT_EQ(center->isUserRoleOrganizerByID(5), c.organizer) << c.role;
+        EXPECT_EQ(center->isUserRoleLecturerByID(5), c.lecturer) << c.role;
+        EXPECT_EQ(center->isMyUserRoleOrganizer(), c.organizer) << c.role;
+        EXPECT_EQ(center->isMyUserRoleLecturer(), c.lecturer) << c.role;
+        EXPECT_EQ(center->getUserRoleByMySelf(), c.role);
+    }
+}
+
+TEST_F(CenterSessionsTest, CurrentRolesComeFromThePresenceListInJoiningOrder) {
+    // A session that holds the role but never joined counts for nothing.
+    center->insertOrUpdateUserSessionByInfo(record(2, VLUserInfo::kRoleOrganizer | VLUserInfo::kRoleLecturer));
+    EXPECT_EQ(center->getCurrentUserRoleOrganizer(), 0);
+    EXPECT_EQ(center->getCurrentUserRoleLecturer(), 0);
+
+    // Joined in this order; the ids' text order (and any hash order) differs.
+    join(30, VLUserInfo::kRoleAttendee);
+    join(9, VLUserInfo::kRoleLecturer);
+    join(100, VLUserInfo::kRoleOrganizer | VLUserInfo::kRoleLecturer);
+    join(4, VLUserInfo::kRoleOrganizer);
+    center->activeUserList().insert(QStringLiteral("77"), QStringLiteral("77"));  // on the list, no session
+    EXPECT_EQ(center->getCurrentUserRoleOrganizer(), 100);
+    EXPECT_EQ(center->getCurrentUserRoleLecturer(), 9);
+
+    center->activeUserList().remove(QStringLiteral("9"));
+    EXPECT_EQ(center->getCurrentUserRoleLecturer(), 100);
+    center->activeUserList().remove(QStringLiteral("100"));
+    EXPECT_EQ(center->getCurrentUserRoleOrganizer(), 4);
+    EXPECT_EQ(center->getCurrentUserRoleLecturer(), 0);
+}
+
+TEST_F(CenterSessionsTest, HostPasswordLoginNeedsBothPasswordsIdentical) {
+    const QString key = QString::fromLatin1(nk::centerkeys::kTestLoginPassword);
+    struct Case {
+        const char* name;
+        qint64 myUserID;
+        QVariant hPcode;
+        QString joinPassword;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"outside a meeting", 0, QStringLiteral("h0st"), QStringLiteral("h0st"), false},
+        {"no host password", 5, QVariant(), QStringLiteral("h0st"), false},
+        {"empty host password", 5, QStringLiteral(""), QStringLiteral("h0st"), false},
+        {"no join password", 5, QStringLiteral("h0st"), QString(), false},
+        {"another case", 5, QStringLiteral("h0st"), QStringLiteral("H0st"), false},
+        {"identical", 5, QStringLiteral("h0st"), QStringLiteral("h0st"), true},
+    };
+    for (const Case& c : cases) {
+        center->setMyUserID(c.myUserID);
+        center->loginInfoDictionary().clear();
+        if (c.hPcode.isValid()) center->loginInfoDictionary().insert(QStringLiteral("hPcode"), c.hPcode);
+        nk::CredentialStore::standard().setSecret(key, c.joinPassword);
+        EXPECT_EQ(center->isMyUserOrganizerLoginPassword(), c.expected) << c.name;
+    }
+}
