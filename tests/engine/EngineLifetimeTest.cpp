@@ -114,9 +114,6 @@ TEST(EngineLifetime, RemovedAndClearedAnnotationsStayAliveUntilTheirDocumentClos
     EXPECT_EQ(removed->id(), removedId) << "the removed record is still the client's to read";
     EXPECT_TRUE(doc->queryByPageIdx(page)->getAnnos()->size() == 1) << "but no longer on its page";
 
-    // Clearing a page is the host's.
-    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
-    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     const qint64 clearedId = cleared->id();
     ASSERT_TRUE(engine->DocRemoveAllAnnotation(doc->id(), page));
     ASSERT_TRUE(alice.waitFor("OnDocRemoveAnno", {{"anno", clearedId}}));
