@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local meeting service when it
 # is not running yet (and stops it again when the client ends, but only the
-# one this script started), and starts the client.
+# one this script started), points the client's settings at it and starts
+# the client.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$top/scripts/install-deps.sh"
@@ -24,5 +25,9 @@ if ! "$meetingd" --status >/dev/null 2>&1; then
     sleep 0.1
   done
 fi
+
+# The client trusts the service's own CA (in addition to the system's roots)
+# and sends its quick login there.
+"$meetingd" --configure-client >/dev/null
 
 "$build/src/app/netkorvel" "$@"

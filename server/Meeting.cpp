@@ -70,7 +70,7 @@ qint64 steadyNow() {
 }  // namespace
 
 Meeting::Meeting(MeetingSettings settings, Clock clock)
-    : m_settings(std::move(settings)), m_clock(clock ? std::move(clock) : Clock(steadyNow)) {}
+    : m_settings(std::move(settings)), m_media(m_settings), m_clock(clock ? std::move(clock) : Clock(steadyNow)) {}
 
 const Participant* Meeting::find(qint64 id) const {
     const auto it = m_participants.find(id);
@@ -136,6 +136,7 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     };
     if (m_locked) return failed(2);
     if (size() >= m_settings.maxParticipants) return failed(4);
+    if (isBlocked(name)) return failed(1);
 
     Participant& p = m_participants[id];
     p.id = id;
@@ -146,6 +147,7 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     out.push_back({Audience::only(id), snapshot(id)});
     out.push_back({Audience::everyoneBut(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserJoin)},
                                                           {QStringLiteral("user"), p.toJson()}}});
+    for (Outgoing& o : m_media.snapshotMessages(id)) out.push_back(std::move(o));
     return out;
 }
 
@@ -219,6 +221,7 @@ void Meeting::resetIfEmpty() {
     m_rollcallStarter = 0;
     m_lotteryOpen = false;
     m_lastHostGrant = {};
+    m_blockedNames.clear();
 }
 
 const std::map<QString, Meeting::Handler>& Meeting::handlers() {
@@ -259,12 +262,47 @@ const std::map<QString, Meeting::Handler>& Meeting::handlers() {
     return table;
 }
 
+QStringList Meeting::operations() {
+    QStringList names;
+    for (const auto& entry : handlers()) names << entry.first;
+    return names + MeetingMedia::operations();
+}
+
+bool Meeting::chatSwitchOff(const char* key) const {
+    // A switch never set counts as on.
+    return m_data.value(QLatin1String(key), 1) == 0;
+}
+
+QString Meeting::checkRule(const OperationRule& rule, const Participant& writer, const QJsonObject& request) const {
+    if (rule.who == Who::Host && !writer.isHost()) return MeetingRules::whoReason(rule);
+    if (rule.who == Who::Self && !writer.isHost()) {
+        qint64 target = writer.id;
+        bool all = false;
+        const bool others = (readInt(request, "id", &target) && target != writer.id) || (readBool(request, "all", &all) && all);
+        if (others) return MeetingRules::whoReason(rule);
+    }
+    if ((rule.needs & kNeedChatAllowed) && (writer.status & kStatusChatForbidden))
+        return QStringLiteral("the host has forbidden this participant's chat");
+    if ((rule.needs & kNeedPublicChatOn) && !writer.isHost() && chatSwitchOff("room.enable.public.chat"))
+        return QStringLiteral("the host has switched public chat off");
+    if ((rule.needs & kNeedPrivateChatOn) && !writer.isHost() && chatSwitchOff("room.enable.private.chat"))
+        return QStringLiteral("the host has switched private chat off");
+    return {};
+}
+
 Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     const auto it = m_participants.find(id);
     if (it == m_participants.end()) return refuse(id, request, QStringLiteral("not in the meeting"));
     const QString name = request.value(QLatin1String("op")).toString();
+    const OperationRule* rule = MeetingRules::find(name);
+    if (!rule) return refuse(id, request, QStringLiteral("unknown request"));
+    if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) return refuse(id, request, reason);
     if (name == QLatin1String(op::kAudioMute)) return audioMute(it->second, request);
-    if (MeetingMedia::handles(name)) return m_media.handle(id, request);
+    // A subscription is kept per source: only to someone present, so that no
+    // made-up id takes room in the meeting.
+    if (name == QLatin1String(op::kVideoDisplay) && !contains(request.value(QLatin1String("id")).toInteger()))
+        return refuse(id, request, QStringLiteral("participant %1 is not in the meeting").arg(request.value(QLatin1String("id")).toInteger()));
+    if (MeetingMedia::handles(name)) return m_media.handle(it->second, request);
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) return refuse(id, request, QStringLiteral("unknown request"));
     return (this->*(handler->second))(it->second, request);
@@ -374,6 +412,15 @@ Outbox Meeting::phoneCall(Participant& writer, const QJsonObject& request) {
         out.push_back({Audience::only(writer.id), phoneStatus(number, 1, op::kPhoneFailed)});
         return out;
     }
+    if (size() >= m_settings.maxParticipants)
+        return refuse(writer.id, request, QStringLiteral("the meeting holds at most %1 participants").arg(m_settings.maxParticipants));
+    if (!writer.isHost()) {
+        // One line of one's own at a time; a line is present from its first ring until it ends.
+        const QString caller = QString::number(writer.id);
+        for (const auto& entry : m_participants)
+            if (entry.second.userType == 12 && entry.second.userData == caller)
+                return refuse(writer.id, request, QStringLiteral("a second telephone line needs the host role"));
+    }
     out.push_back({Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneRinging)});
     out.push_back({Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneAnswered)});
     Participant& phone = m_participants[m_nextPhoneId];
@@ -460,9 +507,14 @@ Outbox Meeting::userEject(Participant& writer, const QJsonObject& request) {
     Participant* target = targetFor(writer, request, false, &refusal);
     if (!target) return refusal;
     if (!writer.isHost()) return refuse(writer.id, request, QStringLiteral("ejecting needs the host role"));
+    bool block = false;
+    if (!readBool(request, "blockIP", &block)) block = false;
+    // The local service cannot tell network addresses apart: the name stands in for one.
+    if (block) m_blockedNames.insert(target->name);
     const qint64 id = target->id;
-    Outbox out{{Audience::only(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLeft)},
-                                                {QStringLiteral("reason"), 1}}}};
+    Outbox out{{Audience::only(id),
+                QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLeft)}, {QStringLiteral("reason"), 1}},
+                true}};
     remove(id, &out);
     return out;
 }
@@ -484,10 +536,11 @@ Outbox Meeting::handUp(Participant& writer, const QJsonObject& request) {
     QString extra;
     if (!readText(request, "extra", &extra)) return refuse(writer.id, request, QStringLiteral("bad request"));
     writer.setStatus(kStatusHandUp, true);
-    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kHandUpEvent)},
+    // The status first: the engines report the event with the record already changed.
+    return {update(writer, kUpdateStatus),
+            {Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kHandUpEvent)},
                                                {QStringLiteral("id"), writer.id},
-                                               {QStringLiteral("extra"), extra}}},
-            update(writer, kUpdateStatus)};
+                                               {QStringLiteral("extra"), extra}}}};
 }
 
 Outbox Meeting::handDown(Participant& writer, const QJsonObject& request) {
@@ -499,9 +552,9 @@ Outbox Meeting::handDown(Participant& writer, const QJsonObject& request) {
         Participant& p = entry.second;
         if (!(p.status & kStatusHandUp) || (!all && p.id != writer.id)) continue;
         p.setStatus(kStatusHandUp, false);
+        out.push_back(update(p, kUpdateStatus));
         out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kHandDownEvent)},
                                                          {QStringLiteral("id"), p.id}}});
-        out.push_back(update(p, kUpdateStatus));
     }
     return out;
 }
@@ -707,8 +760,9 @@ QString Meeting::checkConsistency() const {
         if (p.userType == 12 && !contains(p.userData.toLongLong()))
             problems << QStringLiteral("telephone participant %1 without its caller").arg(id);
     if (m_publish == 1 && m_publishSinceMs < 0) problems << QStringLiteral("publishing without a start time");
-    if (m_participants.empty() && (m_locked || !m_data.isEmpty() || m_publish != 0 || m_record != 0))
+    if (m_participants.empty() && (m_locked || !m_data.isEmpty() || m_publish != 0 || m_record != 0 || !m_blockedNames.empty()))
         problems << QStringLiteral("an empty meeting keeps state");
+    if (const QString media = m_media.checkConsistency(); !media.isEmpty()) problems << media;
     return problems.join(QStringLiteral("; "));
 }
 

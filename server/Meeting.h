@@ -8,6 +8,8 @@
 // Main-thread object of the relay; no locking.
 
 #include "MeetingMedia.h"
+#include "MeetingRules.h"
+#include "MeetingSettings.h"
 #include "Outbox.h"
 #include "Participant.h"
 
@@ -16,14 +18,9 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace nk::relay {
-
-struct MeetingSettings {
-    QString id;
-    QString name;
-    int maxParticipants = 2000;
-};
 
 class Meeting {
 public:
@@ -41,8 +38,14 @@ public:
     Outbox leave(qint64 id, bool terminate);
     // The connection went away: the others see the participant leave.
     Outbox drop(qint64 id);
-    // Every request of a participant present in the meeting.
+    // Every request of a participant present in the meeting. The request's
+    // row of MeetingRules is checked first.
     Outbox handle(qint64 id, const QJsonObject& request);
+    // Every request name the handlers carry out, the media families'
+    // included (a family of MeetingRules stands as its prefix, e.g. "qa.").
+    static QStringList operations();
+    // An ejection with "blockIP" keeps the name out for the rest of the meeting.
+    bool isBlocked(const QString& name) const { return m_blockedNames.count(name) != 0; }
 
     // The media and document families.
     const MeetingMedia& media() const { return m_media; }
@@ -55,6 +58,9 @@ public:
 private:
     using Handler = Outbox (Meeting::*)(Participant&, const QJsonObject&);
     static const std::map<QString, Handler>& handlers();
+    // Why the rule refuses the request; empty when it may go ahead.
+    QString checkRule(const OperationRule& rule, const Participant& writer, const QJsonObject& request) const;
+    bool chatSwitchOff(const char* key) const;
 
     Outbox setData(Participant& writer, const QJsonObject& request);
     Outbox setLock(Participant& writer, const QJsonObject& request);
@@ -120,6 +126,7 @@ private:
     qint64 m_rollcallStarter = 0;
     bool m_lotteryOpen = false;
     struct HostGrant { qint64 granter = 0; qint64 grantee = 0; } m_lastHostGrant;
+    std::set<QString> m_blockedNames;
 };
 
 }  // namespace nk::relay

@@ -15,6 +15,64 @@ namespace nk::relay {
 
 QString MeetingConfig::defaultPath() { return nk::xdg::configHome() + QStringLiteral("/meetingd.json"); }
 
+namespace {
+
+QString randomKey() {
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString key;
+    for (int i = 0; i < 8; ++i) key += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
+    return key;
+}
+
+// The quick-login fields of a meeting; a file of an earlier start lacks
+// them, and the demo meeting then gets its defaults.
+void readLoginFields(const QJsonValue& v, MeetingSettings* meeting) {
+    const MeetingSettings demo = meeting->id == QLatin1String("demo") ? MeetingConfig::demoMeeting() : MeetingSettings{};
+    const auto text = [&v](const char* key, const QString& fallback) {
+        const QJsonValue value = v[QLatin1String(key)];
+        return value.isString() ? value.toString() : fallback;
+    };
+    meeting->nicknameHint = text("nicknameHint", demo.nicknameHint);
+    meeting->attendeePassword = text("attendeePassword", demo.attendeePassword);
+    meeting->hostPassword = text("hostPassword", demo.hostPassword);
+    meeting->hostLoginAllowed = v[QLatin1String("hostLoginAllowed")].toBool(true);
+    meeting->hostName = text("hostName", demo.hostName);
+    meeting->startTime = text("startTime", demo.startTime);
+    meeting->endTime = text("endTime", demo.endTime);
+    meeting->feedbackFileHost = text("feedbackFileHost", demo.feedbackFileHost);
+    meeting->feedbackInfoHost = text("feedbackInfoHost", demo.feedbackInfoHost);
+    meeting->desKey = text("desKey", demo.desKey);
+}
+
+QJsonObject loginFields(const MeetingSettings& meeting) {
+    return {{QStringLiteral("nicknameHint"), meeting.nicknameHint},
+            {QStringLiteral("attendeePassword"), meeting.attendeePassword},
+            {QStringLiteral("hostPassword"), meeting.hostPassword},
+            {QStringLiteral("hostLoginAllowed"), meeting.hostLoginAllowed},
+            {QStringLiteral("hostName"), meeting.hostName},
+            {QStringLiteral("startTime"), meeting.startTime},
+            {QStringLiteral("endTime"), meeting.endTime},
+            {QStringLiteral("feedbackFileHost"), meeting.feedbackFileHost},
+            {QStringLiteral("feedbackInfoHost"), meeting.feedbackInfoHost},
+            {QStringLiteral("desKey"), meeting.desKey}};
+}
+
+}  // namespace
+
+MeetingSettings MeetingConfig::demoMeeting() {
+    MeetingSettings demo;
+    demo.id = QStringLiteral("demo");
+    demo.name = QStringLiteral("演示会议");
+    demo.nicknameHint = QStringLiteral("访客");
+    demo.attendeePassword = QStringLiteral("123456");
+    demo.hostPassword = QStringLiteral("654321");
+    demo.hostName = QStringLiteral("演示主持人");
+    demo.feedbackFileHost = QStringLiteral("https://127.0.0.1");
+    demo.feedbackInfoHost = QStringLiteral("https://localhost");
+    demo.desKey = randomKey();
+    return demo;
+}
+
 MeetingConfig MeetingConfig::makeDefault() {
     MeetingConfig config;
     QByteArray secret(32, '\0');
@@ -22,7 +80,7 @@ MeetingConfig MeetingConfig::makeDefault() {
     config.secret = secret.toHex();
     config.dataCentres = {{QStringLiteral("local-1"), QStringLiteral("本机线路一")},
                           {QStringLiteral("local-2"), QStringLiteral("本机线路二")}};
-    config.meetings = {{QStringLiteral("demo"), QStringLiteral("演示会议"), 2000}};
+    config.meetings = {demoMeeting()};
     return config;
 }
 
@@ -47,25 +105,37 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     MeetingConfig config;
     config.listen = root.value(QLatin1String("listen")).toString(config.listen);
     const int port = root.value(QLatin1String("port")).toInt(config.port);
+    const int httpsPort = root.value(QLatin1String("httpsPort")).toInt(config.httpsPort);
     config.secret = root.value(QLatin1String("secret")).toString().toLatin1();
     config.siteId = root.value(QLatin1String("siteId")).toInt(config.siteId);
     config.webApiUrl = root.value(QLatin1String("webApiUrl")).toString();
     for (const QJsonValue& v : root.value(QLatin1String("dataCentres")).toArray())
         config.dataCentres.append({v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString()});
     for (const QJsonValue& v : root.value(QLatin1String("meetings")).toArray()) {
-        MeetingSettings meeting{v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString(),
-                                v[QLatin1String("maxParticipants")].toInt(2000)};
-        if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1) {
+        MeetingSettings meeting;
+        meeting.id = v[QLatin1String("id")].toString();
+        meeting.name = v[QLatin1String("name")].toString();
+        meeting.maxParticipants = v[QLatin1String("maxParticipants")].toInt(meeting.maxParticipants);
+        meeting.maxDocuments = v[QLatin1String("maxDocuments")].toInt(meeting.maxDocuments);
+        meeting.maxAnnotationsPerPage = v[QLatin1String("maxAnnotationsPerPage")].toInt(meeting.maxAnnotationsPerPage);
+        meeting.maxMediaItems = v[QLatin1String("maxMediaItems")].toInt(meeting.maxMediaItems);
+        meeting.maxSnapshotBytes = v[QLatin1String("maxSnapshotBytes")].toInteger(meeting.maxSnapshotBytes);
+        readLoginFields(v, &meeting);
+        if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1 || meeting.maxDocuments < 0 ||
+            meeting.maxAnnotationsPerPage < 0 || meeting.maxMediaItems < 0 || meeting.maxSnapshotBytes < 0) {
             *error = QStringLiteral("%1: bad meeting \"%2\"").arg(path, meeting.id);
             return std::nullopt;
         }
         config.meetings.append(meeting);
     }
-    if (port < 0 || port > 65535) {
-        *error = QStringLiteral("%1: bad port %2").arg(path).arg(port);
-        return std::nullopt;
+    for (const int p : {port, httpsPort}) {
+        if (p < 0 || p > 65535) {
+            *error = QStringLiteral("%1: bad port %2").arg(path).arg(p);
+            return std::nullopt;
+        }
     }
     config.port = quint16(port);
+    config.httpsPort = quint16(httpsPort);
     if (config.secret.size() < 32) {
         *error = QStringLiteral("%1: the secret is missing or shorter than 32 hex digits").arg(path);
         return std::nullopt;
@@ -78,11 +148,19 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
     for (const DataCentre& centre : dataCentres)
         centres.append(QJsonObject{{QStringLiteral("id"), centre.id}, {QStringLiteral("name"), centre.name}});
     QJsonArray list;
-    for (const MeetingSettings& meeting : meetings)
-        list.append(QJsonObject{{QStringLiteral("id"), meeting.id},
-                                {QStringLiteral("name"), meeting.name},
-                                {QStringLiteral("maxParticipants"), meeting.maxParticipants}});
+    for (const MeetingSettings& meeting : meetings) {
+        QJsonObject entry = loginFields(meeting);
+        entry.insert(QStringLiteral("id"), meeting.id);
+        entry.insert(QStringLiteral("name"), meeting.name);
+        entry.insert(QStringLiteral("maxParticipants"), meeting.maxParticipants);
+        entry.insert(QStringLiteral("maxDocuments"), meeting.maxDocuments);
+        entry.insert(QStringLiteral("maxAnnotationsPerPage"), meeting.maxAnnotationsPerPage);
+        entry.insert(QStringLiteral("maxMediaItems"), meeting.maxMediaItems);
+        entry.insert(QStringLiteral("maxSnapshotBytes"), meeting.maxSnapshotBytes);
+        list.append(entry);
+    }
     const QJsonObject root{{QStringLiteral("listen"), listen},      {QStringLiteral("port"), port},
+                           {QStringLiteral("httpsPort"), httpsPort},
                            {QStringLiteral("secret"), QString::fromLatin1(secret)},
                            {QStringLiteral("siteId"), siteId},      {QStringLiteral("webApiUrl"), webApiUrl},
                            {QStringLiteral("dataCentres"), centres}, {QStringLiteral("meetings"), list}};

@@ -21,6 +21,8 @@ struct DataCentre {
 struct MeetingConfig {
     QString listen = QStringLiteral("127.0.0.1");
     quint16 port = 47310;
+    // The quick login's HTTPS listener.
+    quint16 httpsPort = 47311;
     QByteArray secret;  // hex text
     qint32 siteId = 1;
     QString webApiUrl;
@@ -29,6 +31,8 @@ struct MeetingConfig {
 
     static QString defaultPath();  // <XDG config>/netkorvel/meetingd.json
     static MeetingConfig makeDefault();
+    // The demo meeting as the first start writes it (a fresh DES key).
+    static MeetingSettings demoMeeting();
     // Reads the file, or writes the default one when there is none.
     static std::optional<MeetingConfig> loadOrCreate(const QString& path, QString* error);
     bool save(const QString& path, QString* error) const;

@@ -3,6 +3,7 @@
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace nk::relay {
 namespace op = nk::proto::op;
@@ -12,15 +13,13 @@ namespace {
 QString opOf(const QJsonObject& request) { return request.value(QLatin1String("op")).toString(); }
 
 Outbox refuse(qint64 to, const QJsonObject& request, const QString& reason) {
-    return {{Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kRefused)},
-                                             {QStringLiteral("request"), opOf(request)},
-                                             {QStringLiteral("reason"), reason}}}};
+    return {{Audience::only(to), MeetingMedia::refusal(request, reason)}};
 }
 
-}  // namespace
+qint64 encodedSize(const QJsonObject& json) { return QJsonDocument(json).toJson(QJsonDocument::Compact).size(); }
 
-bool MeetingMedia::handles(const QString& name) {
-    static const QSet<QString> ops{
+const QStringList& familyOps() {
+    static const QStringList ops{
         QLatin1String(op::kAudioMute), QLatin1String(op::kVideoDisplay), QLatin1String(op::kAsBegin),
         QLatin1String(op::kAsEnd),     QLatin1String(op::kDocOpen),      QLatin1String(op::kDocPage),
         QLatin1String(op::kDocSave),   QLatin1String(op::kDocClose),     QLatin1String(op::kAnnoAdd),
@@ -28,10 +27,40 @@ bool MeetingMedia::handles(const QString& name) {
         QLatin1String(op::kLodRemove), QLatin1String(op::kLodStart),     QLatin1String(op::kLodSkip),
         QLatin1String(op::kLodPause),  QLatin1String(op::kLodStop),
     };
-    // The question board, surveys and answer cards are passed on as they come.
-    return ops.contains(name) || name.startsWith(QLatin1String("qa.")) || name.startsWith(QLatin1String("vote.")) ||
-           name.startsWith(QLatin1String("card."));
+    return ops;
 }
+
+const QStringList kBoardFamilies{QStringLiteral("qa."), QStringLiteral("vote."), QStringLiteral("card.")};
+
+}  // namespace
+
+QJsonObject MeetingMedia::refusal(const QJsonObject& request, const QString& reason) {
+    QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
+                        {QStringLiteral("request"), opOf(request)},
+                        {QStringLiteral("reason"), reason}};
+    const QJsonValue doc = request.value(QLatin1String("doc"));
+    if (doc.isObject()) message.insert(QStringLiteral("doc"), doc.toObject().value(QLatin1String("id")));
+    else if (!doc.isUndefined()) message.insert(QStringLiteral("doc"), doc);
+    if (request.contains(QLatin1String("page"))) message.insert(QStringLiteral("page"), request.value(QLatin1String("page")));
+    if (request.value(QLatin1String("anno")).isObject())
+        message.insert(QStringLiteral("id"), request.value(QLatin1String("anno")).toObject().value(QLatin1String("id")));
+    else if (request.contains(QLatin1String("id")))
+        message.insert(QStringLiteral("id"), request.value(QLatin1String("id")));
+    return message;
+}
+
+bool MeetingMedia::handles(const QString& name) {
+    static const QSet<QString> ops(familyOps().cbegin(), familyOps().cend());
+    if (ops.contains(name)) return true;
+    // The question board, surveys and answer cards are passed on as they come.
+    for (const QString& family : kBoardFamilies)
+        if (name.size() > family.size() && name.startsWith(family)) return true;
+    return false;
+}
+
+QStringList MeetingMedia::operations() { return familyOps() + kBoardFamilies; }
+
+MeetingMedia::Kept MeetingMedia::keep(const QJsonObject& json, qint64 from) { return {json, encodedSize(json), from}; }
 
 QJsonObject MeetingMedia::passOn(qint64 from, const QJsonObject& request) {
     QJsonObject message = request;
@@ -47,7 +76,8 @@ QJsonObject MeetingMedia::itemObject(const Item& item) {
             {QStringLiteral("current"), item.current}};
 }
 
-Outbox MeetingMedia::handle(qint64 from, const QJsonObject& request) {
+Outbox MeetingMedia::handle(const Participant& writer, const QJsonObject& request) {
+    const qint64 from = writer.id;
     const QString name = opOf(request);
     if (name == QLatin1String(op::kVideoDisplay)) {
         const qint64 source = request.value(QLatin1String("id")).toInteger();
@@ -67,15 +97,16 @@ Outbox MeetingMedia::handle(qint64 from, const QJsonObject& request) {
         return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name}, {QStringLiteral("id"), from}}}};
     }
     if (name.startsWith(QLatin1String("lod."))) return lod(from, request);
-    keepDocument(name, request);
-    // Page turns go to the others: the requester turns its own page at once.
-    if (name == QLatin1String(op::kDocPage)) return {{Audience::everyoneBut(from), passOn(from, request)}};
+    if (name.startsWith(QLatin1String("doc.")) || name.startsWith(QLatin1String("anno.")))
+        return document(writer, name, request);
     return {{Audience::everyone(), passOn(from, request)}};
 }
 
 Outbox MeetingMedia::lod(qint64 from, const QJsonObject& request) {
     const QString name = opOf(request);
     if (name == QLatin1String(op::kLodAdd)) {
+        if (m_items.size() >= m_settings.maxMediaItems)
+            return refuse(from, request, QStringLiteral("the meeting holds at most %1 media items").arg(m_settings.maxMediaItems));
         Item item;
         item.id = QStringLiteral("lod-%1").arg(m_nextItem++);
         item.name = request.value(QLatin1String("name")).toString();
@@ -98,39 +129,127 @@ Outbox MeetingMedia::lod(qint64 from, const QJsonObject& request) {
                                                {QStringLiteral("item"), itemObject(*it)}}}};
 }
 
-void MeetingMedia::keepDocument(const QString& name, const QJsonObject& request) {
+Outbox MeetingMedia::document(const Participant& writer, const QString& name, const QJsonObject& request) {
+    const qint64 from = writer.id;
+    auto mayChange = [&](const Document& d) { return d.doc.from == from || writer.isHost() || (writer.role & kRolePresenter); };
     if (name == QLatin1String(op::kDocOpen)) {
         const QJsonObject doc = request.value(QLatin1String("doc")).toObject();
-        m_documents[doc.value(QLatin1String("id")).toInteger()].doc = doc;
-        return;
+        const QJsonValue idValue = doc.value(QLatin1String("id"));
+        if (!idValue.isDouble()) return refuse(from, request, QStringLiteral("bad document"));
+        const qint64 id = idValue.toInteger();
+        const auto it = m_documents.find(id);
+        qint64 freed = 0;
+        if (it != m_documents.end()) {
+            // Opening under an id already open replaces that document.
+            if (!mayChange(*it))
+                return refuse(from, request, QStringLiteral("replacing document %1 needs its opener, the presenter or the host").arg(id));
+            freed = it->doc.bytes;
+            for (const auto& page : it->annos)
+                for (const Kept& anno : page) freed += anno.bytes;
+        } else if (m_documents.size() >= m_settings.maxDocuments) {
+            return refuse(from, request, QStringLiteral("the meeting holds at most %1 documents").arg(m_settings.maxDocuments));
+        }
+        Kept kept = keep(doc, from);
+        if (m_snapshotBytes - freed + kept.bytes > m_settings.maxSnapshotBytes)
+            return refuse(from, request, QStringLiteral("the meeting's documents would exceed %1 bytes").arg(m_settings.maxSnapshotBytes));
+        m_snapshotBytes += kept.bytes - freed;
+        m_documents[id] = Document{std::move(kept), {}};
+        return {{Audience::everyone(), passOn(from, request)}};
     }
-    const auto it = m_documents.find(request.value(QLatin1String("doc")).toInteger());
-    if (it == m_documents.end()) return;
+    const qint64 docId = request.value(QLatin1String("doc")).toInteger();
+    const auto it = m_documents.find(docId);
+    if (it == m_documents.end()) return refuse(from, request, QStringLiteral("no document %1").arg(docId));
     const qint64 page = request.value(QLatin1String("page")).toInteger();
     if (name == QLatin1String(op::kDocClose)) {
+        if (!mayChange(*it))
+            return refuse(from, request, QStringLiteral("closing document %1 needs its opener, the presenter or the host").arg(docId));
+        m_snapshotBytes -= it->doc.bytes;
+        for (const auto& annos : it->annos)
+            for (const Kept& anno : annos) m_snapshotBytes -= anno.bytes;
         m_documents.erase(it);
     } else if (name == QLatin1String(op::kAnnoAdd)) {
         const QJsonObject anno = request.value(QLatin1String("anno")).toObject();
-        it->annos[page].insert(anno.value(QLatin1String("id")).toInteger(), anno);
+        const QJsonValue idValue = anno.value(QLatin1String("id"));
+        if (!idValue.isDouble()) return refuse(from, request, QStringLiteral("bad annotation"));
+        auto& annos = it->annos[page];
+        const auto old = annos.find(idValue.toInteger());
+        if (old == annos.end() && annos.size() >= m_settings.maxAnnotationsPerPage) {
+            if (annos.isEmpty()) it->annos.remove(page);
+            return refuse(from, request, QStringLiteral("a page holds at most %1 annotations").arg(m_settings.maxAnnotationsPerPage));
+        }
+        Kept kept = keep(anno, from);
+        const qint64 freed = old == annos.end() ? 0 : old->bytes;
+        if (m_snapshotBytes - freed + kept.bytes > m_settings.maxSnapshotBytes) {
+            if (annos.isEmpty()) it->annos.remove(page);
+            return refuse(from, request, QStringLiteral("the meeting's documents would exceed %1 bytes").arg(m_settings.maxSnapshotBytes));
+        }
+        m_snapshotBytes += kept.bytes - freed;
+        annos.insert(idValue.toInteger(), std::move(kept));
     } else if (name == QLatin1String(op::kAnnoRemove)) {
-        it->annos[page].remove(request.value(QLatin1String("id")).toInteger());
+        const auto page_ = it->annos.find(page);
+        if (page_ != it->annos.end()) {
+            const auto anno = page_->find(request.value(QLatin1String("id")).toInteger());
+            if (anno != page_->end()) {
+                m_snapshotBytes -= anno->bytes;
+                page_->erase(anno);
+            }
+            if (page_->isEmpty()) it->annos.erase(page_);
+        }
     } else if (name == QLatin1String(op::kAnnoClear)) {
+        for (const Kept& anno : it->annos.value(page)) m_snapshotBytes -= anno.bytes;
         it->annos.remove(page);
     }
+    // Page turns go to the others: the requester turns its own page at once.
+    if (name == QLatin1String(op::kDocPage)) return {{Audience::everyoneBut(from), passOn(from, request)}};
+    return {{Audience::everyone(), passOn(from, request)}};
 }
 
 QJsonObject MeetingMedia::snapshot() const {
-    QJsonArray docs;
-    for (const Document& d : m_documents) {
-        QJsonArray annos;
-        for (auto page = d.annos.cbegin(); page != d.annos.cend(); ++page)
-            for (const QJsonObject& anno : page.value())
-                annos.append(QJsonObject{{QStringLiteral("page"), page.key()}, {QStringLiteral("anno"), anno}});
-        docs.append(QJsonObject{{QStringLiteral("doc"), d.doc}, {QStringLiteral("annos"), annos}});
+    return {{QStringLiteral("docs"), QJsonArray()}, {QStringLiteral("items"), QJsonArray()}, {QStringLiteral("sharer"), m_sharer}};
+}
+
+Outbox MeetingMedia::snapshotMessages(qint64 to) const {
+    Outbox out;
+    for (auto d = m_documents.cbegin(); d != m_documents.cend(); ++d) {
+        out.push_back({Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kDocOpen)},
+                                                       {QStringLiteral("doc"), d->doc.json},
+                                                       {QStringLiteral("from"), d->doc.from}}});
+        for (auto page = d->annos.cbegin(); page != d->annos.cend(); ++page)
+            for (const Kept& anno : page.value())
+                out.push_back({Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kAnnoAdd)},
+                                                               {QStringLiteral("doc"), d.key()},
+                                                               {QStringLiteral("page"), page.key()},
+                                                               {QStringLiteral("anno"), anno.json},
+                                                               {QStringLiteral("from"), anno.from}}});
     }
-    QJsonArray items;
-    for (const Item& item : m_items) items.append(itemObject(item));
-    return {{QStringLiteral("docs"), docs}, {QStringLiteral("items"), items}, {QStringLiteral("sharer"), m_sharer}};
+    for (const Item& item : m_items)
+        out.push_back({Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLodAdd)},
+                                                       {QStringLiteral("from"), 0},
+                                                       {QStringLiteral("item"), itemObject(item)}}});
+    return out;
+}
+
+QString MeetingMedia::checkConsistency() const {
+    QStringList problems;
+    qint64 bytes = 0;
+    if (m_documents.size() > m_settings.maxDocuments) problems << QStringLiteral("%1 documents").arg(m_documents.size());
+    for (auto d = m_documents.cbegin(); d != m_documents.cend(); ++d) {
+        if (d->doc.json.value(QLatin1String("id")).toInteger() != d.key())
+            problems << QStringLiteral("document stored under %1 has another id").arg(d.key());
+        bytes += d->doc.bytes;
+        for (auto page = d->annos.cbegin(); page != d->annos.cend(); ++page) {
+            if (page->isEmpty()) problems << QStringLiteral("document %1 keeps an empty page %2").arg(d.key()).arg(page.key());
+            if (page->size() > m_settings.maxAnnotationsPerPage)
+                problems << QStringLiteral("page %1 of document %2 holds %3 annotations").arg(page.key()).arg(d.key()).arg(page->size());
+            for (const Kept& anno : page.value()) bytes += anno.bytes;
+        }
+    }
+    if (bytes != m_snapshotBytes) problems << QStringLiteral("snapshot bytes %1 counted as %2").arg(bytes).arg(m_snapshotBytes);
+    if (m_snapshotBytes > m_settings.maxSnapshotBytes) problems << QStringLiteral("snapshot of %1 bytes").arg(m_snapshotBytes);
+    if (m_items.size() > m_settings.maxMediaItems) problems << QStringLiteral("%1 media items").arg(m_items.size());
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        if (it->id != it.key()) problems << QStringLiteral("media item stored under %1 has another id").arg(it.key());
+    return problems.join(QStringLiteral("; "));
 }
 
 QList<qint64> MeetingMedia::videoViewers(qint64 source) const { return m_viewers.value(source).values(); }
@@ -157,6 +276,7 @@ void MeetingMedia::reset() {
     m_items.clear();
     m_nextItem = 1;
     m_documents.clear();
+    m_snapshotBytes = 0;
 }
 
 }  // namespace nk::relay

@@ -4,21 +4,33 @@
 // document and annotation requests it passes on. Main-thread object of the
 // relay, owned by its Meeting; no locking.
 
+#include "MeetingSettings.h"
 #include "Outbox.h"
+#include "Participant.h"
 
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace nk::relay {
 
 class MeetingMedia {
 public:
+    // The caps come from the meeting's settings, which outlive this object.
+    explicit MeetingMedia(const MeetingSettings& settings) : m_settings(settings) {}
+
     // True when `op` is one of the families' requests.
     static bool handles(const QString& op);
-    // A request of participant `from`; `present` answers whether an id is in the meeting.
-    Outbox handle(qint64 from, const QJsonObject& request);
+    // A refusal of `request` that names its document, page and annotation,
+    // so that the writer's engine can undo what it already did.
+    static QJsonObject refusal(const QJsonObject& request, const QString& reason);
+    // The families' request names; the board families stand as "qa.", "vote.", "card.".
+    static QStringList operations();
+    // A request of `writer`, whose MeetingRules row Meeting::handle has checked
+    // except for the document rights, which need the documents' state.
+    Outbox handle(const Participant& writer, const QJsonObject& request);
 
     // The participants who receive `source`'s video frames.
     QList<qint64> videoViewers(qint64 source) const;
@@ -27,9 +39,17 @@ public:
     // The participant whose desktop share is live, 0 for none.
     qint64 sharer() const { return m_sharer; }
 
-    // What a newcomer is told of: the open documents with their annotations,
-    // the media items and the live share.
+    // What the "joined" message carries of the families: the live share.
     QJsonObject snapshot() const;
+    // The rest of what newcomer `to` is told of, one message per open
+    // document, annotation and media item, as they were first announced, so
+    // that no frame limit can stop a join.
+    Outbox snapshotMessages(qint64 to) const;
+
+    // Empty when the state is sound; otherwise what is wrong, for tests.
+    QString checkConsistency() const;
+    int documentCount() const { return int(m_documents.size()); }
+    qint64 snapshotBytes() const { return m_snapshotBytes; }
 
     // A participant left: its subscriptions and share end.
     Outbox forget(qint64 id);
@@ -45,16 +65,25 @@ private:
     static QJsonObject passOn(qint64 from, const QJsonObject& request);
     static QJsonObject itemObject(const Item& item);
     Outbox lod(qint64 from, const QJsonObject& request);
+    Outbox document(const Participant& writer, const QString& op, const QJsonObject& request);
+
+    const MeetingSettings& m_settings;
 
     QMap<qint64, QSet<qint64>> m_viewers;  // source -> viewers
     qint64 m_sharer = 0;
     QMap<QString, Item> m_items;
-    struct Document {
-        QJsonObject doc;
-        QMap<qint64, QMap<qint64, QJsonObject>> annos;  // page -> annotation id -> annotation
+    struct Kept {
+        QJsonObject json;
+        qint64 bytes = 0;  // its encoded size, counted in m_snapshotBytes
+        qint64 from = 0;   // who sent it
     };
-    void keepDocument(const QString& op, const QJsonObject& request);
+    struct Document {
+        Kept doc;
+        QMap<qint64, QMap<qint64, Kept>> annos;  // page -> annotation id -> annotation
+    };
+    static Kept keep(const QJsonObject& json, qint64 from);
     QMap<qint64, Document> m_documents;
+    qint64 m_snapshotBytes = 0;
     qint64 m_nextItem = 1;
 };
 

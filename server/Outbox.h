@@ -23,6 +23,8 @@ struct Audience {
 struct Outgoing {
     Audience to;
     QJsonObject message;
+    // The recipients' connections close once the message is sent (an ejection).
+    bool closeAfter = false;
 };
 
 using Outbox = std::vector<Outgoing>;

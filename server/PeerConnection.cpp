@@ -6,17 +6,21 @@
 namespace nk::relay {
 namespace {
 
-// A peer that lets this much pile up unread is dropped rather than let it grow the relay.
-constexpr qint64 kMaxQueuedBytes = 64LL * 1024 * 1024;
+// A peer that lets this much pile up unread is dropped rather than let it grow
+// the relay. A newcomer's snapshot is queued at once, so this stays above the
+// default maxSnapshotBytes.
+constexpr qint64 kMaxQueuedBytes = 192LL * 1024 * 1024;
 
 }  // namespace
 
-PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, QObject* parent)
-    : QObject(parent), m_serial(serial), m_socket(socket) {
+PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, QObject* parent)
+    : QObject(parent), m_serial(serial), m_socket(socket), m_clock(std::move(clock)) {
     m_socket->setParent(this);
+    // Until the hello, the socket holds no more than the connection may send.
+    m_socket->setReadBufferSize(kMaxBytesBeforeHello + 1);
+    m_openedMs = m_lastHeardMs = m_clock();
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
-    m_lastFrame.start();
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { readFrames(); });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(QStringLiteral("connection closed by the peer")); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -55,7 +59,15 @@ void PeerConnection::readFrames() {
     if (m_closed) return;
     const QByteArray bytes = m_socket->readAll();
     if (bytes.isEmpty()) return;
-    m_lastFrame.restart();
+    if (helloAccepted()) {
+        m_lastHeardMs = m_clock();
+    } else {
+        m_bytesBeforeHello += bytes.size();
+        if (m_bytesBeforeHello > kMaxBytesBeforeHello) {
+            abort(QStringLiteral("more than %1 bytes before hello").arg(kMaxBytesBeforeHello));
+            return;
+        }
+    }
     m_reader.append(bytes);
     nk::proto::Frame frame;
     for (;;) {
@@ -65,8 +77,13 @@ void PeerConnection::readFrames() {
             abort(QStringLiteral("malformed frame: %1").arg(m_reader.error()));
             return;
         }
+        if (!helloAccepted()) m_lastHeardMs = m_clock();
         if (onFrame) onFrame(this, frame);
         if (m_closed) return;
+        if (helloAccepted() && m_readBufferBounded) {
+            m_readBufferBounded = false;
+            m_socket->setReadBufferSize(0);
+        }
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// One engine's TCP connection to the relay: frames in, frames out, the time
-// of the last frame received. Main-thread object of the relay.
+// One engine's TCP connection to the relay: frames in, frames out, and the
+// times the relay's limits need. Before its hello a connection may send at
+// most kMaxBytesBeforeHello bytes, and only a complete frame counts as a sign
+// of life; after it any byte does, so a large frame on a slow link keeps its
+// participant. The reader's buffer grows with the bytes received, never with
+// the length a frame header declares. Main-thread object of the relay.
 
 #include "engine/protocol/FrameReader.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -17,7 +20,9 @@ class Meeting;
 
 class PeerConnection : public QObject {
 public:
-    PeerConnection(qint64 serial, QTcpSocket* socket, QObject* parent);
+    using Clock = std::function<qint64()>;  // monotonic milliseconds
+
+    PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, QObject* parent);
     ~PeerConnection() override;
 
     qint64 serial() const { return m_serial; }
@@ -32,7 +37,11 @@ public:
     // Sends what is queued, then closes; `reason` goes to onClosed.
     void closeAfterSending(const QString& reason);
     void abort(const QString& reason);
-    qint64 silentMs() const { return m_lastFrame.elapsed(); }
+    qint64 silentMs() const { return m_clock() - m_lastHeardMs; }
+    qint64 ageMs() const { return m_clock() - m_openedMs; }
+    bool helloAccepted() const { return userId != 0; }
+
+    static constexpr qint64 kMaxBytesBeforeHello = 64 * 1024;
 
     // Set once the hello is accepted.
     qint64 userId = 0;
@@ -47,7 +56,11 @@ private:
     QTcpSocket* m_socket;
     QString m_peer;
     nk::proto::FrameReader m_reader;
-    QElapsedTimer m_lastFrame;
+    Clock m_clock;
+    qint64 m_openedMs = 0;
+    qint64 m_lastHeardMs = 0;
+    qint64 m_bytesBeforeHello = 0;
+    bool m_readBufferBounded = true;
     bool m_closed = false;
     bool m_lingering = false;
 };

@@ -6,8 +6,11 @@
 #include "engine/protocol/ProtocolOps.h"
 #include "platform/Log.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtEndian>
+#include <memory>
 #include <QTcpSocket>
 
 namespace nk::relay {
@@ -27,13 +30,18 @@ QJsonObject refusal(const QJsonObject& request, const QString& reason, bool fata
 
 }  // namespace
 
-RelayServer::RelayServer(MeetingConfig config, QObject* parent)
-    : QObject(parent), m_config(std::move(config)), m_tokens(m_config.secret) {
+RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
+    : QObject(parent), m_clock(std::move(clock)), m_config(std::move(config)), m_tokens(m_config.secret) {
+    if (!m_clock) {
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        m_clock = [timer] { return timer->elapsed(); };
+    }
     for (const MeetingSettings& settings : m_config.meetings)
         m_meetings[settings.id] = std::make_unique<Meeting>(settings);
     connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
     m_silenceTimer.setInterval(500);
-    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { dropSilent(); });
+    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { enforceTimeLimits(); });
     m_silenceTimer.start();
 }
 
@@ -62,7 +70,7 @@ const Meeting* RelayServer::meeting(const QString& id) const {
 
 void RelayServer::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        auto* connection = new PeerConnection(m_nextSerial++, socket, this);
+        auto* connection = new PeerConnection(m_nextSerial++, socket, m_clock, this);
         connection->onFrame = [this](PeerConnection* c, const nk::proto::Frame& frame) { onFrame(c, frame); };
         connection->onClosed = [this](PeerConnection* c, const QString& reason) { onClosed(c, reason); };
         m_connections.insert(connection, connection->serial());
@@ -109,6 +117,7 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     QString reason;
     if (it == m_meetings.end()) reason = QStringLiteral("no such meeting");
     else if (!nk::proto::LaunchCode::isValidName(name)) reason = QStringLiteral("bad name");
+    else if (it->second->isBlocked(name)) reason = QStringLiteral("this name was ejected from the meeting");
     else if (!m_tokens.verify(meetingId, name, token)) reason = QStringLiteral("the launch code is not valid for this meeting and name");
     if (!reason.isEmpty()) {
         log(QStringLiteral("connection %1 (%2) refused: %3").arg(connection->serial()).arg(connection->peer(), reason));
@@ -138,6 +147,16 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     const QString name = request.value(QLatin1String("op")).toString();
+    // What the media families keep and pass on whole must fit one frame with
+    // the sender added; a larger request would be held but reach nobody. The
+    // other requests pass on bounded fields only.
+    if (MeetingMedia::handles(name) &&
+        QJsonDocument(request).toJson(QJsonDocument::Compact).size() > nk::proto::kMaxBody - kPassOnMargin) {
+        const QString reason = QStringLiteral("the request is too large to pass on");
+        log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(reason));
+        connection->send(nk::proto::FrameWriter::control(MeetingMedia::refusal(request, reason)));
+        return;
+    }
     Outbox out;
     if (name == QLatin1String(op::kJoin)) {
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
@@ -150,7 +169,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     for (const Outgoing& o : out)
         if (o.message.value(QLatin1String("op")).toString() == QLatin1String(op::kRefused))
             log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(o.message.value(QLatin1String("reason")).toString()));
-    deliver(meeting, out);
+    deliver(meeting, out, connection->userId, &request);
     noteSize(meeting, before);
 }
 
@@ -180,7 +199,7 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->send(out);
 }
 
-void RelayServer::deliver(const Meeting& meeting, const Outbox& out) {
+void RelayServer::deliver(const Meeting& meeting, const Outbox& out, qint64 writer, const QJsonObject* request) {
     for (const Outgoing& o : out) {
         // Recipients first: a send may drop a slow peer, which changes the meeting.
         // A dropped peer is deleted later, from the event loop, so the pointers hold.
@@ -204,8 +223,27 @@ void RelayServer::deliver(const Meeting& meeting, const Outbox& out) {
             for (qint64 id : o.to.ids) add(id);
             break;
         }
-        const QByteArray frame = nk::proto::FrameWriter::control(o.message);
-        for (PeerConnection* c : recipients) c->send(frame);
+        QByteArray frame = nk::proto::FrameWriter::control(o.message);
+        if (frame.isEmpty()) {
+            const QString name = o.message.value(QLatin1String("op")).toString();
+            log(QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(name).arg(writer));
+            if (name == QLatin1String(op::kJoined)) {
+                // The newcomer learns that its join failed instead of waiting for ever.
+                frame = nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kJoined)},
+                                                         {QStringLiteral("result"), 1},
+                                                         {QStringLiteral("you"), o.message.value(QLatin1String("you"))}});
+            } else {
+                if (request && writer != 0)
+                    if (PeerConnection* c = m_byUser.value(writer))
+                        c->send(nk::proto::FrameWriter::control(
+                            refusal(*request, QStringLiteral("the answer to this request exceeds the frame limit"), false)));
+                continue;
+            }
+        }
+        for (PeerConnection* c : recipients) {
+            c->send(frame);
+            if (o.closeAfter) c->closeAfterSending(QStringLiteral("ejected from the meeting"));
+        }
     }
 }
 
@@ -225,11 +263,16 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     noteSize(meeting, before);
 }
 
-void RelayServer::dropSilent() {
-    QList<PeerConnection*> silent;
-    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it)
-        if ((*it)->silentMs() > kSilenceLimitMs) silent << *it;
-    for (PeerConnection* c : silent) c->abort(QStringLiteral("silent for %1 s").arg(kSilenceLimitMs / 1000));
+void RelayServer::enforceTimeLimits() {
+    QList<QPair<PeerConnection*, QString>> late;
+    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
+        PeerConnection* c = *it;
+        if (!c->helloAccepted() && c->ageMs() > kHelloDeadlineMs)
+            late.append({c, QStringLiteral("no hello within %1 s").arg(kHelloDeadlineMs / 1000)});
+        else if (c->silentMs() > kSilenceLimitMs)
+            late.append({c, QStringLiteral("silent for %1 s").arg(kSilenceLimitMs / 1000)});
+    }
+    for (const auto& [c, reason] : late) c->abort(reason);
 }
 
 }  // namespace nk::relay

@@ -1,8 +1,11 @@
 #pragma once
 // The conference relay: accepts engine connections, checks each hello
 // against its launch token, hands requests to the meeting model and fans the
-// answers out. A malformed frame, or 5 s without any frame, closes that one
-// connection; a closed connection leaves its meeting for the others.
+// answers out. A malformed frame, no complete hello within 5 s, more than
+// 64 KiB before the hello, or 5 s of silence closes that one connection; a
+// closed connection leaves its meeting for the others. A message too large
+// for a frame is not sent: it is logged, and the writer of the request is
+// answered with a refusal (a newcomer with a failed join).
 //
 // Lives on the thread that runs its event loop (the main thread of
 // netkorvel-meetingd); no locking.
@@ -15,6 +18,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,7 +32,9 @@ class PeerConnection;
 
 class RelayServer : public QObject {
 public:
-    explicit RelayServer(MeetingConfig config, QObject* parent = nullptr);
+    using Clock = std::function<qint64()>;  // monotonic milliseconds; tests pass their own
+
+    explicit RelayServer(MeetingConfig config, QObject* parent = nullptr, Clock clock = {});
     ~RelayServer() override;
 
     bool listen(const QString& address, quint16 port, QString* error);
@@ -36,6 +42,13 @@ public:
     const Meeting* meeting(const QString& id) const;
 
     static constexpr int kSilenceLimitMs = 5000;
+    static constexpr int kHelloDeadlineMs = 5000;
+    // Room a passed-on request needs in its frame beyond its own bytes ("from").
+    static constexpr int kPassOnMargin = 1024;
+
+    // Closes the connections past a time limit; the relay's timer calls it twice a second.
+    void enforceTimeLimits();
+    int connectionCount() const { return int(m_connections.size()); }
 
 private:
     void accept();
@@ -45,10 +58,11 @@ private:
     void request(PeerConnection* connection, const QJsonObject& request);
     // A media frame of a participant, to its receivers with the sender id in front.
     void media(PeerConnection* connection, const nk::proto::Frame& frame);
-    void deliver(const Meeting& meeting, const Outbox& out);
+    // `request` is the writer's request the messages answer, null for none.
+    void deliver(const Meeting& meeting, const Outbox& out, qint64 writer = 0, const QJsonObject* request = nullptr);
     void noteSize(const Meeting& meeting, int before);
-    void dropSilent();
 
+    Clock m_clock;
     MeetingConfig m_config;
     LaunchTokens m_tokens;
     QTcpServer m_server;

@@ -1,19 +1,30 @@
-// netkorvel-meetingd: the local meeting service's conference relay.
+// netkorvel-meetingd: the local meeting service: the conference relay and
+// the HTTPS endpoints of the quick login.
 //
-//   netkorvel-meetingd [--config F] [--listen A] [--port P]   serve (P 0: any free port)
+//   netkorvel-meetingd [--config F] [--listen A] [--port P] [--https-port H]
+//                                                             serve (0: any free port)
+//   netkorvel-meetingd --configure-client [...]               point the client's settings here
 //   netkorvel-meetingd --launch-code <meeting> <name> [...]   print an engine launch code
 //   netkorvel-meetingd --status [...]                         exit 0 when the relay answers
 
+#include "HttpService.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
+#include "QuickLogin.h"
 #include "RelayServer.h"
 #include "ServiceProbe.h"
+#include "TlsFiles.h"
+#include "center/CenterDefaultsKeys.h"
 #include "engine/protocol/LaunchCode.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -36,6 +47,13 @@ QString connectHost(const QString& listen) {
     return listen == QLatin1String("0.0.0.0") || listen == QLatin1String("::") ? QStringLiteral("127.0.0.1") : listen;
 }
 
+std::optional<quint16> portValue(const QString& text) {
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port > 65535) return std::nullopt;
+    return quint16(port);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +71,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption launchOption(QStringLiteral("launch-code"),
                                           QStringLiteral("Print the engine launch code of participant <name> in <meeting>."));
     const QCommandLineOption statusOption(QStringLiteral("status"), QStringLiteral("Exit 0 when the relay answers."));
-    parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption});
+    const QCommandLineOption httpsPortOption(QStringLiteral("https-port"),
+                                             QStringLiteral("Port of the HTTPS endpoints (0: any free port)."),
+                                             QStringLiteral("port"));
+    const QCommandLineOption tlsOption(QStringLiteral("tls-folder"), QStringLiteral("Folder of the CA and server certificate."),
+                                       QStringLiteral("folder"), nk::relay::TlsFiles::defaultFolder());
+    const QCommandLineOption clientOption(QStringLiteral("configure-client"),
+                                          QStringLiteral("Write the client's settings for this service: its CA and quick-login server."));
+    parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption, httpsPortOption, tlsOption,
+                       clientOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name."));
     parser.process(app);
@@ -62,12 +88,13 @@ int main(int argc, char** argv) {
     auto config = nk::relay::MeetingConfig::loadOrCreate(parser.value(configOption), &error);
     if (!config) return fail(error);
     if (parser.isSet(listenOption)) config->listen = parser.value(listenOption);
-    if (parser.isSet(portOption)) {
-        bool ok = false;
-        const uint port = parser.value(portOption).toUInt(&ok);
-        if (!ok || port > 65535) return fail(QStringLiteral("bad port %1").arg(parser.value(portOption)));
-        config->port = quint16(port);
+    for (const auto& [option, field] : {std::pair{&portOption, &config->port}, std::pair{&httpsPortOption, &config->httpsPort}}) {
+        if (!parser.isSet(*option)) continue;
+        const auto port = portValue(parser.value(*option));
+        if (!port) return fail(QStringLiteral("bad port %1").arg(parser.value(*option)));
+        *field = *port;
     }
+    const nk::relay::TlsFiles tls(parser.value(tlsOption));
 
     if (parser.isSet(launchOption)) {
         const QStringList args = parser.positionalArguments();
@@ -85,19 +112,47 @@ int main(int argc, char** argv) {
         std::printf("%s\n", text.toLatin1().constData());
         return 0;
     }
+    if (parser.isSet(clientOption)) {
+        if (config->httpsPort == 0) return fail(QStringLiteral("give the running service's --https-port"));
+        if (!tls.ensure(&error)) return fail(error);
+        // The CA is trusted in addition to the system's roots, never instead.
+        auto& defaults = nk::UserDefaults::standard();
+        defaults.setString(QString::fromLatin1(nk::HttpClient::kExtraCAFileKey), tls.caFile());
+        defaults.setString(QString::fromLatin1(nk::centerkeys::kServerIP), connectHost(config->listen));
+        defaults.setString(QString::fromLatin1(nk::centerkeys::kServerPort), QString::number(config->httpsPort));
+        std::printf("client settings written to %s\n", defaults.filePath().toUtf8().constData());
+        return 0;
+    }
     if (parser.isSet(statusOption)) {
         if (config->port == 0) return fail(QStringLiteral("give the relay's --port"));
         return nk::relay::ServiceProbe::answers(connectHost(config->listen), config->port, 2000) ? 0 : 1;
     }
 
     raiseOpenFileLimit();
+    if (!tls.ensure(&error)) return fail(error);
     const QString listen = config->listen;
     const quint16 port = config->port;
+    const nk::relay::MeetingConfig settings = *config;
     nk::relay::RelayServer server(std::move(*config));
     if (!server.listen(listen, port, &error)) return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(port).arg(error));
-    // Tests and run.sh read this line to learn the port.
+
+    // The quick login answers launch codes for the relay's real port, so it
+    // is made once the relay listens; the join address needs its own port,
+    // known once it listens too.
+    std::unique_ptr<nk::relay::QuickLogin> quickLogin;
+    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin](const nk::relay::HttpServiceRequest& request) {
+        if (request.path == "/rest/user/quickLoginNet") return quickLogin->answer(request);
+        return nk::relay::HttpServiceReply::json(404, R"({"errorCode":404,"msg":"not found"})");
+    });
+    if (!https.listen(tls, listen, settings.httpsPort, &error))
+        return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
+    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port());
+
+    // Tests and run.sh read these lines to learn the ports: the relay's first.
     std::printf("netkorvel-meetingd listening on %s:%u\n", listen.toUtf8().constData(), unsigned(server.port()));
+    std::printf("netkorvel-meetingd https listening on %s:%u\n", listen.toUtf8().constData(), unsigned(https.port()));
     std::fflush(stdout);
-    nk::log::write(QStringLiteral("[meetingd] listening on %1:%2, configuration %3").arg(listen).arg(server.port()).arg(parser.value(configOption)));
+    nk::log::write(QStringLiteral("[meetingd] listening on %1:%2 (relay) and %3 (https), configuration %4, CA %5")
+                       .arg(listen).arg(server.port()).arg(https.port()).arg(parser.value(configOption), tls.caFile()));
     return app.exec();
 }

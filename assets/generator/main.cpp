@@ -1,7 +1,10 @@
 // nk_assetgen: draws the program's images at build time.
 //   nk_assetgen <output folder>
-// Writes <output folder>/emotion/... Every image is drawn by our own code.
+// Writes <output folder>/emotion/..., <output folder>/document/... and
+// <output folder>/images/... Every image is drawn by our own code.
+#include "ControlAssets.h"
 #include "EmotionAssets.h"
+#include "PageAssets.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -16,5 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = args.at(1);
-    return EmotionAssets::write(out + QStringLiteral("/emotion")) ? 0 : 1;
+    const bool emotion = EmotionAssets::write(out + QStringLiteral("/emotion"));
+    const bool document = PageAssets::write(out + QStringLiteral("/document"));
+    const bool images = ControlAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images ? 0 : 1;
 }

@@ -1,12 +1,4 @@
-#include "bridge/QNMeetingManager.h"
-#include "center/QNMeetingCenter.h"
-#include "diagnosis/FileUtil.h"
-#include "media/VLASStreamRender.h"
-#include "media/VLVideoRender.h"
-#include "platform/Geometry.h"
-#include "platform/Log.h"
-#include "platform/MainDispatcher.h"
-#include "util/QNDispatchThreadHelp.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -14,17 +6,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netkorvel"));
-    nk::log::installQtMessageHandler();
-    nk::geometry::announceGuards();
-    // The main-queue receiver and the runner exist before any other thread starts.
-    nk::MainDispatcher::instance();
-    QNDispatchThreadHelp::sharedInstance();
-    // Upward calls of the lower layers, then the engine bridge.
-    FileUtil::registerWithBridge();
-    VideoRenderCalls::install(VLVideoRender::sharedInstance());
-    DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
-    LodEngineRequests::install(QNMeetingManager::sharedInstance());
-    MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
+    nk::app::start();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("netkorvel"));

@@ -5,7 +5,11 @@
 
 #include <LqRoutine/IAsEvent.h>
 
+#include <memory>
+
 class QImage;
+class VLVideoFrame;
+class VLVideoFrameRGB;
 
 class ASDelegate {
 public:
@@ -18,6 +22,9 @@ public:
     // The answer of the bridge's own OnAsCaptureData handler.
     virtual bool OnAsCaptureData(std::string&, int32_t&, int32_t&) { return false; }
     virtual int32_t OnAsQueryFps() { return 0; }
-    // A received frame as an image, on the main thread, before the delegate.
-    virtual void renderDesktopShareFrame(const QImage&) {}
+    // A received frame, on the main thread, before the delegate: as an
+    // image, as a YUV record, as an RGB record (records valid during the call).
+    virtual void OnRenderASStreamFrame(const QImage&) {}
+    virtual void OnRenderASStreamFrameYUV(const std::shared_ptr<VLVideoFrame>&) {}
+    virtual void OnRenderASStreamFrameRGB(const std::shared_ptr<VLVideoFrameRGB>&) {}
 };

@@ -3,13 +3,13 @@
 // engine asks for capture devices or starts and stops the capture. The frame
 // receiver of a started capture is the camera renderer (CameraRenderCalls).
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
-class CameraCaptureCalls : public BridgeCallSlot<CameraCaptureCalls> {
+class CameraCaptureCalls : public nk::CallSlot<CameraCaptureCalls> {
 public:
     virtual ~CameraCaptureCalls() = default;
 

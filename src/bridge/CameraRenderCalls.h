@@ -5,14 +5,14 @@
 // data sink under the same lock, so a frame goes into the old sink, the new
 // one or nowhere.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <cstdint>
 #include <mutex>
 
 class IVideoDataSink;
 
-class CameraRenderCalls : public BridgeCallSlot<CameraRenderCalls> {
+class CameraRenderCalls : public nk::CallSlot<CameraRenderCalls> {
 public:
     virtual ~CameraRenderCalls() = default;
 

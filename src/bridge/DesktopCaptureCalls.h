@@ -4,14 +4,14 @@
 // and rows without padding; it is read only while lock() is held, because the
 // capture closures fill it on the main thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QByteArray>
 #include <QSizeF>
 #include <cstdint>
 #include <mutex>
 
-class DesktopCaptureCalls : public BridgeCallSlot<DesktopCaptureCalls> {
+class DesktopCaptureCalls : public nk::CallSlot<DesktopCaptureCalls> {
 public:
     virtual ~DesktopCaptureCalls() = default;
 

@@ -4,11 +4,11 @@
 // bytes before it returns and converts and delivers the frame on the main
 // thread. Called on the engine's calling thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <cstdint>
 
-class DesktopShareRenderCalls : public BridgeCallSlot<DesktopShareRenderCalls> {
+class DesktopShareRenderCalls : public nk::CallSlot<DesktopShareRenderCalls> {
 public:
     virtual ~DesktopShareRenderCalls() = default;
 

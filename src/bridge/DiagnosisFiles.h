@@ -1,20 +1,20 @@
 #pragma once
 // What the bridge asks of the diagnosis subsystem's file helper (FileUtil).
-// The diagnosis layer registers its implementation at start-up; tests
-// register fakes. Main thread.
+// The diagnosis layer installs its implementation at start-up; tests install
+// fakes. Until then the stand-in removes nothing and names no folder. Main
+// thread.
+
+#include "platform/CallSlot.h"
 
 #include <QString>
 
-class DiagnosisFiles {
+class DiagnosisFiles : public nk::CallSlot<DiagnosisFiles> {
 public:
     virtual ~DiagnosisFiles() = default;
 
     // Deletes the cached data of shared documents of earlier meetings.
-    virtual void removeAllDocumentData() = 0;
+    virtual void removeAllDocumentData() {}
     // The folder of the diagnosis logs; the caller creates it when missing.
-    virtual QString getDiagnosisRootFilePath() = 0;
-
-    // Null until registered. Registering null withdraws the implementation.
-    static DiagnosisFiles* shared();
-    static void registerShared(DiagnosisFiles* files);
+    // Empty when no folder is known.
+    virtual QString getDiagnosisRootFilePath() { return QString(); }
 };

@@ -4,7 +4,7 @@
 // event. Ids arrive widened to 64 bits. Called on the engine's calling
 // thread; the manager posts its own notifications on the main thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +13,11 @@ class VLAnnoBase;
 class VLDocDocument;
 class VLDocPage;
 
-class DocumentManagerCalls : public BridgeCallSlot<DocumentManagerCalls> {
+class DocumentManagerCalls : public nk::CallSlot<DocumentManagerCalls> {
 public:
     virtual ~DocumentManagerCalls() = default;
 
-    virtual void OnDocJoinConfirm(bool result) { (void)result; }
+    virtual void OnDocJoinConfirm(int8_t result) { (void)result; }
     virtual void OnDocOpened(const std::shared_ptr<VLDocDocument>& document) { (void)document; }
     virtual void OnDocClosed(uint64_t docId) { (void)docId; }
     virtual void OnDocGotoPage(uint64_t docId, uint64_t pageId, int32_t step) {

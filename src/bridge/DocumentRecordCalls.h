@@ -5,7 +5,7 @@
 // made here copy what they need, except that a client annotation refers to
 // its engine annotation (and owns it while ownsEngineAnno() is true).
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ class VLAnnoBase;
 class VLDocDocument;
 class VLDocPage;
 
-class DocumentRecordCalls : public BridgeCallSlot<DocumentRecordCalls> {
+class DocumentRecordCalls : public nk::CallSlot<DocumentRecordCalls> {
 public:
     virtual ~DocumentRecordCalls() = default;
 

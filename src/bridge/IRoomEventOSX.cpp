@@ -7,6 +7,7 @@
 #include "util/ValueConversions.h"
 
 #include <QCoreApplication>
+#include <limits>
 
 namespace keys = nk::bridgekeys;
 
@@ -73,11 +74,12 @@ bool IRoomEventOSX::OnSettingQuery(const std::string& key, int32_t& val) {
     if (m_owner && !key.empty()) m_owner->OnSettingQuery(key, val);
     auto& defaults = nk::UserDefaults::standard();
     auto stored = [&](const char* name, int32_t fallback, std::optional<int32_t> floor) {
-        int32_t value = fallback;
-        if (defaults.contains(QLatin1String(name))) {
-            value = int32_t(integerValue(defaults.valueForKey(QLatin1String(name))));
-            if (floor && value < *floor) value = *floor;
-        }
+        // A stored value that no int32 holds reads as absent.
+        if (!defaults.contains(QLatin1String(name))) return fallback;
+        const qint64 wide = integerValue(defaults.valueForKey(QLatin1String(name)));
+        if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) return fallback;
+        int32_t value = int32_t(wide);
+        if (floor && value < *floor) value = *floor;
         return value;
     };
     if (key == keys::kSaveVideoWidth) {

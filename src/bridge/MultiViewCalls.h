@@ -3,11 +3,11 @@
 // bits, read and written as a plain value (bit 0x8: a desktop share began).
 // Main thread, like the engine's events.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QtGlobal>
 
-class MultiViewCalls : public BridgeCallSlot<MultiViewCalls> {
+class MultiViewCalls : public nk::CallSlot<MultiViewCalls> {
 public:
     enum : qint64 { kShowModeDesktopShareBegun = 0x8 };
 

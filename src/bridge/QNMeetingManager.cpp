@@ -80,7 +80,7 @@ void QNMeetingManager::installSinkIfMissing(Family family) {
     case Family::Doc:
         if (mDocEvent) return;
         // Cached document data of earlier meetings goes first.
-        if (DiagnosisFiles* files = DiagnosisFiles::shared()) files->removeAllDocumentData();
+        DiagnosisFiles::current().removeAllDocumentData();
         mDocEvent = std::make_unique<IDocEventOSX>(this);
         mRoutine->SetDocEvent(mDocEvent.get());
         return;
@@ -338,6 +338,8 @@ void QNMeetingManager::invalidate() {
                      Family::As, Family::Lod})
         deleteSink(f);
     if (mRoutine) {
+        // No frame may reach the engine's input, and no camera stay open, once it is gone.
+        endCaptureForEngineRelease();
         if (auto release = EngineLibrary::current().RoutineRelease) release();
         mRoutine = nullptr;
     }

@@ -83,7 +83,7 @@ bool QNMeetingManagerAudio::AudioStreamStop() {
 
 void QNMeetingManagerAudio::OnAudioJoinConfirm(int8_t result) {
     if (auto controller = audioController()) controller->OnAudioJoinConfirm(result);
-    if (auto* delegate = audioDelegate()) delegate->didReceiveAudioModuleInitResult(meetingManager(), result != 0);
+    if (auto* delegate = audioDelegate()) delegate->didReceiveAudioModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerAudio::OnAudioMicAvailable(int8_t available) {

@@ -82,7 +82,7 @@ std::shared_ptr<VLChatMessage> QNMeetingManagerChat::ChatMessageWithText(const s
 
 void QNMeetingManagerChat::OnChatJoinConfirm(int8_t result) {
     if (auto controller = chatController()) controller->OnChatJoinConfirm(result);
-    if (auto* delegate = chatDelegate()) delegate->didReceiveChatModuleInitResult(meetingManager(), result != 0);
+    if (auto* delegate = chatDelegate()) delegate->didReceiveChatModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerChat::OnChatMyselfEnable(int8_t enabled) {

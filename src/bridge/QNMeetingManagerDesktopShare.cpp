@@ -27,7 +27,7 @@ bool QNMeetingManagerDesktopShare::AsForceKey() {
 void QNMeetingManagerDesktopShare::OnAsJoinConfirm(int8_t result) {
     if (auto controller = asController()) controller->OnAsJoinConfirm(result);
     if (auto* delegate = streamDelegate())
-        delegate->didReceiveDesktopShareModuleInitResult(meetingManager(), result != 0);
+        delegate->didReceiveDesktopShareModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerDesktopShare::OnAsBegin(int64_t userId) {

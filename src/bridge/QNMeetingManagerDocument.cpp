@@ -98,9 +98,9 @@ LqDocument* QNMeetingManagerDocument::DocGetCurrentDoc() {
 // ---- Handlers: convert, document manager, raw observer, delegate -----------
 
 void QNMeetingManagerDocument::OnDocJoinConfirm(int8_t result) {
-    DocumentManagerCalls::current().OnDocJoinConfirm(result != 0);
+    DocumentManagerCalls::current().OnDocJoinConfirm(result);
     if (auto controller = docController()) controller->OnDocJoinConfirm(result);
-    if (auto* delegate = documentDelegate()) delegate->didReceiveDocModuleInitResult(meetingManager(), result != 0);
+    if (auto* delegate = documentDelegate()) delegate->didReceiveDocModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerDocument::OnDocOpened(LqDocument* doc) {

@@ -73,9 +73,9 @@ bool QNMeetingManagerLod::LodSetPlayParam(int32_t nWidth, int32_t nHeight, int32
 // ---- Handlers: convert, media manager, raw observer, delegate ---------------
 
 void QNMeetingManagerLod::OnLodJoinConfirm(int8_t result) {
-    VLLodManager::shareLodMediaManager()->OnLodJoinConfirm(result != 0);
+    VLLodManager::shareLodMediaManager()->OnLodJoinConfirm(result);
     if (auto controller = lodController()) controller->OnLodJoinConfirm(result);
-    if (auto* delegate = lodDelegate()) delegate->didReceiveLodModuleInitResult(meetingManager(), result != 0);
+    if (auto* delegate = lodDelegate()) delegate->didReceiveLodModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerLod::OnLodFailed(const std::string& strID) {

@@ -59,7 +59,7 @@ void QNMeetingManagerQa::setQaHistoryMode(qint64 mode) {
 
 void QNMeetingManagerQa::OnQaJoinConfirm(int32_t result) {
     if (auto controller = qaController()) controller->OnQaJoinConfirm(result);
-    if (auto* delegate = questionDelegate()) delegate->didReceiveQaModuleInitResult(meetingManager(), result != 0);
+    if (auto* delegate = questionDelegate()) delegate->didReceiveQaModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerQa::OnQaSettingUpdate(int8_t bAutoDispatch, int8_t bAutoPublishQuestion, int8_t bQAEnable) {

@@ -65,7 +65,7 @@ bool QNMeetingManagerVideo::VideoGetParam(int64_t userId, int32_t* nWidth, int32
 
 void QNMeetingManagerVideo::OnVideoJoinConfirm(int8_t result) {
     if (auto controller = videoController()) controller->OnVideoJoinConfirm(result);
-    if (auto* delegate = videoDelegate()) delegate->didReceiveVideoModuleInitResult(meetingManager(), result != 0);
+    if (auto* delegate = videoDelegate()) delegate->didReceiveVideoModuleInitResult(meetingManager(), result);
 }
 
 void QNMeetingManagerVideo::OnVideoCameraAvailiable(int8_t available) {
@@ -190,9 +190,10 @@ bool QNMeetingManagerVideo::OnVideoStartCaptureVideo(IVideoDataSink* vSink, cons
     return true;
 }
 
-bool QNMeetingManagerVideo::OnVideoStopCaptureVideo() {
+void QNMeetingManagerVideo::endCaptureForEngineRelease() {
     CameraRenderCalls& render = CameraRenderCalls::current();
     {
+        // Under the renderer's lock: a frame goes into the old sink or nowhere.
         std::lock_guard<std::recursive_mutex> guard(render.lock());
         render.setDataSink(nullptr);
         render.setIsStart(false);
@@ -200,6 +201,10 @@ bool QNMeetingManagerVideo::OnVideoStopCaptureVideo() {
         render.setCloseSendCount(0);
     }
     CameraCaptureCalls::current().stopCameraCapture();
+}
+
+bool QNMeetingManagerVideo::OnVideoStopCaptureVideo() {
+    endCaptureForEngineRelease();
     if (auto controller = videoController()) (void)controller->OnVideoStopCaptureVideo();
     return true;
 }

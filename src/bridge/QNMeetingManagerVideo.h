@@ -48,6 +48,9 @@ public:
     bool OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::string& strUniqueName, int32_t width,
                                   int32_t height, int32_t fps);
     bool OnVideoStopCaptureVideo();
+    // The engine goes away: the renderer stops feeding its frame input and the
+    // camera closes, without any delegate being told.
+    static void endCaptureForEngineRelease();
     // 1 when the system has a camera, else 0: the engine is told of one.
     int32_t OnVideoNumberOfCaptureDevices();
     // Both names carry the chosen device's unique id.

@@ -100,7 +100,7 @@ bool QNMeetingManagerVote::CardEnd() {
 void QNMeetingManagerVote::OnVoteJoinConfirm(int8_t result) {
     if (auto controller = voteController()) controller->OnVoteJoinConfirm(result);
     if (auto* delegate = investigationDelegate())
-        delegate->didReceiveInvestigationModuleInitResult(meetingManager(), result != 0);
+        delegate->didReceiveInvestigationModuleInitResult(meetingManager(), result);
 }
 
 #define NK_SURVEY_HANDLER(Handler, DelegateOperation)                                              \

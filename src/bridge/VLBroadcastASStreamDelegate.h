@@ -7,6 +7,7 @@
 #include "bridge/VLWeakTarget.h"
 
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
 class QImage;
@@ -17,7 +18,7 @@ class VLVideoFrameRGB;
 class VLBroadcastASStreamDelegate : public VLWeakTarget {
 public:
     // "broadcastManager:didReceiveDesktopShareModuleInitResult:"
-    virtual void didReceiveDesktopShareModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveDesktopShareModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:didActivateDesktopShare:" another participant shares
     virtual void didActivateDesktopShare(QNMeetingManager*, qint64 userID) { Q_UNUSED(userID); }
     // "broadcastManagerDidInactivateDesktopShare:"

@@ -7,13 +7,14 @@
 #include "bridge/VLWeakTarget.h"
 
 #include <QtGlobal>
+#include <cstdint>
 
 class QNMeetingManager;
 
 class VLBroadcastAudioDelegate : public VLWeakTarget {
 public:
     // "broadcastManager:didReceiveAudioModuleInitResult:"
-    virtual void didReceiveAudioModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveAudioModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:isMicrophoneAvailable:"
     virtual void isMicrophoneAvailable(QNMeetingManager*, bool available) { Q_UNUSED(available); }
     // "broadcastManagerDidActivateMicrophone:"

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
 class QNMeetingManager;
@@ -19,7 +20,7 @@ public:
     using User = std::shared_ptr<VLUserInfo>;
 
     // "broadcastManager:didReceiveChatModuleInitResult:"
-    virtual void didReceiveChatModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveChatModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:didSetChattingEnabled:"
     virtual void didSetChattingEnabled(QNMeetingManager*, bool enabled) { Q_UNUSED(enabled); }
     // "broadcastManager:didChatEmotionIconUpdate:"

@@ -7,6 +7,7 @@
 #include "bridge/VLWeakTarget.h"
 
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
 class QNMeetingManager;
@@ -21,7 +22,7 @@ public:
     using Anno = std::shared_ptr<VLAnnoBase>;
 
     // "broadcastManager:didReceiveDocModuleInitResult:"
-    virtual void didReceiveDocModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveDocModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:didOpenDocument:"
     virtual void didOpenDocument(QNMeetingManager*, const Document& document) { Q_UNUSED(document); }
     // "broadcastManager:didCloseDocument:"

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
 class QNMeetingManager;
@@ -22,7 +23,7 @@ public:
     using CardResults = QList<std::shared_ptr<VLCardAnswerInfo>>;
 
     // "broadcastManager:didReceiveInvestigationModuleInitResult:"
-    virtual void didReceiveInvestigationModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveInvestigationModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:didAddNewInvestigation:"
     virtual void didAddNewInvestigation(QNMeetingManager*, const Investigation& survey) { Q_UNUSED(survey); }
     // "broadcastManager:didRemoveInvestigation:"

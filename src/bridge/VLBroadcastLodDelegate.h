@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
 class QNMeetingManager;
@@ -18,7 +19,7 @@ public:
     using Item = std::shared_ptr<VLLiveodItem>;
 
     // "broadcastManager:didReceiveLodModuleInitResult:"
-    virtual void didReceiveLodModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveLodModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:didLodFailed:"
     virtual void didLodFailed(QNMeetingManager*, const QString& lodID) { Q_UNUSED(lodID); }
     // "broadcastManager:didLodStart:"

@@ -6,6 +6,7 @@
 #include "bridge/VLWeakTarget.h"
 
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
 class QNMeetingManager;
@@ -16,7 +17,7 @@ public:
     using Question = std::shared_ptr<VLQuestion>;
 
     // "broadcastManager:didReceiveQaModuleInitResult:"
-    virtual void didReceiveQaModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveQaModuleInitResult(QNMeetingManager*, int32_t result) { Q_UNUSED(result); }
     // "broadcastManager:didSetQaEnabled:QuestionAutoDispatch:QuestionAutoPublish:"
     virtual void didSetQaEnabledQuestionAutoDispatchQuestionAutoPublish(QNMeetingManager*, bool enabled,
                                                                         bool autoDispatch, bool autoPublish) {

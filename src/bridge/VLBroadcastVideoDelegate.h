@@ -7,19 +7,21 @@
 
 #include <QStringList>
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 class QNMeetingManager;
 class VLUserInfo;
 class VLVideoFrame;
+class VLVideoFrameRGB;
 
 class VLBroadcastVideoDelegate : public VLWeakTarget {
 public:
     using User = std::shared_ptr<VLUserInfo>;
 
     // "broadcastManager:didReceiveVideoModuleInitResult:"
-    virtual void didReceiveVideoModuleInitResult(QNMeetingManager*, bool result) { Q_UNUSED(result); }
+    virtual void didReceiveVideoModuleInitResult(QNMeetingManager*, int8_t result) { Q_UNUSED(result); }
     // "broadcastManager:isCameraAvailable:"
     virtual void isCameraAvailable(QNMeetingManager*, bool available) { Q_UNUSED(available); }
     // "broadcastManagerDidActivateCamera:"
@@ -48,8 +50,14 @@ public:
     // start; no answer (the default) starts it.
     virtual std::optional<bool> didStartCaptureVideo(QNMeetingManager*) { return std::nullopt; }
     // "broadcastManager:userID:renderVideoFrame:" on the main thread, from
-    // the video renderer.
+    // the video renderer. The record is valid during the call only.
     virtual void userIDRenderVideoFrame(QNMeetingManager*, qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
+        Q_UNUSED(userID);
+        Q_UNUSED(frame);
+    }
+    // "broadcastManager:userID:renderVideoFrameRGB:" likewise, converted.
+    virtual void userIDRenderVideoFrameRGB(QNMeetingManager*, qint64 userID,
+                                           const std::shared_ptr<VLVideoFrameRGB>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }

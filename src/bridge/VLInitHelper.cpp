@@ -39,9 +39,11 @@ QString textOf(const QJsonValue& v) {
     case QJsonValue::String:
         return v.toString();
     case QJsonValue::Double: {
-        const double d = v.toDouble();
-        if (d == double(qint64(d))) return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
+        // An integer is written exactly (an id beyond 2^53 keeps its last
+        // digit); toInteger answers its default for anything no qint64 holds.
+        const qint64 exact = v.toInteger(0);
+        if (exact == v.toInteger(1)) return QString::number(exact);
+        return QString::number(v.toDouble(), 'g', 17);
     }
     case QJsonValue::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -341,8 +343,7 @@ QString VLInitHelper::generateParamsStringFromDictionary(const QJsonObject& answ
 }
 
 bool VLInitHelper::redirectNSlogToDocumentFolder() {
-    DiagnosisFiles* files = DiagnosisFiles::shared();
-    const QString folder = files ? files->getDiagnosisRootFilePath() : QString();
+    const QString folder = DiagnosisFiles::current().getDiagnosisRootFilePath();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         LQSDK_LOG(QStringLiteral("no diagnosis folder"));
         return false;

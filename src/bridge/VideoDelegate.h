@@ -9,6 +9,7 @@
 #include <memory>
 
 class VLVideoFrame;
+class VLVideoFrameRGB;
 
 class VideoDelegate {
 public:
@@ -31,4 +32,6 @@ public:
     virtual bool OnVideoStopCaptureVideo() { return false; }
     // "OnUserID:renderVideoFrame:" a copied received frame, on the main thread.
     virtual void OnUserIDRenderVideoFrame(qint64, const std::shared_ptr<VLVideoFrame>&) {}
+    // "OnUserID:renderVideoFrameRGB:" a converted received frame, on the main thread.
+    virtual void OnUserIDRenderVideoFrameRGB(qint64, const std::shared_ptr<VLVideoFrameRGB>&) {}
 };

@@ -4,11 +4,11 @@
 // may reuse its buffer at once) and does its drawing work on the main thread.
 // Called on the engine's calling thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <cstdint>
 
-class VideoRenderCalls : public BridgeCallSlot<VideoRenderCalls> {
+class VideoRenderCalls : public nk::CallSlot<VideoRenderCalls> {
 public:
     virtual ~VideoRenderCalls() = default;
 

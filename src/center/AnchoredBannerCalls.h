@@ -3,14 +3,14 @@
 // (QNDismissAlertController::showDismissAlertMessage), which the UI
 // registers at start-up. Main thread only; the stand-in shows nothing.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QString>
 #include <QtGlobal>
 
 class QObject;
 
-class AnchoredBannerCalls : public BridgeCallSlot<AnchoredBannerCalls> {
+class AnchoredBannerCalls : public nk::CallSlot<AnchoredBannerCalls> {
 public:
     virtual ~AnchoredBannerCalls() = default;
     // `message` over `control` at `position` (0 to 1) of its free height, in

@@ -4,8 +4,10 @@
 #include "EngineLog.h"
 #include "RoomSession.h"
 #include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/PageFormat.h"
 #include "engine/protocol/ProtocolOps.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QtEndian>
@@ -13,16 +15,88 @@
 
 namespace nk::engine {
 namespace op = nk::proto::op;
+using nk::proto::PageFormat;
 
 namespace {
 
 constexpr int kLevelPeriodMs = 1000;
 constexpr int kPlayingPeriodMs = 500;
 constexpr int kDocumentPages = 3;
+constexpr QSize kGeneratedPageSize(800, 600);
 
 int64_t integer(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toInteger(); }
 std::string text(const QJsonObject& m, const char* field) {
     return m.value(QLatin1String(field)).toString().toStdString();
+}
+
+QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+
+LqPage* newPage(uint32_t id, int width, int height, const QByteArray& data, const QByteArray& config) {
+    auto* page = new LqPage;
+    page->id(id);
+    page->name("page " + std::to_string(id + 1));
+    page->width(int16_t(width));
+    page->height(int16_t(height));
+    page->data(data.toStdString());
+    page->animationConfig(config.toStdString());
+    return page;
+}
+
+// An image document: one page of the file's bytes, sized from its header.
+bool addImagePage(LqDocument& doc, const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot be read: %1").arg(file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.read(PageFormat::kMaxImageFileBytes + 1);
+    if (bytes.size() > PageFormat::kMaxImageFileBytes) {
+        *error = QStringLiteral("exceeds %1 bytes").arg(PageFormat::kMaxImageFileBytes);
+        return false;
+    }
+    const std::optional<QSize> size = PageFormat::imageSize(bytes, error);
+    if (!size) return false;
+    if (size->width() > PageFormat::kMaxImageSide || size->height() > PageFormat::kMaxImageSide) {
+        *error = QStringLiteral("is %1x%2, over %3 on a side").arg(size->width()).arg(size->height()).arg(PageFormat::kMaxImageSide);
+        return false;
+    }
+    doc.addPage(newPage(0, size->width(), size->height(), bytes, {}));
+    return true;
+}
+
+// The pages of any other document, which the engine cannot render: three
+// drawn pages, the second with three steps that uncover its three bars.
+struct GeneratedPage {
+    QByteArray data;
+    QByteArray config;
+};
+const QList<GeneratedPage>& generatedPages() {
+    static const QList<GeneratedPage> pages = [] {
+        constexpr int w = kGeneratedPageSize.width(), h = kGeneratedPageSize.height();
+        const QList<QRect> bars{QRect(80, 140, 640, 110), QRect(80, 290, 640, 110), QRect(80, 440, 640, 110)};
+        const quint32 barColours[] = {0xd94f3d, 0x3d8bd9, 0x4fb35a};
+        QList<GeneratedPage> out;
+        for (int n = 1; n <= kDocumentPages; ++n) {
+            QByteArray rgb(qsizetype(w) * h * 3, Qt::Uninitialized);
+            auto fill = [&](const QRect& r, quint32 colour) {
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        char* px = rgb.data() + (qsizetype(y) * w + x) * 3;
+                        px[0] = char(colour >> 16);
+                        px[1] = char(colour >> 8);
+                        px[2] = char(colour);
+                    }
+            };
+            fill(QRect(0, 0, w, h), 0xfafafa);
+            fill(QRect(0, 0, w, 90), 0x2f3b52);  // title band, with one mark per page number
+            for (int mark = 0; mark < n; ++mark) fill(QRect(40 + mark * 50, 30, 30, 30), 0xffffff);
+            const QList<QRect> shown = n == 2 ? bars : QList<QRect>{bars[n == 1 ? 0 : 2]};
+            for (int i = 0; i < shown.size(); ++i) fill(shown[i], barColours[n == 2 ? i : (n == 1 ? 0 : 2)]);
+            out.append({PageFormat::png(w, h, rgb), PageFormat::animationConfig(n == 2 ? bars : QList<QRect>{})});
+        }
+        return out;
+    }();
+    return pages;
 }
 
 QJsonObject documentObject(const LqDocument& doc) {
@@ -32,7 +106,8 @@ QJsonObject documentObject(const LqDocument& doc) {
                                  {QStringLiteral("name"), QString::fromStdString(page->name())},
                                  {QStringLiteral("width"), page->width()},
                                  {QStringLiteral("height"), page->height()},
-                                 {QStringLiteral("data"), QString::fromStdString(page->data())}});
+                                 {QStringLiteral("data"), PageFormat::encodeData(bytesOf(page->data()))},
+                                 {QStringLiteral("aniCfg"), QString::fromUtf8(bytesOf(page->animationConfig()))}});
     return {{QStringLiteral("id"), qint64(doc.id())},
             {QStringLiteral("name"), QString::fromStdString(doc.name())},
             {QStringLiteral("type"), doc.type()},
@@ -53,7 +128,15 @@ std::unique_ptr<LqDocument> documentOf(const QJsonObject& o) {
         page->name(text(p, "name"));
         page->width(int16_t(integer(p, "width")));
         page->height(int16_t(integer(p, "height")));
-        page->data(text(p, "data"));
+        QString error;
+        if (const auto data = PageFormat::decodeData(p.value(QLatin1String("data")).toString(), &error))
+            page->data(data->toStdString());
+        else  // the page shows blank; the rest of the document stays
+            EngineLog::write(EngineLog::Warning, QStringLiteral("document %1 page %2: %3")
+                                                     .arg(doc->id())
+                                                     .arg(page->id())
+                                                     .arg(error));
+        page->animationConfig(text(p, "aniCfg"));
         doc->addPage(page);
     }
     if (!doc->pages().empty()) doc->currentPageIndex(int32_t(doc->pages().front()->id()));
@@ -111,6 +194,11 @@ bool FamilySession::send(const char* name, QJsonObject fields) {
     return true;
 }
 
+bool FamilySession::stopFrameInput() {
+    m_videoInput.arm(false);
+    return m_cameraOpen;
+}
+
 void FamilySession::reset(bool notify) {
     if (m_cameraOpen && notify && m_sinks.video) {
         m_sinks.video->OnVideoStopCaptureVideo();
@@ -122,6 +210,7 @@ void FamilySession::reset(bool notify) {
     m_sharing = false;
     m_levelClock.invalidate();
     m_docs.clear();
+    m_removedAnnos.clear();
     m_currentDoc = 0;
     m_items.clear();
 }
@@ -358,17 +447,22 @@ LqDocument* FamilySession::docOpen(const std::string& path, int32_t type) {
     doc->name((info.fileName().isEmpty() ? QString::fromStdString(path) : info.fileName()).toStdString());
     doc->type(type);
     doc->owner(me());
-    const int pages = type == LQ_DOC_WHITEBOARD ? 1 : kDocumentPages;
-    for (int i = 1; i <= pages; ++i) {
-        auto* page = new LqPage;
-        page->id(uint32_t(i));
-        page->name("page " + std::to_string(i));
-        page->width(800);
-        page->height(600);
-        page->data(doc->name() + "#" + std::to_string(i));
-        doc->addPage(page);
+    // Page ids are the pages' numbers counted from 0.
+    if (type == LQ_DOC_WHITEBOARD) {
+        // No data: the client shows its blank page.
+        doc->addPage(newPage(0, kGeneratedPageSize.width(), kGeneratedPageSize.height(), {}, {}));
+    } else if (type == LQ_DOC_IMAGE) {
+        QString error;
+        if (!addImagePage(*doc, QString::fromStdString(path), &error)) {
+            EngineLog::write(EngineLog::Warning, QStringLiteral("DocOpen refused: %1 %2").arg(QString::fromStdString(path), error));
+            return nullptr;
+        }
+    } else {
+        for (int i = 0; i < generatedPages().size(); ++i)
+            doc->addPage(newPage(uint32_t(i), kGeneratedPageSize.width(), kGeneratedPageSize.height(),
+                                 generatedPages()[i].data, generatedPages()[i].config));
     }
-    doc->currentPageIndex(1);
+    doc->currentPageIndex(0);
     LqDocument* raw = doc.get();
     if (!send(op::kDocOpen, {{QStringLiteral("doc"), documentObject(*doc)}})) return nullptr;
     m_docs[raw->id()] = std::move(doc);
@@ -434,9 +528,28 @@ bool FamilySession::annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
                              {QStringLiteral("page"), qint64(pageId)},
                              {QStringLiteral("anno"), AnnoCodec::encode(*anno)}}))
         return false;
-    // Accepted: the engine keeps the record until its document closes.
+    // Accepted: the engine keeps the record until its document closes. A
+    // record it already holds (sent again) is held once.
+    unhold(anno);
     target->getAnnos()->push_back(anno);
     return true;
+}
+
+void FamilySession::unhold(LqAnnoBase* anno) {
+    for (auto& doc : m_docs)
+        for (LqPage* p : doc.second->pages())
+            if (p) p->getAnnos()->remove(anno);
+    for (auto& removed : m_removedAnnos) {
+        auto& list = removed.second;
+        for (auto it = list.begin(); it != list.end();) {
+            if (it->get() == anno) {
+                (void)it->release();
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 bool FamilySession::annoRemove(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
@@ -473,34 +586,49 @@ void FamilySession::onAnnoAdd(const QJsonObject& m) {
     if (m_sinks.doc) m_sinks.doc->OnDocReceiveAnno(docId, pageId, anno);
 }
 
-void FamilySession::onAnnoRemove(const QJsonObject& m) {
-    const auto docId = uint32_t(integer(m, "doc"));
-    const auto pageId = uint32_t(integer(m, "page"));
+void FamilySession::removeAnnos(uint32_t docId, uint32_t pageId, const std::function<bool(const LqAnnoBase&)>& drop) {
     LqPage* target = page(docId, pageId);
     if (!target) return;
-    const int64_t id = integer(m, "id");
-    if (m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, id);
     auto* annos = target->getAnnos();
+    std::vector<std::unique_ptr<LqAnnoBase>>& kept = m_removedAnnos[docId];
     for (auto it = annos->begin(); it != annos->end();) {
-        if (*it && (*it)->id() == id) {
-            delete *it;
+        if (*it && drop(**it)) {
+            kept.emplace_back(*it);
             it = annos->erase(it);
+            if (m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, kept.back()->id());
         } else {
             ++it;
         }
     }
 }
 
+void FamilySession::onAnnoRemove(const QJsonObject& m) {
+    const int64_t id = integer(m, "id");
+    removeAnnos(uint32_t(integer(m, "doc")), uint32_t(integer(m, "page")), [id](const LqAnnoBase& a) { return a.id() == id; });
+}
+
 void FamilySession::onAnnoClear(const QJsonObject& m) {
+    removeAnnos(uint32_t(integer(m, "doc")), uint32_t(integer(m, "page")), [](const LqAnnoBase&) { return true; });
+}
+
+void FamilySession::closeDocument(uint32_t docId) {
+    if (m_sinks.doc) m_sinks.doc->OnDocClosed(docId);
+    // Its pages and annotations, the removed ones too, go after the event.
+    m_docs.erase(docId);
+    m_removedAnnos.erase(docId);
+    if (m_currentDoc == docId) m_currentDoc = 0;
+}
+
+void FamilySession::onRefused(const QJsonObject& m) {
+    const QString request = m.value(QLatin1String("request")).toString();
     const auto docId = uint32_t(integer(m, "doc"));
-    const auto pageId = uint32_t(integer(m, "page"));
-    LqPage* target = page(docId, pageId);
-    if (!target) return;
-    std::list<LqAnnoBase*> annos;
-    annos.swap(*target->getAnnos());
-    for (LqAnnoBase* anno : annos) {
-        if (anno && m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, anno->id());
-        delete anno;
+    if (request == QLatin1String(op::kDocOpen)) {
+        const auto it = m_docs.find(docId);
+        // Only a document of mine that the relay never took; another's copy stays.
+        if (it != m_docs.end() && it->second->owner() == me()) closeDocument(docId);
+    } else if (request == QLatin1String(op::kAnnoAdd)) {
+        const int64_t id = integer(m, "id");
+        removeAnnos(docId, uint32_t(integer(m, "page")), [this, id](const LqAnnoBase& a) { return a.id() == id && a.owner() == me(); });
     }
 }
 
@@ -592,10 +720,7 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
         return true;
     }
     if (name == QLatin1String(op::kDocClose)) {
-        const auto docId = uint32_t(integer(m, "doc"));
-        if (m_sinks.doc) m_sinks.doc->OnDocClosed(docId);
-        m_docs.erase(docId);  // its pages and annotations go with it, after the event
-        if (m_currentDoc == docId) m_currentDoc = 0;
+        closeDocument(uint32_t(integer(m, "doc")));
         return true;
     }
     if (name == QLatin1String(op::kAnnoAdd)) {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nk::engine {
 
@@ -34,6 +35,9 @@ public:
     // Relay messages of the families; false for an op that is not theirs.
     bool onMessage(const QString& op, const QJsonObject& m);
     void onMedia(const nk::proto::Frame& frame);
+    // The relay refused one of my requests: what the engine already did for
+    // it is undone (a refused document closes, a refused annotation goes).
+    void onRefused(const QJsonObject& m);
     // After my join burst: what the meeting already shows (the relay's
     // "media" of "joined"), and the cameras already open.
     void onJoined(const QJsonObject& media);
@@ -44,6 +48,9 @@ public:
     // Leaving or a new connection: everything goes. With `notify` (inside the
     // heartbeat only) a running capture is stopped through the client.
     void reset(bool notify);
+    // Disarms my camera's frame input, waiting for a push in flight; true when
+    // a capture was running. Any thread the owner calls from; calls no sink.
+    bool stopFrameInput();
 
     // Audio.
     bool openMic(bool open);
@@ -102,8 +109,14 @@ private:
     void onAnnoAdd(const QJsonObject& m);
     void onAnnoRemove(const QJsonObject& m);
     void onAnnoClear(const QJsonObject& m);
+    // Takes the annotations `drop` selects off a page, reports each removal,
+    // and keeps them alive until their document closes.
+    void removeAnnos(uint32_t docId, uint32_t pageId, const std::function<bool(const LqAnnoBase&)>& drop);
+    void closeDocument(uint32_t docId);
     void onLod(const QString& op, const QJsonObject& m);
     LqPage* page(uint32_t docId, uint32_t pageId) const;
+    // Forgets a record wherever the engine holds it, without deleting it.
+    void unhold(LqAnnoBase* anno);
     uint32_t playPosition(const Playing& p) const;
 
     const EventSinks& m_sinks;
@@ -127,6 +140,8 @@ private:
     QElapsedTimer m_shareClock;
 
     std::map<uint32_t, std::unique_ptr<LqDocument>> m_docs;
+    // Annotations taken off their page; the client may still point at them.
+    std::map<uint32_t, std::vector<std::unique_ptr<LqAnnoBase>>> m_removedAnnos;
     uint32_t m_currentDoc = 0;
     uint32_t m_nextDoc = 1;
     int64_t m_nextAnno = 1;

@@ -1,5 +1,7 @@
 #include "RelayLink.h"
 
+#include "EngineLog.h"
+
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
@@ -30,7 +32,14 @@ QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 }  // namespace
 
-RelayLink::RelayLink() {
+void RelayLink::reportDropped(std::uint64_t count, const char* queue) {
+    EngineLog::write(EngineLog::Warning,
+                     QStringLiteral("%1 media frames dropped %2: the queue is over its budget").arg(count).arg(QLatin1String(queue)));
+}
+
+RelayLink::RelayLink()
+    : m_outbox([](std::uint64_t n) { reportDropped(n, "on their way to the relay"); }),
+      m_inbox([](std::uint64_t n) { reportDropped(n, "on their way from the relay"); }) {
     if (::pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) m_wakeFds[0] = m_wakeFds[1] = -1;
 }
 
@@ -62,21 +71,19 @@ void RelayLink::send(const QByteArray& frame) {
     if (frame.isEmpty()) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_outbox.push_back(frame);
+        m_outbox.push(frame);
     }
     wake();
 }
 
 std::deque<RelayLink::Inbound> RelayLink::take() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::deque<Inbound> taken;
-    taken.swap(m_inbox);
-    return taken;
+    return m_inbox.takeAll();
 }
 
 void RelayLink::push(Inbound inbound) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_inbox.push_back(std::move(inbound));
+    m_inbox.push(std::move(inbound));
 }
 
 void RelayLink::wake() {
@@ -164,8 +171,7 @@ void RelayLink::serve(int fd) {
             writing.clear();
             written = 0;
             while (!m_outbox.empty() && writing.size() < 1024 * 1024) {
-                writing.append(m_outbox.front());
-                m_outbox.pop_front();
+                writing.append(m_outbox.popFront());
             }
         }
         if (writing.isEmpty() && Clock::now() >= nextPing) writing = ping;

@@ -6,8 +6,11 @@
 // caller beyond a short mutex.
 //
 // send() and take() are safe from any thread; start() and stop() are called
-// by the owner's thread (the heartbeat's).
+// by the owner's thread (the heartbeat's). Both queues, what waits to be
+// written and what waits for the heartbeat, have a byte budget that drops
+// the oldest media frames, never a control message.
 
+#include "MediaQueue.h"
 #include "engine/protocol/Frame.h"
 
 #include <QByteArray>
@@ -27,6 +30,13 @@ public:
         nk::proto::Frame frame;
         QString reason;  // Failed, Closed
     };
+    // Received media frames count with their bytes; everything else is kept.
+    struct InboundMeasure {
+        static qsizetype bytes(const Inbound& in) { return in.frame.media.size() + qsizetype(sizeof(Inbound)); }
+        static bool isMedia(const Inbound& in) {
+            return in.kind == Inbound::Kind::Frame && in.frame.kind == nk::proto::FrameKind::Media;
+        }
+    };
 
     RelayLink();
     ~RelayLink();
@@ -39,6 +49,9 @@ public:
 
     void send(const QByteArray& frame);
     std::deque<Inbound> take();
+
+    // The log line of a queue that dropped `count` media frames.
+    static void reportDropped(std::uint64_t count, const char* queue);
 
     static constexpr int kKeepAliveMs = 1000;
     static constexpr int kConnectTimeoutMs = 5000;
@@ -54,8 +67,8 @@ private:
     std::atomic<bool> m_stopping{false};
     int m_wakeFds[2] = {-1, -1};
     std::mutex m_mutex;
-    std::deque<QByteArray> m_outbox;
-    std::deque<Inbound> m_inbox;
+    MediaQueue<QByteArray, WireFrameMeasure> m_outbox;
+    MediaQueue<Inbound, InboundMeasure> m_inbox;
 };
 
 }  // namespace nk::engine

@@ -215,6 +215,7 @@ void RoomSession::onRefused(const QJsonObject& m) {
         m_phase = Phase::Welcomed;
         if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_FAILED, m_myId, 0);
     }
+    if (m_families && inMeeting()) m_families->onRefused(m);
 }
 
 void RoomSession::confirmModules() {

@@ -21,11 +21,14 @@ QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsiz
 Routine::Routine()
     : m_session(m_sinks, m_link),
       m_families(m_sinks, m_link, m_session, [this](std::function<void()> event) { post(std::move(event)); }),
-      m_board(m_sinks, m_link, m_session) {
+      m_board(m_sinks, m_link, m_session),
+      m_backlog([](std::uint64_t n) { RelayLink::reportDropped(n, "waiting for the heartbeat"); }) {
     m_session.setFamilies(&m_families, &m_board);
 }
 
 Routine::~Routine() {
+    // No frame may be on its way into the link while it goes.
+    m_families.stopFrameInput();
     silence();
     shutDownLink();
 }
@@ -38,6 +41,12 @@ void Routine::silence() {
 }
 
 void Routine::shutDownLink() {
+    // The frame input first: a push in flight ends before anything is reset.
+    // A running capture is stopped through the client at the next heartbeat.
+    if (m_families.stopFrameInput())
+        post([this] {
+            if (m_sinks.video) m_sinks.video->OnVideoStopCaptureVideo();
+        });
     m_link.stop();
     m_session.reset();
 }
@@ -55,11 +64,10 @@ void Routine::heartBeat() {
     }
     if (!m_silenced) {
         std::deque<RelayLink::Inbound> arrived = m_link.take();
-        for (auto& inbound : arrived) m_backlog.push_back(std::move(inbound));
+        for (auto& inbound : arrived) m_backlog.push(std::move(inbound));
     }
     for (size_t n = 0; n < kMaxMessagesPerBeat && !m_backlog.empty() && !m_silenced; ++n) {
-        RelayLink::Inbound inbound = std::move(m_backlog.front());
-        m_backlog.pop_front();
+        RelayLink::Inbound inbound = m_backlog.popFront();
         m_session.onInbound(inbound);
     }
     if (!m_silenced) m_families.tick();

@@ -2,8 +2,8 @@
 // Our engine object behind IRoutine: the room core over the relay. Requests
 // become relay messages (answered true when sent); everything the relay
 // reports reaches the client's sinks from inside heartBeat(), on the thread
-// that calls it, never from inside an IRoutine call. The media and document
-// families answer false or empty until they get their behaviour.
+// that calls it, never from inside an IRoutine call. What the relay does not
+// carry (file transfer, the video parameters) answers false or empty.
 //
 // Every operation, heartBeat() included, is called on the client's main
 // thread; only the relay link runs a thread of its own.
@@ -170,7 +170,7 @@ public:
     bool VideoSetParam(int64_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
     bool VideoGetParam(int64_t, int32_t*, int32_t*, int32_t*, int32_t*) override { return false; }
 
-    // File transfer: not yet.
+    // File transfer: the relay carries no files, so every request answers false.
     bool FtDownloadFile(uint32_t, const std::string&) override { return false; }
     bool FtUploadFile(const std::string&) override { return false; }
     bool FtCancelDownload(uint32_t) override { return false; }
@@ -229,7 +229,7 @@ private:
     BoardSession m_board;
     ExtraInitParam m_extraInitParam;
     std::deque<std::function<void()>> m_pending;
-    std::deque<RelayLink::Inbound> m_backlog;
+    MediaQueue<RelayLink::Inbound, RelayLink::InboundMeasure> m_backlog;
     uint32_t m_fakeUserBase = 0;
     int32_t m_lodPlayParam[3] = {640, 360, 25};
     bool m_lodWideRate = false;

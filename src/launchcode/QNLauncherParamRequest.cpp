@@ -62,7 +62,7 @@ std::optional<nk::HttpRequest> QNLauncherParamRequest::requestWithLauncherCode(c
     request.headers.append(qMakePair(QByteArray("Connection"), QByteArray("Keep-Alive")));
     request.timeoutMs = kTimeoutMs;
     // Raw answer mode: no expected content type.
-    request.expectedContentType.clear();
+    request.acceptedContentTypes.clear();
     nk::log::write(QStringLiteral("param:\n%1").arg(QString::fromUtf8(request.body)));
     return request;
 }

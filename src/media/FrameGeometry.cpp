@@ -15,8 +15,7 @@ uint32_t FrameGeometry::bytesPerPixel(uint32_t format) {
 
 std::optional<uint64_t> FrameGeometry::frameBytes(int64_t width, int64_t height, uint32_t bytesPerPixel) {
     if (width < 1 || height < 1 || bytesPerPixel == 0) return std::nullopt;
-    // Both factors fit in 32 bits here, so neither product can overflow.
-    if (width > INT32_MAX || height > INT32_MAX) return std::nullopt;
+    if (width > kMaxSide || height > kMaxSide) return std::nullopt;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
     if (pixels > kMaxFrameBytes / bytesPerPixel) return std::nullopt;
     return pixels * bytesPerPixel;

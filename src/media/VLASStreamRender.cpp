@@ -1,11 +1,54 @@
 #include "VLASStreamRender.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "media/FrameBuffer.h"
 #include "media/FrameGeometry.h"
+#include "media/MainThreadTask.h"
+#include "media/VLVideoFrame.h"
+#include "media/VLVideoFrameRGB.h"
+#include "media/VLVideoRender.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 
+#include <libyuv/convert_argb.h>
+
+#include <cstring>
 #include <new>
+
+namespace {
+
+bool sidesAccepted(int64_t width, int64_t height) {
+    return width >= 1 && height >= 1 && width <= FrameGeometry::kMaxSide && height <= FrameGeometry::kMaxSide;
+}
+
+void logDropped(int32_t width, int32_t height, uint32_t dataLen) {
+    LQSDK_LOG(QStringLiteral("frame dropped: %1x%2, %3 bytes").arg(width).arg(height).arg(dataLen));
+}
+
+// `size` bytes: what arrived, then zeros; empty (logged) without memory.
+QByteArray paddedCopy(const uint8_t* data, uint32_t dataLen, uint64_t size) {
+    QByteArray copy = nk::media::newFrameBuffer(qsizetype(size));
+    if (copy.isEmpty()) {
+        LQSDK_LOG(QStringLiteral("内存不足"));
+        return {};
+    }
+    const size_t have = size_t(qMin<uint64_t>(dataLen, size));
+    std::memcpy(copy.data(), data, have);
+    std::memset(copy.data() + have, 0, size_t(size) - have);
+    return copy;
+}
+
+// The copy of a packed 24-bit frame for the stream queue: all that arrived.
+bool queueCopy(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height, QByteArray* copy) {
+    if (!data || !sidesAccepted(width, height)) {
+        logDropped(width, height, dataLen);
+        return false;
+    }
+    *copy = paddedCopy(data, dataLen, dataLen);
+    return dataLen == 0 || !copy->isEmpty();
+}
+
+}  // namespace
 
 VLASStreamRender* VLASStreamRender::sharedInstance() {
     static VLASStreamRender* instance = new VLASStreamRender;
@@ -13,33 +56,162 @@ VLASStreamRender* VLASStreamRender::sharedInstance() {
 }
 
 void VLASStreamRender::OnAsStreamData(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
-    // Packed 4:2:2 pairs pixels, so an odd width cannot be read either.
-    if (!data || (width & 1) || !FrameGeometry::fits(width, height, 2, dataLen)) {
-        LQSDK_LOG(QStringLiteral("frame dropped: %1x%2, %3 bytes").arg(width).arg(height).arg(dataLen));
-        return;
-    }
-    const qsizetype size = qsizetype(*FrameGeometry::frameBytes(width, height, 2));
-    QByteArray copy;
-    try {
-        copy = QByteArray(reinterpret_cast<const char*>(data), size);
-    } catch (const std::bad_alloc&) {
-        LQSDK_LOG(QStringLiteral("内存不足"));
-        return;
-    }
-    nk::MainDispatcher::post([this, copy, width, height] { deliver(copy, width, height); });
+    OnAsStreamDataYUV2(data, dataLen, width, height);
 }
 
-QImage VLASStreamRender::imageOf(const QByteArray& yuyv, int width, int height) {
-    QByteArray rgba = m_converter.convert(reinterpret_cast<const uint8_t*>(yuyv.constData()), width, height);
-    if (rgba.isEmpty()) return {};
-    QImage image(reinterpret_cast<const uchar*>(rgba.constData()), width, height, width * 4, QImage::Format_RGBA8888);
-    return image.copy();  // owns its pixels once rgba goes
+void VLASStreamRender::OnAsStreamDataYUV2(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
+    // Packed 4:2:2 pairs pixels, so an odd width cannot be read.
+    if (!data || (width & 1) || !sidesAccepted(width, height)) {
+        logDropped(width, height, dataLen);
+        return;
+    }
+    QByteArray copy = paddedCopy(data, dataLen, uint64_t(width) * uint64_t(height) * 2);
+    if (copy.isEmpty()) return;
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending = {std::move(copy), width, height};
+        post = !m_posted;
+        m_posted = true;
+    }
+    if (post) nk::MainDispatcher::post([this] { drainPending(); });
 }
 
-void VLASStreamRender::deliver(const QByteArray& yuyv, int width, int height) {
-    const QImage image = imageOf(yuyv, width, height);
+void VLASStreamRender::drainPending() {
+    Pending frame;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        frame = std::move(m_pending);
+        m_pending = {};
+        m_posted = false;
+    }
+    if (frame.yuyv.isEmpty()) return;
+    QImage image = imageOf(frame.yuyv, frame.width, frame.height, std::move(m_image));
+    frame.yuyv = QByteArray();  // the copy goes before the delegates run
     if (image.isNull()) return;
+    m_image = image;
+    deliverImage(m_image);
+}
+
+QImage VLASStreamRender::imageOf(const QByteArray& yuyv, int width, int height, QImage reuse) {
+    if ((width & 1) || !sidesAccepted(width, height) || yuyv.size() < qsizetype(width) * height * 2) {
+        LQSDK_LOG(QStringLiteral("转换失败"));
+        return {};
+    }
+    QImage image = std::move(reuse);
+    if (image.isNull() || !image.isDetached() || image.size() != QSize(width, height) ||
+        image.format() != QImage::Format_RGB32) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        if (image.isNull()) {
+            LQSDK_LOG(QStringLiteral("转换失败 image2"));
+            return {};
+        }
+    }
+    // libyuv writes B, G, R, 255: the opaque 0xffRRGGBB words of RGB32.
+    if (libyuv::YUY2ToARGB(reinterpret_cast<const uint8_t*>(yuyv.constData()), width * 2, image.bits(),
+                           int(image.bytesPerLine()), width, height) != 0) {
+        LQSDK_LOG(QStringLiteral("转换失败"));
+        return {};
+    }
+    return image;
+}
+
+void VLASStreamRender::deliverImage(const QImage& image) {
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
-    if (auto controller = manager->asController()) controller->renderDesktopShareFrame(image);
+    if (auto controller = manager->asController()) controller->OnRenderASStreamFrame(image);
     if (auto* delegate = manager->streamDelegate()) delegate->renderDesktopShareFrame(manager, image);
+}
+
+void VLASStreamRender::OnAsStreamDataYUV(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
+    if (!data || !sidesAccepted(width, height)) {
+        logDropped(width, height, dataLen);
+        return;
+    }
+    const QByteArray copy = paddedCopy(data, dataLen, uint64_t(width) * uint64_t(height) * 2);
+    if (copy.isEmpty()) return;
+    nk::media::runOnMainThread([copy, width, height] {
+        auto frame = std::make_shared<VLVideoFrame>();
+        frame->setWidth(float(width));
+        frame->setHeight(float(height));
+        frame->setFrameFormat(22);
+        frame->setYuvData(copy);
+        QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+        if (auto controller = manager->asController()) controller->OnRenderASStreamFrameYUV(frame);
+        if (auto* delegate = manager->streamDelegate()) delegate->renderDesktopShareFrameYUV(manager, frame);
+        releaseFrameYUV(*frame);
+    });
+}
+
+void VLASStreamRender::OnAsStreamDataRGB(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
+    QByteArray copy;
+    if (!queueCopy(data, dataLen, width, height, &copy)) return;
+    streamRenderQueue.async([copy, width, height] {
+        const QByteArray pixels = copyFrameRGB32Algin(reinterpret_cast<const uint8_t*>(copy.constData()),
+                                                      uint32_t(copy.size()), width, height);
+        if (pixels.isEmpty()) {
+            logDropped(width, height, uint32_t(copy.size()));
+            return;
+        }
+        auto frame = std::make_shared<VLVideoFrameRGB>();
+        frame->setWidth(float((width + 3) / 4 * 4));
+        frame->setHeight(float(height));
+        frame->setData(pixels);
+        nk::media::runOnMainThread([frame] {
+            QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+            if (auto controller = manager->asController()) controller->OnRenderASStreamFrameRGB(frame);
+            if (auto* delegate = manager->streamDelegate()) delegate->renderDesktopShareFrameRGB(manager, frame);
+            releaseFrameRGB(*frame);
+        });
+    });
+}
+
+void VLASStreamRender::OnAsStreamDataIMG(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
+    QByteArray copy;
+    if (!queueCopy(data, dataLen, width, height, &copy)) return;
+    streamRenderQueue.async([copy, width, height] {
+        QImage image(width, height, QImage::Format_RGBA8888);
+        if (image.isNull()) {
+            LQSDK_LOG(QStringLiteral("转换失败 image2"));
+            return;
+        }
+        image.fill(Qt::transparent);
+        // Rows and pixels are taken while the bytes hold whole pixels.
+        const auto* src = reinterpret_cast<const uint8_t*>(copy.constData());
+        const uint64_t length = uint64_t(copy.size());
+        for (int row = 0; row < height && uint64_t(width) * 3 * uint64_t(row) <= length; ++row) {
+            uint8_t* line = image.scanLine(row);
+            for (int x = 0; x < width; ++x) {
+                const uint64_t at = (uint64_t(row) * uint64_t(width) + uint64_t(x)) * 3;
+                if (at + 3 > length) break;
+                std::memcpy(line + x * 4, src + at, 3);
+                line[x * 4 + 3] = 255;
+            }
+        }
+        nk::media::runOnMainThread([image] { deliverImage(image); });
+    });
+}
+
+void VLASStreamRender::releaseFrameYUV(VLVideoFrame& frame) { VLVideoRender::releaseFrameYUV(frame); }
+
+void VLASStreamRender::releaseFrameRGB(VLVideoFrameRGB& frame) { VLVideoRender::releaseFrameRGB(frame); }
+
+QByteArray VLASStreamRender::copyFrameRGB32Algin(const uint8_t* data, uint32_t dataLen, int32_t nWidth,
+                                                 int32_t nHeight) {
+    if (!data || !sidesAccepted(nWidth, nHeight)) return {};
+    if (uint64_t(nWidth) * uint64_t(nHeight) * 3 > dataLen) return {};
+    const int32_t aligned = (nWidth + 3) / 4 * 4;
+    QByteArray out = nk::media::newFrameBuffer(qsizetype(aligned) * nHeight * 4);
+    if (out.isEmpty()) return {};
+    for (int32_t row = 0; row < nHeight; ++row) {
+        const uint8_t* src = data + qsizetype(row) * nWidth * 3;
+        auto* dst = reinterpret_cast<uint8_t*>(out.data()) + qsizetype(row) * aligned * 4;
+        for (int32_t x = 0; x < aligned; ++x) {
+            const uint8_t* p = src + qsizetype(qMin(x, nWidth - 1)) * 3;
+            dst[x * 4] = p[0];
+            dst[x * 4 + 1] = p[1];
+            dst[x * 4 + 2] = p[2];
+            dst[x * 4 + 3] = 255;
+        }
+    }
+    return out;
 }

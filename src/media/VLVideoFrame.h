@@ -1,24 +1,55 @@
 #pragma once
-// A copied received video frame: its size, the engine's pixel format code and
-// the bytes (packed YUV 4:2:2 from our engine, width x height x 2). Built once
-// and then only read, on any thread.
+// A received YUV frame: its size, the engine's pixel format code and its
+// bytes. `yuvData` holds packed YUV 4:2:2 (Y0, U, Y1, V per pair of pixels,
+// rows of width x 2 bytes, top row first); the planar buffers stay empty in
+// this client. Buffers are implicitly shared, so copyWithZone copies no
+// bytes.
+//
+// A record handed to a delegate is valid during that hand-over only: the
+// render empties it (releaseFrameYUV) once the call returns. A view that
+// keeps a frame for redrawing keeps a copyWithZone.
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <memory>
 
 class VLVideoFrame {
 public:
-    VLVideoFrame(qint32 width, qint32 height, quint32 format, QByteArray bytes)
-        : m_width(width), m_height(height), m_format(format), m_bytes(std::move(bytes)) {}
+    VLVideoFrame() = default;
+    ~VLVideoFrame() { cleanObj(); }
 
-    qint32 width() const { return m_width; }
-    qint32 height() const { return m_height; }
-    quint32 format() const { return m_format; }
-    const QByteArray& bytes() const { return m_bytes; }
+    float width() const { return m_width; }
+    void setWidth(float width) { m_width = width; }
+    float height() const { return m_height; }
+    void setHeight(float height) { m_height = height; }
+    // LQ_VIDEO_FORMAT_* of the engine; 0 when unknown.
+    quint32 frameFormat() const { return m_frameFormat; }
+    void setFrameFormat(quint32 format) { m_frameFormat = format; }
+
+    const QByteArray& luma() const { return m_luma; }
+    void setLuma(const QByteArray& bytes) { m_luma = bytes; }
+    const QByteArray& chromaB() const { return m_chromaB; }
+    void setChromaB(const QByteArray& bytes) { m_chromaB = bytes; }
+    const QByteArray& chromaR() const { return m_chromaR; }
+    void setChromaR(const QByteArray& bytes) { m_chromaR = bytes; }
+    const QByteArray& yuvData() const { return m_yuvData; }
+    void setYuvData(const QByteArray& bytes) { m_yuvData = bytes; }
+
+    std::shared_ptr<VLVideoFrame> copyWithZone() const { return std::make_shared<VLVideoFrame>(*this); }
+    // Drops the four buffers; the size stays.
+    void cleanObj() {
+        m_luma = QByteArray();
+        m_chromaB = QByteArray();
+        m_chromaR = QByteArray();
+        m_yuvData = QByteArray();
+    }
 
 private:
-    qint32 m_width;
-    qint32 m_height;
-    quint32 m_format;
-    QByteArray m_bytes;
+    float m_width = 0;
+    float m_height = 0;
+    quint32 m_frameFormat = 0;
+    QByteArray m_luma;
+    QByteArray m_chromaB;
+    QByteArray m_chromaR;
+    QByteArray m_yuvData;
 };

@@ -1,22 +1,29 @@
 #pragma once
-// A converted frame: RGBA, 4 bytes per pixel, rows without padding. Built
-// once and then only read, on any thread.
+// A converted frame: `data` holds rows of width x 4 bytes, top row first,
+// each pixel the bytes blue, green, red, 0; `width` is the padded row width
+// (a multiple of 4 pixels). Valid during its hand-over only, like
+// VLVideoFrame: a view that keeps one keeps a copyWithZone.
 
 #include <QByteArray>
-#include <QtGlobal>
+#include <memory>
 
 class VLVideoFrameRGB {
 public:
-    VLVideoFrameRGB(qint32 width, qint32 height, QByteArray rgba)
-        : m_width(width), m_height(height), m_rgba(std::move(rgba)) {}
+    VLVideoFrameRGB() = default;
+    ~VLVideoFrameRGB() { cleanObj(); }
 
-    qint32 width() const { return m_width; }
-    qint32 height() const { return m_height; }
-    qint32 bytesPerRow() const { return m_width * 4; }
-    const QByteArray& rgba() const { return m_rgba; }
+    float width() const { return m_width; }
+    void setWidth(float width) { m_width = width; }
+    float height() const { return m_height; }
+    void setHeight(float height) { m_height = height; }
+    const QByteArray& data() const { return m_data; }
+    void setData(const QByteArray& data) { m_data = data; }
+
+    std::shared_ptr<VLVideoFrameRGB> copyWithZone() const { return std::make_shared<VLVideoFrameRGB>(*this); }
+    void cleanObj() { m_data = QByteArray(); }
 
 private:
-    qint32 m_width;
-    qint32 m_height;
-    QByteArray m_rgba;
+    float m_width = 0;
+    float m_height = 0;
+    QByteArray m_data;
 };

@@ -1,49 +1,163 @@
 #include "VLVideoRender.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "media/FrameBuffer.h"
 #include "media/FrameGeometry.h"
+#include "media/MainThreadTask.h"
+#include "media/QNVideoConvert.h"
 #include "media/VLVideoFrame.h"
+#include "media/VLVideoFrameRGB.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/NotificationCenter.h"
 
+#include <cstring>
 #include <new>
+
+namespace {
+
+void logDropped(int32_t width, int32_t height, uint32_t format, int64_t length) {
+    LQSDK_LOG(QStringLiteral("frame dropped: %1x%2 format %3, %4 bytes").arg(width).arg(height).arg(format).arg(length));
+}
+
+// A copy of `size` bytes, or empty (logged) when memory is short.
+QByteArray copyOf(const uint8_t* data, uint64_t size) {
+    QByteArray copy = nk::media::newFrameBuffer(qsizetype(size));
+    if (copy.isEmpty()) {
+        LQSDK_LOG(QStringLiteral("内存不足"));
+        return {};
+    }
+    std::memcpy(copy.data(), data, size_t(size));
+    return copy;
+}
+
+}  // namespace
+
+VLVideoRender::VLVideoRender() {
+    m_observer.moveToThread(nk::MainDispatcher::instance()->thread());
+    nk::MainDispatcher::post(&m_observer, [this] {
+        nk::NotificationCenter::defaultCenter().addObserver(QStringLiteral("applicationReachabilityDidChanged:"),
+                                                            &m_observer, [this](const nk::Notification&) {
+                                                                reachabilityChanged();
+                                                            });
+    });
+}
 
 VLVideoRender* VLVideoRender::sharedInstance() {
     static VLVideoRender* instance = new VLVideoRender;
     return instance;
 }
 
-void VLVideoRender::OnVideoData4Render(int64_t userId, int32_t width, int32_t height, uint32_t frameFormat,
-                                       float displayRatio, const uint8_t* data, int32_t length) {
-    Q_UNUSED(displayRatio);
-    // Nothing reads the bytes before the size is known to fit what arrived.
-    const uint32_t bytesPerPixel = FrameGeometry::bytesPerPixel(frameFormat);
-    if (!data || length < 0 || !FrameGeometry::fits(width, height, bytesPerPixel, uint64_t(length))) {
-        LQSDK_LOG(QStringLiteral("frame dropped: %1x%2 format %3, %4 bytes")
-                      .arg(width)
-                      .arg(height)
-                      .arg(frameFormat)
-                      .arg(length));
-        return;
-    }
-    const qsizetype size = qsizetype(*FrameGeometry::frameBytes(width, height, bytesPerPixel));
-    std::shared_ptr<VLVideoFrame> frame;
-    try {
-        frame = std::make_shared<VLVideoFrame>(width, height, frameFormat,
-                                               QByteArray(reinterpret_cast<const char*>(data), size));
-    } catch (const std::bad_alloc&) {
-        LQSDK_LOG(QStringLiteral("内存不足"));
-        return;
-    }
-    if (nk::MainDispatcher::isMainThread()) {
-        deliver(userId, frame);
-        return;
-    }
-    nk::MainDispatcher::post([userId, frame] { deliver(userId, frame); });
+void VLVideoRender::OnVideoData4Render(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
+                                       float fDisplayRatio, const uint8_t* pData, int32_t iLen) {
+    OnVideoData4RenderYUV(userID, nWidth, nHeight, dwFrameFormat, fDisplayRatio, pData, iLen);
 }
 
-void VLVideoRender::deliver(qint64 userId, const std::shared_ptr<VLVideoFrame>& frame) {
+void VLVideoRender::OnVideoData4RenderYUV(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
+                                          float, const uint8_t* pData, int32_t iLen) {
+    // Nothing reads the bytes before the size is known to fit what arrived.
+    const uint32_t bytesPerPixel = FrameGeometry::bytesPerPixel(dwFrameFormat);
+    if (!pData || iLen < 0 || !FrameGeometry::fits(nWidth, nHeight, bytesPerPixel, uint64_t(iLen))) {
+        logDropped(nWidth, nHeight, dwFrameFormat, iLen);
+        return;
+    }
+    const QByteArray copy = copyOf(pData, *FrameGeometry::frameBytes(nWidth, nHeight, bytesPerPixel));
+    if (copy.isEmpty()) return;
+    auto task = [userID, nWidth, nHeight, dwFrameFormat, copy] {
+        std::shared_ptr<VLVideoFrame> frame;
+        try {
+            frame = std::make_shared<VLVideoFrame>();
+        } catch (const std::bad_alloc&) {
+            LQSDK_LOG(QStringLiteral("内存不足"));
+            return;
+        }
+        frame->setWidth(float(nWidth));
+        frame->setHeight(float(nHeight));
+        frame->setFrameFormat(dwFrameFormat);
+        frame->setYuvData(copy);
+        deliver(userID, frame);
+        releaseFrameYUV(*frame);
+    };
+    nk::media::runOnMainThread(std::move(task));
+}
+
+void VLVideoRender::OnVideoData4RenderRGB(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
+                                          float, const uint8_t* pData, int32_t iLen) {
+    // The route reads the bytes as planar 4:2:0 of the frame's size.
+    const auto needed = QNVideoConvert::planarFrameBytes(nWidth, nHeight);
+    if (!pData || iLen < 0 || !needed || *needed > uint64_t(iLen)) {
+        logDropped(nWidth, nHeight, dwFrameFormat, iLen);
+        return;
+    }
+    const QByteArray copy = copyOf(pData, *needed);
+    if (copy.isEmpty()) return;
+    videoRenderQueue.async([userID, nWidth, nHeight, copy] {
+        QByteArray pixels = QNVideoConvert::ConvertYV12ToRGB32(reinterpret_cast<const uint8_t*>(copy.constData()),
+                                                               int32_t(copy.size()), nWidth, nHeight);
+        if (!pixels.isEmpty()) pixels = copyFrameDataAlgin(pixels, nWidth, nHeight);
+        std::shared_ptr<VLVideoFrameRGB> frame;
+        try {
+            if (!pixels.isEmpty()) frame = std::make_shared<VLVideoFrameRGB>();
+        } catch (const std::bad_alloc&) {
+        }
+        if (!frame) {
+            LQSDK_LOG(QStringLiteral("内存不足"));
+            return;
+        }
+        frame->setWidth(float((nWidth + 3) / 4 * 4));
+        frame->setHeight(float(nHeight));
+        frame->setData(pixels);
+        nk::media::runOnMainThread([userID, frame] {
+            deliverRGB(userID, frame);
+            releaseFrameRGB(*frame);
+        });
+    });
+}
+
+void VLVideoRender::releaseFrameYUV(VLVideoFrame& frame) {
+    frame.cleanObj();
+    frame.setYuvData(QByteArray());
+}
+
+void VLVideoRender::releaseFrameRGB(VLVideoFrameRGB& frame) { frame.cleanObj(); }
+
+QByteArray VLVideoRender::copyFrameData(const uint8_t* bytes, int32_t linesize, int32_t width, int32_t height) {
+    if (!bytes || linesize < 1 || width < 1 || height < 1) return {};
+    const int32_t take = qMin(linesize, width);
+    QByteArray out = nk::media::newFrameBuffer(qsizetype(take) * height);
+    if (out.isEmpty()) {
+        LQSDK_LOG(QStringLiteral("内存不足"));
+        return {};
+    }
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(out.data() + qsizetype(row) * take, bytes + qsizetype(row) * linesize, size_t(take));
+    return out;
+}
+
+QByteArray VLVideoRender::copyFrameDataAlgin(const QByteArray& pixels, int32_t nWidth, int32_t nHeight) {
+    if (pixels.isEmpty() || nWidth < 1 || nHeight < 1) return {};
+    if (pixels.size() < qsizetype(nWidth) * nHeight * 4) return {};
+    const int32_t aligned = (nWidth + 3) / 4 * 4;
+    if (aligned == nWidth) return pixels;
+    QByteArray out = nk::media::newFrameBuffer(qsizetype(aligned) * nHeight * 4);
+    if (out.isEmpty()) return {};
+    for (int32_t row = 0; row < nHeight; ++row) {
+        const char* src = pixels.constData() + qsizetype(row) * nWidth * 4;
+        char* dst = out.data() + qsizetype(row) * aligned * 4;
+        std::memcpy(dst, src, size_t(nWidth) * 4);
+        for (int32_t x = nWidth; x < aligned; ++x) std::memcpy(dst + qsizetype(x) * 4, src + qsizetype(nWidth - 1) * 4, 4);
+    }
+    return out;
+}
+
+void VLVideoRender::deliver(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
-    if (auto controller = manager->videoController()) controller->OnUserIDRenderVideoFrame(userId, frame);
-    if (auto* delegate = manager->videoDelegate()) delegate->userIDRenderVideoFrame(manager, userId, frame);
+    if (auto controller = manager->videoController()) controller->OnUserIDRenderVideoFrame(userID, frame);
+    if (auto* delegate = manager->videoDelegate()) delegate->userIDRenderVideoFrame(manager, userID, frame);
+}
+
+void VLVideoRender::deliverRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame) {
+    QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+    if (auto controller = manager->videoController()) controller->OnUserIDRenderVideoFrameRGB(userID, frame);
+    if (auto* delegate = manager->videoDelegate()) delegate->userIDRenderVideoFrameRGB(manager, userID, frame);
 }

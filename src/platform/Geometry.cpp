@@ -3,8 +3,6 @@
 #include "Log.h"
 #include "QNCheckFloat.h"
 
-#include <mutex>
-
 namespace nk::geometry {
 
 QString stringFromRect(const QRectF& r) {
@@ -23,14 +21,6 @@ bool acceptBounds(const QRectF& bounds) {
     if (!QNCheckFloat::errorRect(bounds)) return true;
     nk::log::write(QStringLiteral("the real test bounds is error: ") + stringFromRect(bounds));
     return false;
-}
-
-void announceGuards() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        nk::log::write(QStringLiteral("test NSView version"));
-        nk::log::write(QStringLiteral("test CALayer version"));
-    });
 }
 
 QRectF flipRect(const QRectF& r, double spaceHeight) {

@@ -17,10 +17,6 @@ bool acceptFrame(const QRectF& frame);
 // The same for bounds, logging "the real test bounds is error: ...".
 bool acceptBounds(const QRectF& bounds);
 
-// Writes once per process that the view and layer guards are in place
-// ("test NSView version", "test CALayer version"); called at start.
-void announceGuards();
-
 // The rectangle's text form, "{{x, y}, {w, h}}".
 QString stringFromRect(const QRectF& r);
 

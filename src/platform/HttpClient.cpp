@@ -12,6 +12,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <algorithm>
 
 namespace nk {
 
@@ -19,7 +20,7 @@ struct HttpClient::Pending {
     Callback callback;
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QTimer> timer;
-    QByteArray expectedContentType;
+    QList<QByteArray> acceptedContentTypes;
     bool timedOut = false;
     bool cancelled = false;
 };
@@ -148,7 +149,7 @@ QSslConfiguration HttpClient::sslConfiguration() {
 void HttpClient::start(RequestId id, const HttpRequest& request, Callback callback) {
     auto pending = std::make_unique<Pending>();
     pending->callback = std::move(callback);
-    pending->expectedContentType = request.expectedContentType;
+    pending->acceptedContentTypes = request.acceptedContentTypes;
     Pending* p = pending.get();
     m_pending[id] = std::move(pending);
 
@@ -202,10 +203,11 @@ void HttpClient::finish(RequestId id) {
             response.error = HttpResponse::Error::Transport;
         } else if (response.status < 200 || response.status > 299) {
             response.error = HttpResponse::Error::Status;
-        } else if (!p.expectedContentType.isEmpty()) {
+        } else if (!p.acceptedContentTypes.isEmpty()) {
             const QByteArray mediaType = response.contentType.split(';').first().trimmed().toLower();
-            if (mediaType != p.expectedContentType.trimmed().toLower())
-                response.error = HttpResponse::Error::ContentType;
+            const bool accepted = std::any_of(p.acceptedContentTypes.cbegin(), p.acceptedContentTypes.cend(),
+                                              [&](const QByteArray& type) { return type.trimmed().toLower() == mediaType; });
+            if (!accepted) response.error = HttpResponse::Error::ContentType;
         }
         if (response.error == HttpResponse::Error::None) response.errorText.clear();
         reply->deleteLater();

@@ -34,9 +34,9 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     // The whole request, from sending to the last byte of the answer.
     int timeoutMs = 60000;
-    // When set, an answer of another media type fails with ContentTypeError
-    // (compared without parameters, case-insensitively).
-    QByteArray expectedContentType;
+    // When not empty, an answer of a media type not in the list fails with
+    // ContentType (compared without parameters, case-insensitively).
+    QList<QByteArray> acceptedContentTypes;
 
     static HttpRequest get(const QUrl& url);
     static HttpRequest postJson(const QUrl& url, const QByteArray& json);

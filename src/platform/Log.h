@@ -1,5 +1,6 @@
 #pragma once
-// Logging to standard error (later redirected into the dated log files).
+// Logging to standard error, which VLInitHelper::redirectNSlogToDocumentFolder
+// may point at the dated log files of the diagnosis folder.
 // Non-blocking apart from the stderr write; safe from any thread.
 
 #include <QString>

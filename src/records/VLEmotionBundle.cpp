@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "records/RecordsDefaultsKeys.h"
+#include "util/QNResourceFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,15 +20,7 @@ constexpr qint64 kMaxTableBytes = 1024 * 1024;
 }  // namespace
 
 QString VLEmotionBundle::folderPath() {
-    const QString configured = nk::UserDefaults::standard().stringForKey(QLatin1String(nk::records::kEmotionFolderKey));
-    if (!configured.isEmpty()) return QFileInfo(configured).absoluteFilePath();
-
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const char* relative : {"../share/netkorvel/emotion", "../../assets/emotion", "../assets/emotion"}) {
-        const QString candidate = QDir::cleanPath(exeDir + QLatin1Char('/') + QLatin1String(relative));
-        if (QFileInfo(candidate).isDir()) return candidate;
-    }
-    return {};
+    return QNResourceFolder::find(QLatin1String(nk::records::kEmotionFolderKey), QStringLiteral("emotion"));
 }
 
 QMap<QString, QString> VLEmotionBundle::readTable(const QString& folder, const QString& tableName) {

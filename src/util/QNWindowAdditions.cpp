@@ -11,7 +11,9 @@ bool QNWindowAdditions::isWindowActive(bool isKeyWindow, bool isPanel, bool appl
 
 bool QNWindowAdditions::isWindowActive(const QWindow* window) {
     if (!window) return false;
-    return isWindowActive(window->isActive(), window->type() == Qt::Tool,
+    // The key window is the one with the focus: isActive() also answers true
+    // for the transient parent of a focused dialog.
+    return isWindowActive(window == QGuiApplication::focusWindow(), window->type() == Qt::Tool,
                           QGuiApplication::applicationState() == Qt::ApplicationActive);
 }
 

@@ -6,8 +6,10 @@ class QWindow;
 
 class QNWindowAdditions {
 public:
-    // True for the key (active) window; else true for a panel (a Qt::Tool
-    // window) while the application is active; else false. False for nullptr.
+    // True for the key window (the focus window); else true for a panel (a
+    // Qt::Tool window) while the application is active; else false. A main
+    // window whose dialog has the focus is not the key window. False for
+    // nullptr.
     static bool isWindowActive(const QWindow* window);
     static bool isWindowActive(bool isKeyWindow, bool isPanel, bool applicationActive);
     // True without a window or a screen; else the screen's answer.

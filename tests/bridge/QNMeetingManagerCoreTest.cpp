@@ -1,6 +1,7 @@
 #include "FakeEngineTest.h"
 #include "RecordingBroadcastDelegate.h"
 #include "TestSupport.h"
+#include "bridge/DiagnosisFiles.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
 #include "platform/Log.h"
@@ -340,4 +341,33 @@ TEST_F(QNMeetingManagerCoreTest, KeepsPumpingInsideAModalLoop) {
     });
     nested.exec();
     EXPECT_GE(FakeEngine::heartbeats, before + 3);
+}
+
+namespace {
+
+// Notes, when asked to remove the old document data, which engine calls had
+// been made by then.
+class DocumentDataRemoval final : public DiagnosisFiles {
+public:
+    void removeAllDocumentData() override {
+        FakeRoutine* engine = FakeEngine::current();
+        callsBefore.push_back(engine ? engine->texts("SetDocEvent") : Texts{"no engine"});
+    }
+    std::vector<Texts> callsBefore;
+};
+
+}  // namespace
+
+// The cached document data of earlier meetings is gone before the document
+// sink is installed, so no event of the new meeting meets old data; it is
+// removed once, with the sink.
+TEST_F(QNMeetingManagerCoreTest, OldDocumentDataIsClearedBeforeTheDocumentSinkIsInstalled) {
+    DocumentDataRemoval files;
+    DiagnosisFiles::install(&files);
+    manager->checkRoutineInstance();
+    manager->checkRoutineInstance();
+    DiagnosisFiles::install(nullptr);
+    ASSERT_EQ(files.callsBefore.size(), 1u);
+    EXPECT_EQ(files.callsBefore[0], Texts{});
+    EXPECT_EQ(FakeEngine::current()->texts("SetDocEvent"), Texts{"SetDocEvent(ptr)"});
 }

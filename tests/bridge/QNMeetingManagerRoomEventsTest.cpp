@@ -124,6 +124,10 @@ TEST_F(RoomEventsTest, AnswersTheEngineSettingQueries) {
         {"max.video.width", std::nullopt, 1280},      {"max.video.width", QString("abc"), 0},
         {"max.video.width", QString("640x"), 640},    {"max.video.height", std::nullopt, 720},
         {"max.video.height", QString("100"), 100},
+        // A stored value outside 32 bits reads as absent: the default stays.
+        {"save.video.width", QString("4294967616"), 320}, {"max.video.width", QString("-4294967296"), 1280},
+        {"max.video.height", QString("99999999999999999999"), 720},
+        {"max.video.width", QString("2147483647"), 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + (c.stored ? c.stored->toStdString() : "none"));

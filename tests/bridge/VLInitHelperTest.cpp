@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,8 +192,8 @@ TEST_F(VLInitHelperTest, BuildsTheLaunchTextByteForByteFromTheWinningRole) {
     EXPECT_EQ(bodies, (QList<QByteArray>{common + "&role=3", common + "&role=4", common + "&role=8"}));
 }
 
-// Mended: an absent value used to be written (and sent) as "(null)"; it is
-// the empty text now, and absent numbers are 0.
+// An absent value is written and sent as the empty text, never as "(null)";
+// an absent number is 0.
 TEST_F(VLInitHelperTest, WritesAbsentValuesAsEmptyTextAndRemovesTheirDefaults) {
     nk::UserDefaults::standard().setString("confName", "old meeting");
     info.setLoginName(QString());
@@ -248,6 +249,46 @@ TEST_F(VLInitHelperTest, ChoosesTheGlobalUserID) {
     }
 }
 
+// Ids are read as integers, never through a double: every digit of an id
+// beyond 2^53 stays, and a number no 64-bit integer holds is written as the
+// number it is.
+TEST_F(VLInitHelperTest, WritesNumericIdsDigitForDigit) {
+    const struct {
+        const char* json;
+        const char* written;
+    } cases[] = {
+        {"9007199254740993", "9007199254740993"},   {"-9223372036854775808", "-9223372036854775808"},
+        {"9223372036854775807", "9223372036854775807"}, {"1e20", "1e+20"},
+        {"-1e300", "-1.0000000000000001e+300"},    {"2.5", "2.5"},
+        {"12.0", "12"},
+    };
+    auto h = VLInitHelper::initWithBroadcastConnectingInfo(info);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const QJsonObject answer =
+            QJsonDocument::fromJson(QByteArray("{\"userId\":") + c.json + ",\"siteId\":" + c.json + "}").object();
+        ASSERT_FALSE(answer.isEmpty());
+        const QString text = h->generateParamsStringFromDictionary(answer);
+        EXPECT_TRUE(text.contains(QStringLiteral("\nGlobalUserID=%1\n").arg(c.written))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\nOwnerSiteID=%1\n").arg(c.written))) << text.toStdString();
+    }
+}
+
+// The first role whose login answers 1 wins even while another role's
+// request fails in transport (here: times out); only without a winner does a
+// transport failure decide the report.
+TEST_F(VLInitHelperTest, AWinningRoleLoginBeatsOneThatTimedOut) {
+    site.loginByRole[3] = HttpAnswer::hang();
+    site.loginByRole[8] = HttpAnswer::json(R"({"result":1,"userId":"81"})");
+    site.loginByRole[4] = loginResult(4);
+    ASSERT_NO_FATAL_FAILURE(fetch(false));
+    EXPECT_EQ(logins().size(), 3);
+    EXPECT_TRUE(delegate.failures.isEmpty());
+    ASSERT_EQ(delegate.results.size(), 1);
+    EXPECT_TRUE(delegate.results[0].contains("\nGlobalUserID=81\n"));
+    EXPECT_EQ(helper->mFetchSuccessRole(), 8);
+}
+
 TEST_F(VLInitHelperTest, ReportsEveryFailureCode) {
     struct Case {
         const char* what;
@@ -263,7 +304,7 @@ TEST_F(VLInitHelperTest, ReportsEveryFailureCode) {
         {"room number: transport", HttpAnswer::drop(), {}, false, "n", 1},
         {"role logins: one transport failure", found, {{3, HttpAnswer::drop()}, {8, loginResult(5)}}, false, "n", 1},
         {"room number: result 0", HttpAnswer::json(R"({"result":0})"), {}, false, "n", 2},
-        // Mended: a result other than 0 or 1 used to leave the caller waiting.
+        // Every result other than 1 is reported; none leaves the caller waiting.
         {"room number: result 7", HttpAnswer::json(R"({"result":7})"), {}, false, "n", 2},
         {"room number: unreadable", HttpAnswer::json("<html>"), {}, false, "n", 2},
         {"room number: server error", HttpAnswer{HttpAnswer::Action::Answer, 500, "text/html", "{\"result\":1}"},
@@ -364,7 +405,7 @@ private:
 TEST(VLInitHelperRedirect, ReopensBothStreamsOnDatedFilesInTheDiagnosisFolder) {
     QTemporaryDir dir;
     FolderFiles files(dir.filePath("Diagnosis/deeper"));
-    DiagnosisFiles::registerShared(&files);
+    DiagnosisFiles::install(&files);
     const int savedOut = ::dup(STDOUT_FILENO);
     const int savedErr = ::dup(STDERR_FILENO);
     const bool moved = VLInitHelper::redirectNSlogToDocumentFolder();
@@ -376,7 +417,7 @@ TEST(VLInitHelperRedirect, ReopensBothStreamsOnDatedFilesInTheDiagnosisFolder) {
     ::dup2(savedErr, STDERR_FILENO);
     ::close(savedOut);
     ::close(savedErr);
-    DiagnosisFiles::registerShared(nullptr);
+    DiagnosisFiles::install(nullptr);
 
     ASSERT_TRUE(moved);
     const QString stamp = nk::UserDefaults::standard().stringForKey("currentDate");

@@ -142,3 +142,33 @@ TEST(LaunchCodeFormat, RefusesWhatEncodeCannotProduce) {
     }
     EXPECT_TRUE((LaunchCode{"h", 1, "demo", "a\nb", token}.encode().isEmpty()));
 }
+
+// A name must survive UTF-8 unchanged, or one token would admit several
+// names: unpaired surrogates and control characters are refused both ways.
+TEST(LaunchCodeFormat, NamesAreValidUnicodeWithoutControlCharacters) {
+    const QString token = "0123456789abcdef0123456789abcdef";
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const struct {
+        const char* what;
+        QString name;
+        bool valid;
+    } cases[] = {
+        {"a paired surrogate", QString("a") + high + low, true},
+        {"a lone high surrogate", QString("a") + high + "b", false},
+        {"a high surrogate at the end", QString("a") + high, false},
+        {"a lone low surrogate", QString("a") + low, false},
+        {"a pair the wrong way round", QString(low) + high, false},
+        {"a C1 control", QString("a") + QChar(0x85), false},
+        {"a delete", QString("a") + QChar(0x7F), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LaunchCode::isValidName(c.name), c.valid) << c.what;
+        const QString text = LaunchCode{"h", 1, "demo", c.name, token}.encode();
+        EXPECT_EQ(text.isEmpty(), !c.valid) << c.what;
+        if (c.valid) EXPECT_EQ(LaunchCode::decode(text)->name, c.name) << c.what;
+    }
+    // UTF-8 that spells a surrogate on its own is not UTF-8.
+    const QByteArray plain = "nk1\nh\n1\ndemo\na\xED\xA0\xBD\n" + token.toLatin1();
+    EXPECT_FALSE(LaunchCode::decode(QString::fromLatin1(plain.toHex())).has_value());
+}

@@ -1,42 +1,15 @@
 // The engine and the client call each other through vtable slots, so every
-// operation must sit at its slot number. Under the Itanium C++ ABI a pointer
-// to a virtual member function holds 1 + the slot's byte offset in the vtable;
-// reading it tells the slot the compiler really gave the operation.
+// operation must sit at its slot number (read as VtableSlot.h says).
 
-#include <gtest/gtest.h>
+#include "VtableSlot.h"
 
-#include <cstddef>
-#include <cstring>
-#include <initializer_list>
 #include <type_traits>
 
 #include "LqRoutine/IRoutine.h"
 
-namespace {
-
-template <class C, class F>
-std::ptrdiff_t slotOf(F C::*member) {
-    static_assert(sizeof(member) == 2 * sizeof(std::ptrdiff_t), "Itanium member pointer");
-    std::ptrdiff_t raw[2];
-    std::memcpy(raw, &member, sizeof raw);
-    if ((raw[0] & 1) == 0) return -1;  // not virtual
-    return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
-
-struct Case {
-    const char* name;
-    std::ptrdiff_t actual;
-    std::ptrdiff_t expected;
-};
-
-#define SLOT(cls, op, n) Case{#op, slotOf(&cls::op), n}
-#define OVERLOAD(cls, op, sig, n) Case{#op, slotOf(static_cast<sig>(&cls::op)), n}
-
-void expectSlots(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
-}
-
-}  // namespace
+#define SLOT NK_SLOT
+#define OVERLOAD NK_OVERLOAD
+using nk::test::expectSlots;
 
 #if defined(__x86_64__) || defined(__i386__)
 

@@ -26,7 +26,7 @@ TEST(QNLauncherParamRequest, RequestForALaunchCode) {
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><getEventParam><eventId>E1</eventId><userId>2</userId>"
               "<siteId>3</siteId></getEventParam>");
     EXPECT_EQ(request->contentType, "text/xml");
-    EXPECT_TRUE(request->expectedContentType.isEmpty());
+    EXPECT_TRUE(request->acceptedContentTypes.isEmpty());
     EXPECT_TRUE(request->headers.contains(qMakePair(QByteArray("Connection"), QByteArray("Keep-Alive"))));
     EXPECT_EQ(request->timeoutMs, 65000);
 }

@@ -82,13 +82,7 @@ TEST(GeometryGuard, RefusedRectanglesAreLoggedAndLeaveTheOldFrame) {
     EXPECT_EQ(derived.frame, QRectF(1, 2, 3, 4));
 }
 
-TEST(GeometryGuard, AnnouncedOnceAndFlipsBetweenYUpAndYDown) {
-    nk::test::LogCapture log;
-    nk::geometry::announceGuards();
-    nk::geometry::announceGuards();
-    EXPECT_EQ(log.count("test NSView version"), 1);
-    EXPECT_EQ(log.count("test CALayer version"), 1);
-
+TEST(GeometryGuard, FlipsBetweenYUpAndYDown) {
     const QRectF up(10, 20, 30, 40);
     EXPECT_EQ(nk::geometry::flipRect(up, 100), QRectF(10, 40, 30, 40));
     EXPECT_EQ(nk::geometry::flipRect(nk::geometry::flipRect(up, 100), 100), up);

@@ -154,6 +154,9 @@ TEST_F(HttpClientTest, ChecksStatusAndContentType) {
     nk::test::TestHttpsServer server(*authority, [](const HttpExchange& e) {
         if (e.path == "/missing") return HttpAnswer{HttpAnswer::Action::Answer, 404, "text/html", "<h1>no</h1>"};
         if (e.path == "/html") return HttpAnswer{HttpAnswer::Action::Answer, 200, "text/html; charset=utf-8", "<p>"};
+        if (e.path == "/text") return HttpAnswer{HttpAnswer::Action::Answer, 200, "text/json", "{}"};
+        if (e.path == "/script") return HttpAnswer{HttpAnswer::Action::Answer, 200, "text/javascript", "{}"};
+        if (e.path == "/plain") return HttpAnswer{HttpAnswer::Action::Answer, 200, "text/plain", "{}"};
         return HttpAnswer{HttpAnswer::Action::Answer, 200, "Application/JSON; charset=utf-8", "{}"};
     });
     ASSERT_TRUE(server.listen());
@@ -164,12 +167,18 @@ TEST_F(HttpClientTest, ChecksStatusAndContentType) {
     EXPECT_EQ(missing.body, "<h1>no</h1>");
     EXPECT_FALSE(missing.noAnswer());
 
+    // A JSON reader's three media types are each accepted, any other refused.
     HttpRequest wantsJson = HttpRequest::get(urlOf(server, "/html"));
-    wantsJson.expectedContentType = "application/json";
-    EXPECT_EQ(roundTrip(wantsJson).error, HttpResponse::Error::ContentType);
-
-    wantsJson.url = urlOf(server, "/json");
-    EXPECT_EQ(roundTrip(wantsJson).error, HttpResponse::Error::None);
+    wantsJson.acceptedContentTypes = {"application/json", "text/json", "text/javascript"};
+    const std::pair<const char*, HttpResponse::Error> cases[] = {
+        {"/html", HttpResponse::Error::ContentType}, {"/plain", HttpResponse::Error::ContentType},
+        {"/json", HttpResponse::Error::None},        {"/text", HttpResponse::Error::None},
+        {"/script", HttpResponse::Error::None},
+    };
+    for (const auto& [path, error] : cases) {
+        wantsJson.url = urlOf(server, QString::fromLatin1(path));
+        EXPECT_EQ(roundTrip(wantsJson).error, error) << path;
+    }
 }
 
 TEST_F(HttpClientTest, TimesOutCancelsAndReportsDroppedConnections) {

@@ -72,7 +72,8 @@ TEST_F(MeetingMediaTest, DocumentsAnnotationsAndBoardsArePassedOnWithTheirSender
     ASSERT_EQ(summary(opened), QStringList{"doc.open>all"});
     EXPECT_EQ(opened[0].message.value("from").toInteger(), 2);
     EXPECT_EQ(summary(meeting.handle(2, req("doc.page", {{"doc", 5}, {"page", 2}}))), QStringList{"doc.page>all-but-2"});
-    EXPECT_EQ(summary(meeting.handle(2, req("anno.add", {{"doc", 5}}))), QStringList{"anno.add>all"});
+    EXPECT_EQ(summary(meeting.handle(2, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 1}}}}))),
+              QStringList{"anno.add>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("qa.add", {{"content", "?"}}))), QStringList{"qa.add>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("card.end"))), QStringList{"card.end>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("nothing.known"))), QStringList{"refused>only-3"});
@@ -131,14 +132,59 @@ TEST_F(MeetingMediaTest, ANewcomerIsToldOfOpenDocumentsTheirAnnotationsItemsAndT
     meeting.handle(1, req("lod.add", {{"name", "intro"}}));
     meeting.handle(3, req("as.begin"));
 
+    // Each document, annotation and item comes in its own message, as first announced.
     const Outbox out = meeting.join(4, "late", 0x3, 0);
+    ASSERT_EQ(summary(out), QStringList({"joined>only-4", "user.join>all-but-4", "doc.open>only-4", "anno.add>only-4", "lod.add>only-4"}));
     const QJsonObject media = out[0].message.value("media").toObject();
-    const QJsonArray docs = media.value("docs").toArray();
-    ASSERT_EQ(docs.size(), 1);
-    EXPECT_EQ(docs[0].toObject().value("doc").toObject().value("name").toString(), "a.pdf");
-    const QJsonArray annos = docs[0].toObject().value("annos").toArray();
-    ASSERT_EQ(annos.size(), 1);
-    EXPECT_EQ(annos[0].toObject().value("anno").toObject().value("id").toInteger(), 12);
-    EXPECT_EQ(media.value("items").toArray().size(), 1);
     EXPECT_EQ(media.value("sharer").toInteger(), 3);
+    EXPECT_EQ(out[2].message.value("doc").toObject().value("name").toString(), "a.pdf");
+    EXPECT_EQ(out[2].message.value("from").toInteger(), 1);
+    EXPECT_EQ(out[3].message.value("doc").toInteger(), 5);
+    EXPECT_EQ(out[3].message.value("page").toInteger(), 1);
+    EXPECT_EQ(out[3].message.value("anno").toObject().value("id").toInteger(), 12);
+    EXPECT_EQ(out[3].message.value("from").toInteger(), 2);
+    EXPECT_EQ(out[4].message.value("item").toObject().value("name").toString(), "intro");
+}
+
+TEST_F(MeetingMediaTest, TheDefaultCapsHoldSixteenDocumentsOfTheLargestImagePage) {
+    // A 4 MiB image page in base64, with its configuration text.
+    const QString page((4 * 1024 * 1024 + 2) / 3 * 4, u'A');
+    for (int id = 1; id <= 16; ++id) {
+        const QJsonObject doc{{"id", id}, {"name", "p.png"},
+                              {"pages", QJsonArray{QJsonObject{{"id", 1}, {"data", page}, {"aniCfg", ""}}}}};
+        ASSERT_EQ(summary(meeting.handle(1, req("doc.open", {{"doc", doc}}))), QStringList{"doc.open>all"}) << id;
+    }
+    // A newcomer receives every page as it was sent.
+    const Outbox out = meeting.join(4, "late", 0x3, 0);
+    int documents = 0;
+    for (const Outgoing& o : out) {
+        if (o.message.value("op") != "doc.open") continue;
+        ++documents;
+        const QJsonObject first = o.message.value("doc").toObject().value("pages").toArray().at(0).toObject();
+        EXPECT_EQ(first.value("data").toString().size(), page.size());
+        EXPECT_TRUE(first.contains("aniCfg"));
+    }
+    EXPECT_EQ(documents, 16);
+}
+
+TEST_F(MeetingMediaTest, ClearingAPageIsRefusedWithoutTheHostRoleAndKeepsItsAnnotations) {
+    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    meeting.join(4, "presenter", 0x3, 0);
+    meeting.handle(1, req("presenter.grant", {{"id", 4}}));
+    ASSERT_TRUE(meeting.find(1)->isHost());
+    ASSERT_FALSE(meeting.find(4)->isHost());
+    meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "a.pdf"}}}}));
+    meeting.handle(4, req("anno.add", {{"doc", 5}, {"page", 0}, {"anno", QJsonObject{{"id", 41}}}}));
+
+    const Outbox refused = meeting.handle(4, req("anno.clear", {{"doc", 5}, {"page", 0}}));
+    ASSERT_EQ(summary(refused), QStringList{"refused>only-4"});
+    EXPECT_EQ(refused[0].message.value("request").toString(), "anno.clear");
+    EXPECT_EQ(summary(meeting.media().snapshotMessages(9)), QStringList({"doc.open>only-9", "anno.add>only-9"}));
+
+    // Removing one annotation needs no role here; clearing the page does.
+    EXPECT_EQ(summary(meeting.handle(4, req("anno.remove", {{"doc", 5}, {"page", 0}, {"id", 41}}))),
+              QStringList{"anno.remove>all"});
+    meeting.handle(4, req("anno.add", {{"doc", 5}, {"page", 0}, {"anno", QJsonObject{{"id", 42}}}}));
+    EXPECT_EQ(summary(meeting.handle(1, req("anno.clear", {{"doc", 5}, {"page", 0}}))), QStringList{"anno.clear>all"});
+    EXPECT_EQ(summary(meeting.media().snapshotMessages(9)), QStringList{"doc.open>only-9"});
 }

@@ -2,6 +2,7 @@
 // random run that must keep the model consistent.
 
 #include "Meeting.h"
+#include "MeetingTestSupport.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -9,43 +10,13 @@
 #include <gtest/gtest.h>
 
 using namespace nk::relay;
+using namespace nk::relay::test;
 
 namespace {
 
 constexpr qint64 kHost = 1;
 constexpr qint64 kAnn = 2;
 constexpr qint64 kBob = 3;
-
-QJsonObject req(const char* op, QJsonObject fields = {}) {
-    fields.insert("op", op);
-    return fields;
-}
-
-QString audience(const Audience& a) {
-    switch (a.kind) {
-    case Audience::Kind::Everyone: return "all";
-    case Audience::Kind::EveryoneBut: return QString("all-but-%1").arg(a.id);
-    case Audience::Kind::Only: return QString("only-%1").arg(a.id);
-    case Audience::Kind::Some: {
-        QStringList ids;
-        for (qint64 id : a.ids) ids << QString::number(id);
-        return "some-" + ids.join(',');
-    }
-    }
-    return {};
-}
-
-// "op>audience" per message, in order.
-QStringList summary(const Outbox& out) {
-    QStringList lines;
-    for (const Outgoing& o : out) lines << o.message.value("op").toString() + ">" + audience(o.to);
-    return lines;
-}
-
-bool refusedOnlyTo(const Outbox& out, qint64 id) {
-    return out.size() == 1 && out[0].message.value("op").toString() == "refused" && out[0].to.kind == Audience::Kind::Only &&
-           out[0].to.id == id && !out[0].message.value("reason").toString().isEmpty();
-}
 
 class MeetingTest : public ::testing::Test {
 protected:
@@ -61,7 +32,9 @@ protected:
     Outbox join(qint64 id, const QString& name) { return meeting.join(id, name, 0x3, 0); }
 
     qint64 now = 0;
-    Meeting meeting{{"demo", "Demo", 4}, [this] { return now; }};
+    // Small caps, so that the random run meets them.
+    Meeting meeting{{"demo", "Demo", 4, /*documents*/ 2, /*annotations per page*/ 3, /*media items*/ 2, /*snapshot bytes*/ 600},
+                    [this] { return now; }};
 };
 
 }  // namespace
@@ -155,17 +128,17 @@ TEST_F(MeetingTest, HostActionsOnOthersAreRefusedFromOthersAndChangeNothing) {
     EXPECT_EQ(join(4, "dan")[0].message.value("locked").toBool(), false);
     EXPECT_EQ(meeting.find(kHost)->role, 0x1);
 
-    // The same on oneself is allowed, and the presenter role may be taken.
+    // The same on oneself is allowed; the presenter role is the host's to give, also to oneself.
     EXPECT_EQ(summary(meeting.handle(kAnn, req("user.audio", {{"id", kAnn}, {"open", true}}))), QStringList({"user.update>all"}));
     EXPECT_TRUE(meeting.find(kAnn)->status & kStatusMicOpen);
     EXPECT_EQ(summary(meeting.handle(kAnn, req("user.rename", {{"id", kAnn}, {"name", "Ann B."}, {"data", "tel:1"}}))),
               QStringList({"user.update>all"}));
     EXPECT_EQ(meeting.find(kAnn)->name, "Ann B.");
-    meeting.handle(kAnn, req("presenter.grant", {{"id", kAnn}}));
-    EXPECT_EQ(meeting.find(kAnn)->role, 0x2);
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("presenter.grant", {{"id", kAnn}})), kAnn));
+    EXPECT_EQ(meeting.find(kAnn)->role, 0x8);
 
     // The host may do them all.
-    EXPECT_EQ(summary(meeting.handle(kHost, req("hand.down", {{"all", true}}))), QStringList({"hand.lowered>all", "user.update>all"}));
+    EXPECT_EQ(summary(meeting.handle(kHost, req("hand.down", {{"all", true}}))), QStringList({"user.update>all", "hand.lowered>all"}));
     EXPECT_EQ(summary(meeting.handle(kHost, req("user.top", {{"id", kBob}, {"top", true}}))), QStringList({"user.update>all"}));
     EXPECT_GT(meeting.find(kBob)->order, 0);
     EXPECT_EQ(summary(meeting.handle(kHost, req("chat.enable", {{"id", kBob}, {"enable", false}}))),
@@ -210,8 +183,9 @@ TEST_F(MeetingTest, ChatGoesToTheOthersAndPrivateChatNeedsAPresentReceiver) {
 TEST_F(MeetingTest, RollcallAndHandsReachTheRightPeople) {
     EXPECT_EQ(summary(meeting.handle(kHost, req("rollcall.start", {{"count", 30}}))), QStringList({"rollcall>all-but-1"}));
     EXPECT_EQ(summary(meeting.handle(kAnn, req("rollcall.ack"))), QStringList({"rollcall.acked>only-1"}));
-    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.up", {{"extra", "q"}}))), QStringList({"hand.raised>all", "user.update>all"}));
-    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))), QStringList({"hand.lowered>all", "user.update>all"}));
+    // The status update first, as for video activation: the event finds the record changed.
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.up", {{"extra", "q"}}))), QStringList({"user.update>all", "hand.raised>all"}));
+    EXPECT_EQ(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))), QStringList({"user.update>all", "hand.lowered>all"}));
     EXPECT_TRUE(summary(meeting.handle(kAnn, req("hand.down", {{"all", false}}))).isEmpty()) << "no hand to lower";
     now = 5000;
     meeting.handle(kAnn, req("publish.set", {{"state", 1}}));
@@ -273,15 +247,18 @@ TEST_F(MeetingTest, SyncDisplayReachesEveryoneWithTheVideosTheRequesterDisplays)
     EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("video.sync", {{"sync", "yes"}})), kAnn));
 }
 
-// Random requests from random participants must never leave the model inconsistent.
+// Random requests from random participants must never leave the model
+// inconsistent. The requests are every one the handlers know, media,
+// documents and telephone included, and one they do not.
 TEST_F(MeetingTest, RandomRunsKeepTheModelConsistent) {
     QRandomGenerator random(20240501);
-    const char* ops[] = {"data.set",  "lock.set",   "record.set", "publish.set", "user.audio",  "user.video",    "user.top",
-                         "user.eject", "user.rename", "hand.up",    "hand.down",   "token.get",   "token.release", "host.grant",
-                         "presenter.grant", "chat.public", "chat.private", "chat.enable", "rollcall.start", "rollcall.ack",
-                         "lottery.begin", "lottery.end", "web.layout", "video.active", "video.sync", "bogus"};
-    const char* keys[] = {"room.lock", "room.transfer.host", "handdown.userid", "KEY_TOP_2", "x"};
-    for (int step = 0; step < 5000; ++step) {
+    QStringList ops = Meeting::operations();
+    for (QString& name : ops)
+        if (name.endsWith('.')) name += "add";  // a family stands as its prefix
+    ops << "bogus";
+    const char* keys[] = {"room.lock", "room.transfer.host", "handdown.userid", "KEY_TOP_2", "room.enable.public.chat", "x"};
+    const char* numbers[] = {"12345", "12346", "no number"};
+    for (int step = 0; step < 8000; ++step) {
         const qint64 who = 1 + random.bounded(6);
         if (!meeting.contains(who)) {
             join(who, QString("p%1").arg(who));
@@ -289,23 +266,31 @@ TEST_F(MeetingTest, RandomRunsKeepTheModelConsistent) {
             random.bounded(2) ? meeting.leave(who, random.bounded(4) == 0) : meeting.drop(who);
         } else {
             const qint64 target = 1 + random.bounded(6);
-            const QJsonObject request{{"op", ops[random.bounded(int(std::size(ops)))]},
-                                      {"id", target},
+            const qint64 doc = 1 + random.bounded(3);
+            const QJsonObject request{{"op", ops[random.bounded(int(ops.size()))]},
+                                      {"id", random.bounded(8) == 0 ? QJsonValue(QString("lod-%1").arg(random.bounded(3))) : QJsonValue(target)},
                                       {"to", target},
                                       {"key", keys[random.bounded(int(std::size(keys)))]},
                                       {"value", random.bounded(2) ? target : qint64(random.bounded(3))},
                                       {"open", bool(random.bounded(2))},
+                                      {"on", bool(random.bounded(2))},
+                                      {"mute", bool(random.bounded(2))},
                                       {"active", bool(random.bounded(2))},
                                       {"sync", bool(random.bounded(2))},
                                       {"top", bool(random.bounded(2))},
                                       {"all", bool(random.bounded(2))},
                                       {"enable", bool(random.bounded(2))},
                                       {"locked", bool(random.bounded(2))},
+                                      {"blockIP", random.bounded(8) == 0},
                                       {"state", random.bounded(5)},
                                       {"token", random.bounded(3)},
                                       {"count", 10},
                                       {"layout", 1},
                                       {"name", "n"},
+                                      {"number", numbers[random.bounded(int(std::size(numbers)))]},
+                                      {"doc", random.bounded(3) == 0 ? QJsonValue(QJsonObject{{"id", doc}, {"name", "d"}}) : QJsonValue(doc)},
+                                      {"page", random.bounded(2)},
+                                      {"anno", QJsonObject{{"id", random.bounded(4)}}},
                                       {"text", QString::number(random.bounded(4))}};
             meeting.handle(who, request);
         }

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "util/QNScreenAdditions.h"
 #include "util/QNWindowAdditions.h"
 
@@ -121,4 +122,26 @@ TEST(WindowQueries, KeyWindowsAndPanelsWhileTheApplicationIsActive) {
     QWindow hidden;
     EXPECT_FALSE(QNWindowAdditions::isWindowActive(&hidden));
     EXPECT_EQ(QNWindowAdditions::isRetinaDisplay(&hidden), QNScreenAdditions::isRetinaDisplay(hidden.screen()));
+}
+
+// The key window is the focus window: a main window whose dialog has the
+// focus is inactive (Qt still calls it active, as the dialog's transient
+// parent), the dialog is active.
+TEST(WindowQueries, AMainWindowIsInactiveWhileItsDialogHasTheFocus) {
+    QWindow main;
+    main.setGeometry(40, 40, 200, 150);
+    main.show();
+    main.requestActivate();
+    ASSERT_TRUE(nk::test::waitFor([&] { return QGuiApplication::focusWindow() == &main; }));
+    EXPECT_TRUE(QNWindowAdditions::isWindowActive(&main));
+
+    QWindow dialog;
+    dialog.setFlags(Qt::Dialog);
+    dialog.setTransientParent(&main);
+    dialog.setGeometry(60, 60, 100, 80);
+    dialog.show();
+    dialog.requestActivate();
+    ASSERT_TRUE(nk::test::waitFor([&] { return QGuiApplication::focusWindow() == &dialog; }));
+    EXPECT_TRUE(QNWindowAdditions::isWindowActive(&dialog));
+    EXPECT_FALSE(QNWindowAdditions::isWindowActive(&main));
 }

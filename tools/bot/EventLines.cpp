@@ -1,11 +1,18 @@
 #include "EventLines.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
 
 QString str(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A blob by its length and SHA-256, so that participants can compare pages.
+QString digest(const std::string& s) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayView(s.data(), qsizetype(s.size())), QCryptographicHash::Sha256).toHex());
+}
 
 QJsonObject item(const LiveodItem* item) {
     if (!item) return {};
@@ -145,7 +152,8 @@ void EventLines::OnVideoSyncDisplay(int8_t bSync, const std::list<int64_t>& user
     report("OnVideoSyncDisplay", {{"sync", bSync}, {"ids", ids}});
 }
 void EventLines::OnVideoData4Render(int64_t userId, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat, float,
-                                    const uint8_t*, int32_t iLen) {
+                                    const uint8_t* pData, int32_t iLen) {
+    if (m_saver) m_saver->saveCamera(userId, nWidth, nHeight, dwFrameFormat, pData, iLen);
     report("OnVideoData4Render", {{"id", qint64(userId)}, {"width", nWidth}, {"height", nHeight},
                                 {"format", qint64(dwFrameFormat)}, {"bytes", iLen}});
 }
@@ -162,7 +170,15 @@ void EventLines::OnDocSavedOnServer(uint32_t docId, int8_t bRet, int8_t savedByM
     report("OnDocSavedOnServer", {{"doc", qint64(docId)}, {"saved", bRet}, {"bySelf", savedByMyself}});
 }
 void EventLines::OnDocPageReady(uint32_t docId, LqPage* page) {
-    report("OnDocPageReady", {{"doc", qint64(docId)}, {"page", page ? qint64(page->id()) : 0}});
+    if (!page) {
+        report("OnDocPageReady", {{"doc", qint64(docId)}, {"page", 0}});
+        return;
+    }
+    report("OnDocPageReady", {{"doc", qint64(docId)}, {"page", qint64(page->id())},
+                              {"width", page->width()}, {"height", page->height()},
+                              {"data", qint64(page->data().size())}, {"dataSha256", digest(page->data())},
+                              {"aniCfg", qint64(page->animationConfig().size())},
+                              {"aniCfgSha256", digest(page->animationConfig())}});
 }
 void EventLines::OnDocReceiveAnno(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
     report("OnDocReceiveAnno", {{"doc", qint64(docId)}, {"page", qint64(pageId)}, {"anno", anno ? qint64(anno->id()) : 0}});
@@ -183,7 +199,8 @@ void EventLines::OnLodResourceRemove(const std::string& strID) { report("OnLodRe
 
 void EventLines::OnAsJoinConfirm(int8_t result) { report("OnAsJoinConfirm", {{"result", result}}); }
 void EventLines::OnAsBegin(int64_t userId) { report("OnAsBegin", {{"id", qint64(userId)}}); }
-void EventLines::OnAsData(const uint8_t*, uint32_t dataLen, int32_t width, int32_t height) {
+void EventLines::OnAsData(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
+    if (m_saver) m_saver->saveDesktop(data, dataLen, width, height);
     report("OnAsData", {{"bytes", qint64(dataLen)}, {"width", width}, {"height", height}});
 }
 void EventLines::OnAsEnd() { report("OnAsEnd"); }
@@ -196,15 +213,20 @@ bool EventLines::OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::stri
                                           int32_t height, int32_t fps) {
     report("OnVideoStartCaptureVideo",
            {{"device", str(strUniqueName)}, {"width", width}, {"height", height}, {"fps", fps}});
+    if (m_acceptCapture) {
+        m_captureSink = vSink;
+        return true;
+    }
     return m_camera && m_camera->start(vSink, width, height, fps);
 }
 bool EventLines::OnVideoStopCaptureVideo() {
     report("OnVideoStopCaptureVideo");
     if (m_camera) m_camera->stop();
+    m_captureSink = nullptr;
     return true;
 }
 bool EventLines::OnVideoGetDevice(int32_t, std::string& strShortName, std::string& strUniqueName) {
-    if (!m_camera) return false;
+    if (!m_camera && !m_acceptCapture) return false;
     strShortName = strUniqueName = "synthetic-camera";
     return true;
 }

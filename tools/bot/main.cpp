@@ -6,11 +6,13 @@
 //   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate]
-//                 [--display-video ID] [--leave-after SECONDS]
+//                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
 //
 // --camera opens a synthetic camera (a moving test pattern), --share-desktop
 // shares a synthetic desktop, --open-document opens a document and
 // --annotate draws a line on its first page once the document is open.
+// --save-frames writes the last received camera frame of each participant
+// (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
 //
 // Exit codes: 0 left the meeting, 1 bad arguments, 2 no connection,
 // 3 join refused.
@@ -130,10 +132,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw a line on the opened document."));
     const QCommandLineOption displayOption(QStringLiteral("display-video"), QStringLiteral("Receive this participant's video."),
                                            QStringLiteral("id"));
+    const QCommandLineOption saveOption(QStringLiteral("save-frames"), QStringLiteral("Save the last received frames as PPM files here."),
+                                        QStringLiteral("dir"));
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, cameraOption,
-                       desktopOption, documentOption, annotateOption, displayOption, leaveOption});
+                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption});
     parser.process(app);
 
     if (!parser.isSet(codeOption)) {
@@ -182,6 +186,8 @@ int main(int argc, char** argv) {
     SyntheticDesktop desktop(320, 240, 5);
     if (script.camera) lines.setCamera(&camera);
     if (script.shareDesktop) lines.setDesktop(&desktop);
+    FrameSaver saver(parser.value(saveOption).toStdString());
+    if (parser.isSet(saveOption)) lines.setFrameSaver(&saver);
     lines.installOn(routine);
     routine->Init(parser.value(codeOption).section(u'-', 0, 0).toStdString());
 

@@ -42,8 +42,16 @@ bool LaunchCode::isValidMeeting(const QString& meeting) {
 
 bool LaunchCode::isValidName(const QString& name) {
     if (name.isEmpty() || name.size() > 64) return false;
-    for (const QChar c : name)
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
         if (c.category() == QChar::Other_Control || c == u'\n' || c == u'\r') return false;
+        // UTF-8 cannot carry a lone surrogate: it would come back as another name.
+        if (c.isLowSurrogate()) return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= name.size() || !name.at(i + 1).isLowSurrogate()) return false;
+            ++i;
+        }
+    }
     return true;
 }
 

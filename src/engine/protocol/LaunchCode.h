@@ -27,7 +27,7 @@ struct LaunchCode {
     static std::optional<LaunchCode> decode(const QString& text, QString* error = nullptr);
 
     static bool isValidMeeting(const QString& meeting);  // [A-Za-z0-9_.]{1,64}
-    static bool isValidName(const QString& name);        // 1..64 chars, no control characters
+    static bool isValidName(const QString& name);        // 1..64 UTF-16 units of valid Unicode, no control characters
 };
 
 }  // namespace nk::proto

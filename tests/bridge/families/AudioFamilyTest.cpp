@@ -19,7 +19,7 @@ class RecordingAudioDelegate final : public VLBroadcastAudioDelegate {
 public:
     RecordingAudioDelegate(Journal* journal, FamilyHost* host) : m_journal(journal), m_host(host) {}
 
-    void didReceiveAudioModuleInitResult(QNMeetingManager* m, bool result) override {
+    void didReceiveAudioModuleInitResult(QNMeetingManager* m, int8_t result) override {
         add(m, QStringLiteral("didReceiveAudioModuleInitResult(%1)").arg(int(result)));
     }
     void isMicrophoneAvailable(QNMeetingManager* m, bool available) override {
@@ -169,8 +169,8 @@ TEST_F(AudioFamilyTest, WithoutAnEngineWrappersAnswerFalseOrZeroAndLogNothing) {
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-// Mended: the volume used to be sent as its low 16 bits (70000 -> 4464,
-// 65536 -> 0); it is clamped instead so that a too-loud request stays loud.
+// A volume outside the engine's range is clamped, never cut to its low 16
+// bits (70000 stays the loudest, not 4464), so a too-loud request stays loud.
 TEST_F(AudioFamilyTest, VolumesAreClampedToTheEngineRangeAndLoggedAsRequested) {
     struct Case {
         qint64 requested;
@@ -189,10 +189,11 @@ TEST_F(AudioFamilyTest, VolumesAreClampedToTheEngineRangeAndLoggedAsRequested) {
     }
 }
 
-TEST_F(AudioFamilyTest, ActivateSpeakerClearsThePlayBufferEvenWithoutAnEngine) {
+// The play buffer is cleared before the speaker opens (one list of library
+// and slot calls shows the order), and also when there is no engine.
+TEST_F(AudioFamilyTest, ActivateSpeakerClearsThePlayBufferFirstEvenWithoutAnEngine) {
     EXPECT_TRUE(host.activateSpeaker());
-    EXPECT_EQ(host.libraryCalls, std::vector<std::string>{"clear_audio_playbuffer()"});
-    EXPECT_EQ(engine.texts(), std::vector<std::string>{"AudioOpenSpeaker()"});
+    EXPECT_EQ(engine.texts(), (std::vector<std::string>{"clear_audio_playbuffer()", "AudioOpenSpeaker()"}));
 
     host.engine = nullptr;
     nk::test::LogCapture log;

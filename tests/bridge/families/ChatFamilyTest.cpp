@@ -90,8 +90,8 @@ TEST_F(ChatFamilyTest, TheKindChoosesTheOperationAndTheSenderComesFromTheMeeting
                               }));
 }
 
-// Mended: the pattern used to stop at a line break and loses the text of a
-// multi-line message; here the match runs over line breaks.
+// The plain text of a message is its last span, and the match runs over line
+// breaks, so a multi-line message keeps all of its text.
 TEST_F(ChatFamilyTest, ThePlainTextIsTheLastSpanAlsoOverLineBreaks) {
     struct Case {
         const char* plain;

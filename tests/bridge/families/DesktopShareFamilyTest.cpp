@@ -154,7 +154,8 @@ TEST_F(DesktopShareFamilyTest, ACaptureRequestAnswersThePreviousFrameAndQueuesTh
     EXPECT_EQ(sink.OnAsQueryFps(), 6);
 }
 
-// Mended: these used to answer true whenever an engine existed.
+// The wrappers answer what the engine answers, not merely whether an engine
+// exists.
 TEST_F(DesktopShareFamilyTest, WrappersAnswerTheEngineAndBeginPassesFalse) {
     engine.boolAnswers["AsForceKey"] = false;
     EXPECT_FALSE(host.AsForceKey());

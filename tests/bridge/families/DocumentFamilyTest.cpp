@@ -35,7 +35,7 @@ public:
     explicit RecordingDocumentModel(Journal* journal) : m_journal(journal) {}
 
     // Manager.
-    void OnDocJoinConfirm(bool result) override { add(QStringLiteral("OnDocJoinConfirm(%1)").arg(result)); }
+    void OnDocJoinConfirm(int8_t result) override { add(QStringLiteral("OnDocJoinConfirm(%1)").arg(result)); }
     void OnDocOpened(const std::shared_ptr<VLDocDocument>& d) override {
         add(QStringLiteral("OnDocOpened(%1)").arg(d ? "doc" : "null"));
     }
@@ -242,7 +242,7 @@ TEST_F(DocumentFamilyTest, AnAnnotationWithoutEngineCounterpartCallsNoEngine) {
     EXPECT_TRUE(engine.calls.empty());
 }
 
-// Mended: the engine owns an accepted add (the record stops owning it), but a
+// The engine owns an accepted add (the record stops owning it), but a
 // remove only names the annotation, so the record keeps what it owned; handing
 // ownership over on both would leak the one or leave a dangling pointer in the other.
 TEST_F(DocumentFamilyTest, OwnershipMovesToTheEngineOnlyWithAnAcceptedAdd) {

@@ -72,8 +72,16 @@ public:
 
 protected:
     QNMeetingManager* meetingManager() override { return managerSeen(); }
-    void engineClearAudioPlaybuffer() override { libraryCalls.push_back("clear_audio_playbuffer()"); }
-    void engineSetQaHistoryOff(int32_t off) override {
-        libraryCalls.push_back("set_qa_history_off(" + std::to_string(off) + ")");
+    void engineClearAudioPlaybuffer() override { libraryCall("clear_audio_playbuffer", {}); }
+    void engineSetQaHistoryOff(int32_t off) override { libraryCall("set_qa_history_off", {std::to_string(off)}); }
+
+private:
+    // A library function goes into libraryCalls and, with an engine object,
+    // into its calls as well (slot -1), so one list shows the order of
+    // library and slot calls.
+    void libraryCall(const char* name, std::vector<std::string> args) {
+        EngineCall call{-1, name, std::move(args)};
+        libraryCalls.push_back(call.text());
+        if (engine) engine->calls.push_back(std::move(call));
     }
 };

@@ -27,7 +27,11 @@ public:
         m_journal->add("delegate:remove(" + id + ", manager has " +
                        QString::number(VLLodManager::shareLodMediaManager()->lodmedias().size()) + ")");
     }
-    void didLodFailed(QNMeetingManager*, const QString& id) override { m_journal->add("delegate:failed(" + id + ")"); }
+    void didLodFailed(QNMeetingManager*, const QString& id) override {
+        m_journal->add(QStringLiteral("delegate:failed(%1, manager at %2 state %3)")
+                           .arg(id, VLLodManager::shareLodMediaManager()->currentLodID())
+                           .arg(VLLodManager::shareLodMediaManager()->currentLodState()));
+    }
 
 private:
     void add(const char* what, const Item& item) {
@@ -113,7 +117,7 @@ TEST_F(LodFamilyTest, RemovalAndFailureReachTheManagerFirstWithTheSameText) {
     journal.clear();
     sink.OnLodFailed(std::string("m1\0tail", 7));
     sink.OnLodResourceRemove("m1");
-    EXPECT_EQ(lines(journal), lines({"delegate:failed(m1)", "delegate:remove(m1, manager has 0)"}));
+    EXPECT_EQ(lines(journal), lines({"delegate:failed(m1, manager at m1 state 1)", "delegate:remove(m1, manager has 0)"}));
     EXPECT_EQ(VLLodManager::shareLodMediaManager()->currentLodState(), 0);
 }
 
@@ -128,8 +132,8 @@ TEST_F(LodFamilyTest, WithoutADelegateTheManagerStillHearsEveryEvent) {
     EXPECT_EQ(VLLodManager::shareLodMediaManager()->currentLodID(), "m1");
 }
 
-// Mended: the play parameters used to answer true whatever the engine
-// said, so a refused request would read as success.
+// The play parameters answer what the engine answers, so a refused request
+// never reads as success.
 TEST_F(LodFamilyTest, PlayParametersAnswerWhatTheEngineAnswers) {
     int32_t w = 0, h = 0, fps = 0;
     bool wide = false;

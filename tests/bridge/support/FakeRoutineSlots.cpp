@@ -1,4 +1,4 @@
-// Generated from the engine header: one recording override per slot.
+// One recording override per engine slot, numbered as in IRoutine.h.
 #include "FakeRoutine.h"
 
 bool FakeRoutine::Init(const std::string& launchCode) {

@@ -1,18 +1,47 @@
 #include "RelayProcess.h"
 
+#include "platform/XdgFolders.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace nk::test {
 
-RelayProcess::RelayProcess() {
+RelayProcess::RelayProcess(const QJsonObject& demo) {
+    if (!demo.isEmpty()) {
+        QJsonObject meeting = demo;
+        meeting.insert(QStringLiteral("id"), QStringLiteral("demo"));
+        meeting.insert(QStringLiteral("name"), QStringLiteral("Demo"));
+        const QJsonObject config{{QStringLiteral("secret"), QStringLiteral("0123456789abcdef0123456789abcdef")},
+                                 {QStringLiteral("meetings"), QJsonArray{meeting}}};
+        const QString path = m_configDir.filePath(QStringLiteral("meetingd.json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0) return;
+        m_configArguments = {QStringLiteral("--config"), path};
+    }
     m_process.setProgram(QStringLiteral(NK_MEETINGD_PATH));
-    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    m_process.setArguments(m_configArguments + QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                                           QStringLiteral("--https-port"), QStringLiteral("0")});
     m_process.start();
     if (!m_process.waitForStarted(5000)) return;
-    QByteArray line;
-    while (!line.contains('\n') && m_process.waitForReadyRead(10000)) line += m_process.readAllStandardOutput();
-    if (!line.startsWith("netkorvel-meetingd listening on ")) return;
-    m_port = quint16(line.trimmed().mid(line.trimmed().lastIndexOf(':') + 1).toUInt());
+    // The relay's line comes first, then the HTTPS one; the first start makes
+    // the certificates, which takes a moment.
+    QByteArray output;
+    while (output.count('\n') < 2 && m_process.waitForReadyRead(30000)) output += m_process.readAllStandardOutput();
+    const QList<QByteArray> lines = output.split('\n');
+    const auto portOf = [](const QByteArray& line) { return quint16(line.mid(line.lastIndexOf(':') + 1).toUInt()); };
+    if (lines.size() < 3 || !lines[0].startsWith("netkorvel-meetingd listening on ") ||
+        !lines[1].startsWith("netkorvel-meetingd https listening on "))
+        return;
+    m_port = portOf(lines[0].trimmed());
+    m_httpsPort = portOf(lines[1].trimmed());
+}
+
+QString RelayProcess::caFile() const {
+    // The service's default folder under the XDG folders it shares with the test.
+    return nk::xdg::dataHome() + QStringLiteral("/meetingd-tls/ca.pem");
 }
 
 RelayProcess::~RelayProcess() {
@@ -26,7 +55,8 @@ RelayProcess::~RelayProcess() {
 QString RelayProcess::launchCode(const QString& name, const QString& meeting) {
     QProcess command;
     command.start(QStringLiteral(NK_MEETINGD_PATH),
-                  {QStringLiteral("--launch-code"), meeting, name, QStringLiteral("--port"), QString::number(m_port)});
+                  m_configArguments + QStringList{QStringLiteral("--launch-code"), meeting, name, QStringLiteral("--port"),
+                                                  QString::number(m_port)});
     command.waitForFinished(10000);
     return QString::fromLatin1(command.readAllStandardOutput()).trimmed();
 }

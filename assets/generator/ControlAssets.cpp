@@ -1,0 +1,217 @@
+#include "ControlAssets.h"
+
+#include "ui/QNImageNameTable.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QBuffer>
+
+#include <cstdio>
+
+namespace {
+
+// A sheet wider than this holds one cell: backgrounds and pictures have no states.
+constexpr int kMaxSheetWidth = 1024;
+// Size of the whole-picture sheets the table leaves at 0 x 0.
+constexpr int kWholeWidth = 320, kWholeHeight = 200;
+
+// Points of the whole-picture images (drawn at scale 2).
+struct Picture {
+    const char* name;
+    int width, height;
+};
+constexpr Picture kPictures[] = {
+    {"SettingPanel-icon-ShadowTop@2x", 8, 8},
+    {"SettingPanel-icon-ShadowLeft@2x", 8, 8},
+    {"SettingPanel-icon-ShadowRight@2x", 8, 8},
+    {"SettingPanel-icon-ShadowBottom@2x", 8, 8},
+    {"SettingPanel-icon-提示框-叉子-正常2@2x", 22, 22},
+    {"LeftToolBar-icon-Logo@2x", 116, 84},
+    {"Document-popup-Triangle@2x", 16, 8},
+    {"Participants-icon-search-ex@2x", 16, 16},
+    {"Participants-icon-搜索框-叉子-正常@2x", 16, 16},
+    {"Participants-icon-搜索框-叉子-滑动@2x", 16, 16},
+    {"Participants-icon-搜索框-叉子-点击@2x", 16, 16},
+    {"Meeting-login-background@2x", 1008, 715},
+    {"Meeting-login-logo@2x", 512, 140},
+    {"Meeting-login-Group@2x", 16, 32},
+    {"login-icon-信息-大图", 24, 24},
+};
+
+const QColor kBlue(34, 144, 255);
+
+// Normal, hover, pressed, disabled.
+QColor stateColour(int cell) {
+    switch (cell % 4) {
+    case 1: return QColor(78, 166, 248);
+    case 2: return QColor(20, 110, 210);
+    case 3: return QColor(190, 190, 190);
+    default: return QColor(60, 130, 220);
+    }
+}
+
+void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& ink) {
+    p.setPen(QPen(ink, std::max(1.0, std::min(r.width(), r.height()) / 12)));
+    p.setBrush(Qt::NoBrush);
+    const QRectF g = r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25);
+    if (name.contains(QString::fromUtf8("叉子")) || name.contains(QLatin1String("Close")) ||
+        name.contains(QLatin1String("Clear")) || name.endsWith(QLatin1String("-ex@2x"))) {
+        p.drawLine(g.topLeft(), g.bottomRight());
+        p.drawLine(g.topRight(), g.bottomLeft());
+        return;
+    }
+    if (name.contains(QLatin1String("Arow")) || name.contains(QLatin1String("Triangle"))) {
+        QPainterPath t;
+        t.moveTo(g.left(), g.top());
+        t.lineTo(g.right(), g.top());
+        t.lineTo(g.center().x(), g.bottom());
+        t.closeSubpath();
+        p.fillPath(t, ink);
+        return;
+    }
+    if (name.contains(QLatin1String("search"))) {
+        p.drawEllipse(QRectF(g.topLeft(), g.size() * 0.7));
+        p.drawLine(g.topLeft() + QPointF(g.width() * 0.6, g.height() * 0.6), g.bottomRight());
+        return;
+    }
+    // A letter of the name, so that sheets can be told apart on screen.
+    QFont font;
+    font.setPixelSize(std::max(4, int(std::min(r.width(), r.height()) * 0.5)));
+    font.setBold(true);
+    p.setFont(font);
+    QString letter;
+    for (const QChar c : name)
+        if (c.isUpper()) { letter = c; break; }
+    if (letter.isEmpty() && !name.isEmpty()) letter = name.at(0).toUpper();
+    p.drawText(r, Qt::AlignCenter, letter);
+}
+
+void drawCell(QPainter& p, const QRectF& r, const QString& name, int cell) {
+    if (r.width() <= 2 || r.height() <= 2) {
+        p.fillRect(r, stateColour(cell));
+        return;
+    }
+    const QColor fill = stateColour(cell);
+    const double radius = std::min(r.width(), r.height()) * 0.18;
+    QPainterPath shape;
+    shape.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.fillPath(shape, fill);
+    drawGlyph(p, r, name, Qt::white);
+}
+
+void drawPicture(QPainter& p, const QRectF& r, const QString& name) {
+    if (name.contains(QLatin1String("Shadow"))) {
+        QPointF from = r.topLeft(), to = r.bottomLeft();
+        if (name.contains(QLatin1String("Top"))) std::swap(from, to);
+        if (name.contains(QLatin1String("Left"))) { from = r.topRight(); to = r.topLeft(); }
+        if (name.contains(QLatin1String("Right"))) { from = r.topLeft(); to = r.topRight(); }
+        QLinearGradient g(from, to);
+        g.setColorAt(0, QColor(0, 0, 0, 70));
+        g.setColorAt(1, QColor(0, 0, 0, 0));
+        p.fillRect(r, g);
+        return;
+    }
+    if (name.contains(QLatin1String("background"))) {
+        QLinearGradient g(r.topLeft(), r.bottomRight());
+        g.setColorAt(0, QColor(28, 86, 170));
+        g.setColorAt(1, QColor(16, 40, 96));
+        p.fillRect(r, g);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 18));
+        p.drawEllipse(QRectF(r.width() * 0.55, -r.height() * 0.2, r.width() * 0.7, r.width() * 0.7));
+        return;
+    }
+    if (name.contains(QLatin1String("logo")) || name.contains(QLatin1String("Logo"))) {
+        const double d = r.height() * 0.6;
+        const QString word = QStringLiteral("netkorvel");
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(std::max(4, int(r.height() * 0.42)));
+        // The word fits beside the disc.
+        const double room = r.width() - d * 1.6;
+        const double wide = QFontMetricsF(font).horizontalAdvance(word);
+        if (wide > room && room > 0) font.setPixelSize(std::max(4, int(font.pixelSize() * room / wide)));
+        p.setFont(font);
+        p.setPen(name.contains(QLatin1String("login")) ? QColor(Qt::white) : kBlue);
+        p.setBrush(name.contains(QLatin1String("login")) ? QColor(Qt::white) : kBlue);
+        p.drawEllipse(QRectF(r.left() + d * 0.2, r.center().y() - d / 2, d, d));
+        p.drawText(r.adjusted(d * 1.5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, word);
+        return;
+    }
+    if (name.contains(QLatin1String("Group"))) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 220));
+        p.drawEllipse(QRectF(r.width() * 0.2, r.height() * 0.15, r.width() * 0.6, r.width() * 0.6));
+        p.drawRoundedRect(QRectF(r.width() * 0.05, r.height() * 0.55, r.width() * 0.9, r.height() * 0.35), 4, 4);
+        return;
+    }
+    if (name.contains(QString::fromUtf8("信息"))) {
+        p.setPen(QPen(Qt::white, r.width() / 12));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1));
+        QFont font;
+        font.setPixelSize(int(r.height() * 0.55));
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("i"));
+        return;
+    }
+    drawGlyph(p, r, name, QColor(110, 110, 110));
+}
+
+bool save(const QImage& image, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        std::fprintf(stderr, "nk_assetgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QList<ControlImageSpec> ControlAssets::specs() {
+    QList<ControlImageSpec> out;
+    for (const auto& row : nk::ui::kImageNameTable) {
+        const int w = row.xStep > 0 ? row.xStep : kWholeWidth;
+        const int h = row.yStep > 0 ? row.yStep : kWholeHeight;
+        const int cells = row.xStep > 0 && row.xStep * 4 <= kMaxSheetWidth ? 4 : 1;
+        out.append({QString::fromUtf8(row.name), w, h, cells, 1.0});
+    }
+    for (const auto& picture : kPictures) {
+        out.append({QString::fromUtf8(picture.name), picture.width * 2, picture.height * 2, 1, 2.0});
+    }
+    return out;
+}
+
+bool ControlAssets::write(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "nk_assetgen: cannot create %s\n", qPrintable(folder));
+        return false;
+    }
+    for (const ControlImageSpec& spec : specs()) {
+        QImage image(spec.cellWidth * spec.cells, spec.cellHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            const bool picture = spec.scale != 1.0;
+            for (int c = 0; c < spec.cells; ++c) {
+                const QRectF cell(c * spec.cellWidth, 0, spec.cellWidth, spec.cellHeight);
+                if (picture) drawPicture(p, cell, spec.name);
+                else drawCell(p, cell, spec.name, c);
+            }
+        }
+        if (!save(image, QDir(folder).filePath(spec.name + QStringLiteral(".png")))) return false;
+    }
+    return true;
+}

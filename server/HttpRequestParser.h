@@ -1,0 +1,50 @@
+#pragma once
+// Reads one HTTP/1.1 request from the bytes of a connection: request line,
+// header fields and a Content-Length body. Bounded: a header section above
+// 16 KiB or a body above the parser's limit is refused with its status.
+// Pure; one per connection.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+namespace nk::relay {
+
+struct HttpServiceRequest {
+    QByteArray method;
+    QByteArray path;   // without the query
+    QByteArray query;  // after "?", may be empty
+    QList<QPair<QByteArray, QByteArray>> headers;  // names lower-cased
+    QByteArray body;
+
+    // The first field of that (lower-case) name; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+};
+
+class HttpRequestParser {
+public:
+    enum class State { NeedMore, Complete, Bad };
+    static constexpr qsizetype kHeaderLimit = 16 * 1024;
+
+    explicit HttpRequestParser(qsizetype bodyLimit) : m_bodyLimit(bodyLimit) {}
+
+    State feed(const QByteArray& bytes);
+    State state() const { return m_state; }
+    const HttpServiceRequest& request() const { return m_request; }
+    // With Bad: the status to answer (400, 413, 431 or 501).
+    int errorStatus() const { return m_errorStatus; }
+
+private:
+    State fail(int status);
+    State parseHead(const QByteArray& head);
+
+    qsizetype m_bodyLimit;
+    QByteArray m_buffer;
+    qsizetype m_bodyStart = -1;
+    qsizetype m_bodyLength = 0;
+    HttpServiceRequest m_request;
+    State m_state = State::NeedMore;
+    int m_errorStatus = 0;
+};
+
+}  // namespace nk::relay

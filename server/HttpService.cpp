@@ -1,0 +1,124 @@
+#include "HttpService.h"
+
+#include "TlsFiles.h"
+#include "platform/Log.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTimer>
+
+namespace nk::relay {
+
+namespace {
+
+QByteArray reason(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Content Too Large";
+    case 416: return "Range Not Satisfiable";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    default: return "Status";
+    }
+}
+
+}  // namespace
+
+HttpServiceReply HttpServiceReply::json(int status, const QByteArray& body, const QString& note) {
+    HttpServiceReply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.logNote = note;
+    return reply;
+}
+
+HttpService::HttpService(QString name, qsizetype bodyLimit, Handler handler, QObject* parent)
+    : QObject(parent), m_name(std::move(name)), m_bodyLimit(bodyLimit), m_handler(std::move(handler)),
+      m_server(std::make_unique<QSslServer>()) {
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] { accept(); });
+    QObject::connect(m_server.get(), &QSslServer::errorOccurred, this,
+                     [this](QSslSocket* socket, QAbstractSocket::SocketError) {
+                         nk::log::write(QStringLiteral("[meetingd] %1 %2 TLS failed: %3")
+                                            .arg(m_name, socket->peerAddress().toString(), socket->errorString()));
+                     });
+}
+
+HttpService::~HttpService() = default;
+
+bool HttpService::listen(const TlsFiles& tls, const QString& address, quint16 port, QString* error) {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificateChain(QSslCertificate::fromPath(tls.serverCertFile()));
+    QFile keyFile(tls.serverKeyFile());
+    if (!keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(tls.serverKeyFile());
+        return false;
+    }
+    const QSslKey key(&keyFile, QSsl::Ec);
+    if (key.isNull() || configuration.localCertificateChain().isEmpty()) {
+        *error = QStringLiteral("no usable certificate or key in %1").arg(tls.serverCertFile());
+        return false;
+    }
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_server->setSslConfiguration(configuration);
+    m_server->setHandshakeTimeout(kIdleLimitMs);
+    if (!m_server->listen(QHostAddress(address), port)) {
+        *error = m_server->errorString();
+        return false;
+    }
+    return true;
+}
+
+quint16 HttpService::port() const { return m_server->serverPort(); }
+
+void HttpService::accept() {
+    while (m_server->hasPendingConnections()) {
+        auto* socket = qobject_cast<QSslSocket*>(m_server->nextPendingConnection());
+        if (!socket) continue;
+        socket->setParent(this);
+        auto parser = std::make_shared<HttpRequestParser>(m_bodyLimit);
+        QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, parser] {
+            if (parser->state() != HttpRequestParser::State::NeedMore) {
+                socket->readAll();
+                return;
+            }
+            const HttpRequestParser::State state = parser->feed(socket->readAll());
+            if (state == HttpRequestParser::State::Complete) {
+                answer(socket, parser->request(), m_handler(parser->request()));
+            } else if (state == HttpRequestParser::State::Bad) {
+                answer(socket, parser->request(),
+                       HttpServiceReply::json(parser->errorStatus(), R"({"errorCode":-1,"msg":"bad request"})",
+                                              QStringLiteral("unreadable request")));
+            }
+        });
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        QObject::connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        idle->start(kIdleLimitMs);
+    }
+}
+
+void HttpService::answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    socket->write(head + reply.body);
+    socket->disconnectFromHost();
+    nk::log::write(QStringLiteral("[meetingd] %1 %2 %3 %4 %5%6")
+                       .arg(m_name, socket->peerAddress().toString(), QString::fromLatin1(request.method),
+                            QString::fromLatin1(request.path.left(200)))
+                       .arg(reply.status)
+                       .arg(reply.logNote.isEmpty() ? QString() : QLatin1Char(' ') + reply.logNote));
+}
+
+}  // namespace nk::relay

@@ -1,0 +1,58 @@
+#pragma once
+// The meeting service's rules in one table: for every request a participant
+// may send, who may make it, the state it needs and the caps it touches.
+// Meeting::handle and MeetingMedia::handle look the row up and check it before
+// they act; a request without a row is refused as unknown. A refusal goes to
+// the writer alone, with the reason, and the relay logs it.
+//
+// Pure data; any thread.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace nk::relay {
+
+// Who may make the request.
+enum class Who {
+    Anyone,  // every participant present
+    Self,    // on oneself; naming another participant ("id", or "all" set) needs the host role
+    Host,    // the host alone, also when the request names the host itself
+};
+
+// The state a request needs, as bits.
+enum Need : unsigned {
+    kNeedNothing = 0,
+    kNeedChatAllowed = 0x1,    // the writer's chat is not forbidden (status bit 0x80)
+    kNeedPublicChatOn = 0x2,   // room key "room.enable.public.chat" is not 0 (a host is exempt)
+    kNeedPrivateChatOn = 0x4,  // room key "room.enable.private.chat" is not 0 (a host is exempt)
+    kNeedDocumentRights = 0x8, // closing or replacing a document: its opener, the presenter or a host
+};
+
+// The per-meeting caps a request may run into (MeetingSettings), as bits.
+enum Cap : unsigned {
+    kCapNone = 0,
+    kCapParticipants = 0x1,        // maxParticipants, telephone participants included
+    kCapDocuments = 0x2,           // maxDocuments
+    kCapAnnotationsPerPage = 0x4,  // maxAnnotationsPerPage
+    kCapMediaItems = 0x8,          // maxMediaItems
+    kCapSnapshotBytes = 0x10,      // maxSnapshotBytes: what a newcomer is sent of documents and annotations
+};
+
+struct OperationRule {
+    const char* op;  // the request's "op"; a name ending in "." covers a family of requests
+    Who who;
+    unsigned needs;
+    unsigned caps;
+};
+
+class MeetingRules {
+public:
+    static const std::vector<OperationRule>& table();
+    // The row for a request's "op", or null when the service knows no such request.
+    static const OperationRule* find(const QString& op);
+    // The wording of a refusal for a row's `who` or a need, for the answer and the log.
+    static QString whoReason(const OperationRule& rule);
+};
+
+}  // namespace nk::relay

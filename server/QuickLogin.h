@@ -1,0 +1,48 @@
+#pragma once
+// The quick login ("POST /rest/user/quickLoginNet"): finds the meeting whose
+// attendee or host password was given, checks the nickname, the role and the
+// meeting's times, and answers the meeting's details with an engine launch
+// code for that nickname. Every refusal is answered with its error code.
+// Pure apart from the clock; main thread of the service.
+
+#include "HttpService.h"
+#include "LaunchTokens.h"
+#include "MeetingConfig.h"
+
+#include <QDateTime>
+#include <functional>
+
+namespace nk::relay {
+
+class QuickLogin {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Error codes of the answer.
+    static constexpr int kInvalidPassword = 90001;
+    static constexpr int kWrongPassword = 90002;
+    static constexpr int kExpired = 90003;
+    static constexpr int kNotStarted = 90004;
+    static constexpr int kHostRefused = 90005;
+    static constexpr int kBadNickname = 90006;
+    static constexpr int kNoLaunchCode = 80007;
+    static constexpr int kBadRequest = 80001;
+
+    // `relayHost` and `relayPort` go into the launch codes; `httpsPort` into
+    // the join address.
+    QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock = {});
+
+    HttpServiceReply answer(const HttpServiceRequest& request) const;
+
+private:
+    HttpServiceReply refuse(int status, int code, const QString& msg, const QString& note) const;
+
+    MeetingConfig m_config;
+    LaunchTokens m_tokens;
+    QString m_relayHost;
+    quint16 m_relayPort;
+    quint16 m_httpsPort;
+    Clock m_clock;
+};
+
+}  // namespace nk::relay

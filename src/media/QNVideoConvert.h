@@ -1,0 +1,35 @@
+#pragma once
+// Planar 4:2:0 frames (a luma plane, then the quarter-size U and V planes)
+// to 24-bit (blue, green, red) or 32-bit (blue, green, red, 0) pixels, over
+// the table-driven converters. Stateless; any thread.
+
+#include <QByteArray>
+#include <QImage>
+#include <cstdint>
+#include <optional>
+
+// 1 when done; 0 when a side is below 1 or a pointer is missing.
+int YV12ToRGB24(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height);
+int YV12ToRGB32(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height);
+
+class QNVideoConvert {
+public:
+    static int YV12ToRGB24(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height) {
+        return ::YV12ToRGB24(src, dst, width, height);
+    }
+    static int YV12ToRGB32(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height) {
+        return ::YV12ToRGB32(src, dst, width, height);
+    }
+
+    // Bytes the conversions read of a width x height frame (for even sides
+    // width x height x 3 / 2); none for a side below 1.
+    static std::optional<uint64_t> planarFrameBytes(int64_t width, int64_t height);
+
+    // A new buffer of exactly width x height x 3 (or x 4) bytes; empty when
+    // the bytes are missing, fewer than the frame needs, a side is below 1,
+    // or the buffer cannot be had.
+    static QByteArray ConvertYV12ToRGB24(const uint8_t* bytes, int32_t iLen, int32_t nWidth, int32_t nHeight);
+    static QByteArray ConvertYV12ToRGB32(const uint8_t* bytes, int32_t iLen, int32_t nWidth, int32_t nHeight);
+    // The frame as an opaque image of its size (null on any failure).
+    static QImage ConvertYV12ToRGB32Image(const uint8_t* bytes, int32_t iLen, int32_t nWidth, int32_t nHeight);
+};

@@ -1,0 +1,202 @@
+// Received camera video and desktop shares end to end: a netkorvel-meetingd
+// on loopback, netkorvel-bots that send a synthetic camera and desktop, this
+// process's engine with the renderers installed, and a bot that saves what it
+// receives (--save-frames). The pictures land as PNG files beside the test
+// log.
+
+#include "BotProcess.h"
+#include "Journal.h"
+#include "MeetingJoin.h"
+#include "RecordingBroadcastDelegate.h"
+#include "RelayProcess.h"
+#include "TestSupport.h"
+#include "bridge/EngineLibrary.h"
+#include "bridge/QNMeetingManager.h"
+#include "bridge/VLExtraInitParam.h"
+#include "media/QNYUV2RGBFFMpeg.h"
+#include "media/VLASStreamRender.h"
+#include "media/VLVideoFrame.h"
+#include "media/VLVideoRender.h"
+#include "platform/UserDefaults.h"
+#include "records/MeetingCenterQueries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using nk::test::BotProcess;
+
+// The colour bars of the bot's camera, left to right: white, yellow, cyan,
+// green, magenta, red, blue over the width; each is checked at two points 40
+// pixels apart, since the bot's moving white bar covers one of them at times.
+bool barMatches(const QImage& image, int bar, QRgb expected, int tolerance) {
+    const int left = image.width() * bar / 7;
+    for (int x : {left + 20, left + 60}) {
+        const QRgb p = image.pixel(x, image.height() / 2);
+        if (std::abs(qRed(p) - qRed(expected)) <= tolerance && std::abs(qGreen(p) - qGreen(expected)) <= tolerance &&
+            std::abs(qBlue(p) - qBlue(expected)) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+bool showsTheBars(const QImage& image, int tolerance) {
+    return !image.isNull() && barMatches(image, 0, qRgb(255, 255, 255), tolerance) &&
+           barMatches(image, 5, qRgb(255, 0, 0), tolerance);
+}
+
+QString artifactPath(const QString& name) {
+    QDir().mkpath(QStringLiteral(NK_TEST_ARTIFACT_DIR));
+    return QStringLiteral(NK_TEST_ARTIFACT_DIR "/") + name;
+}
+
+// A binary PPM as the bot writes it.
+QImage readPpm(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray all = file.readAll();
+    const QList<QByteArray> header = all.left(32).split('\n');
+    if (header.size() < 4 || header[0] != "P6") return {};
+    const QList<QByteArray> size = header[1].split(' ');
+    const int w = size.value(0).toInt(), h = size.value(1).toInt();
+    const qsizetype start = header[0].size() + header[1].size() + header[2].size() + 3;
+    if (w < 1 || h < 1 || all.size() < start + qsizetype(w) * h * 3) return {};
+    QImage image(reinterpret_cast<const uchar*>(all.constData() + start), w, h, w * 3, QImage::Format_RGB888);
+    return image.copy();
+}
+
+class Receiver final : public VLBroadcastVideoDelegate, public VLBroadcastASStreamDelegate, public MeetingCenterQueries {
+public:
+    qint64 me = 0;
+    qint64 cameraOf = 0;
+    int cameraFrames = 0;
+    uint32_t cameraFormat = 0;
+    QImage camera;
+    int shareFrames = 0;
+    QImage share;
+
+    void userIDRenderVideoFrame(QNMeetingManager*, qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) override {
+        if (userID != cameraOf) return;
+        const int w = int(frame->width()), h = int(frame->height());
+        if (frame->yuvData().size() < qsizetype(w) * h * 2) return;
+        QImage rgba(w, h, QImage::Format_RGBA8888);
+        if (!YV12ToBGRA_FFmpeg(reinterpret_cast<const uint8_t*>(frame->yuvData().constData()), rgba.bits(), w, h))
+            return;
+        camera = rgba;
+        cameraFormat = frame->frameFormat();
+        ++cameraFrames;
+    }
+    void renderDesktopShareFrame(QNMeetingManager*, const QImage& image) override {
+        share = image;
+        ++shareFrames;
+    }
+    qint64 myUserID() const override { return me; }
+    std::shared_ptr<QNUserSession> getUserSessionByID(qint64) const override { return nullptr; }
+    bool isMyUserRoleOrganizer() const override { return false; }
+};
+
+class MediaEndToEnd : public ::testing::Test {
+protected:
+    static inline nk::test::RelayProcess* relay = nullptr;
+    static inline Receiver* receiver = nullptr;
+    static inline Journal* journal = nullptr;
+    static inline RecordingBroadcastDelegate* broadcast = nullptr;
+
+    static void SetUpTestSuite() {
+        EngineLibrary::install(EngineLibrary::linked());
+        QNMeetingManager::resetForTests();
+        nk::UserDefaults::standard().resetForTests();
+        relay = new nk::test::RelayProcess;
+        receiver = new Receiver;
+        journal = new Journal;
+        broadcast = new RecordingBroadcastDelegate(journal);
+        MeetingCenterQueries::install(receiver);
+        VideoRenderCalls::install(VLVideoRender::sharedInstance());
+        DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
+        QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+        manager->invalidate();
+        VLExtraInitParam param;
+        manager->connectExtraInitParam(&param);
+        manager->setBroadcastDelegate(broadcast);
+        manager->setVideoDelegate(receiver);
+        manager->setStreamDelegate(receiver);
+        if (!relay->started()) return;
+        receiver->me = joinMeetingWithLaunchCode(manager, journal, relay->launchCode(QStringLiteral("观众")));
+    }
+
+    static void TearDownTestSuite() {
+        QNMeetingManager::sharedInstance()->invalidate();
+        MeetingCenterQueries::install(nullptr);
+        VideoRenderCalls::install(nullptr);
+        DesktopShareRenderCalls::install(nullptr);
+        QNMeetingManager::resetForTests();
+        delete broadcast;
+        delete journal;
+        delete receiver;
+        delete relay;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(relay->started()) << relay->log().toStdString();
+        ASSERT_NE(receiver->me, 0) << journal->entries().join('\n').toStdString();
+    }
+
+    QStringList botArgs(const QString& name, QStringList extra) {
+        return QStringList{QStringLiteral("--launch-code"), relay->launchCode(name), QStringLiteral("--leave-after"),
+                           QStringLiteral("30")} +
+               extra;
+    }
+};
+
+TEST_F(MediaEndToEnd, ABotsCameraArrivesAsItsColourBars) {
+    BotProcess camera(botArgs(QStringLiteral("camera"), {QStringLiteral("--camera")}));
+    const qint64 id = camera.joinedUserId();
+    ASSERT_NE(id, 0);
+    receiver->cameraOf = id;
+    QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return manager->displayVideo(id); }, 15000));
+    ASSERT_TRUE(nk::test::waitFor([] { return receiver->cameraFrames >= 3; }, 15000));
+    receiver->camera.save(artifactPath(QStringLiteral("media-e2e-camera.png")));
+    EXPECT_EQ(receiver->camera.size(), QSize(640, 480));
+    EXPECT_EQ(receiver->cameraFormat, 22u);
+    EXPECT_TRUE(showsTheBars(receiver->camera, 3));
+
+    // Another bot that displays the camera saves what it gets.
+    QTemporaryDir saved;
+    BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--display-video"), QString::number(id),
+                                                           QStringLiteral("--save-frames"), saved.path()}));
+    ASSERT_NE(watcher.joinedUserId(), 0);
+    const QString path = saved.filePath(QStringLiteral("camera-%1.ppm").arg(id));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !readPpm(path).isNull(); }, 15000))
+        << watcher.lines().join('\n').toStdString();
+    const QImage ppm = readPpm(path);
+    EXPECT_EQ(ppm.size(), QSize(640, 480));
+    EXPECT_TRUE(showsTheBars(ppm, 8));
+    manager->undisplayVideo(id);
+}
+
+TEST_F(MediaEndToEnd, ABotsDesktopShareArrivesAsOpaqueImages) {
+    QTemporaryDir saved;
+    BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
+    ASSERT_NE(watcher.joinedUserId(), 0);
+    BotProcess presenter(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
+    ASSERT_NE(presenter.joinedUserId(), 0);
+    ASSERT_TRUE(nk::test::waitFor([] { return receiver->shareFrames >= 2; }, 15000));
+    receiver->share.save(artifactPath(QStringLiteral("media-e2e-desktop.png")));
+    EXPECT_EQ(receiver->share.size(), QSize(320, 240));
+    EXPECT_EQ(receiver->share.format(), QImage::Format_RGB32);
+    EXPECT_EQ(qAlpha(receiver->share.pixel(5, 5)), 255);
+    // The synthetic desktop's gradient: blue grows to the right.
+    EXPECT_GT(qBlue(receiver->share.pixel(300, 10)), qBlue(receiver->share.pixel(10, 10)) + 100);
+
+    const QString path = saved.filePath(QStringLiteral("desktop.ppm"));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !readPpm(path).isNull(); }, 15000));
+    EXPECT_EQ(readPpm(path).size(), QSize(320, 240));
+}
+
+}  // namespace

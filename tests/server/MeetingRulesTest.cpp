@@ -1,0 +1,314 @@
+// The meeting service's rules: every request against every kind of actor,
+// checked against the permission table, and the limits of a meeting.
+
+#include "Meeting.h"
+#include "MeetingRules.h"
+#include "MeetingTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace nk::relay;
+using namespace nk::relay::test;
+
+namespace {
+
+constexpr qint64 kHost = 1;
+constexpr qint64 kPresenter = 2;
+constexpr qint64 kAnn = 3;
+constexpr qint64 kBob = 4;
+
+// A meeting of a host, a presenter and two attendees.
+struct Room {
+    explicit Room(MeetingSettings settings = {"demo", "Demo", 10}) : meeting(std::move(settings)) {
+        for (auto [id, name] : {std::pair{kHost, "host"}, {kPresenter, "pres"}, {kAnn, "ann"}, {kBob, "bob"}})
+            meeting.join(id, name, 0x3, 0);
+        meeting.handle(kHost, req("host.grant", {{"id", kHost}}));
+        meeting.handle(kHost, req("presenter.grant", {{"id", kPresenter}}));
+    }
+    Meeting meeting;
+};
+
+// Who makes the request, and on whom ("id") it acts.
+enum class Actor { Host, Presenter, Self, Other, Ejected, ChatForbidden };
+struct ActorCase {
+    Actor actor;
+    char letter;
+    qint64 writer;
+    qint64 target;
+};
+const ActorCase kActors[] = {
+    {Actor::Host, 'H', kHost, kBob},      {Actor::Presenter, 'P', kPresenter, kBob}, {Actor::Self, 'S', kAnn, kAnn},
+    {Actor::Other, 'O', kAnn, kBob},      {Actor::Ejected, 'E', kAnn, kAnn},         {Actor::ChatForbidden, 'C', kAnn, kAnn},
+};
+
+// The requests that act on the participant their "id" names.
+const QSet<QString> kTargeted{"user.audio", "user.video", "video.active", "user.top", "user.eject", "user.rename",
+                              "host.grant", "presenter.grant", "chat.enable", "video.display"};
+
+struct RuleCase {
+    const char* op;
+    QJsonObject fields;  // a targeted request gets the actor's target as "id" unless given
+    const char* allowed; // the actors' letters that may make the request
+    std::vector<std::pair<qint64, QJsonObject>> before = {};  // requests made first, by whom
+};
+
+const QJsonObject kDoc{{"id", 5}, {"name", "a.pdf"}};
+
+std::vector<RuleCase> ruleCases() {
+    const auto bobOpens = std::vector<std::pair<qint64, QJsonObject>>{{kBob, req("doc.open", {{"doc", kDoc}})}};
+    const auto annOpens = std::vector<std::pair<qint64, QJsonObject>>{{kAnn, req("doc.open", {{"doc", kDoc}})}};
+    const auto item = std::vector<std::pair<qint64, QJsonObject>>{{kHost, req("lod.add", {{"name", "intro"}})}};
+    return {
+        {"data.set", {{"key", "x"}, {"value", 1}}, "HPSOC"},
+        {"data.set", {{"key", "room.lock"}, {"value", 1}}, "H"},
+        {"lock.set", {{"locked", true}}, "H"},
+        {"publish.set", {{"state", 1}}, "HPSOC"},
+        {"record.set", {{"state", 1}}, "H"},
+        {"user.audio", {{"open", true}}, "HSC"},
+        {"user.video", {{"open", true}}, "HSC"},
+        {"video.active", {{"active", true}}, "HSC"},
+        {"video.sync", {{"sync", true}}, "HPSOC"},
+        {"user.top", {{"top", true}}, "H"},
+        {"user.eject", {}, "H"},
+        {"user.rename", {{"name", "x"}, {"data", ""}}, "HSC"},
+        {"hand.up", {{"extra", ""}}, "HPSOC"},
+        {"hand.down", {{"all", false}}, "HPSOC"},
+        {"hand.down", {{"all", true}}, "H"},
+        {"rollcall.start", {{"count", 10}}, "HPSOC"},
+        {"rollcall.ack", {}, "HPSOC", {{kBob, req("rollcall.start", {{"count", 10}})}}},
+        {"token.get", {{"token", 1}}, "HPSOC"},
+        {"token.release", {}, "HPSOC"},
+        {"host.grant", {}, "HSC"},
+        {"presenter.grant", {}, "H"},
+        {"chat.public", {{"text", "hi"}}, "HPSO"},
+        {"chat.public", {{"text", "hi"}}, "H", {{kHost, req("data.set", {{"key", "room.enable.public.chat"}, {"value", 0}})}}},
+        {"chat.panelist", {{"text", "hi"}}, "HPSO"},
+        {"chat.private", {{"to", kBob}, {"text", "hi"}}, "HPSO"},
+        {"chat.private", {{"to", kBob}, {"text", "hi"}}, "H", {{kHost, req("data.set", {{"key", "room.enable.private.chat"}, {"value", 0}})}}},
+        {"chat.enable", {{"enable", true}}, "H"},
+        {"lottery.begin", {}, "HPSOC"},
+        {"lottery.end", {{"text", "1"}}, "HPSOC", {{kHost, req("lottery.begin")}}},
+        {"lottery.cancel", {}, "HPSOC", {{kHost, req("lottery.begin")}}},
+        {"notice.send", {{"text", "n"}}, "HPSOC"},
+        {"web.layout", {{"layout", 1}}, "HPSOC"},
+        {"web.pushQuantity", {{"on", true}}, "HPSOC"},
+        {"web.pushList", {{"on", true}}, "HPSOC"},
+        {"phone.call", {{"number", "12345"}}, "HPSOC"},
+        {"phone.cancel", {{"number", "12345"}}, "HPSOC"},
+        {"audio.mute", {{"mute", true}}, "HPSOC"},
+        {"video.display", {{"on", true}}, "HPSOC"},
+        {"as.begin", {}, "HPSOC"},
+        {"as.end", {}, "H", {{kHost, req("as.begin")}}},
+        {"doc.open", {{"doc", kDoc}}, "HPSOC"},
+        {"doc.open", {{"doc", kDoc}}, "HP", bobOpens},  // replacing another's document
+        {"doc.open", {{"doc", kDoc}}, "HPSOC", annOpens},
+        {"doc.page", {{"doc", 5}, {"page", 2}}, "HPSOC", bobOpens},
+        {"doc.save", {{"doc", 5}}, "HPSOC", bobOpens},
+        {"doc.close", {{"doc", 5}}, "HP", bobOpens},
+        {"doc.close", {{"doc", 5}}, "HPSOC", annOpens},
+        {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}}, "HPSOC", bobOpens},
+        {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "HPSOC", bobOpens},
+        {"anno.clear", {{"doc", 5}, {"page", 1}}, "H", bobOpens},
+        {"lod.add", {{"name", "x"}}, "HPSOC"},
+        {"lod.remove", {{"id", "lod-1"}}, "HPSOC", item},
+        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "HPSOC", item},
+        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "HPSOC", item},
+        {"lod.pause", {{"id", "lod-1"}}, "HPSOC", item},
+        {"lod.stop", {{"id", "lod-1"}}, "HPSOC", item},
+        {"qa.add", {{"content", "?"}}, "HPSOC"},
+        {"vote.publish", {}, "HPSOC"},
+        {"card.end", {}, "HPSOC"},
+    };
+}
+
+// The participants' records and the media state, to see that a refusal changes nothing.
+QString state(const Meeting& meeting) {
+    QStringList parts;
+    meeting.forEachParticipant([&](qint64 id) { parts << QString::fromUtf8(QJsonDocument(meeting.find(id)->toJson()).toJson()); });
+    parts << QString::number(meeting.media().documentCount()) << QString::number(meeting.media().snapshotBytes())
+          << QString::number(meeting.media().sharer()) << QString::number(meeting.size());
+    return parts.join('|');
+}
+
+}  // namespace
+
+TEST(MeetingRules, EveryRequestAgainstEveryActorIsAllowedOrRefusedAsTheRulesSay) {
+    for (const RuleCase& c : ruleCases()) {
+        for (const ActorCase& a : kActors) {
+            Room room;
+            Meeting& m = room.meeting;
+            for (const auto& [who, request] : c.before) {
+                const Outbox done = m.handle(who, request);
+                ASSERT_TRUE(done.empty() || done[0].message.value("op") != "refused") << c.op << " " << (done.empty() ? "" : done[0].message.value("reason").toString().toStdString());
+            }
+            if (a.actor == Actor::Ejected) m.handle(kHost, req("user.eject", {{"id", kAnn}}));
+            if (a.actor == Actor::ChatForbidden) m.handle(kHost, req("chat.enable", {{"id", kAnn}, {"enable", false}}));
+            QJsonObject request = req(c.op, c.fields);
+            if (kTargeted.contains(c.op) && !request.contains("id")) request.insert("id", a.target);
+            const QString before = state(m);
+            const Outbox out = m.handle(a.writer, request);
+            const bool allowed = std::strchr(c.allowed, a.letter) != nullptr;
+            const std::string where = std::string(c.op) + " by " + a.letter + " " + QString::fromUtf8(QJsonDocument(c.fields).toJson(QJsonDocument::Compact)).toStdString();
+            if (allowed) {
+                EXPECT_FALSE(!out.empty() && out[0].message.value("op") == "refused")
+                    << where << ": " << out[0].message.value("reason").toString().toStdString();
+            } else {
+                EXPECT_TRUE(refusedOnlyTo(out, a.writer)) << where << ": " << summary(out).join(' ').toStdString();
+                EXPECT_EQ(state(m), before) << where;
+            }
+            EXPECT_EQ(m.checkConsistency(), "") << where;
+        }
+    }
+}
+
+TEST(MeetingRules, EveryRowOfThePermissionTableHasItsCasesAndEveryHandlerItsRow) {
+    QSet<QString> tested;
+    for (const RuleCase& c : ruleCases()) tested << QString::fromLatin1(c.op);
+    for (const OperationRule& rule : MeetingRules::table()) {
+        const QString op = QString::fromLatin1(rule.op);
+        const bool covered = op.endsWith('.') ? std::any_of(tested.cbegin(), tested.cend(), [&](const QString& t) { return t.startsWith(op); })
+                                              : tested.contains(op);
+        EXPECT_TRUE(covered) << rule.op;
+    }
+    for (QString op : Meeting::operations()) {
+        if (op.endsWith('.')) op += "add";
+        EXPECT_NE(MeetingRules::find(op), nullptr) << op.toStdString();
+    }
+    EXPECT_EQ(MeetingRules::find("nothing.known"), nullptr);
+    EXPECT_EQ(MeetingRules::find("qa."), nullptr);
+}
+
+// The host disabled ann's chat: neither public nor private chat gets through,
+// and she cannot lift the ban herself.
+TEST(MeetingRules, AParticipantWhoseChatIsDisabledCannotChatNorLiftTheBan) {
+    Room room;
+    Meeting& m = room.meeting;
+    m.handle(kHost, req("chat.enable", {{"id", kAnn}, {"enable", false}}));
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("chat.public", {{"text", "hi"}})), kAnn));
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("chat.private", {{"to", kBob}, {"text", "hi"}})), kAnn));
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("chat.panelist", {{"text", "hi"}})), kAnn));
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("chat.enable", {{"id", kAnn}, {"enable", true}})), kAnn));
+    EXPECT_TRUE(m.find(kAnn)->status & kStatusChatForbidden);
+    // The room's switch stops everyone but the host.
+    m.handle(kHost, req("chat.enable", {{"id", kAnn}, {"enable", true}}));
+    m.handle(kHost, req("data.set", {{"key", "room.enable.public.chat"}, {"value", 0}}));
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("chat.public", {{"text", "hi"}})), kAnn));
+    EXPECT_EQ(summary(m.handle(kHost, req("chat.public", {{"text", "hi"}}))), QStringList{"chat>all-but-1"});
+    EXPECT_EQ(summary(m.handle(kAnn, req("chat.private", {{"to", kBob}, {"text", "hi"}}))), QStringList{"chat>only-4"});
+}
+
+// The ejected participant's connection closes after its leave; with blockIP
+// its name stays out for the rest of the meeting.
+TEST(MeetingRules, AnEjectedParticipantIsClosedAndWithBlockIpItsNameStaysOut) {
+    Room room;
+    Meeting& m = room.meeting;
+    const Outbox out = m.handle(kHost, req("user.eject", {{"id", kAnn}, {"blockIP", true}}));
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(summary(out).first(), "left>only-3");
+    EXPECT_TRUE(out[0].closeAfter);
+    for (size_t i = 1; i < out.size(); ++i) EXPECT_FALSE(out[i].closeAfter);
+    EXPECT_TRUE(m.isBlocked("ann"));
+    EXPECT_EQ(m.join(kAnn, "ann", 0x3, 0)[0].message.value("result").toInt(), 1);
+    EXPECT_EQ(m.join(9, "ann", 0x3, 0)[0].message.value("result").toInt(), 1) << "another connection, the same name";
+    EXPECT_FALSE(m.contains(9));
+
+    // Without blockIP the name may come back.
+    m.handle(kHost, req("user.eject", {{"id", kBob}}));
+    EXPECT_FALSE(m.isBlocked("bob"));
+    EXPECT_EQ(m.join(kBob, "bob", 0x3, 0)[0].message.value("result").toInt(), 0);
+
+    // The block ends with the meeting.
+    for (qint64 id : {kHost, kPresenter, kBob}) m.leave(id, false);
+    EXPECT_FALSE(m.isBlocked("ann"));
+}
+
+// One telephone line of one's own without the host role, and every line counts
+// against the participant cap.
+TEST(MeetingRules, TelephoneLinesNeedTheHostBeyondOneAndCountAgainstTheCap) {
+    Room room({"demo", "Demo", 6});
+    Meeting& m = room.meeting;
+    EXPECT_EQ(summary(m.handle(kAnn, req("phone.call", {{"number", "12345"}}))).last(), "user.join>all");
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("phone.call", {{"number", "12346"}})), kAnn));
+    EXPECT_EQ(summary(m.handle(kHost, req("phone.call", {{"number", "22222"}}))).last(), "user.join>all");
+    EXPECT_EQ(m.size(), 6);
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kHost, req("phone.call", {{"number", "22223"}})), kHost)) << "the meeting is full";
+    EXPECT_EQ(m.join(20, "late", 0x3, 0)[0].message.value("result").toInt(), 4);
+    // A line that ends frees both the caller's line and the seat.
+    m.handle(kAnn, req("phone.cancel", {{"number", "12345"}}));
+    EXPECT_EQ(summary(m.handle(kAnn, req("phone.call", {{"number", "12346"}}))).last(), "user.join>all");
+    EXPECT_EQ(m.size(), 6);
+}
+
+// A meeting's documents, annotations per page, media items and what a newcomer
+// is sent of them are bounded by its settings.
+TEST(MeetingRules, DocumentsAnnotationsItemsAndSnapshotBytesHaveTheirCaps) {
+    MeetingSettings settings{"demo", "Demo", 10};
+    settings.maxDocuments = 2;
+    settings.maxAnnotationsPerPage = 2;
+    settings.maxMediaItems = 1;
+    settings.maxSnapshotBytes = 400;
+    Room room(settings);
+    Meeting& m = room.meeting;
+    auto doc = [](qint64 id, const QString& name) { return req("doc.open", {{"doc", QJsonObject{{"id", id}, {"name", name}}}}); };
+    auto anno = [](qint64 page, qint64 id) { return req("anno.add", {{"doc", 1}, {"page", page}, {"anno", QJsonObject{{"id", id}}}}); };
+
+    EXPECT_EQ(summary(m.handle(kAnn, doc(1, "a"))), QStringList{"doc.open>all"});
+    EXPECT_EQ(summary(m.handle(kAnn, doc(2, "b"))), QStringList{"doc.open>all"});
+    const Outbox third = m.handle(kAnn, doc(3, "c"));
+    ASSERT_TRUE(refusedOnlyTo(third, kAnn));
+    EXPECT_EQ(third[0].message.value("doc").toInteger(), 3) << "the refusal names the document";
+    EXPECT_EQ(summary(m.handle(kAnn, doc(2, "b2"))), QStringList{"doc.open>all"}) << "replacing is not a new document";
+
+    EXPECT_EQ(summary(m.handle(kAnn, anno(1, 1))), QStringList{"anno.add>all"});
+    EXPECT_EQ(summary(m.handle(kAnn, anno(1, 2))), QStringList{"anno.add>all"});
+    const Outbox full = m.handle(kAnn, anno(1, 3));
+    ASSERT_TRUE(refusedOnlyTo(full, kAnn));
+    EXPECT_EQ(full[0].message.value("id").toInteger(), 3) << "the refusal names the annotation";
+    EXPECT_EQ(summary(m.handle(kAnn, anno(1, 2))), QStringList{"anno.add>all"}) << "replacing is not a new annotation";
+    EXPECT_EQ(summary(m.handle(kAnn, anno(2, 3))), QStringList{"anno.add>all"}) << "another page";
+
+    // The snapshot: a document too large for what is left is refused whole.
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, doc(2, QString(400, 'x'))), kAnn));
+    EXPECT_EQ(m.media().documentCount(), 2);
+    EXPECT_LE(m.media().snapshotBytes(), 400);
+
+    EXPECT_EQ(summary(m.handle(kAnn, req("lod.add", {{"name", "a"}}))), QStringList{"lod.add>all"});
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("lod.add", {{"name", "b"}})), kAnn));
+
+    // Closing frees the room it took.
+    m.handle(kAnn, req("doc.close", {{"doc", 1}}));
+    m.handle(kAnn, req("doc.close", {{"doc", 2}}));
+    EXPECT_EQ(m.media().snapshotBytes(), 0);
+    EXPECT_EQ(m.checkConsistency(), "");
+}
+
+// Watching a video needs a source in the meeting; made-up ids took room.
+TEST(MeetingRules, AVideoOfSomeoneAbsentCannotBeDisplayed) {
+    Room room;
+    Meeting& m = room.meeting;
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("video.display", {{"id", 99}, {"on", true}})), kAnn));
+    EXPECT_TRUE(m.media().videoViewers(99).isEmpty());
+    EXPECT_TRUE(m.handle(kAnn, req("video.display", {{"id", kBob}, {"on", true}})).empty());
+    EXPECT_EQ(m.media().videoViewers(kBob), QList<qint64>{kAnn});
+}
+
+// Only the opener, the presenter or the host closes or replaces a document.
+TEST(MeetingRules, AnotherOnesDocumentIsNeitherClosedNorReplacedByAnAttendee) {
+    Room room;
+    Meeting& m = room.meeting;
+    m.handle(kBob, req("doc.open", {{"doc", kDoc}}));
+    const Outbox closed = m.handle(kAnn, req("doc.close", {{"doc", 5}}));
+    ASSERT_TRUE(refusedOnlyTo(closed, kAnn));
+    EXPECT_EQ(closed[0].message.value("doc").toInteger(), 5);
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "mine"}}}})), kAnn));
+    const Outbox late = m.join(9, "late", 0x3, 0);
+    ASSERT_EQ(summary(late).count("doc.open>only-9"), 1);
+    EXPECT_EQ(late[2].message.value("doc").toObject().value("name").toString(), "a.pdf");
+    EXPECT_EQ(summary(m.handle(kPresenter, req("doc.close", {{"doc", 5}}))), QStringList{"doc.close>all"});
+}

@@ -1,0 +1,140 @@
+#include "LaunchTokens.h"
+#include "MeetingConfig.h"
+#include "QuickLogin.h"
+#include "engine/protocol/LaunchCode.h"
+#include "util/QNDesUtility.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using nk::relay::HttpServiceRequest;
+using nk::relay::MeetingConfig;
+using nk::relay::MeetingSettings;
+using nk::relay::QuickLogin;
+
+namespace {
+
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-06-01T12:00:00Z"), Qt::ISODate);
+
+MeetingSettings meeting(const char* id, const char* name) {
+    MeetingSettings m;
+    m.id = QString::fromUtf8(id);
+    m.name = QString::fromUtf8(name);
+    return m;
+}
+
+MeetingConfig config() {
+    MeetingConfig c = MeetingConfig::makeDefault();
+    MeetingSettings later = meeting("later", "明天的会");
+    later.attendeePassword = "later-pw";
+    later.startTime = "2026-06-02T09:00:00Z";
+    MeetingSettings past = meeting("past", "上周的会");
+    past.attendeePassword = "past-pw";
+    past.endTime = "2026-05-01T09:00:00";
+    MeetingSettings guarded = meeting("guarded", "不许主持人");
+    guarded.attendeePassword = "g-pw";
+    guarded.hostPassword = "g-host";
+    guarded.hostLoginAllowed = false;
+    MeetingSettings open = meeting("open", "开着的会");
+    open.attendeePassword = "open-pw";
+    open.startTime = "2026-06-01T08:00:00+08:00";
+    open.endTime = "2026-06-01T23:00:00Z";
+    c.meetings << later << past << guarded << open;
+    return c;
+}
+
+HttpServiceRequest post(const QByteArray& body, const QByteArray& method = "POST") {
+    HttpServiceRequest r;
+    r.method = method;
+    r.path = "/rest/user/quickLoginNet";
+    r.body = body;
+    return r;
+}
+
+QByteArray login(const QString& name, const QString& password, const QString& type = "11") {
+    return QJsonDocument(QJsonObject{{"username", name}, {"pCode", password}, {"clientType", type}, {"version", "1.0.0"}})
+        .toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+TEST(QuickLogin, AnswersEachLoginWithItsCode) {
+    const MeetingConfig c = config();
+    const QuickLogin service(c, "127.0.0.1", 47310, 47311, [] { return kNow; });
+    struct Case {
+        const char* label;
+        QByteArray body;
+        int status;
+        int errorCode;
+        const char* meeting;
+    };
+    const Case cases[] = {
+        {"attendee", login("张三", "123456"), 200, 0, "demo"},
+        {"host", login("主持人", "654321"), 200, 0, "demo"},
+        {"post-join check", login("张三", "123456", "7"), 200, 0, "demo"},
+        {"inside its times", login("李四", "open-pw"), 200, 0, "open"},
+        {"wrong password", login("张三", "000000"), 200, QuickLogin::kWrongPassword, nullptr},
+        {"empty password", login("张三", ""), 200, QuickLogin::kInvalidPassword, nullptr},
+        {"expired", login("张三", "past-pw"), 200, QuickLogin::kExpired, nullptr},
+        {"not started", login("张三", "later-pw"), 200, QuickLogin::kNotStarted, nullptr},
+        {"host refused", login("张三", "g-host"), 200, QuickLogin::kHostRefused, nullptr},
+        {"attendee where the host is refused", login("张三", "g-pw"), 200, 0, "guarded"},
+        {"empty nickname", login("", "123456"), 200, QuickLogin::kBadNickname, nullptr},
+        {"control character in the nickname", login("a\nb", "123456"), 200, QuickLogin::kBadNickname, nullptr},
+        {"nickname too long", login(QString(65, 'x'), "123456"), 200, QuickLogin::kBadNickname, nullptr},
+        {"other client type", login("张三", "123456", "3"), 400, QuickLogin::kBadRequest, nullptr},
+        {"not JSON", "username=x", 400, QuickLogin::kBadRequest, nullptr},
+        {"numbers for texts", R"({"username":"x","pCode":123456,"clientType":11})", 400, QuickLogin::kBadRequest, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto reply = service.answer(post(c.body));
+        EXPECT_EQ(reply.status, c.status) << c.label;
+        const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        EXPECT_EQ(answer.value("errorCode").toInt(-1), c.errorCode) << c.label;
+        EXPECT_EQ(answer.contains("launcherCode"), c.meeting != nullptr) << c.label;
+        if (c.meeting) {
+            const auto code = nk::proto::LaunchCode::decode(answer.value("launcherCode").toString());
+            ASSERT_TRUE(code.has_value()) << c.label;
+            EXPECT_EQ(code->meeting, c.meeting) << c.label;
+        }
+    }
+    EXPECT_EQ(service.answer(post(login("x", "123456"), "GET")).status, 405);
+}
+
+TEST(QuickLogin, SuccessCarriesEveryFieldTheClientReads) {
+    const MeetingConfig c = config();
+    const QuickLogin service(c, "127.0.0.1", 40001, 40002, [] { return kNow; });
+    const auto reply = service.answer(post(login("张三", "123456")));
+    const QJsonObject a = QJsonDocument::fromJson(reply.body).object();
+    EXPECT_EQ(a.value("confName").toString(), "演示会议");
+    EXPECT_EQ(a.value("pcode").toString(), "demo");
+    EXPECT_EQ(a.value("hostName").toString(), "演示主持人");
+    EXPECT_EQ(a.value("joinWebUrl").toString(), "https://127.0.0.1:40002/join/demo");
+    EXPECT_FALSE(a.value("userSign").toString().isEmpty());
+    const QString key = a.value("deskey").toString();
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_NE(a.value("gPcode").toString(), "123456");
+    EXPECT_EQ(QNDesUtility::decryptUseDES(a.value("gPcode").toString(), key), "123456");
+    EXPECT_EQ(QNDesUtility::decryptUseDES(a.value("hPcode").toString(), key), "654321");
+    // Crossed: the answer's "feedbackUrl" is the file server's host.
+    EXPECT_EQ(a.value("feedbackUrl").toString(), "https://127.0.0.1");
+    EXPECT_EQ(a.value("feedbackFileUrl").toString(), "https://localhost");
+    for (const char* member : {"meetingType", "recordAuto", "bestVideoQuality", "maxFps", "dropFrames", "maxUploadNum",
+                               "maxOpenDocument"})
+        EXPECT_TRUE(a.value(member).isString()) << member;
+
+    // The launch code is the one --launch-code makes: the typed name, the
+    // relay's address and a token the relay accepts; no "-".
+    const QString text = a.value("launcherCode").toString();
+    EXPECT_FALSE(text.contains('-'));
+    const auto code = nk::proto::LaunchCode::decode(text);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(code->name, "张三");
+    EXPECT_EQ(code->host, "127.0.0.1");
+    EXPECT_EQ(code->port, 40001);
+    EXPECT_TRUE(nk::relay::LaunchTokens(c.secret).verify("demo", "张三", code->token));
+    // The access-log note masks the password.
+    EXPECT_FALSE(reply.logNote.contains("123456"));
+    EXPECT_TRUE(reply.logNote.contains("errorCode=0"));
+}
