@@ -2,6 +2,7 @@
 // its flags (listing tests at build time needs no display).
 #include "TestSupport.h"
 
+#include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 
@@ -22,5 +23,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     nk::MainDispatcher::instance();
+    // No test reaches the desktop's keyring.
+    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
     return RUN_ALL_TESTS();
 }
