@@ -26,7 +26,6 @@
 #include "records/VLUserInfo.h"
 
 #include <QImage>
-#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 // Stand-ins for the document layer's records: what the bridge hands on.
@@ -175,14 +174,6 @@ public:
     bool isMyUserRoleLecturer() const override { return false; }
 };
 
-qint64 botId(BotProcess& bot) {
-    if (!bot.waitFor(QStringLiteral("OnRoomJoin"), {{"result", 0}}, 15000)) return 0;
-    for (const QString& line : bot.lines())
-        if (line.startsWith(QLatin1String("OnRoomJoin ")))
-            return QJsonDocument::fromJson(line.mid(11).toUtf8()).object().value("me").toInteger();
-    return 0;
-}
-
 class FamiliesEndToEnd : public ::testing::Test {
 protected:
     static inline nk::test::RelayProcess* relay = nullptr;
@@ -262,7 +253,7 @@ protected:
 
 TEST_F(FamiliesEndToEnd, MyMicrophoneShowsInMyStatusBitsForTheOthers) {
     BotProcess bot(botArgs(QStringLiteral("listener"), {}));
-    ASSERT_NE(botId(bot), 0);
+    ASSERT_NE(bot.joinedId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     ASSERT_TRUE(manager->activateMicrophone());
     ASSERT_TRUE(arrived("didActivateMicrophone")) << dump();
@@ -280,7 +271,7 @@ TEST_F(FamiliesEndToEnd, MyMicrophoneShowsInMyStatusBitsForTheOthers) {
 
 TEST_F(FamiliesEndToEnd, TheBotsCameraReachesMeInFramesOfItsSize) {
     BotProcess bot(botArgs(QStringLiteral("camera"), {QStringLiteral("--camera")}));
-    const qint64 id = botId(bot);
+    const qint64 id = bot.joinedId();
     ASSERT_NE(id, 0);
     ASSERT_TRUE(arrived(QStringLiteral("didUserJoinVideo(%1)").arg(id))) << dump();
     EXPECT_TRUE(bot.waitFor("OnVideoStartCaptureVideo", {{"width", 640}, {"height", 480}}));
@@ -293,7 +284,7 @@ TEST_F(FamiliesEndToEnd, TheBotsCameraReachesMeInFramesOfItsSize) {
 
 TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     BotProcess bot(botArgs(QStringLiteral("reader"), {}));
-    ASSERT_NE(botId(bot), 0);
+    ASSERT_NE(bot.joinedId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     auto doc = manager->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
     ASSERT_TRUE(doc);
@@ -316,7 +307,7 @@ TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     // And the other way round: the bot's document and annotation reach me.
     BotProcess author(botArgs(QStringLiteral("author"), {QStringLiteral("--open-document"), QStringLiteral("notes.txt"),
                                                          QStringLiteral("--annotate")}));
-    const qint64 authorId = botId(author);
+    const qint64 authorId = author.joinedId();
     ASSERT_NE(authorId, 0);
     ASSERT_TRUE(arrived(QStringLiteral("manager:OnDocReceiveAnno(")) &&
                 nk::test::waitFor([&] { return families->count("manager:OnDocReceiveAnno(") >= 2; }, 15000))
@@ -329,9 +320,9 @@ TEST_F(FamiliesEndToEnd, APrivateMessageReachesOnlyItsTarget) {
     BotProcess target(botArgs(QStringLiteral("target"), {QStringLiteral("--say-to"),
                                                          QStringLiteral("%1:回复").arg(families->me)}));
     BotProcess bystander(botArgs(QStringLiteral("bystander"), {}));
-    const qint64 targetId = botId(target);
+    const qint64 targetId = target.joinedId();
     ASSERT_NE(targetId, 0);
-    ASSERT_NE(botId(bystander), 0);
+    ASSERT_NE(bystander.joinedId(), 0);
     ASSERT_TRUE(arrived(QStringLiteral("private(%1, 回复)").arg(targetId))) << dump();
 
     VLChatMessage message;
@@ -346,7 +337,7 @@ TEST_F(FamiliesEndToEnd, APrivateMessageReachesOnlyItsTarget) {
 
 TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
     BotProcess bot(botArgs(QStringLiteral("viewer"), {}));
-    ASSERT_NE(botId(bot), 0);
+    ASSERT_NE(bot.joinedId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     ASSERT_TRUE(manager->LodAdd("片头", "/tmp/intro.mp4"));
     ASSERT_TRUE(arrived("didLodResourceAdd(")) << dump();
@@ -364,7 +355,7 @@ TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
 
 TEST_F(FamiliesEndToEnd, TheBotsDesktopShareArrivesAsImagesAndEndsWithItsLeave) {
     auto* bot = new BotProcess(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
-    const qint64 id = botId(*bot);
+    const qint64 id = bot->joinedId();
     ASSERT_NE(id, 0);
     ASSERT_TRUE(arrived(QStringLiteral("didActivateDesktopShare(%1)").arg(id))) << dump();
     EXPECT_TRUE(families->showMode & MultiViewCalls::kShowModeDesktopShareBegun);

@@ -4,12 +4,10 @@
 // annotation requests with their ownership.
 
 #include "DocumentFakes.h"
-#include "FakeEngineTest.h"
-#include "FakeMeetingCenter.h"
+#include "ManagerOnFakeEngine.h"
 #include "TestSupport.h"
 
 #include "bridge/IDocEventOSX.h"
-#include "document/DocumentRecords.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
@@ -24,7 +22,6 @@
 
 namespace {
 
-constexpr qint64 kMe = 7;
 constexpr qint64 kOther = 8;
 
 std::shared_ptr<VLDocDocument> document(qint64 id, int pages, qint64 owner = kOther, const QString& name = "a.pdf") {
@@ -63,19 +60,11 @@ std::shared_ptr<VLAnnoFreePenEx> stroke(qint64 id, quint8 stepType, bool highlig
     return s;
 }
 
-class DocManagerTest : public FakeEngineTest {
+class DocManagerTest : public ManagerOnFakeEngine {
 protected:
     void SetUp() override {
-        FakeEngineTest::SetUp();
-        manager->checkRoutineInstance();
-        engine = FakeEngine::current();
-        ASSERT_TRUE(engine);
-        VLDocManager::resetForTests();
-        docs = VLDocManager::shareDocumentManager();
+        ManagerOnFakeEngine::SetUp();
         docs->setDocumentView(&view);
-        DocumentManagerCalls::install(docs);
-        DocumentRecordCalls::install(&records);
-        center.myID = kMe;
         // Notifications queued by earlier tests are delivered before we listen.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -87,26 +76,15 @@ protected:
                                                                     payloads << n.object.value_or(QVariantMap());
                                                                 });
     }
-    void TearDown() override {
-        EXPECT_EQ(docs->checkConsistency(), "");
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
-        VLDocManager::resetForTests();
-        FakeEngineTest::TearDown();
-    }
 
     void open(const std::shared_ptr<VLDocDocument>& doc) { docs->OnDocOpened(doc); }
     std::vector<std::string> engineCalls(const char* name) { return engine->texts(name); }
 
-    FakeRoutine* engine = nullptr;
-    VLDocManager* docs = nullptr;
     RecordingView view;
-    FakeMeetingCenter center;
     FakePlayer player;
     QStringList titleLog;
     FakeTitle title{&titleLog};
     FakeDocumentCenter pendingNames;
-    DocumentRecords records;
     QObject context;
     QStringList posted;
     QList<QVariantMap> payloads;

@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -100,14 +99,6 @@ public:
     bool isMyUserRoleOrganizer() const override { return false; }
 };
 
-qint64 botId(BotProcess& bot) {
-    if (!bot.waitFor(QStringLiteral("OnRoomJoin"), {{"result", 0}}, 15000)) return 0;
-    for (const QString& line : bot.lines())
-        if (line.startsWith(QLatin1String("OnRoomJoin ")))
-            return QJsonDocument::fromJson(line.mid(11).toUtf8()).object().value("me").toInteger();
-    return 0;
-}
-
 class MediaEndToEnd : public ::testing::Test {
 protected:
     static inline nk::test::RelayProcess* relay = nullptr;
@@ -168,7 +159,7 @@ protected:
 
 TEST_F(MediaEndToEnd, ABotsCameraArrivesAsItsColourBars) {
     BotProcess camera(botArgs(QStringLiteral("camera"), {QStringLiteral("--camera")}));
-    const qint64 id = botId(camera);
+    const qint64 id = camera.joinedId();
     ASSERT_NE(id, 0);
     receiver->cameraOf = id;
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
@@ -183,7 +174,7 @@ TEST_F(MediaEndToEnd, ABotsCameraArrivesAsItsColourBars) {
     QTemporaryDir saved;
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--display-video"), QString::number(id),
                                                            QStringLiteral("--save-frames"), saved.path()}));
-    ASSERT_NE(botId(watcher), 0);
+    ASSERT_NE(watcher.joinedId(), 0);
     const QString path = saved.filePath(QStringLiteral("camera-%1.ppm").arg(id));
     ASSERT_TRUE(nk::test::waitFor([&] { return !readPpm(path).isNull(); }, 15000))
         << watcher.lines().join('\n').toStdString();
@@ -196,9 +187,9 @@ TEST_F(MediaEndToEnd, ABotsCameraArrivesAsItsColourBars) {
 TEST_F(MediaEndToEnd, ABotsDesktopShareArrivesAsOpaqueImages) {
     QTemporaryDir saved;
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
-    ASSERT_NE(botId(watcher), 0);
+    ASSERT_NE(watcher.joinedId(), 0);
     BotProcess presenter(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
-    ASSERT_NE(botId(presenter), 0);
+    ASSERT_NE(presenter.joinedId(), 0);
     ASSERT_TRUE(nk::test::waitFor([] { return receiver->shareFrames >= 2; }, 15000));
     receiver->share.save(artifactPath(QStringLiteral("media-e2e-desktop.png")));
     EXPECT_EQ(receiver->share.size(), QSize(320, 240));
