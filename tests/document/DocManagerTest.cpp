@@ -17,6 +17,7 @@
 #include <LqRoutine/LqDocument.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QObject>
 #include <gtest/gtest.h>
 
@@ -379,4 +380,14 @@ TEST_F(DocManagerTest, MyRemovedUploadIsDeletedOnTheServerInsteadOfStored) {
     docs->deleteAllDocumentsWhenMeetingTerminated();
     EXPECT_EQ(engineCalls("DocClose").size(), 5u);
     EXPECT_EQ(docs->documents().size(), 3);
+}
+
+TEST_F(DocManagerTest, MyLeaveRemovesThePageCache) {
+    open(document(3, 1));
+    ASSERT_TRUE(docs->getDocPage(3, 0)->cachePageData(QByteArray("movie")));
+    const QString file = docs->getDocPage(3, 0)->pageDataFilePath();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    nk::NotificationCenter::defaultCenter().post(QStringLiteral("broadcastManager:didSelfLeaveBroadcastFor:"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
 }
