@@ -112,8 +112,10 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     for (const QJsonValue& v : root.value(QLatin1String("dataCentres")).toArray())
         config.dataCentres.append({v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString()});
     for (const QJsonValue& v : root.value(QLatin1String("meetings")).toArray()) {
-        MeetingSettings meeting{v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString(),
-                                v[QLatin1String("maxParticipants")].toInt(2000)};
+        MeetingSettings meeting;
+        meeting.id = v[QLatin1String("id")].toString();
+        meeting.name = v[QLatin1String("name")].toString();
+        meeting.maxParticipants = v[QLatin1String("maxParticipants")].toInt(meeting.maxParticipants);
         meeting.maxDocuments = v[QLatin1String("maxDocuments")].toInt(meeting.maxDocuments);
         meeting.maxAnnotationsPerPage = v[QLatin1String("maxAnnotationsPerPage")].toInt(meeting.maxAnnotationsPerPage);
         meeting.maxMediaItems = v[QLatin1String("maxMediaItems")].toInt(meeting.maxMediaItems);

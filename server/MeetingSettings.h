@@ -1,6 +1,7 @@
 #pragma once
-// One meeting's settings from the configuration file: its id and name and
-// the caps that bound what its participants can make the service hold.
+// One meeting's settings from the configuration file: its id and name, the
+// caps that bound what its participants can make the service hold, and the
+// quick login's view of it.
 
 #include <QString>
 

@@ -7,6 +7,8 @@
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
 #include "media/VLASStreamRender.h"
+#include "media/VLCameraEngine.h"
+#include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
 #include "platform/CallSlot.h"
 #include "platform/Log.h"
@@ -23,6 +25,8 @@ void start() {
     FileUtil::registerWithBridge();
     VideoRenderCalls::install(VLVideoRender::sharedInstance());
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
+    CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
+    CameraRenderCalls::install(VLCameraRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
     static CenterDocumentCalls centerDocuments;

@@ -5,6 +5,7 @@
 
 #include "BotProcess.h"
 #include "EventRecord.h"
+#include "MeetingJoin.h"
 #include "RecordingBroadcastDelegate.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
@@ -209,12 +210,7 @@ protected:
         manager->setLodDelegate(families);
         manager->setStreamDelegate(families);
         if (!relay->started()) return;
-        manager->connectBroadcastWithLaunchCode(relay->launchCode(QStringLiteral("客户端")));
-        if (!nk::test::waitFor([] { return !journal->matching("connectResult(0)").isEmpty(); }, 15000)) return;
-        manager->join();
-        nk::test::waitFor([] { return !journal->matching("joinResult(0, ").isEmpty(); }, 15000);
-        const QStringList joined = journal->matching("joinResult(0, ");
-        if (!joined.isEmpty()) families->me = joined.first().section(", ", 1, 1).toLongLong();
+        families->me = joinMeetingWithLaunchCode(manager, journal, relay->launchCode(QStringLiteral("客户端")));
     }
 
     static void TearDownTestSuite() {
@@ -253,7 +249,7 @@ protected:
 
 TEST_F(FamiliesEndToEnd, MyMicrophoneShowsInMyStatusBitsForTheOthers) {
     BotProcess bot(botArgs(QStringLiteral("listener"), {}));
-    ASSERT_NE(bot.joinedId(), 0);
+    ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     ASSERT_TRUE(manager->activateMicrophone());
     ASSERT_TRUE(arrived("didActivateMicrophone")) << dump();
@@ -271,7 +267,7 @@ TEST_F(FamiliesEndToEnd, MyMicrophoneShowsInMyStatusBitsForTheOthers) {
 
 TEST_F(FamiliesEndToEnd, TheBotsCameraReachesMeInFramesOfItsSize) {
     BotProcess bot(botArgs(QStringLiteral("camera"), {QStringLiteral("--camera")}));
-    const qint64 id = bot.joinedId();
+    const qint64 id = bot.joinedUserId();
     ASSERT_NE(id, 0);
     ASSERT_TRUE(arrived(QStringLiteral("didUserJoinVideo(%1)").arg(id))) << dump();
     EXPECT_TRUE(bot.waitFor("OnVideoStartCaptureVideo", {{"width", 640}, {"height", 480}}));
@@ -284,7 +280,7 @@ TEST_F(FamiliesEndToEnd, TheBotsCameraReachesMeInFramesOfItsSize) {
 
 TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     BotProcess bot(botArgs(QStringLiteral("reader"), {}));
-    ASSERT_NE(bot.joinedId(), 0);
+    ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     auto doc = manager->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
     ASSERT_TRUE(doc);
@@ -307,7 +303,7 @@ TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     // And the other way round: the bot's document and annotation reach me.
     BotProcess author(botArgs(QStringLiteral("author"), {QStringLiteral("--open-document"), QStringLiteral("notes.txt"),
                                                          QStringLiteral("--annotate")}));
-    const qint64 authorId = author.joinedId();
+    const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     ASSERT_TRUE(arrived(QStringLiteral("manager:OnDocReceiveAnno(")) &&
                 nk::test::waitFor([&] { return families->count("manager:OnDocReceiveAnno(") >= 2; }, 15000))
@@ -320,9 +316,9 @@ TEST_F(FamiliesEndToEnd, APrivateMessageReachesOnlyItsTarget) {
     BotProcess target(botArgs(QStringLiteral("target"), {QStringLiteral("--say-to"),
                                                          QStringLiteral("%1:回复").arg(families->me)}));
     BotProcess bystander(botArgs(QStringLiteral("bystander"), {}));
-    const qint64 targetId = target.joinedId();
+    const qint64 targetId = target.joinedUserId();
     ASSERT_NE(targetId, 0);
-    ASSERT_NE(bystander.joinedId(), 0);
+    ASSERT_NE(bystander.joinedUserId(), 0);
     ASSERT_TRUE(arrived(QStringLiteral("private(%1, 回复)").arg(targetId))) << dump();
 
     VLChatMessage message;
@@ -337,7 +333,7 @@ TEST_F(FamiliesEndToEnd, APrivateMessageReachesOnlyItsTarget) {
 
 TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
     BotProcess bot(botArgs(QStringLiteral("viewer"), {}));
-    ASSERT_NE(bot.joinedId(), 0);
+    ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     ASSERT_TRUE(manager->LodAdd("片头", "/tmp/intro.mp4"));
     ASSERT_TRUE(arrived("didLodResourceAdd(")) << dump();
@@ -355,7 +351,7 @@ TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
 
 TEST_F(FamiliesEndToEnd, TheBotsDesktopShareArrivesAsImagesAndEndsWithItsLeave) {
     auto* bot = new BotProcess(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
-    const qint64 id = bot->joinedId();
+    const qint64 id = bot->joinedUserId();
     ASSERT_NE(id, 0);
     ASSERT_TRUE(arrived(QStringLiteral("didActivateDesktopShare(%1)").arg(id))) << dump();
     EXPECT_TRUE(families->showMode & MultiViewCalls::kShowModeDesktopShareBegun);

@@ -76,7 +76,7 @@ protected:
 
 TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
     BotProcess reader(botArgs(QStringLiteral("reader")));
-    ASSERT_NE(reader.joinedId(), 0);
+    ASSERT_NE(reader.joinedUserId(), 0);
 
     const auto opened = QNMeetingManager::sharedInstance()->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
     ASSERT_TRUE(opened);
@@ -120,7 +120,7 @@ TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
 
     // The other way round: the bot's document and line reach my manager.
     BotProcess author(botArgs(QStringLiteral("author"), {"--open-document", "notes.txt", "--annotate"}));
-    const qint64 authorId = author.joinedId();
+    const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     std::shared_ptr<VLDocDocument> theirs;
     ASSERT_TRUE(nk::test::waitFor(

@@ -288,6 +288,16 @@ TEST(MeetingRules, DocumentsAnnotationsItemsAndSnapshotBytesHaveTheirCaps) {
     EXPECT_EQ(m.checkConsistency(), "");
 }
 
+// Watching a video needs a source in the meeting; made-up ids took room.
+TEST(MeetingRules, AVideoOfSomeoneAbsentCannotBeDisplayed) {
+    Room room;
+    Meeting& m = room.meeting;
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("video.display", {{"id", 99}, {"on", true}})), kAnn));
+    EXPECT_TRUE(m.media().videoViewers(99).isEmpty());
+    EXPECT_TRUE(m.handle(kAnn, req("video.display", {{"id", kBob}, {"on", true}})).empty());
+    EXPECT_EQ(m.media().videoViewers(kBob), QList<qint64>{kAnn});
+}
+
 // Only the opener, the presenter or the host closes or replaces a document.
 TEST(MeetingRules, AnotherOnesDocumentIsNeitherClosedNorReplacedByAnAttendee) {
     Room room;

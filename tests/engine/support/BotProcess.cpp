@@ -1,9 +1,9 @@
 #include "BotProcess.h"
 
-#include <QJsonDocument>
-
 #include "EventRecord.h"
 #include "TestSupport.h"
+
+#include <QJsonDocument>
 
 namespace nk::test {
 
@@ -45,7 +45,7 @@ bool BotProcess::waitForExit(int timeoutMs) {
     return done;
 }
 
-qint64 BotProcess::joinedId(int timeoutMs) {
+qint64 BotProcess::joinedUserId(int timeoutMs) {
     if (!waitFor(QStringLiteral("OnRoomJoin"), {{"result", 0}}, timeoutMs)) return 0;
     for (const QString& line : lines())
         if (line.startsWith(QLatin1String("OnRoomJoin ")))

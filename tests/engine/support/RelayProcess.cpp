@@ -3,12 +3,27 @@
 #include "platform/XdgFolders.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace nk::test {
 
-RelayProcess::RelayProcess() {
+RelayProcess::RelayProcess(const QJsonObject& demo) {
+    if (!demo.isEmpty()) {
+        QJsonObject meeting = demo;
+        meeting.insert(QStringLiteral("id"), QStringLiteral("demo"));
+        meeting.insert(QStringLiteral("name"), QStringLiteral("Demo"));
+        const QJsonObject config{{QStringLiteral("secret"), QStringLiteral("0123456789abcdef0123456789abcdef")},
+                                 {QStringLiteral("meetings"), QJsonArray{meeting}}};
+        const QString path = m_configDir.filePath(QStringLiteral("meetingd.json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0) return;
+        m_configArguments = {QStringLiteral("--config"), path};
+    }
     m_process.setProgram(QStringLiteral(NK_MEETINGD_PATH));
-    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"), QStringLiteral("0")});
+    m_process.setArguments(m_configArguments + QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                                           QStringLiteral("--https-port"), QStringLiteral("0")});
     m_process.start();
     if (!m_process.waitForStarted(5000)) return;
     // The relay's line comes first, then the HTTPS one; the first start makes
@@ -40,7 +55,8 @@ RelayProcess::~RelayProcess() {
 QString RelayProcess::launchCode(const QString& name, const QString& meeting) {
     QProcess command;
     command.start(QStringLiteral(NK_MEETINGD_PATH),
-                  {QStringLiteral("--launch-code"), meeting, name, QStringLiteral("--port"), QString::number(m_port)});
+                  m_configArguments + QStringList{QStringLiteral("--launch-code"), meeting, name, QStringLiteral("--port"),
+                                                  QString::number(m_port)});
     command.waitForFinished(10000);
     return QString::fromLatin1(command.readAllStandardOutput()).trimmed();
 }

@@ -3,14 +3,19 @@
 // on ephemeral loopback ports, with its configuration, CA and server
 // certificate in the test's XDG folders.
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace nk::test {
 
 class RelayProcess {
 public:
-    RelayProcess();
+    // With `demo`, the meeting "demo" has those settings (e.g. its caps) in a
+    // configuration of its own; otherwise the relay's default one.
+    explicit RelayProcess(const QJsonObject& demo = {});
     ~RelayProcess();
 
     bool started() const { return m_port != 0; }
@@ -23,6 +28,8 @@ public:
     QString log();
 
 private:
+    QTemporaryDir m_configDir;
+    QStringList m_configArguments;
     QProcess m_process;
     QString m_log;
     quint16 m_port = 0;
