@@ -344,8 +344,8 @@ TEST_F(DocManagerTest, RemovingLeavesOwnershipWithTheRecordAndClearingNeedsNoRol
     EXPECT_TRUE(engineCalls("DocRemoveAnnotation").empty());
 
     // The engine reads the record's id only and never takes it, so the record
-    // keeps the engine record it built for the request (the design's
-    // hand-over after a remove would leak it here).
+    // keeps the engine record it built for the request: clearing its flag
+    // after an accepted remove, as after an add, would leak that record.
     const auto mine = line(3, kMe, 5);
     EXPECT_EQ(docs->removeAnnotation(mine, 3, 0), QVariantMap());
     EXPECT_TRUE(mine->deletePtr());
