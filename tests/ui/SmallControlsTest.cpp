@@ -7,10 +7,13 @@
 #include "ui/QNTabItemView.h"
 #include "ui/QNTabView.h"
 #include "ui/QNZoomingScrollView.h"
+#include "ui/QNSegmentedControl.h"
+#include "ui/QNCoreEventMonitor.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 TEST(ZoomingScrollView, FactorScalesTheVisibleDocument) {
@@ -112,4 +115,54 @@ TEST(SmallControls, MenuItemViewHoverButtonAndTextView) {
     text.setPlainText("a line far wider than the little view it starts in\nand another\nand a third");
     EXPECT_GT(text.width(), 60) << "grows to the right instead of wrapping";
     EXPECT_GT(text.height(), 30);
+}
+
+TEST(SegmentedControl, SegmentsHitsAndPresses) {
+    QNSegmentedControl control(QRectF(0, 0, 100, 24));
+    control.setSegmentCount(3);
+    EXPECT_EQ(control.itemRectAtIndex(0), QRectF(1, 1, 32, 22));
+    EXPECT_EQ(control.itemRectAtIndex(1).x(), 33);
+    EXPECT_EQ(control.itemRectAtIndex(2).x(), 65);
+    EXPECT_EQ(control.itemRectAtIndex(3), QRectF());
+    EXPECT_EQ(control.hitTestMousePosition(QPointF(97.5, 10)), -1) << "the strip right of the last segment";
+    EXPECT_EQ(control.hitTestMousePosition(QPointF(0.5, 10)), -1) << "the border";
+    EXPECT_EQ(control.hitTestMousePosition(QPointF(40, 10)), 1);
+
+    QNSegmentedControl wide(QRectF(0, 0, 66, 26));
+    wide.setSegmentCount(2);
+    ASSERT_EQ(wide.itemRectAtIndex(0).size(), QSizeF(32, 24));
+    QImage square(16, 16, QImage::Format_ARGB32);
+    wide.setImage(0, square);
+    const QRectF seg = wide.itemRectAtIndex(0);
+    EXPECT_EQ(wide.imageRectAtIndex(0), QRectF(seg.x() + 8, seg.y() + 4, 16, 16));
+    wide.setImage(0, QImage(10, 20, QImage::Format_ARGB32));
+    EXPECT_EQ(wide.imageRectAtIndex(0).size(), QSizeF(8, 16));
+
+    QNSegmentedControl single(QRectF(0, 0, 50, 20));
+    single.setSegmentCount(1);
+    EXPECT_EQ(single.itemBezierPathAtIndex(0).boundingRect(), QRectF(1, 1, 48, 18));
+
+    int actions = 0;
+    QObject target;
+    control.setTarget(&target, [&actions](QNSegmentedControl*) { ++actions; });
+    control.setEnabled(2, false);
+    // Presses in y-up terms of the control: Qt's y is flipped.
+    auto press = [&control](double x) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, 12), control.mapToGlobal(QPointF(x, 12)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        control.mouseDown(&e);
+    };
+    press(70);
+    EXPECT_EQ(actions, 0) << "a disabled segment ignores the press";
+    EXPECT_EQ(control.indexOfMouseDown(), -1);
+    press(40);
+    EXPECT_EQ(actions, 1) << "sent on the press";
+    EXPECT_EQ(control.selectedSegment(), 1);
+    EXPECT_EQ(control.indexOfMouseDown(), 1);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QNCoreEventMonitor::sharedInstance()->monitorForEventsMatching(&up);
+    EXPECT_EQ(control.indexOfMouseDown(), -1);
+    press(98);
+    EXPECT_EQ(control.indexOfMouseDown(), -1);
+    EXPECT_EQ(control.selectedSegment(), 1) << "a press outside every segment selects nothing";
 }
