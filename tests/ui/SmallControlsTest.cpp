@@ -8,6 +8,7 @@
 #include "ui/QNTabView.h"
 #include "ui/QNZoomingScrollView.h"
 #include "ui/QNSegmentedControl.h"
+#include "ui/QNHyperlink.h"
 #include "ui/QNCoreEventMonitor.h"
 
 #include <QApplication>
@@ -165,4 +166,12 @@ TEST(SegmentedControl, SegmentsHitsAndPresses) {
     press(98);
     EXPECT_EQ(control.indexOfMouseDown(), -1);
     EXPECT_EQ(control.selectedSegment(), 1) << "a press outside every segment selects nothing";
+}
+
+TEST(Hyperlink, EscapedLinkText) {
+    EXPECT_TRUE(QNHyperlink::hyperlinkFromString("", QUrl("https://example.org")).isEmpty());
+    const QString link = QNHyperlink::hyperlinkFromString("a<b>", QUrl("https://example.org/?q=\"x\""));
+    EXPECT_TRUE(link.contains("a&lt;b&gt;"));
+    EXPECT_FALSE(link.contains("\"x\""));
+    EXPECT_TRUE(link.contains("underline"));
 }
