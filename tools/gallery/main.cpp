@@ -1,8 +1,11 @@
 // nk_ui_gallery: every control of src/ui in every state, in one window.
-//   nk_ui_gallery [--png <file>]
-// With --png the window is drawn once into the file and the program ends
-// (run it under xvfb-run to look at the controls without a desktop).
+//   nk_ui_gallery [--png <file>] [--alert <file>]
+// With --png the window is drawn once into the file and the program ends;
+// --alert does the same for an alert window (run it under xvfb-run to look
+// at the controls without a desktop).
 #include "ui/MyCommonView.h"
+#include "ui/QNAlertWindowController.h"
+#include "ui/QNEventWindow.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseButton.h"
@@ -65,10 +68,25 @@ void styleDialogButton(QNBaseButton* b, const QColor& base) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QString png;
     const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--png")));
-    if (at > 0 && at + 1 < args.size()) png = args.at(at + 1);
+    auto option = [&args](const char* name) {
+        const int at = int(args.indexOf(QLatin1String(name)));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    const QString png = option("--png");
+    const QString alertPng = option("--alert");
+    if (!alertPng.isEmpty()) {
+        auto* alert = QNAlertWindowController::alertWithMessageText(
+            QStringLiteral("确定要结束会议吗？"), QStringLiteral("结束会议后，所有参会人都将离开会议，会议中的文档和聊天记录不会保留。"),
+            QStringLiteral("结束会议"), QStringLiteral("取消"), QStringLiteral("仅自己离开"));
+        alert->window()->show();
+        QTimer::singleShot(300, [&]() {
+            const bool ok = alert->window()->grab().save(alertPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(alertPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
 
     auto* root = new QNBaseView(QRectF(0, 0, kW, kH));
     root->setWindowTitle(QStringLiteral("nk_ui_gallery"));
