@@ -4,6 +4,9 @@
 #include "ui/QNDismissAlertController.h"
 #include "ui/QNDismissAlertView.h"
 #include "ui/QNMessageClock.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNMeetingBaseLoading.h"
+#include "ui/QNProgressIndicator.h"
 #include "ui/QNView.h"
 #include "util/NSContorlUtility.h"
 
@@ -118,4 +121,25 @@ TEST(Toast, CloseButtonEndsItEarlyAndItFollowsItsView) {
     clock.advanceTo(2.81);
     EXPECT_TRUE(!toast || toast->parentWidget() == nullptr);
     if (toast) EXPECT_FALSE(toast->isCallFadeOut()) << "the timed fade-out never started";
+}
+
+TEST(LoadingOverlay, SpinnerTextAndButtonCentred) {
+    QWidget host;
+    QNMeetingBaseLoading overlay(QRectF(0, 0, 600, 400), &host);
+    EXPECT_EQ(overlay.labelState()->text(), "正在连接网络会议...");
+    EXPECT_EQ(overlay.progressFrame(), QRectF(276, 176, 48, 48));
+    EXPECT_EQ(overlay.labelState()->frame(), QRectF(10, 112, 580, 64));
+    EXPECT_EQ(overlay.stopLoadingButton()->frame(), QRectF(174, 79, 252, 28));
+    EXPECT_EQ(overlay.stopLoadingButton()->title(), "断开连接");
+    overlay.setFrameSize(QSizeF(800, 500));
+    EXPECT_EQ(overlay.progressFrame(), QRectF(376, 226, 48, 48));
+    EXPECT_EQ(overlay.stopLoadingButton()->frame().y(), 226 - 64 - 33);
+    overlay.startAnimation();
+    overlay.startAnimation();
+    EXPECT_TRUE(overlay.isProgressAnimation());
+    overlay.stopAnimation();
+    EXPECT_FALSE(overlay.progressIndicator2()->isAnimating());
+    overlay.progressIndicator2()->startAnimation();
+    overlay.stopAnimation();
+    EXPECT_FALSE(overlay.progressIndicator2()->isAnimating()) << "a spinner started directly stops too";
 }

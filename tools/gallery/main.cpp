@@ -1,10 +1,13 @@
 // nk_ui_gallery: every control of src/ui in every state, in one window.
-//   nk_ui_gallery [--png <file>] [--alert <file>]
+//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>]
 // With --png the window is drawn once into the file and the program ends;
-// --alert does the same for an alert window (run it under xvfb-run to look
+// --alert and --overlay do the same for an alert window and for the
+// loading overlay under a toast (run it under xvfb-run to look
 // at the controls without a desktop).
 #include "ui/MyCommonView.h"
 #include "ui/QNAlertWindowController.h"
+#include "ui/QNDismissAlertController.h"
+#include "ui/QNMeetingBaseLoading.h"
 #include "ui/QNEventWindow.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/MyStateButton.h"
@@ -75,6 +78,27 @@ int main(int argc, char** argv) {
     };
     const QString png = option("--png");
     const QString alertPng = option("--alert");
+    const QString overlayPng = option("--overlay");
+    if (!overlayPng.isEmpty()) {
+        auto* stage = new QNBaseView(QRectF(0, 0, 640, 420));
+        stage->setGeometry(60, 60, 640, 420);
+        auto* picture = new QNBaseView(QRectF(0, 0, 640, 420), stage);
+        picture->setBackgroundImage(MyCommonView::imageWithName(QStringLiteral("Meeting-login-background@2x")));
+        picture->setBackgroundScaling(1);
+        auto* overlay = new QNMeetingBaseLoading(QRectF(0, 0, 640, 420), stage);
+        overlay->startAnimation();
+        stage->show();
+        QNDismissMainController::showDismissAlertMessage(QStringLiteral("网络已断开，正在重新连接"), nullptr,
+                                                         QNDismissMainController::alertTextColor(),
+                                                         QNDismissMainController::alertBackgroundColor(), stage, 24,
+                                                         false, 30.0);
+        QTimer::singleShot(700, [&]() {
+            const bool ok = stage->grab().save(overlayPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(overlayPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
     if (!alertPng.isEmpty()) {
         auto* alert = QNAlertWindowController::alertWithMessageText(
             QStringLiteral("确定要结束会议吗？"), QStringLiteral("结束会议后，所有参会人都将离开会议，会议中的文档和聊天记录不会保留。"),
