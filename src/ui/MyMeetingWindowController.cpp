@@ -5,12 +5,15 @@
 #include "ui/QNCoreViewController.h"
 #include "ui/QNEventWindow.h"
 #include "ui/QNMeetingModalController.h"
+#include "ui/QNMeetingWindow.h"
 #include "ui/QNView.h"
 
-MyMeetingWindowController::MyMeetingWindowController(const QRectF& frame) {
+MyMeetingWindowController::MyMeetingWindowController(const QRectF& frame, WindowClass windowClass) {
     const QRectF r = frame.isEmpty() ? defualtRect() : frame;
-    m_window = new QNEventWindow();
-    m_window->resize(int(r.width()), int(r.height()));
+    if (windowClass == WindowClass::QNMeetingWindow) m_window = new QNMeetingWindow();
+    else m_window = new QNEventWindow();
+    const QPoint origin = m_window->contentOrigin();
+    m_window->resize(int(r.width()) + origin.x(), int(r.height()) + origin.y());
     m_window->setAutoFillBackground(true);
     QPalette palette = m_window->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -38,9 +41,11 @@ void MyMeetingWindowController::setContent(QNView* contentView, std::unique_ptr<
         m_viewController->setWindowController(this);
     }
     if (contentView && m_window) {
+        const QPoint origin = m_window->contentOrigin();
         contentView->setParent(m_window);
-        contentView->move(0, 0);
-        m_window->resize(contentView->size());
+        contentView->move(origin);
+        m_window->resize(contentView->size() + QSize(origin.x(), origin.y()));
+        if (auto* meeting = qobject_cast<QNMeetingWindow*>(m_window.data())) meeting->layoutAllSubviews();
         contentView->show();
     }
 }

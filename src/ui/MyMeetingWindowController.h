@@ -33,8 +33,13 @@ public:
     using Completion = std::function<void(qint64)>;
     enum ShowMode : qint64 { Modal = 1, Sheet = 2 };
 
-    // A window of `frame`'s size (the default rectangle when empty).
-    explicit MyMeetingWindowController(const QRectF& frame = QRectF());
+    // The window classes: the plain titled window, or our frameless dialog
+    // window with its own title bar.
+    enum class WindowClass { QNEventWindow, QNMeetingWindow };
+
+    // A window whose content is `frame`'s size (the default rectangle when empty).
+    explicit MyMeetingWindowController(const QRectF& frame = QRectF(),
+                                       WindowClass windowClass = WindowClass::QNEventWindow);
     ~MyMeetingWindowController() override;
 
     static QRectF defualtRect() { return QRectF(0, 0, 480, 320); }

@@ -21,10 +21,11 @@ void QNDialogRunner::installPair() {
     QWidget* w = window();
     QNView* view = m_viewController ? m_viewController->view() : nullptr;
     if (!w || !view) return;
-    w->resize(view->size());
+    const QPoint origin = qobject_cast<QNEventWindow*>(w) ? qobject_cast<QNEventWindow*>(w)->contentOrigin() : QPoint();
+    w->resize(view->size() + QSize(origin.x(), origin.y()));
     if (view->window() != w) {
         view->setParent(w);
-        view->move(0, 0);
+        view->move(origin);
         view->show();
     }
 }

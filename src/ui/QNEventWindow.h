@@ -20,6 +20,9 @@ public:
     // The frame the controllers remember (before full screen, for example).
     QRect saveFrame;
 
+    // Where the content view starts (below our own title bar, if any).
+    virtual QPoint contentOrigin() const { return QPoint(0, 0); }
+
     // Centres the window on `parent`'s window, or on its screen without one.
     void centreOn(const QWidget* parent);
 

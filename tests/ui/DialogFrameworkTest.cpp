@@ -9,6 +9,8 @@
 #include "ui/QNEventWindow.h"
 #include "ui/QNMeetingAlertView.h"
 #include "ui/QNMeetingBaseView.h"
+#include "ui/QNMeetingHeaderView.h"
+#include "ui/QNMeetingWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -166,4 +168,36 @@ TEST(TextMeasuring, OneLineWrappedAndNull) {
     label.setLineBreakMode(QNBaseLabel::WordWrap);
     label.setText(text);
     EXPECT_NEAR(label.sizeThatFits(QSizeF(120, 0)).height(), wrapped.height(), line);
+}
+
+TEST(MeetingWindow, OwnTitleBarAboveTheContent) {
+    nk::uitest::HostWindow parent;
+    MyMeetingWindowController controller(QRectF(0, 0, 400, 300), MyMeetingWindowController::WindowClass::QNMeetingWindow);
+    auto* view = new TestDialogView(QRectF(0, 0, 400, 300));
+    controller.setContent(view, std::make_unique<QNCoreViewController>());
+    auto* window = qobject_cast<QNMeetingWindow*>(controller.window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->size(), QSize(400, 300 + QNMeetingWindow::kTitleBarHeight));
+    EXPECT_EQ(view->pos(), QPoint(0, QNMeetingWindow::kTitleBarHeight));
+    EXPECT_EQ(window->headerView()->geometry(), QRect(0, 0, 400, QNMeetingWindow::kTitleBarHeight));
+    window->setBackgroundColor(QColor(246, 246, 246));
+    EXPECT_EQ(window->headerView()->backgroundColor(), QColor(246, 246, 246)) << "window and bar share one colour";
+
+    QNMeetingHeaderView header(QRectF(0, 0, 400, 22));
+    QWidget right;
+    right.resize(120, 20);
+    right.setParent(&header);
+    header.setRightView(&right);
+    header.layoutAllSubviews();
+    EXPECT_EQ(right.pos(), QPoint(280, 1));
+    header.backgroundData = nk::uitest::solidImage(200, 50);
+    EXPECT_EQ(header.backgroundImageRect(), QRectF(0, 22 - 100, 400, 100)) << "fills the width, hangs from the top";
+
+    // Ended by its own button: the close of a modal dialog comes from the content.
+    insideTheRun(&parent.window, [view]() {
+        QTest::mouseClick(view->cancelButton(), Qt::LeftButton, {}, QPoint(50, 13));
+    });
+    EXPECT_EQ(controller.doModal(&parent.window), 0);
+    EXPECT_EQ(view->returnCode, 0);
 }
