@@ -1,13 +1,17 @@
 // nk_ui_gallery: every control of src/ui in every state, in one window.
-//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>]
+//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>] [--dialog <file>]
 // With --png the window is drawn once into the file and the program ends;
 // --alert and --overlay do the same for an alert window and for the
 // loading overlay under a toast (run it under xvfb-run to look
 // at the controls without a desktop).
 #include "ui/MyCommonView.h"
+#include "ui/MyMeetingWindowController.h"
 #include "ui/QNAlertWindowController.h"
 #include "ui/QNDismissAlertController.h"
 #include "ui/QNMeetingBaseLoading.h"
+#include "ui/QNMeetingBaseView.h"
+#include "ui/QNMeetingWindow.h"
+#include "ui/QNCoreViewController.h"
 #include "ui/QNEventWindow.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/MyStateButton.h"
@@ -78,6 +82,33 @@ int main(int argc, char** argv) {
     };
     const QString png = option("--png");
     const QString alertPng = option("--alert");
+    const QString dialogPng = option("--dialog");
+    if (!dialogPng.isEmpty()) {
+        struct NameDialog : QNMeetingBaseView {
+            NameDialog() : QNMeetingBaseView(QRectF(0, 0, 420, 260)) {
+                initAllVariable();
+                installAllSubviews();
+                auto* label = MyCommonView::stringLabelWithRect(QRectF(0, 60, 360, 20), QStringLiteral("请输入在会议中显示的名字："));
+                label->setParent(containerView());
+                label->setFrame(QRectF(0, 60, 360, 20));
+                auto* field = MyCommonView::textFieldWithRect(QRectF(0, 16, 360, 30), QStringLiteral("昵称"));
+                field->setParent(containerView());
+                field->setFrame(QRectF(0, 16, 360, 30));
+            }
+            QString viewTitleString() const override { return QStringLiteral("修改名字"); }
+        };
+        auto* controller = new MyMeetingWindowController(QRectF(0, 0, 420, 260),
+                                                         MyMeetingWindowController::WindowClass::QNMeetingWindow);
+        controller->setContent(new NameDialog(), std::make_unique<QNCoreViewController>());
+        qobject_cast<QNMeetingWindow*>(controller->window())->setTitle(QStringLiteral("设置"));
+        controller->window()->show();
+        QTimer::singleShot(300, [&]() {
+            const bool ok = controller->window()->grab().save(dialogPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(dialogPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
     const QString overlayPng = option("--overlay");
     if (!overlayPng.isEmpty()) {
         auto* stage = new QNBaseView(QRectF(0, 0, 640, 420));
