@@ -25,4 +25,4 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest -L sanitize --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+  ctest -L sanitize --no-tests=error --output-on-failure -j "$(nproc)" --timeout 300 "$@"

@@ -298,6 +298,10 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     if (!rule) return refuse(id, request, QStringLiteral("unknown request"));
     if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) return refuse(id, request, reason);
     if (name == QLatin1String(op::kAudioMute)) return audioMute(it->second, request);
+    // A subscription is kept per source: only to someone present, so that no
+    // made-up id takes room in the meeting.
+    if (name == QLatin1String(op::kVideoDisplay) && !contains(request.value(QLatin1String("id")).toInteger()))
+        return refuse(id, request, QStringLiteral("participant %1 is not in the meeting").arg(request.value(QLatin1String("id")).toInteger()));
     if (MeetingMedia::handles(name)) return m_media.handle(it->second, request);
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) return refuse(id, request, QStringLiteral("unknown request"));

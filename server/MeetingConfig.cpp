@@ -106,14 +106,20 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     config.listen = root.value(QLatin1String("listen")).toString(config.listen);
     const int port = root.value(QLatin1String("port")).toInt(config.port);
     const int httpsPort = root.value(QLatin1String("httpsPort")).toInt(config.httpsPort);
+    const int feedbackFilePort = root.value(QLatin1String("feedbackFilePort")).toInt(config.feedbackFilePort);
+    const int feedbackInfoPort = root.value(QLatin1String("feedbackInfoPort")).toInt(config.feedbackInfoPort);
+    config.uploadPassword = root.value(QLatin1String("uploadPassword")).toString(config.uploadPassword);
+    config.packPassword = root.value(QLatin1String("packPassword")).toString(config.packPassword);
     config.secret = root.value(QLatin1String("secret")).toString().toLatin1();
     config.siteId = root.value(QLatin1String("siteId")).toInt(config.siteId);
     config.webApiUrl = root.value(QLatin1String("webApiUrl")).toString();
     for (const QJsonValue& v : root.value(QLatin1String("dataCentres")).toArray())
         config.dataCentres.append({v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString()});
     for (const QJsonValue& v : root.value(QLatin1String("meetings")).toArray()) {
-        MeetingSettings meeting{v[QLatin1String("id")].toString(), v[QLatin1String("name")].toString(),
-                                v[QLatin1String("maxParticipants")].toInt(2000)};
+        MeetingSettings meeting;
+        meeting.id = v[QLatin1String("id")].toString();
+        meeting.name = v[QLatin1String("name")].toString();
+        meeting.maxParticipants = v[QLatin1String("maxParticipants")].toInt(meeting.maxParticipants);
         meeting.maxDocuments = v[QLatin1String("maxDocuments")].toInt(meeting.maxDocuments);
         meeting.maxAnnotationsPerPage = v[QLatin1String("maxAnnotationsPerPage")].toInt(meeting.maxAnnotationsPerPage);
         meeting.maxMediaItems = v[QLatin1String("maxMediaItems")].toInt(meeting.maxMediaItems);
@@ -126,7 +132,7 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
         }
         config.meetings.append(meeting);
     }
-    for (const int p : {port, httpsPort}) {
+    for (const int p : {port, httpsPort, feedbackFilePort, feedbackInfoPort}) {
         if (p < 0 || p > 65535) {
             *error = QStringLiteral("%1: bad port %2").arg(path).arg(p);
             return std::nullopt;
@@ -134,6 +140,8 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     }
     config.port = quint16(port);
     config.httpsPort = quint16(httpsPort);
+    config.feedbackFilePort = quint16(feedbackFilePort);
+    config.feedbackInfoPort = quint16(feedbackInfoPort);
     if (config.secret.size() < 32) {
         *error = QStringLiteral("%1: the secret is missing or shorter than 32 hex digits").arg(path);
         return std::nullopt;
@@ -159,6 +167,10 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
     }
     const QJsonObject root{{QStringLiteral("listen"), listen},      {QStringLiteral("port"), port},
                            {QStringLiteral("httpsPort"), httpsPort},
+                           {QStringLiteral("feedbackFilePort"), feedbackFilePort},
+                           {QStringLiteral("feedbackInfoPort"), feedbackInfoPort},
+                           {QStringLiteral("uploadPassword"), uploadPassword},
+                           {QStringLiteral("packPassword"), packPassword},
                            {QStringLiteral("secret"), QString::fromLatin1(secret)},
                            {QStringLiteral("siteId"), siteId},      {QStringLiteral("webApiUrl"), webApiUrl},
                            {QStringLiteral("dataCentres"), centres}, {QStringLiteral("meetings"), list}};

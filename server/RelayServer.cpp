@@ -147,9 +147,11 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     const QString name = request.value(QLatin1String("op")).toString();
-    // What the meeting keeps and passes on must fit one frame with the sender
-    // added; a larger request would be held but reach nobody.
-    if (QJsonDocument(request).toJson(QJsonDocument::Compact).size() > nk::proto::kMaxBody - kPassOnMargin) {
+    // What the media families keep and pass on whole must fit one frame with
+    // the sender added; a larger request would be held but reach nobody. The
+    // other requests pass on bounded fields only.
+    if (MeetingMedia::handles(name) &&
+        QJsonDocument(request).toJson(QJsonDocument::Compact).size() > nk::proto::kMaxBody - kPassOnMargin) {
         const QString reason = QStringLiteral("the request is too large to pass on");
         log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(reason));
         connection->send(nk::proto::FrameWriter::control(MeetingMedia::refusal(request, reason)));

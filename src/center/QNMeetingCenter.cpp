@@ -134,8 +134,9 @@ void QNMeetingCenter::callBroadcastManagerSelfLeave(qint64 reason) {
 
 void QNMeetingCenter::uninstallLeaveTestTimer() {
     if (!m_leaveTestTimer) return;
+    // Deleted later: the tick itself removes its own timer.
     m_leaveTestTimer->stop();
-    delete m_leaveTestTimer;
+    m_leaveTestTimer->deleteLater();
     m_leaveTestTimer = nullptr;
 }
 

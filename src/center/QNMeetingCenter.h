@@ -12,6 +12,7 @@
 // CameraEngineCalls, ...), installed at start-up.
 
 #include "records/MeetingCenterQueries.h"
+#include "bridge/VLConnectInfo.h"
 #include "util/InsertionOrderedMap.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ class QNHandUpInfo;
 class QNMeetingManager;
 class QNUserSession;
 class QTimer;
-class VLConnectInfo;
+class ToolbarItemCalls;
 class VLUserInfo;
 
 class QNMeetingCenter final : public MeetingCenterQueries {
@@ -101,7 +102,7 @@ public:
     bool isUserRoleOrganizerByID(qint64 userID) const;
     bool isMyUserRoleOrganizer() const override;
     bool isUserRoleLecturerByID(qint64 userID) const;
-    bool isMyUserRoleLecturer() const;
+    bool isMyUserRoleLecturer() const override;
     // The first participant on the presence list, in joining order, holding
     // the role; 0 for none.
     qint64 getCurrentUserRoleOrganizer() const;
@@ -119,6 +120,92 @@ public:
     bool closeUserMicrophone(qint64 userID);
     static QString stringForLongLong(qint64 value);
     static qint64 longlongForString(const QVariant& object);
+
+    // ---- Connection, join and self-leave (QNMeetingCenterConnection.cpp) ---
+
+    void didReceiveBroadcastConnectResult(quint64 result);
+    void didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, bool rootServerRebooted);
+    // Logs in once more with the name and password of the last join and
+    // leaves the meeting when the service refuses me.
+    void checkMeetingCanJoinSuccess(bool rootServerRebooted);
+    void broadcastManagerWillStartReconnect();
+    void didReceiveSelfLeaveBroadcastFor(qint64 reason);
+    bool connectBroadcastWithConnectLaunchCode(const QString& launchCode);
+    // Connects with testConnectInfo1's record, whatever it is given.
+    bool connectBroadcastWithConnectInfo(const VLConnectInfo* ignored);
+    // Records of the local meeting service's demo meeting.
+    static VLConnectInfo testConnectInfo();
+    static VLConnectInfo testConnectInfo1();
+    static VLConnectInfo testConnectInfo2();
+
+    // ---- Leave sequence and watchdog (QNMeetingCenterLeave.cpp) ----------
+
+    // Closes my devices and sharing, marks me leaving and starts the
+    // watchdog; always true.
+    bool leaveAndShouldTerminateBroadcast(bool terminate);
+    void installLeaveTestTimer(bool terminate);
+    // One watchdog tick.
+    void testLeaveTestTimerFunc();
+    // Tests: the watchdog's tick period (500 ms).
+    void setLeaveTestTimerIntervalForTests(int milliseconds) { m_leaveTestTimerInterval = milliseconds; }
+
+    // ---- State banners (QNMeetingCenterBanners.cpp) -----------------------
+
+    QString reachabilityStringInfo() const;
+    // False, with a warning banner, while the meeting server is unreachable.
+    bool checkIsInternetConnectionReachability();
+    // The same without a banner.
+    bool checkIsInternetConnectionReachabilityQuietly() const;
+    bool isInternetConnectionReachability() const;
+    QString UIAppAllMuteStateStringInfo() const;
+    // False, with a banner, while mute-all is on.
+    bool checkIsUIAppDelegateIsNotAllMuteState();
+    bool checkIsUIAppDelegateIsNotAllMuteStateQuietly() const;
+    QString UIAppLodAllMuteStateStringInfo() const;
+    // False, with a banner, while a shared media file plays.
+    bool checkIsUIAppDelegateIsLodPlayAllMuteState();
+    // The plain fading banner of the main meeting window, queued.
+    void showMainViewDismissAlert(const QString& text);
+
+    // ---- Participant join, leave and update (QNMeetingCenterParticipants.cpp)
+
+    void broadcastManagerDidReceiveOtherUser(const std::shared_ptr<VLUserInfo>& info);
+    void broadcastManagerDidLoseOtherUser(qint64 userID);
+    void broadcastManagerDidUpdateUserInfo(const std::shared_ptr<VLUserInfo>& info, qint64 updateFlag);
+    void fixDisplayUserSessionStatusByUserID(qint64 userID);
+    void doUpdateMyTelephone(const std::shared_ptr<VLUserInfo>& info, const std::shared_ptr<QNUserSession>& snapshot);
+
+    // ---- Presenter, host and pin order (QNMeetingCenterRoles.cpp) ---------
+
+    void doUpdateNewUserInfo(const std::shared_ptr<VLUserInfo>& info, const std::shared_ptr<QNUserSession>& snapshot);
+    void doUpdateNewLecturer(qint64 newLecturerID, qint64 oldLecturerID);
+    void doUpdateNewOrganizer(qint64 newOrganizerID, qint64 oldOrganizerID);
+    // The name as role banners show it: 15 or more characters are cut to 15
+    // and "..." (a surrogate pair is never split).
+    static QString bannerDisplayName(const QString& name);
+
+    // ---- Telephone participants (QNMeetingCenterTelephone.cpp) ------------
+
+    bool equalStrUserDataByUserID(qint64 webUserID, qint64 telephoneUserID) const;
+    qint64 getTelPhoneParentUserID(qint64 telephoneUserID) const;
+    // The id texts the participants and chat-target lists show; refreshes the
+    // stored pairing and drops presence entries without a session.
+    QStringList getCurrentUserListArray();
+    void receiveOtherUserIsMyTelphoneUser(const std::shared_ptr<VLUserInfo>& info);
+    void loseOtherUserIsMyTelphoneUser(qint64 userID);
+    void receiveOtherUserIsOneTelphoneUser(const std::shared_ptr<VLUserInfo>& info);
+    void loseOtherUserIsOneTelphoneUser(qint64 userID);
+    void checkMyMicrophoneOrTelphoneState();
+
+    // ---- Raised hands (QNMeetingCenterHands.cpp) -------------------------
+
+    void broadcastManagerHandUpUser(qint64 userID, const QString& extraData);
+    void broadcastManagerHandDownUser(qint64 userID);
+    void fixHandUpUserSessionStatusByUserID(qint64 userID);
+    bool isHasUserHandUpInCurrentUserList() const;
+
+    // Empty when the model is sound; otherwise what is wrong, for tests.
+    QString checkConsistency() const;
 
     // ---- Fields -----------------------------------------------------------
 
@@ -330,6 +417,25 @@ private:
     void initParlonInfoWhenSharedInstance();
     // Stops the pending-request timers of every session in the table.
     void stopSessionTimers();
+    // What ends a meeting on this client: the engine delegates cleared, the
+    // reset, keep-awake off, the camera preview stopped and
+    // "notification.clearmyself.broadcast.leave" posted. Runs once per
+    // meeting, however many leave paths reach it.
+    void cleanUpAfterLeave();
+    // Closes again what of mine is open (the leave start and ticks 1 to 5).
+    void closeMyDevices();
+    void stopMyDesktopShare(bool stopCaptureWithoutStrip);
+    enum class ToolbarItem { Audio, HandUp };
+    // The item of the main window's left toolbar, or null.
+    static ToolbarItemCalls* toolbarItem(ToolbarItem which);
+    // `text` in the item's information popover, arrow to the right.
+    static void showToolbarMessage(ToolbarItem which, const QString& text);
+    // The role-change banner (B1 to B3).
+    void showRoleBanner(const QString& format, const std::shared_ptr<VLUserInfo>& info);
+    // Removes the participant from the three raised-hand tables, posting
+    // "broadcastManager:handDownUser" when it was listed.
+    void removeRaisedHand(qint64 userID);
+    bool isMyTelephoneNumber(qint64 userID, const QString& name, bool compareName) const;
     // The size ladder for a maximum of `maxWidth` by `maxHeight`, written to
     // the two keys.
     static void writeStandardSize(qint32 maxWidth, qint32 maxHeight, const char* widthKey, const char* heightKey);
@@ -351,6 +457,8 @@ private:
     bool m_leaveBoolTerminated = false;
     QTimer* m_leaveTestTimer = nullptr;
     qint64 m_leaveTestTimerCount = 0;
+    int m_leaveTestTimerInterval = 500;
+    bool m_leaveCleanedUp = false;
     bool m_cancelLogin = false;
     QNMeetingManager* m_broadcastManager = nullptr;
     QString m_meetingName;

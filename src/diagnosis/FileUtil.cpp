@@ -6,6 +6,8 @@
 #include "util/QNFileUtility.h"
 
 #include <LqRoutine/DataFolders.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,7 +30,37 @@ void FileUtil::removeAllDocumentData() {
         nk::log::write(QStringLiteral("FileUtil: could not remove %1").arg(folder));
 }
 
-QString FileUtil::getDiagnosisRootFilePath() { return nk::xdg::logsFolder(); }
+QString FileUtil::bundleName() { return QStringLiteral("KorvelWebConference"); }
+
+QString FileUtil::diagnosisBasePath() {
+    const QString folder = nk::xdg::logsFolder();
+    if (!QNFileUtility::fileExistsAtPath(folder)) createDirectoryAtPath(folder);
+    return folder;
+}
+
+bool FileUtil::createDirectoryAtPath(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path) || QFileInfo(path).isSymLink()) return false;
+    QDir().mkpath(path);
+    return true;
+}
+
+QStringList FileUtil::getAllHistoryLogInDir(const QString& folder) {
+    QStringList paths;
+    const QDir dir(folder);
+    // Unsorted: the order the file system lists them in.
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                             QDir::Unsorted)) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isDir()) continue;
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0) continue;
+        const QStringView extension = QStringView(name).mid(dot + 1);
+        if (extension == QLatin1String("log") || extension == QLatin1String("json")) paths << path;
+    }
+    return paths;
+}
+
+void FileUtil::clearCachesWithFilePath(const QString& path) { QNFileUtility::removeDirectoryAtPath(path); }
 
 void FileUtil::registerWithBridge() {
     static BridgeFiles files;

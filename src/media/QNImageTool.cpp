@@ -1,10 +1,11 @@
 #include "QNImageTool.h"
 
+#include "media/FrameBuffer.h"
+
 #include <libyuv/scale_argb.h>
 
 #include <cmath>
 #include <cstring>
-#include <new>
 
 // BGRA bytes are the little-endian word 0xAARRGGBB: QImage's ARGB32 formats.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA buffers are read as Format_ARGB32_Premultiplied");
@@ -40,11 +41,8 @@ QNPixelBuffer QNImageTool::pixelBufferFromCGImage(const QImage& image) {
     buffer.width = bgra.width();
     buffer.height = bgra.height();
     buffer.bytesPerRow = bgra.width() * 4;
-    try {
-        buffer.bytes = QByteArray(qsizetype(buffer.bytesPerRow) * buffer.height, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    buffer.bytes = nk::media::newFrameBuffer(qsizetype(buffer.bytesPerRow) * buffer.height);
+    if (buffer.bytes.isEmpty()) return {};
     for (int row = 0; row < bgra.height(); ++row)
         std::memcpy(buffer.bytes.data() + qsizetype(row) * buffer.bytesPerRow, bgra.constScanLine(row),
                     size_t(buffer.bytesPerRow));
@@ -55,12 +53,8 @@ QByteArray QNImageTool::imageDataFromCGImage(const QImage& image) {
     if (image.isNull()) return {};
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const qsizetype rowBytes = qsizetype(rgba.width()) * 4;
-    QByteArray data;
-    try {
-        data = QByteArray(rowBytes * rgba.height(), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    QByteArray data = nk::media::newFrameBuffer(rowBytes * rgba.height());
+    if (data.isEmpty()) return {};
     for (int row = 0; row < rgba.height(); ++row)
         std::memcpy(data.data() + rowBytes * row, rgba.constScanLine(row), size_t(rowBytes));
     return data;
@@ -85,11 +79,8 @@ bool QNImageTool::pixelImageCreateResizedSampleBuffer(const QNPixelBuffer& sourc
     out.width = fw;
     out.height = fh;
     out.bytesPerRow = fw * 4;
-    try {
-        out.bytes = QByteArray(qsizetype(out.bytesPerRow) * fh, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    out.bytes = nk::media::newFrameBuffer(qsizetype(out.bytesPerRow) * fh);
+    if (out.bytes.isEmpty()) return false;
     const uint8_t* cut = source.constData() + qsizetype(top) * source.bytesPerRow + qsizetype(left) * 4;
     if (libyuv::ARGBScale(cut, source.bytesPerRow, cw, ch, reinterpret_cast<uint8_t*>(out.bytes.data()),
                           out.bytesPerRow, fw, fh, libyuv::kFilterBilinear) != 0)

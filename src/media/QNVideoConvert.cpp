@@ -1,5 +1,6 @@
 #include "QNVideoConvert.h"
 
+#include "media/FrameBuffer.h"
 #include "media/FrameGeometry.h"
 #include "media/yuv2rgb/yuv2rgb.h"
 
@@ -38,12 +39,8 @@ QByteArray convertPlanar(const uint8_t* bytes, int32_t iLen, int32_t width, int3
     if (!bytes || iLen <= 0) return {};
     const auto needed = QNVideoConvert::planarFrameBytes(width, height);
     if (!needed || *needed > uint64_t(iLen)) return {};
-    QByteArray out;
-    try {
-        out = QByteArray(qsizetype(width) * height * bytesPerPixel, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    QByteArray out = nk::media::newFrameBuffer(qsizetype(width) * height * bytesPerPixel);
+    if (out.isEmpty()) return {};
     if (!convert(bytes, reinterpret_cast<uint8_t*>(out.data()), width, height)) return {};
     return out;
 }

@@ -1,9 +1,12 @@
 #include "VLASStreamRender.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "media/FrameBuffer.h"
 #include "media/FrameGeometry.h"
+#include "media/MainThreadTask.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoFrameRGB.h"
+#include "media/VLVideoRender.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 
@@ -24,10 +27,8 @@ void logDropped(int32_t width, int32_t height, uint32_t dataLen) {
 
 // `size` bytes: what arrived, then zeros; empty (logged) without memory.
 QByteArray paddedCopy(const uint8_t* data, uint32_t dataLen, uint64_t size) {
-    QByteArray copy;
-    try {
-        copy = QByteArray(qsizetype(size), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
+    QByteArray copy = nk::media::newFrameBuffer(qsizetype(size));
+    if (copy.isEmpty()) {
         LQSDK_LOG(QStringLiteral("内存不足"));
         return {};
     }
@@ -37,11 +38,14 @@ QByteArray paddedCopy(const uint8_t* data, uint32_t dataLen, uint64_t size) {
     return copy;
 }
 
-void runOnMain(std::function<void()> task) {
-    if (nk::MainDispatcher::isMainThread())
-        task();
-    else
-        nk::MainDispatcher::post(std::move(task));
+// The copy of a packed 24-bit frame for the stream queue: all that arrived.
+bool queueCopy(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height, QByteArray* copy) {
+    if (!data || !sidesAccepted(width, height)) {
+        logDropped(width, height, dataLen);
+        return false;
+    }
+    *copy = paddedCopy(data, dataLen, dataLen);
+    return dataLen == 0 || !copy->isEmpty();
 }
 
 }  // namespace
@@ -125,7 +129,7 @@ void VLASStreamRender::OnAsStreamDataYUV(const uint8_t* data, uint32_t dataLen, 
     }
     const QByteArray copy = paddedCopy(data, dataLen, uint64_t(width) * uint64_t(height) * 2);
     if (copy.isEmpty()) return;
-    runOnMain([copy, width, height] {
+    nk::media::runOnMainThread([copy, width, height] {
         auto frame = std::make_shared<VLVideoFrame>();
         frame->setWidth(float(width));
         frame->setHeight(float(height));
@@ -139,12 +143,8 @@ void VLASStreamRender::OnAsStreamDataYUV(const uint8_t* data, uint32_t dataLen, 
 }
 
 void VLASStreamRender::OnAsStreamDataRGB(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
-    if (!data || !sidesAccepted(width, height)) {
-        logDropped(width, height, dataLen);
-        return;
-    }
-    const QByteArray copy = paddedCopy(data, dataLen, dataLen);
-    if (dataLen > 0 && copy.isEmpty()) return;
+    QByteArray copy;
+    if (!queueCopy(data, dataLen, width, height, &copy)) return;
     streamRenderQueue.async([copy, width, height] {
         const QByteArray pixels = copyFrameRGB32Algin(reinterpret_cast<const uint8_t*>(copy.constData()),
                                                       uint32_t(copy.size()), width, height);
@@ -156,7 +156,7 @@ void VLASStreamRender::OnAsStreamDataRGB(const uint8_t* data, uint32_t dataLen, 
         frame->setWidth(float((width + 3) / 4 * 4));
         frame->setHeight(float(height));
         frame->setData(pixels);
-        runOnMain([frame] {
+        nk::media::runOnMainThread([frame] {
             QNMeetingManager* manager = QNMeetingManager::sharedInstance();
             if (auto controller = manager->asController()) controller->OnRenderASStreamFrameRGB(frame);
             if (auto* delegate = manager->streamDelegate()) delegate->renderDesktopShareFrameRGB(manager, frame);
@@ -166,12 +166,8 @@ void VLASStreamRender::OnAsStreamDataRGB(const uint8_t* data, uint32_t dataLen, 
 }
 
 void VLASStreamRender::OnAsStreamDataIMG(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
-    if (!data || !sidesAccepted(width, height)) {
-        logDropped(width, height, dataLen);
-        return;
-    }
-    const QByteArray copy = paddedCopy(data, dataLen, dataLen);
-    if (dataLen > 0 && copy.isEmpty()) return;
+    QByteArray copy;
+    if (!queueCopy(data, dataLen, width, height, &copy)) return;
     streamRenderQueue.async([copy, width, height] {
         QImage image(width, height, QImage::Format_RGBA8888);
         if (image.isNull()) {
@@ -191,28 +187,21 @@ void VLASStreamRender::OnAsStreamDataIMG(const uint8_t* data, uint32_t dataLen, 
                 line[x * 4 + 3] = 255;
             }
         }
-        runOnMain([image] { deliverImage(image); });
+        nk::media::runOnMainThread([image] { deliverImage(image); });
     });
 }
 
-void VLASStreamRender::releaseFrameYUV(VLVideoFrame& frame) {
-    frame.cleanObj();
-    frame.setYuvData(QByteArray());
-}
+void VLASStreamRender::releaseFrameYUV(VLVideoFrame& frame) { VLVideoRender::releaseFrameYUV(frame); }
 
-void VLASStreamRender::releaseFrameRGB(VLVideoFrameRGB& frame) { frame.cleanObj(); }
+void VLASStreamRender::releaseFrameRGB(VLVideoFrameRGB& frame) { VLVideoRender::releaseFrameRGB(frame); }
 
 QByteArray VLASStreamRender::copyFrameRGB32Algin(const uint8_t* data, uint32_t dataLen, int32_t nWidth,
                                                  int32_t nHeight) {
     if (!data || !sidesAccepted(nWidth, nHeight)) return {};
     if (uint64_t(nWidth) * uint64_t(nHeight) * 3 > dataLen) return {};
     const int32_t aligned = (nWidth + 3) / 4 * 4;
-    QByteArray out;
-    try {
-        out = QByteArray(qsizetype(aligned) * nHeight * 4, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    QByteArray out = nk::media::newFrameBuffer(qsizetype(aligned) * nHeight * 4);
+    if (out.isEmpty()) return {};
     for (int32_t row = 0; row < nHeight; ++row) {
         const uint8_t* src = data + qsizetype(row) * nWidth * 3;
         auto* dst = reinterpret_cast<uint8_t*>(out.data()) + qsizetype(row) * aligned * 4;

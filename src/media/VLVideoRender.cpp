@@ -1,7 +1,9 @@
 #include "VLVideoRender.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "media/FrameBuffer.h"
 #include "media/FrameGeometry.h"
+#include "media/MainThreadTask.h"
 #include "media/QNVideoConvert.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoFrameRGB.h"
@@ -20,12 +22,13 @@ void logDropped(int32_t width, int32_t height, uint32_t format, int64_t length) 
 
 // A copy of `size` bytes, or empty (logged) when memory is short.
 QByteArray copyOf(const uint8_t* data, uint64_t size) {
-    try {
-        return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-    } catch (const std::bad_alloc&) {
+    QByteArray copy = nk::media::newFrameBuffer(qsizetype(size));
+    if (copy.isEmpty()) {
         LQSDK_LOG(QStringLiteral("内存不足"));
         return {};
     }
+    std::memcpy(copy.data(), data, size_t(size));
+    return copy;
 }
 
 }  // namespace
@@ -75,10 +78,7 @@ void VLVideoRender::OnVideoData4RenderYUV(int64_t userID, int32_t nWidth, int32_
         deliver(userID, frame);
         releaseFrameYUV(*frame);
     };
-    if (nk::MainDispatcher::isMainThread())
-        task();
-    else
-        nk::MainDispatcher::post(std::move(task));
+    nk::media::runOnMainThread(std::move(task));
 }
 
 void VLVideoRender::OnVideoData4RenderRGB(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
@@ -107,14 +107,10 @@ void VLVideoRender::OnVideoData4RenderRGB(int64_t userID, int32_t nWidth, int32_
         frame->setWidth(float((nWidth + 3) / 4 * 4));
         frame->setHeight(float(nHeight));
         frame->setData(pixels);
-        auto task = [userID, frame] {
+        nk::media::runOnMainThread([userID, frame] {
             deliverRGB(userID, frame);
             releaseFrameRGB(*frame);
-        };
-        if (nk::MainDispatcher::isMainThread())
-            task();
-        else
-            nk::MainDispatcher::post(std::move(task));
+        });
     });
 }
 
@@ -128,10 +124,8 @@ void VLVideoRender::releaseFrameRGB(VLVideoFrameRGB& frame) { frame.cleanObj(); 
 QByteArray VLVideoRender::copyFrameData(const uint8_t* bytes, int32_t linesize, int32_t width, int32_t height) {
     if (!bytes || linesize < 1 || width < 1 || height < 1) return {};
     const int32_t take = qMin(linesize, width);
-    QByteArray out;
-    try {
-        out = QByteArray(qsizetype(take) * height, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
+    QByteArray out = nk::media::newFrameBuffer(qsizetype(take) * height);
+    if (out.isEmpty()) {
         LQSDK_LOG(QStringLiteral("内存不足"));
         return {};
     }
@@ -145,12 +139,8 @@ QByteArray VLVideoRender::copyFrameDataAlgin(const QByteArray& pixels, int32_t n
     if (pixels.size() < qsizetype(nWidth) * nHeight * 4) return {};
     const int32_t aligned = (nWidth + 3) / 4 * 4;
     if (aligned == nWidth) return pixels;
-    QByteArray out;
-    try {
-        out = QByteArray(qsizetype(aligned) * nHeight * 4, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    QByteArray out = nk::media::newFrameBuffer(qsizetype(aligned) * nHeight * 4);
+    if (out.isEmpty()) return {};
     for (int32_t row = 0; row < nHeight; ++row) {
         const char* src = pixels.constData() + qsizetype(row) * nWidth * 4;
         char* dst = out.data() + qsizetype(row) * aligned * 4;

@@ -5,6 +5,7 @@
 
 #include "BotProcess.h"
 #include "EventRecord.h"
+#include "MeetingJoin.h"
 #include "RecordingBroadcastDelegate.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
@@ -26,7 +27,6 @@
 #include "records/VLUserInfo.h"
 
 #include <QImage>
-#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 // Stand-ins for the document layer's records: what the bridge hands on.
@@ -172,15 +172,8 @@ public:
     qint64 myUserID() const override { return me; }
     std::shared_ptr<QNUserSession> getUserSessionByID(qint64) const override { return nullptr; }
     bool isMyUserRoleOrganizer() const override { return false; }
+    bool isMyUserRoleLecturer() const override { return false; }
 };
-
-qint64 botId(BotProcess& bot) {
-    if (!bot.waitFor(QStringLiteral("OnRoomJoin"), {{"result", 0}}, 15000)) return 0;
-    for (const QString& line : bot.lines())
-        if (line.startsWith(QLatin1String("OnRoomJoin ")))
-            return QJsonDocument::fromJson(line.mid(11).toUtf8()).object().value("me").toInteger();
-    return 0;
-}
 
 class FamiliesEndToEnd : public ::testing::Test {
 protected:
@@ -217,12 +210,7 @@ protected:
         manager->setLodDelegate(families);
         manager->setStreamDelegate(families);
         if (!relay->started()) return;
-        manager->connectBroadcastWithLaunchCode(relay->launchCode(QStringLiteral("客户端")));
-        if (!nk::test::waitFor([] { return !journal->matching("connectResult(0)").isEmpty(); }, 15000)) return;
-        manager->join();
-        nk::test::waitFor([] { return !journal->matching("joinResult(0, ").isEmpty(); }, 15000);
-        const QStringList joined = journal->matching("joinResult(0, ");
-        if (!joined.isEmpty()) families->me = joined.first().section(", ", 1, 1).toLongLong();
+        families->me = joinMeetingWithLaunchCode(manager, journal, relay->launchCode(QStringLiteral("客户端")));
     }
 
     static void TearDownTestSuite() {
@@ -261,7 +249,7 @@ protected:
 
 TEST_F(FamiliesEndToEnd, MyMicrophoneShowsInMyStatusBitsForTheOthers) {
     BotProcess bot(botArgs(QStringLiteral("listener"), {}));
-    ASSERT_NE(botId(bot), 0);
+    ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     ASSERT_TRUE(manager->activateMicrophone());
     ASSERT_TRUE(arrived("didActivateMicrophone")) << dump();
@@ -279,7 +267,7 @@ TEST_F(FamiliesEndToEnd, MyMicrophoneShowsInMyStatusBitsForTheOthers) {
 
 TEST_F(FamiliesEndToEnd, TheBotsCameraReachesMeInFramesOfItsSize) {
     BotProcess bot(botArgs(QStringLiteral("camera"), {QStringLiteral("--camera")}));
-    const qint64 id = botId(bot);
+    const qint64 id = bot.joinedUserId();
     ASSERT_NE(id, 0);
     ASSERT_TRUE(arrived(QStringLiteral("didUserJoinVideo(%1)").arg(id))) << dump();
     EXPECT_TRUE(bot.waitFor("OnVideoStartCaptureVideo", {{"width", 640}, {"height", 480}}));
@@ -292,7 +280,7 @@ TEST_F(FamiliesEndToEnd, TheBotsCameraReachesMeInFramesOfItsSize) {
 
 TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     BotProcess bot(botArgs(QStringLiteral("reader"), {}));
-    ASSERT_NE(botId(bot), 0);
+    ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     auto doc = manager->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
     ASSERT_TRUE(doc);
@@ -315,7 +303,7 @@ TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     // And the other way round: the bot's document and annotation reach me.
     BotProcess author(botArgs(QStringLiteral("author"), {QStringLiteral("--open-document"), QStringLiteral("notes.txt"),
                                                          QStringLiteral("--annotate")}));
-    const qint64 authorId = botId(author);
+    const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     ASSERT_TRUE(arrived(QStringLiteral("manager:OnDocReceiveAnno(")) &&
                 nk::test::waitFor([&] { return families->count("manager:OnDocReceiveAnno(") >= 2; }, 15000))
@@ -328,9 +316,9 @@ TEST_F(FamiliesEndToEnd, APrivateMessageReachesOnlyItsTarget) {
     BotProcess target(botArgs(QStringLiteral("target"), {QStringLiteral("--say-to"),
                                                          QStringLiteral("%1:回复").arg(families->me)}));
     BotProcess bystander(botArgs(QStringLiteral("bystander"), {}));
-    const qint64 targetId = botId(target);
+    const qint64 targetId = target.joinedUserId();
     ASSERT_NE(targetId, 0);
-    ASSERT_NE(botId(bystander), 0);
+    ASSERT_NE(bystander.joinedUserId(), 0);
     ASSERT_TRUE(arrived(QStringLiteral("private(%1, 回复)").arg(targetId))) << dump();
 
     VLChatMessage message;
@@ -345,7 +333,7 @@ TEST_F(FamiliesEndToEnd, APrivateMessageReachesOnlyItsTarget) {
 
 TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
     BotProcess bot(botArgs(QStringLiteral("viewer"), {}));
-    ASSERT_NE(botId(bot), 0);
+    ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     ASSERT_TRUE(manager->LodAdd("片头", "/tmp/intro.mp4"));
     ASSERT_TRUE(arrived("didLodResourceAdd(")) << dump();
@@ -363,7 +351,7 @@ TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
 
 TEST_F(FamiliesEndToEnd, TheBotsDesktopShareArrivesAsImagesAndEndsWithItsLeave) {
     auto* bot = new BotProcess(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
-    const qint64 id = botId(*bot);
+    const qint64 id = bot->joinedUserId();
     ASSERT_NE(id, 0);
     ASSERT_TRUE(arrived(QStringLiteral("didActivateDesktopShare(%1)").arg(id))) << dump();
     EXPECT_TRUE(families->showMode & MultiViewCalls::kShowModeDesktopShareBegun);

@@ -5,12 +5,18 @@
 #include "RecordingBroadcastDelegate.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
+#include "bridge/CameraCaptureCalls.h"
+#include "bridge/CameraRenderCalls.h"
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
 #include "platform/UserDefaults.h"
 
+#include <QVariantMap>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,6 +25,62 @@ int indexOf(const QStringList& entries, const QString& prefix, int from = 0) {
         if (entries[i].startsWith(prefix)) return i;
     return -1;
 }
+
+// The camera renderer as the media layer runs it: its own thread pushes each
+// frame into the engine's frame input under the renderer's lock.
+class PushingRenderer final : public CameraRenderCalls {
+public:
+    ~PushingRenderer() { stop(); }
+    std::atomic<int> accepted{0};
+
+    std::recursive_mutex& lock() override { return m_lock; }
+    void setDataSink(IVideoDataSink* sink) override { m_sink = sink; }
+    IVideoDataSink* sink() {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        return m_sink;
+    }
+    void start() {
+        if (m_running.exchange(true)) return;
+        m_thread = std::thread([this] {
+            const std::vector<uint8_t> frame(320 * 240 * 2, 0x80);
+            VideoParam param;
+            param.width = 320;
+            param.height = 240;
+            param.format = LQ_VIDEO_FORMAT_YUYV422;
+            while (m_running) {
+                {
+                    std::lock_guard<std::recursive_mutex> guard(m_lock);
+                    if (m_sink && m_sink->PushVideoData(&param, frame.data(), uint32_t(frame.size())) == 0) ++accepted;
+                }
+                std::this_thread::yield();
+            }
+        });
+    }
+    void stop() {
+        m_running = false;
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::recursive_mutex m_lock;
+    IVideoDataSink* m_sink = nullptr;
+    std::atomic<bool> m_running{false};
+    std::thread m_thread;
+};
+
+class OneCamera final : public CameraCaptureCalls {
+public:
+    explicit OneCamera(PushingRenderer& renderer) : m_renderer(renderer) {}
+    int stops = 0;
+    int numberOfCaptureDevices() override { return 1; }
+    QStringList getCameraDeviceList() override { return {QStringLiteral("cam-1")}; }
+    QVariantList getCurrentCameraInfos() override { return {QVariantMap{{QStringLiteral("uniqueName"), QStringLiteral("cam-1")}}}; }
+    void startCameraCapture(const QString&, int32_t, int32_t, int32_t) override { m_renderer.start(); }
+    void stopCameraCapture() override { ++stops; }
+
+private:
+    PushingRenderer& m_renderer;
+};
 
 }  // namespace
 
@@ -81,5 +143,42 @@ TEST(QNMeetingManagerEndToEnd, ConnectsJoinsSeesTheBotReceivesRoomDataAndLeaves)
     manager->invalidate();
     EXPECT_EQ(manager->routine(), nullptr);
     bot.terminate();
+    QNMeetingManager::resetForTests();
+}
+
+// Releasing the engine left the renderer pushing into the engine's freed
+// frame input and the camera open.
+TEST(QNMeetingManagerEndToEnd, InvalidateStopsTheCameraAndNoFrameReachesTheReleasedEngine) {
+    EngineLibrary::install(EngineLibrary::linked());
+    QNMeetingManager::resetForTests();
+    nk::UserDefaults::standard().resetForTests();
+    nk::test::RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    PushingRenderer renderer;
+    OneCamera camera(renderer);
+    CameraRenderCalls::install(&renderer);
+    CameraCaptureCalls::install(&camera);
+
+    Journal journal;
+    RecordingBroadcastDelegate delegate(&journal);
+    QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+    manager->setBroadcastDelegate(&delegate);
+    ASSERT_TRUE(manager->connectBroadcastWithLaunchCode(relay.launchCode(QStringLiteral("客户端"))));
+    ASSERT_TRUE(nk::test::waitFor([&] { return indexOf(journal.entries(), "connectResult(0)") >= 0; }, 15000));
+    ASSERT_TRUE(manager->join());
+    ASSERT_TRUE(nk::test::waitFor([&] { return indexOf(journal.entries(), "joinResult(0, ") >= 0; }, 15000));
+
+    ASSERT_TRUE(manager->activateCamera());
+    ASSERT_TRUE(nk::test::waitFor([&] { return renderer.accepted.load() > 3; }, 15000)) << journal.entries().join('\n').toStdString();
+    manager->invalidate();
+    EXPECT_EQ(renderer.sink(), nullptr);
+    EXPECT_EQ(camera.stops, 1);
+    EXPECT_EQ(manager->routine(), nullptr);
+    // The renderer's thread goes on for a while with no engine behind it.
+    nk::test::waitFor([] { return false; }, 100);
+    renderer.stop();
+
+    CameraCaptureCalls::install(nullptr);
+    CameraRenderCalls::install(nullptr);
     QNMeetingManager::resetForTests();
 }

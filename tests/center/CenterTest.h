@@ -30,11 +30,11 @@ protected:
         if (!FakeEngine::current()) manager->checkRoutineInstance();
         return FakeEngine::current();
     }
-    // The engine slots called so far, as text, without the set-up calls.
+    // The engine slots called so far, as text, without the sink set-up.
     std::vector<std::string> requests() const {
         std::vector<std::string> out;
         for (const EngineCall& call : FakeEngine::current()->calls)
-            if (call.slot >= 17) out.push_back(call.text());
+            if (call.slot >= 0 && call.name.rfind("Set", 0) != 0) out.push_back(call.text());
         return out;
     }
     static std::shared_ptr<VLUserInfo> record(qint64 userID, qint64 role = 0, const QString& name = QString()) {

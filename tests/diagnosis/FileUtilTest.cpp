@@ -62,3 +62,45 @@ TEST(FileUtil, AnswersTheBridgeOnceRegistered) {
     EXPECT_EQ(DiagnosisFiles::current().getDiagnosisRootFilePath(), nk::xdg::logsFolder());
     DiagnosisFiles::install(nullptr);
 }
+
+TEST(FileUtil, ListsTheLogAndReportFilesOfAFolder) {
+    QTemporaryDir dir;
+    const std::pair<const char*, bool> entries[] = {
+        {"x.log", true},         {"info-20240101120000.json", true}, {"x.LOG", false},  {"x.Json", false},
+        {"x.log.1", false},      {"archive.zip", false},             {"log", false},    {".log", true},
+        {"app-0.1.0-20240101120000.log", true}, {"signal-20240101120000-stackInfo.log", true},
+    };
+    for (const auto& [name, listed] : entries) ASSERT_TRUE(writeFile(dir.filePath(name)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("old.log"));
+    QStringList expected;
+    for (const auto& [name, listed] : entries)
+        if (listed) expected << dir.filePath(name);
+    QStringList listed = FileUtil::getAllHistoryLogInDir(dir.path());
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(FileUtil::getAllHistoryLogInDir(dir.filePath("missing")).isEmpty());
+}
+
+TEST(FileUtil, CreatesFoldersOnlyWhereNothingIs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("plain")));
+    EXPECT_FALSE(FileUtil::createDirectoryAtPath(dir.filePath("plain")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("plain")).isFile());
+    EXPECT_TRUE(FileUtil::createDirectoryAtPath(dir.filePath("a/b/c")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("a/b/c")).isDir());
+    EXPECT_FALSE(FileUtil::createDirectoryAtPath(dir.filePath("a/b/c")));
+
+    FileUtil::clearCachesWithFilePath(dir.filePath("a"));
+    FileUtil::clearCachesWithFilePath(dir.filePath("plain"));
+    FileUtil::clearCachesWithFilePath(dir.filePath("missing"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("a")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("plain")));
+
+    // The diagnosis folder is made on first use and answered by both names.
+    const QString folder = FileUtil::getDiagnosisRootFilePath();
+    EXPECT_EQ(folder, nk::xdg::logsFolder());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(FileUtil::diagnosisBasePath(), folder);
+    EXPECT_EQ(FileUtil::getBaseDocumentDataFilePath(), FileUtil::documentDataFolder());
+}

@@ -110,6 +110,30 @@ TEST_F(DocumentPagesTest, GeneratedAndImagePagesOpenInThePlayerAndALateJoinerGet
                 << late.lines().join('\n').toStdString();
 }
 
+TEST_F(DocumentPagesTest, APageNearTheCapReachesALateJoinerWhole) {
+    // Noise does not compress: about 3.9 MB of PNG, 5.2 MB in base64.
+    QImage noise(1140, 1140, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) row[x] = (state = state * 1664525u + 1013904223u) | 0xff000000u;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "png", 0);
+    ASSERT_GT(bytes.size(), 3 * 1024 * 1024);
+    ASSERT_LE(bytes.size(), 4 * 1024 * 1024);
+    const QString path = writeFile(QStringLiteral("noise.png"), bytes);
+
+    LqDocument* doc = alice.routine()->DocOpen(path.toStdString());
+    ASSERT_NE(doc, nullptr) << engineLog.text().toStdString();
+    BotProcess late({"--launch-code", relay.launchCode("late"), "--leave-after", "30"});
+    EXPECT_TRUE(late.waitFor("OnDocPageReady", {{"doc", qint64(doc->id())}, {"width", 1140}, {"data", qint64(bytes.size())},
+                                                {"dataSha256", sha256(bytes.toStdString())}}))
+        << late.lines().join('\n').toStdString();
+}
+
 TEST_F(DocumentPagesTest, AnImageTheEngineCannotSendIsRefusedAndNothingIsSent) {
     BotProcess bob({"--launch-code", relay.launchCode("bob"), "--leave-after", "30"});
     ASSERT_TRUE(bob.waitFor("OnRoomJoin", {{"result", 0}}));

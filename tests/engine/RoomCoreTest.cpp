@@ -255,3 +255,24 @@ TEST(RoomConnect, ALaunchCodeTheRelayDidNotIssueEndsInAFailedInit) {
         EXPECT_FALSE(participant.routine()->Join()) << c.name;
     }
 }
+
+// The relay sends the status update before the hand event, so whenever the
+// two frames reach the engine, also in separate heartbeats, the event finds
+// the participant's record already changed.
+TEST_F(RoomCoreTest, AHandEventFindsTheParticipantsRecordAlreadyChanged) {
+    ASSERT_TRUE(claimHost());
+    QStringList seen;
+    alice.onLine = [&](const QString& line) {
+        const EventRecord event = EventRecord::parse(line);
+        if (event.event != "OnRoomHandup" && event.event != "OnRoomHanddown") return;
+        const UserInfo* user = alice.routine()->GetUserInfoByID(event.args.value("id").toInteger());
+        seen << event.event + (user && user->IsHandup() ? " up" : " down");
+    };
+    auto bob = bot("bob", {"--hand"});
+    const qint64 bobId = idOf(*bob);
+    ASSERT_TRUE(alice.waitFor("OnRoomHandup", {{"id", bobId}}));
+    ASSERT_TRUE(alice.routine()->RoomHanddown(true));
+    ASSERT_TRUE(alice.waitFor("OnRoomHanddown", {{"id", bobId}}));
+    alice.onLine = nullptr;
+    EXPECT_EQ(seen, QStringList({"OnRoomHandup up", "OnRoomHanddown down"}));
+}

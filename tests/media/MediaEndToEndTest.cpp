@@ -6,6 +6,7 @@
 
 #include "BotProcess.h"
 #include "Journal.h"
+#include "MeetingJoin.h"
 #include "RecordingBroadcastDelegate.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -100,14 +100,6 @@ public:
     bool isMyUserRoleOrganizer() const override { return false; }
 };
 
-qint64 botId(BotProcess& bot) {
-    if (!bot.waitFor(QStringLiteral("OnRoomJoin"), {{"result", 0}}, 15000)) return 0;
-    for (const QString& line : bot.lines())
-        if (line.startsWith(QLatin1String("OnRoomJoin ")))
-            return QJsonDocument::fromJson(line.mid(11).toUtf8()).object().value("me").toInteger();
-    return 0;
-}
-
 class MediaEndToEnd : public ::testing::Test {
 protected:
     static inline nk::test::RelayProcess* relay = nullptr;
@@ -134,12 +126,7 @@ protected:
         manager->setVideoDelegate(receiver);
         manager->setStreamDelegate(receiver);
         if (!relay->started()) return;
-        manager->connectBroadcastWithLaunchCode(relay->launchCode(QStringLiteral("观众")));
-        if (!nk::test::waitFor([] { return !journal->matching("connectResult(0)").isEmpty(); }, 15000)) return;
-        manager->join();
-        nk::test::waitFor([] { return !journal->matching("joinResult(0, ").isEmpty(); }, 15000);
-        const QStringList joined = journal->matching("joinResult(0, ");
-        if (!joined.isEmpty()) receiver->me = joined.first().section(", ", 1, 1).toLongLong();
+        receiver->me = joinMeetingWithLaunchCode(manager, journal, relay->launchCode(QStringLiteral("观众")));
     }
 
     static void TearDownTestSuite() {
@@ -168,7 +155,7 @@ protected:
 
 TEST_F(MediaEndToEnd, ABotsCameraArrivesAsItsColourBars) {
     BotProcess camera(botArgs(QStringLiteral("camera"), {QStringLiteral("--camera")}));
-    const qint64 id = botId(camera);
+    const qint64 id = camera.joinedUserId();
     ASSERT_NE(id, 0);
     receiver->cameraOf = id;
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
@@ -183,7 +170,7 @@ TEST_F(MediaEndToEnd, ABotsCameraArrivesAsItsColourBars) {
     QTemporaryDir saved;
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--display-video"), QString::number(id),
                                                            QStringLiteral("--save-frames"), saved.path()}));
-    ASSERT_NE(botId(watcher), 0);
+    ASSERT_NE(watcher.joinedUserId(), 0);
     const QString path = saved.filePath(QStringLiteral("camera-%1.ppm").arg(id));
     ASSERT_TRUE(nk::test::waitFor([&] { return !readPpm(path).isNull(); }, 15000))
         << watcher.lines().join('\n').toStdString();
@@ -196,9 +183,9 @@ TEST_F(MediaEndToEnd, ABotsCameraArrivesAsItsColourBars) {
 TEST_F(MediaEndToEnd, ABotsDesktopShareArrivesAsOpaqueImages) {
     QTemporaryDir saved;
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
-    ASSERT_NE(botId(watcher), 0);
+    ASSERT_NE(watcher.joinedUserId(), 0);
     BotProcess presenter(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
-    ASSERT_NE(botId(presenter), 0);
+    ASSERT_NE(presenter.joinedUserId(), 0);
     ASSERT_TRUE(nk::test::waitFor([] { return receiver->shareFrames >= 2; }, 15000));
     receiver->share.save(artifactPath(QStringLiteral("media-e2e-desktop.png")));
     EXPECT_EQ(receiver->share.size(), QSize(320, 240));

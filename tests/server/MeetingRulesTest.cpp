@@ -114,7 +114,7 @@ std::vector<RuleCase> ruleCases() {
         {"doc.close", {{"doc", 5}}, "HPSOC", annOpens},
         {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}}, "HPSOC", bobOpens},
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "HPSOC", bobOpens},
-        {"anno.clear", {{"doc", 5}, {"page", 1}}, "HPSOC", bobOpens},
+        {"anno.clear", {{"doc", 5}, {"page", 1}}, "H", bobOpens},
         {"lod.add", {{"name", "x"}}, "HPSOC"},
         {"lod.remove", {{"id", "lod-1"}}, "HPSOC", item},
         {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "HPSOC", item},
@@ -286,6 +286,16 @@ TEST(MeetingRules, DocumentsAnnotationsItemsAndSnapshotBytesHaveTheirCaps) {
     m.handle(kAnn, req("doc.close", {{"doc", 2}}));
     EXPECT_EQ(m.media().snapshotBytes(), 0);
     EXPECT_EQ(m.checkConsistency(), "");
+}
+
+// Watching a video needs a source in the meeting; made-up ids took room.
+TEST(MeetingRules, AVideoOfSomeoneAbsentCannotBeDisplayed) {
+    Room room;
+    Meeting& m = room.meeting;
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("video.display", {{"id", 99}, {"on", true}})), kAnn));
+    EXPECT_TRUE(m.media().videoViewers(99).isEmpty());
+    EXPECT_TRUE(m.handle(kAnn, req("video.display", {{"id", kBob}, {"on", true}})).empty());
+    EXPECT_EQ(m.media().videoViewers(kBob), QList<qint64>{kAnn});
 }
 
 // Only the opener, the presenter or the host closes or replaces a document.

@@ -17,19 +17,26 @@ namespace {
 
 const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-06-01T12:00:00Z"), Qt::ISODate);
 
+MeetingSettings meeting(const char* id, const char* name) {
+    MeetingSettings m;
+    m.id = QString::fromUtf8(id);
+    m.name = QString::fromUtf8(name);
+    return m;
+}
+
 MeetingConfig config() {
     MeetingConfig c = MeetingConfig::makeDefault();
-    MeetingSettings later{"later", "明天的会"};
+    MeetingSettings later = meeting("later", "明天的会");
     later.attendeePassword = "later-pw";
     later.startTime = "2026-06-02T09:00:00Z";
-    MeetingSettings past{"past", "上周的会"};
+    MeetingSettings past = meeting("past", "上周的会");
     past.attendeePassword = "past-pw";
     past.endTime = "2026-05-01T09:00:00";
-    MeetingSettings guarded{"guarded", "不许主持人"};
+    MeetingSettings guarded = meeting("guarded", "不许主持人");
     guarded.attendeePassword = "g-pw";
     guarded.hostPassword = "g-host";
     guarded.hostLoginAllowed = false;
-    MeetingSettings open{"open", "开着的会"};
+    MeetingSettings open = meeting("open", "开着的会");
     open.attendeePassword = "open-pw";
     open.startTime = "2026-06-01T08:00:00+08:00";
     open.endTime = "2026-06-01T23:00:00Z";

@@ -213,15 +213,20 @@ bool EventLines::OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::stri
                                           int32_t height, int32_t fps) {
     report("OnVideoStartCaptureVideo",
            {{"device", str(strUniqueName)}, {"width", width}, {"height", height}, {"fps", fps}});
+    if (m_acceptCapture) {
+        m_captureSink = vSink;
+        return true;
+    }
     return m_camera && m_camera->start(vSink, width, height, fps);
 }
 bool EventLines::OnVideoStopCaptureVideo() {
     report("OnVideoStopCaptureVideo");
     if (m_camera) m_camera->stop();
+    m_captureSink = nullptr;
     return true;
 }
 bool EventLines::OnVideoGetDevice(int32_t, std::string& strShortName, std::string& strUniqueName) {
-    if (!m_camera) return false;
+    if (!m_camera && !m_acceptCapture) return false;
     strShortName = strUniqueName = "synthetic-camera";
     return true;
 }

@@ -33,6 +33,10 @@ public:
     // nothing to share). Not owned.
     void setCamera(SyntheticCamera* camera) { m_camera = camera; }
     void setDesktop(SyntheticDesktop* desktop) { m_desktop = desktop; }
+    // Tests: answers the engine's capture start itself (true) and keeps the
+    // engine's frame input, so a test can push frames of its own.
+    void acceptCaptureStarts(bool accept) { m_acceptCapture = accept; }
+    IVideoDataSink* captureSink() const { return m_captureSink; }
     // Where received frames are saved; none by default. Not owned.
     void setFrameSaver(FrameSaver* saver) { m_saver = saver; }
     static void removeFrom(IRoutine* routine);
@@ -134,7 +138,7 @@ public:
     bool OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::string& strUniqueName, int32_t width,
                                   int32_t height, int32_t fps) override;
     bool OnVideoStopCaptureVideo() override;
-    int32_t OnVideoNumberOfCaptureDevices() override { return m_camera ? 1 : 0; }
+    int32_t OnVideoNumberOfCaptureDevices() override { return m_camera || m_acceptCapture ? 1 : 0; }
     bool OnVideoGetDevice(int32_t index, std::string& strShortName, std::string& strUniqueName) override;
     int32_t OnAsQueryFps() override;
 
@@ -164,4 +168,6 @@ private:
     SyntheticCamera* m_camera = nullptr;
     SyntheticDesktop* m_desktop = nullptr;
     FrameSaver* m_saver = nullptr;
+    bool m_acceptCapture = false;
+    IVideoDataSink* m_captureSink = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "EventRecord.h"
 #include "TestSupport.h"
 
+#include <QJsonDocument>
+
 namespace nk::test {
 
 BotProcess::BotProcess(const QStringList& arguments) {
@@ -41,6 +43,14 @@ bool BotProcess::waitForExit(int timeoutMs) {
     const bool done = nk::test::waitFor([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
     read();
     return done;
+}
+
+qint64 BotProcess::joinedUserId(int timeoutMs) {
+    if (!waitFor(QStringLiteral("OnRoomJoin"), {{"result", 0}}, timeoutMs)) return 0;
+    for (const QString& line : lines())
+        if (line.startsWith(QLatin1String("OnRoomJoin ")))
+            return QJsonDocument::fromJson(line.mid(11).toUtf8()).object().value("me").toInteger();
+    return 0;
 }
 
 }  // namespace nk::test

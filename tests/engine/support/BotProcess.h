@@ -17,6 +17,8 @@ public:
     bool waitFor(const QString& event, const QJsonObject& subset = {}, int timeoutMs = 10000);
     int count(const QString& event, const QJsonObject& subset = {});
     bool waitForExit(int timeoutMs = 10000);
+    // The bot's own user id once it joined, or 0 when no join arrived in time.
+    qint64 joinedUserId(int timeoutMs = 15000);
     int exitCode() const { return m_process.exitCode(); }
     void kill() { m_process.kill(); }
     void terminate() { m_process.terminate(); }

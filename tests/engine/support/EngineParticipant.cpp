@@ -5,7 +5,11 @@
 
 namespace nk::test {
 
-EngineParticipant::EngineParticipant() : m_sinks([this](const QString& line) { m_lines << line; }) {
+EngineParticipant::EngineParticipant()
+    : m_sinks([this](const QString& line) {
+          m_lines << line;
+          if (onLine) onLine(line);
+      }) {
     m_routine = RoutineInstance(0);
     set_allow_lod_with_mic();
     const ExtraInitParam extra{};

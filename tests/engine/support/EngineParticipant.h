@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 namespace nk::test {
 
@@ -20,8 +21,11 @@ public:
     // Init with the code, then Join; true once OnRoomJoin reported success.
     bool connectAndJoin(const QString& launchCode);
     qint64 me() const { return m_me; }
+    EventLines& sinks() { return m_sinks; }
 
     const QStringList& lines() const { return m_lines; }
+    // Called with each event line as it happens, inside the heartbeat.
+    std::function<void(const QString& line)> onLine;
     // Lines from index `from` on count; earlier ones are of an earlier step.
     bool waitFor(const QString& event, const QJsonObject& subset = {}, int timeoutMs = 10000, int from = 0);
     int count(const QString& event, const QJsonObject& subset = {}) const;

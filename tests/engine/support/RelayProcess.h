@@ -1,21 +1,28 @@
 #pragma once
-// A netkorvel-meetingd of the test's own, its relay and its HTTPS endpoints
+// A netkorvel-meetingd of the test's own, its relay, its HTTPS endpoint and its feedback servers
 // on ephemeral loopback ports, with its configuration, CA and server
 // certificate in the test's XDG folders.
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace nk::test {
 
 class RelayProcess {
 public:
-    RelayProcess();
+    // With `demo`, the meeting "demo" has those settings (e.g. its caps) in a
+    // configuration of its own; otherwise the relay's default one.
+    explicit RelayProcess(const QJsonObject& demo = {});
     ~RelayProcess();
 
     bool started() const { return m_port != 0; }
     quint16 port() const { return m_port; }
     quint16 httpsPort() const { return m_httpsPort; }
+    quint16 feedbackFilePort() const { return m_feedbackFilePort; }
+    quint16 feedbackInfoPort() const { return m_feedbackInfoPort; }
     // The CA that signed the service's HTTPS certificate.
     QString caFile() const;
     QString launchCode(const QString& name, const QString& meeting = QStringLiteral("demo"));
@@ -23,10 +30,14 @@ public:
     QString log();
 
 private:
+    QTemporaryDir m_configDir;
+    QStringList m_configArguments;
     QProcess m_process;
     QString m_log;
     quint16 m_port = 0;
     quint16 m_httpsPort = 0;
+    quint16 m_feedbackFilePort = 0;
+    quint16 m_feedbackInfoPort = 0;
 };
 
 }  // namespace nk::test
