@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace nk::test;
@@ -87,6 +88,43 @@ TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
     ASSERT_TRUE(bob->waitFor("OnAudioMicOpened")) << bob->lines().join('\n').toStdString();
     ASSERT_TRUE(engine->RoomCloseUserAudio(bobId));
     ASSERT_TRUE(bob->waitFor("OnAudioMicClosed")) << bob->lines().join('\n').toStdString();
+}
+
+TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheMicrophone) {
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
+    const qint64 bobId =
+        EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
+    ASSERT_TRUE(engine->RoomOpenUserAudio(bobId));
+    ASSERT_TRUE(engine->AudioOpenMic());
+    ASSERT_TRUE(engine->AudioOpenSpeaker());
+    auto levels = [&](const QJsonObject& subset, int from) {
+        QList<int> out;
+        for (int i = from; i < alice.lines().size(); ++i) {
+            const EventRecord r = EventRecord::parse(alice.lines()[i]);
+            const QString event = subset.contains("id") ? "OnAudioSpeakerLevel" : subset.value("event").toString();
+            if (r.event == event && (!subset.contains("id") || r.args.value("id") == subset.value("id")))
+                out << r.args.value("level").toInt();
+        }
+        return out;
+    };
+    // A few periods of each: every level on 0..100, and the wave moves.
+    ASSERT_TRUE(waitFor([&] { return levels({{"id", bobId}}, 0).size() >= 3 && levels({{"event", "OnAudioMicLevel"}}, 0).size() >= 3; },
+                        10000))
+        << alice.lines().join('\n').toStdString();
+    for (const QJsonObject& subset : {QJsonObject{{"id", bobId}}, QJsonObject{{"event", "OnAudioMicLevel"}}}) {
+        const QList<int> seen = levels(subset, 0);
+        for (int level : seen) EXPECT_TRUE(level >= 0 && level <= 100) << level;
+        EXPECT_GT(*std::max_element(seen.begin(), seen.end()), *std::min_element(seen.begin(), seen.end()));
+    }
+    EXPECT_EQ(alice.count("OnAudioSpeakerLevel", {{"id", alice.me()}}), 0);
+
+    // Muted: silence, while the microphone stays open.
+    ASSERT_TRUE(engine->AudioMuteMic(true));
+    const int muted = alice.lines().size();
+    ASSERT_TRUE(waitFor([&] { return levels({{"event", "OnAudioMicLevel"}}, muted).size() >= 2; }, 10000));
+    for (int level : levels({{"event", "OnAudioMicLevel"}}, muted)) EXPECT_EQ(level, 0);
 }
 
 TEST_F(FamiliesCoreTest, ActivatingAVideoReachesEveryoneWithTheStatusBitAndNeedsTheHostForAnother) {
