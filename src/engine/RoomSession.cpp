@@ -21,6 +21,26 @@ int8_t flag(const QJsonObject& m, const char* field) {
     return v.isBool() ? int8_t(v.toBool()) : int8_t(v.toInteger() != 0);
 }
 
+// A control message as the trace shows it: what participants wrote and the
+// telephone numbers they called (also a telephone participant's name) masked.
+QString traced(QJsonObject m) {
+    for (const char* field : {"text", "rich", "extra", "number", "names"})
+        if (m.value(QLatin1String(field)).isString())
+            m.insert(QLatin1String(field), EngineLog::mask(m.value(QLatin1String(field)).toString()));
+    auto maskUser = [](QJsonObject user) {
+        if (user.value(QLatin1String("userType")).toInt() == 12)
+            user.insert(QStringLiteral("name"), EngineLog::mask(user.value(QLatin1String("name")).toString()));
+        return user;
+    };
+    if (m.value(QLatin1String("user")).isObject()) m.insert(QStringLiteral("user"), maskUser(m.value(QLatin1String("user")).toObject()));
+    if (m.value(QLatin1String("users")).isArray()) {
+        QJsonArray users;
+        for (const QJsonValue& v : m.value(QLatin1String("users")).toArray()) users.append(maskUser(v.toObject()));
+        m.insert(QStringLiteral("users"), users);
+    }
+    return QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
+}
+
 STATE stateOf(int value) {
     STATE state;
     state.value = uint8_t(value);
@@ -98,7 +118,7 @@ void RoomSession::onInbound(RelayLink::Inbound& inbound) {
     const QJsonObject& m = inbound.frame.control;
     const QString name = m.value(QLatin1String("op")).toString();
     if (EngineLog::enabled(EngineLog::Trace))
-        EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact))));
+        EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(traced(m)));
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) {
         if (inMeeting() || m_phase == Phase::Leaving) {

@@ -78,6 +78,19 @@ TEST_F(FamiliesCoreTest, ACallOutReportsItsProgressAndAddsATelephoneParticipant)
     ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", 4}, {"reason", 1}}));
 }
 
+TEST_F(FamiliesCoreTest, EvenTheTraceHoldsNoChatTextAndNoTelephoneNumber) {
+    set_log_level(3);
+    BotProcess carol(QStringList{"--launch-code", relay.launchCode("carol"), "--say", "机密的话", "--leave-after", "30"});
+    ASSERT_TRUE(alice.waitFor("OnChatMessage", {{"text", "机密的话"}})) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.routine()->RoomCallPhone("13912345678"));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserJoin", {{"userType", 12}}));
+    set_log_level(2);
+    const QString log = engineLog.text();
+    EXPECT_TRUE(log.contains("<- {")) << "no trace was written";
+    EXPECT_FALSE(log.contains("机密")) << log.toStdString();
+    EXPECT_FALSE(log.contains("12345678")) << log.toStdString();
+}
+
 TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
     IRoutine* engine = alice.routine();
     ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
