@@ -60,7 +60,8 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kDocClose, Who::Anyone, kNeedDocumentRights, kCapNone},
         {op::kAnnoAdd, Who::Anyone, kNeedNothing, kCapAnnotationsPerPage | kCapSnapshotBytes},
         {op::kAnnoRemove, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kAnnoClear, Who::Anyone, kNeedNothing, kCapNone},
+        // Clearing a page takes everyone's annotations away: the host's call.
+        {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone},
         // Live-on-demand media items.
         {op::kLodAdd, Who::Anyone, kNeedNothing, kCapMediaItems},
         {op::kLodRemove, Who::Anyone, kNeedNothing, kCapNone},

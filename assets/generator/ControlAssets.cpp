@@ -161,9 +161,7 @@ void drawPicture(QPainter& p, const QRectF& r, const QString& name) {
         p.drawText(r, Qt::AlignCenter, QStringLiteral("i"));
         return;
     }
-    QColor ink(110, 110, 110);
-    if (name.contains(QLatin1String("Triangle"))) ink = QColor(250, 250, 250);
-    drawGlyph(p, r, name, ink);
+    drawGlyph(p, r, name, QColor(110, 110, 110));
 }
 
 bool save(const QImage& image, const QString& path) {

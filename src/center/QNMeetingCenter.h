@@ -102,7 +102,7 @@ public:
     bool isUserRoleOrganizerByID(qint64 userID) const;
     bool isMyUserRoleOrganizer() const override;
     bool isUserRoleLecturerByID(qint64 userID) const;
-    bool isMyUserRoleLecturer() const;
+    bool isMyUserRoleLecturer() const override;
     // The first participant on the presence list, in joining order, holding
     // the role; 0 for none.
     qint64 getCurrentUserRoleOrganizer() const;

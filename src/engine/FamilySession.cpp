@@ -43,7 +43,7 @@ QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), qsizetype
 LqPage* newPage(uint32_t id, int width, int height, const QByteArray& data, const QByteArray& config) {
     auto* page = new LqPage;
     page->id(id);
-    page->name("page " + std::to_string(id));
+    page->name("page " + std::to_string(id + 1));
     page->width(int16_t(width));
     page->height(int16_t(height));
     page->data(data.toStdString());
@@ -69,7 +69,7 @@ bool addImagePage(LqDocument& doc, const QString& path, QString* error) {
         *error = QStringLiteral("is %1x%2, over %3 on a side").arg(size->width()).arg(size->height()).arg(PageFormat::kMaxImageSide);
         return false;
     }
-    doc.addPage(newPage(1, size->width(), size->height(), bytes, {}));
+    doc.addPage(newPage(0, size->width(), size->height(), bytes, {}));
     return true;
 }
 
@@ -456,9 +456,10 @@ LqDocument* FamilySession::docOpen(const std::string& path, int32_t type) {
     doc->name((info.fileName().isEmpty() ? QString::fromStdString(path) : info.fileName()).toStdString());
     doc->type(type);
     doc->owner(me());
+    // Page ids are the pages' numbers counted from 0.
     if (type == LQ_DOC_WHITEBOARD) {
         // No data: the client shows its blank page.
-        doc->addPage(newPage(1, kGeneratedPageSize.width(), kGeneratedPageSize.height(), {}, {}));
+        doc->addPage(newPage(0, kGeneratedPageSize.width(), kGeneratedPageSize.height(), {}, {}));
     } else if (type == LQ_DOC_IMAGE) {
         QString error;
         if (!addImagePage(*doc, QString::fromStdString(path), &error)) {
@@ -467,10 +468,10 @@ LqDocument* FamilySession::docOpen(const std::string& path, int32_t type) {
         }
     } else {
         for (int i = 0; i < generatedPages().size(); ++i)
-            doc->addPage(newPage(uint32_t(i + 1), kGeneratedPageSize.width(), kGeneratedPageSize.height(),
+            doc->addPage(newPage(uint32_t(i), kGeneratedPageSize.width(), kGeneratedPageSize.height(),
                                  generatedPages()[i].data, generatedPages()[i].config));
     }
-    doc->currentPageIndex(1);
+    doc->currentPageIndex(0);
     LqDocument* raw = doc.get();
     if (!send(op::kDocOpen, {{QStringLiteral("doc"), documentObject(*doc)}})) return nullptr;
     m_docs[raw->id()] = std::move(doc);
@@ -536,9 +537,28 @@ bool FamilySession::annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
                              {QStringLiteral("page"), qint64(pageId)},
                              {QStringLiteral("anno"), AnnoCodec::encode(*anno)}}))
         return false;
-    // Accepted: the engine keeps the record until its document closes.
+    // Accepted: the engine keeps the record until its document closes. A
+    // record it already holds (sent again) is held once.
+    unhold(anno);
     target->getAnnos()->push_back(anno);
     return true;
+}
+
+void FamilySession::unhold(LqAnnoBase* anno) {
+    for (auto& doc : m_docs)
+        for (LqPage* p : doc.second->pages())
+            if (p) p->getAnnos()->remove(anno);
+    for (auto& removed : m_removedAnnos) {
+        auto& list = removed.second;
+        for (auto it = list.begin(); it != list.end();) {
+            if (it->get() == anno) {
+                (void)it->release();
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 bool FamilySession::annoRemove(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {

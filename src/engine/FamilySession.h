@@ -116,6 +116,8 @@ private:
     void closeDocument(uint32_t docId);
     void onLod(const QString& op, const QJsonObject& m);
     LqPage* page(uint32_t docId, uint32_t pageId) const;
+    // Forgets a record wherever the engine holds it, without deleting it.
+    void unhold(LqAnnoBase* anno);
     uint32_t playPosition(const Playing& p) const;
 
     const EventSinks& m_sinks;

@@ -24,4 +24,6 @@ public:
     }
     // True when my own participant holds the host role bit.
     virtual bool isMyUserRoleOrganizer() const { return false; }
+    // True when my own participant holds the presenter (lecturer) role bit.
+    virtual bool isMyUserRoleLecturer() const { return false; }
 };

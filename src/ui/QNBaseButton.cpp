@@ -272,16 +272,8 @@ void QNBaseButton::setEnableTrackingAreas(bool on) {
     }
 }
 
-QRectF QNBaseButton::showImageRectInRectangle(const QRectF& r) const {
-    double w = getShowImageRectangle().width(), h = getShowImageRectangle().height();
-    if (m_isImageScale) {
-        float s = QNScaleUtility::NSScaleOfSize(w, h, r.width(), r.height());
-        if (m_isFixImageScaleMax) s = std::min(s, 1.0f);
-        w *= s;
-        h *= s;
-    }
-    return QRectF(std::floor(r.x() + r.width() / 2 - w / 2 + 0.5), std::floor(r.y() + r.height() / 2 - h / 2 + 0.5),
-                  w, h);
+QRectF QNBaseButton::showImageRectInRectangle(const QRectF& region) const {
+    return QNShapePath::centredImageRect(getShowImageRectangle().size(), region, m_isImageScale, m_isFixImageScaleMax);
 }
 
 QRectF QNBaseButton::showTitleRectInRectangle(const QRectF& r) const {

@@ -91,17 +91,8 @@ QRectF QNBaseView::getShowImageRectangle() const {
     return QRectF(0, 0, image->scaleWidth, image->scaleHeight);
 }
 
-QRectF QNBaseView::showImageRectInRectangle(const QRectF& a) const {
-    double iw = getShowImageRectangle().width(), ih = getShowImageRectangle().height();
-    if (m_isImageScale) {
-        float s = QNScaleUtility::NSScaleOfSize(iw, ih, a.width(), a.height());
-        if (m_isFixImageScaleMax) s = std::min(s, 1.0f);
-        iw *= s;
-        ih *= s;
-    }
-    const double x = std::floor(a.x() + a.width() * 0.5 - iw * 0.5 + 0.5);
-    const double y = std::floor(a.y() + a.height() * 0.5 - ih * 0.5 + 0.5);
-    return QRectF(x, y, iw, ih);
+QRectF QNBaseView::showImageRectInRectangle(const QRectF& region) const {
+    return QNShapePath::centredImageRect(getShowImageRectangle().size(), region, m_isImageScale, m_isFixImageScaleMax);
 }
 
 QRectF QNBaseView::backgroundImageRectInRectangle(const QRectF& a) const {

@@ -18,22 +18,8 @@ public:
     bool enableTrackingAreas() const { return m_enableTrackingAreas; }
     virtual void setEnableTrackingAreas(bool on) { m_enableTrackingAreas = on; }
 
-    void mouseDown(QMouseEvent* e) override { gate(MouseOp::Down, e); }
-    void rightMouseDown(QMouseEvent* e) override { gate(MouseOp::RightDown, e); }
-    void otherMouseDown(QMouseEvent* e) override { gate(MouseOp::OtherDown, e); }
-    void mouseUp(QMouseEvent* e) override { gate(MouseOp::Up, e); }
-    void rightMouseUp(QMouseEvent* e) override { gate(MouseOp::RightUp, e); }
-    void otherMouseUp(QMouseEvent* e) override { gate(MouseOp::OtherUp, e); }
-    void mouseDragged(QMouseEvent* e) override { gate(MouseOp::Dragged, e); }
-    void rightMouseDragged(QMouseEvent* e) override { gate(MouseOp::RightDragged, e); }
-    void otherMouseDragged(QMouseEvent* e) override { gate(MouseOp::OtherDragged, e); }
-    void mouseMoved(QMouseEvent* e) override { gate(MouseOp::Moved, e); }
-    void scrollWheel(QWheelEvent* e) override { gate(MouseOp::ScrollWheel, e); }
-    void mouseEntered(QEvent* e) override { gate(MouseOp::Entered, e); }
-    void mouseExited(QEvent* e) override { gate(MouseOp::Exited, e); }
-
 protected:
-    void gate(MouseOp op, QEvent* event);
+    void gate(MouseOp op, QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void viewDidMoveToWindow() override { update(); }

@@ -66,6 +66,20 @@ public:
     // lies over the visible part of the widget.
     bool hitPointerInView(const QEvent* event) const;
 
+    void mouseDown(QMouseEvent* e) override { gate(MouseOp::Down, e); }
+    void rightMouseDown(QMouseEvent* e) override { gate(MouseOp::RightDown, e); }
+    void otherMouseDown(QMouseEvent* e) override { gate(MouseOp::OtherDown, e); }
+    void mouseUp(QMouseEvent* e) override { gate(MouseOp::Up, e); }
+    void rightMouseUp(QMouseEvent* e) override { gate(MouseOp::RightUp, e); }
+    void otherMouseUp(QMouseEvent* e) override { gate(MouseOp::OtherUp, e); }
+    void mouseDragged(QMouseEvent* e) override { gate(MouseOp::Dragged, e); }
+    void rightMouseDragged(QMouseEvent* e) override { gate(MouseOp::RightDragged, e); }
+    void otherMouseDragged(QMouseEvent* e) override { gate(MouseOp::OtherDragged, e); }
+    void mouseMoved(QMouseEvent* e) override { gate(MouseOp::Moved, e); }
+    void scrollWheel(QWheelEvent* e) override { gate(MouseOp::ScrollWheel, e); }
+    void mouseEntered(QEvent* e) override { gate(MouseOp::Entered, e); }
+    void mouseExited(QEvent* e) override { gate(MouseOp::Exited, e); }
+
     void reapplyFrame() override;
     QWidget* responderWidget() override { return this; }
 
@@ -97,6 +111,9 @@ protected:
     virtual void viewDidUnhide() {}
     virtual void viewDidMoveToWindow() {}
 
+    // Every mouse operation above goes through the subclass's gate; the
+    // base gate passes it up the responder chain.
+    virtual void gate(MouseOp op, QEvent* event) { toNextResponder(op, event); }
     // The responder-chain step: the same operation to the parent.
     void toNextResponder(MouseOp op, QEvent* event) { QNResponder::sendToNextResponder(this, op, event); }
 

@@ -1,5 +1,7 @@
 #include "QNShapePath.h"
 
+#include "util/QNScaleUtility.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -48,6 +50,18 @@ QPainterPath QNShapePath::controlPath(const QRectF& b, double w, double xRadius,
     if (b.width() < 2 || b.height() < 2 || (xRadius < 2 && yRadius < 2)) return roundedRectPath(b, xRadius, yRadius);
     const double inset = w > 1 ? w : 0.5;
     return arcPath(arcShape(b.adjusted(inset, inset, -inset, -inset), xRadius, yRadius));
+}
+
+QRectF QNShapePath::centredImageRect(const QSizeF& imageSize, const QRectF& r, bool scale, bool fixScaleMax) {
+    double w = imageSize.width(), h = imageSize.height();
+    if (scale) {
+        float s = QNScaleUtility::NSScaleOfSize(w, h, r.width(), r.height());
+        if (fixScaleMax) s = std::min(s, 1.0f);
+        w *= s;
+        h *= s;
+    }
+    return QRectF(std::floor(r.x() + r.width() * 0.5 - w * 0.5 + 0.5), std::floor(r.y() + r.height() * 0.5 - h * 0.5 + 0.5),
+                  w, h);
 }
 
 void QNShapePath::drawGradient(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& stop,

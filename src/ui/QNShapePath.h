@@ -31,6 +31,10 @@ public:
     // else the arcs inside the bounds inset by the line width (0.5 for a
     // width of 1 or less).
     static QPainterPath controlPath(const QRectF& bounds, double lineWidth, double xRadius, double yRadius);
+    // An image of `imageSize` centred in `region`, its origin rounded to
+    // whole points; with `scale` fitted into the region (never enlarged with
+    // `fixScaleMax`), in single precision.
+    static QRectF centredImageRect(const QSizeF& imageSize, const QRectF& region, bool scale, bool fixScaleMax);
     // A linear gradient at `angleDegrees` (y up, 0 pointing right) over the
     // path's bounding box, clipped to the path.
     static void drawGradient(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& stop,

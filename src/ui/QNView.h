@@ -31,23 +31,9 @@ public:
     bool wantsLayer() const { return m_wantsLayer; }
     void setWantsLayer(bool on) { m_wantsLayer = on; }
 
-    void mouseDown(QMouseEvent* e) override { gate(MouseOp::Down, e); }
-    void rightMouseDown(QMouseEvent* e) override { gate(MouseOp::RightDown, e); }
-    void otherMouseDown(QMouseEvent* e) override { gate(MouseOp::OtherDown, e); }
-    void mouseUp(QMouseEvent* e) override { gate(MouseOp::Up, e); }
-    void rightMouseUp(QMouseEvent* e) override { gate(MouseOp::RightUp, e); }
-    void otherMouseUp(QMouseEvent* e) override { gate(MouseOp::OtherUp, e); }
-    void mouseDragged(QMouseEvent* e) override { gate(MouseOp::Dragged, e); }
-    void rightMouseDragged(QMouseEvent* e) override { gate(MouseOp::RightDragged, e); }
-    void otherMouseDragged(QMouseEvent* e) override { gate(MouseOp::OtherDragged, e); }
-    void mouseMoved(QMouseEvent* e) override { gate(MouseOp::Moved, e); }
-    void scrollWheel(QWheelEvent* e) override { gate(MouseOp::ScrollWheel, e); }
-    void mouseEntered(QEvent* e) override { gate(MouseOp::Entered, e); }
-    void mouseExited(QEvent* e) override { gate(MouseOp::Exited, e); }
-
 protected:
-    // The gate of every handler above.
-    void gate(MouseOp op, QEvent* event);
+    // The gate of every mouse operation.
+    void gate(MouseOp op, QEvent* event) override;
     // The view's own handling behind the gate: up the responder chain.
     virtual void handleMouse(MouseOp op, QEvent* event) { toNextResponder(op, event); }
 

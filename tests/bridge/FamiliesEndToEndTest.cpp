@@ -173,6 +173,7 @@ public:
     qint64 myUserID() const override { return me; }
     std::shared_ptr<QNUserSession> getUserSessionByID(qint64) const override { return nullptr; }
     bool isMyUserRoleOrganizer() const override { return false; }
+    bool isMyUserRoleLecturer() const override { return false; }
 };
 
 class FamiliesEndToEnd : public ::testing::Test {

@@ -48,7 +48,7 @@ public:
                 .arg(background, 8, 16, QLatin1Char('0'))
                 .arg(border, 8, 16, QLatin1Char('0'))
                 .arg(arrow)
-                .arg(anchored)
+                .arg(anchored ? "anchored" : "free")
                 .arg(seconds));
         m_popovers.push_back(std::make_unique<Popover>());
         return m_popovers.back().get();

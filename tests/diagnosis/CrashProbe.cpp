@@ -13,7 +13,9 @@
 namespace {
 
 [[gnu::noinline]] void crashBySegv() {
-    volatile int* nowhere = nullptr;
+    // Pointer and target both volatile: an optimiser that knows the pointer
+    // is null may drop the store instead of letting it fault.
+    volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }
 

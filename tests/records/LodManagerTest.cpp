@@ -12,6 +12,7 @@ public:
     qint64 myUserID() const override { return 7; }
     std::shared_ptr<QNUserSession> getUserSessionByID(qint64) const override { return nullptr; }
     bool isMyUserRoleOrganizer() const override { return organizer; }
+    bool isMyUserRoleLecturer() const override { return false; }
     bool organizer = false;
 };
 

@@ -166,3 +166,25 @@ TEST_F(MeetingMediaTest, TheDefaultCapsHoldSixteenDocumentsOfTheLargestImagePage
     }
     EXPECT_EQ(documents, 16);
 }
+
+TEST_F(MeetingMediaTest, ClearingAPageIsRefusedWithoutTheHostRoleAndKeepsItsAnnotations) {
+    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    meeting.join(4, "presenter", 0x3, 0);
+    meeting.handle(1, req("presenter.grant", {{"id", 4}}));
+    ASSERT_TRUE(meeting.find(1)->isHost());
+    ASSERT_FALSE(meeting.find(4)->isHost());
+    meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "a.pdf"}}}}));
+    meeting.handle(4, req("anno.add", {{"doc", 5}, {"page", 0}, {"anno", QJsonObject{{"id", 41}}}}));
+
+    const Outbox refused = meeting.handle(4, req("anno.clear", {{"doc", 5}, {"page", 0}}));
+    ASSERT_EQ(summary(refused), QStringList{"refused>only-4"});
+    EXPECT_EQ(refused[0].message.value("request").toString(), "anno.clear");
+    EXPECT_EQ(summary(meeting.media().snapshotMessages(9)), QStringList({"doc.open>only-9", "anno.add>only-9"}));
+
+    // Removing one annotation needs no role here; clearing the page does.
+    EXPECT_EQ(summary(meeting.handle(4, req("anno.remove", {{"doc", 5}, {"page", 0}, {"id", 41}}))),
+              QStringList{"anno.remove>all"});
+    meeting.handle(4, req("anno.add", {{"doc", 5}, {"page", 0}, {"anno", QJsonObject{{"id", 42}}}}));
+    EXPECT_EQ(summary(meeting.handle(1, req("anno.clear", {{"doc", 5}, {"page", 0}}))), QStringList{"anno.clear>all"});
+    EXPECT_EQ(summary(meeting.media().snapshotMessages(9)), QStringList{"doc.open>only-9"});
+}

@@ -114,7 +114,7 @@ std::vector<RuleCase> ruleCases() {
         {"doc.close", {{"doc", 5}}, "HPSOC", annOpens},
         {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}}, "HPSOC", bobOpens},
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "HPSOC", bobOpens},
-        {"anno.clear", {{"doc", 5}, {"page", 1}}, "HPSOC", bobOpens},
+        {"anno.clear", {{"doc", 5}, {"page", 1}}, "H", bobOpens},
         {"lod.add", {{"name", "x"}}, "HPSOC"},
         {"lod.remove", {{"id", "lod-1"}}, "HPSOC", item},
         {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "HPSOC", item},

@@ -1,7 +1,10 @@
 #include "UiTestSupport.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseView.h"
+#include "TestSupport.h"
+#include "ui/QNCoreAnimation.h"
 #include "ui/QNCoreEventMonitor.h"
+#include "ui/QNViewMouseManager.h"
 #include "ui/QNStateButton.h"
 
 #include <QApplication>
@@ -236,4 +239,38 @@ TEST(DrawableView, PressedLookEndsAtAReleaseAnywhere) {
     view->mouseEntered(nullptr);
     view->hide();
     EXPECT_FALSE(view->isMouseEnter()) << "hiding clears the hover look";
+}
+
+TEST(CoreAnimation, GroupsRunTheirChangesAndCompleteAfterwards) {
+    bool completed = false, ran = false;
+    QNCoreAnimation::animateWithDuration(0.2, nullptr, [&completed](bool finished) { completed = finished; });
+    EXPECT_FALSE(completed) << "the completion never runs inside the call";
+    EXPECT_TRUE(nk::test::waitFor([&completed]() { return completed; }));
+
+    QWidget host;
+    QNView view(QRectF(0, 0, 10, 10), &host);
+    QNCoreAnimation::animateWithDuration(0.05, [&]() {
+        ran = true;
+        QNCoreAnimation::animateFrame(&view, QRectF(20, 0, 40, 10));
+    }, nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(nk::test::waitFor([&view]() { return view.frame() == QRectF(20, 0, 40, 10); }));
+    // Outside a group the value is set at once.
+    QNCoreAnimation::animateAlpha(&view, 0.25);
+    EXPECT_DOUBLE_EQ(view.alphaValue(), 0.25);
+}
+
+TEST(ViewMouseManager, ExitTestKeepsTheKeptViewAndDropsHiddenOnes) {
+    auto* manager = QNViewMouseManager::sharedInstance();
+    nk::uitest::HostWindow host;
+    Recorder shown(QRectF(0, 0, 20, 20), &host.window), hidden(QRectF(0, 0, 20, 20), &host.window);
+    shown.show();
+    hidden.hide();
+    manager->mouseEnteredOnView(&shown);
+    manager->mouseEnteredOnView(&hidden);
+    manager->testOtherViewIsMouseExited(&shown);
+    EXPECT_TRUE(manager->contains(&shown));
+    EXPECT_FALSE(manager->contains(&hidden)) << "a hidden view counts as left";
+    manager->mouseExitedOnView(&shown);
+    EXPECT_FALSE(manager->contains(&shown));
 }

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "ui/MyBaseView.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseButton.h"
@@ -365,4 +366,31 @@ TEST(FlashLight, TenTicksThenRestsHidden) {
     flash.setXInsetValue(1.5);
     flash.setYInsetValue(1.5);
     EXPECT_EQ(flash.framePath().boundingRect(), QRectF(1.5, 1.5, 37, 27));
+}
+
+TEST(ShadowedView, BandsAndTiles) {
+    QWidget host;
+    MyBaseView view(QRectF(0, 0, 396, 600), &host);
+    view.setXRadius(0);
+    EXPECT_EQ(view.shadowSize(MyBaseView::Left), 1.0) << "defaults copied once at creation";
+    view.setShadowSize(MyBaseView::Left, 8.5);
+    EXPECT_EQ(view.shadowBand(MyBaseView::Left), QRectF(0, 0, 8.5, 600));
+    const QRectF band = view.shadowBandPath(MyBaseView::Left).boundingRect();
+    EXPECT_NEAR(band.left(), 0, 1e-9);
+    EXPECT_NEAR(band.right(), 8.5, 1e-9);
+    EXPECT_NEAR(band.height(), 600, 1e-9);
+    // The outer corners are rounded: the corner point itself lies outside.
+    EXPECT_FALSE(view.shadowBandPath(MyBaseView::Left).contains(QPointF(0.05, 0.05)));
+    EXPECT_TRUE(view.shadowBandPath(MyBaseView::Left).contains(QPointF(8.4, 0.05)));
+
+    view.setShadowImage(MyBaseView::Top, solidImage(8, 8));
+    view.setFrameSize(QSizeF(100, 50));
+    const QList<QPointF> tiles = view.tileOrigins(MyBaseView::Top);
+    ASSERT_EQ(tiles.size(), 13);
+    EXPECT_EQ(tiles.first(), QPointF(0, 42));
+    EXPECT_EQ(tiles.last(), QPointF(96, 42));
+    // Without an image of its own an edge loads the drawn shadow tile.
+    EXPECT_FALSE(view.tileOrigins(MyBaseView::Bottom).isEmpty());
+    ASSERT_TRUE(view.shadowImage(MyBaseView::Bottom));
+    EXPECT_TRUE(view.shadowImage(MyBaseView::Bottom)->isRetina);
 }

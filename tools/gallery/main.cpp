@@ -8,18 +8,22 @@
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseCustomView.h"
 #include "ui/QNBaseLabel.h"
+#include "ui/QNBaseTextField.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNPopUpButton.h"
+#include "ui/QNTableView.h"
 #include "ui/QNImageDataFactory.h"
 #include "ui/QNProgressIndicator.h"
 #include "ui/QNStateButton.h"
 
 #include <QApplication>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
 
-constexpr double kW = 780, kH = 600;
+constexpr double kW = 780, kH = 700;
 
 // Frames are y up: a row `top` points below the window's top edge.
 QRectF row(double x, double top, double w, double h) { return QRectF(x, kH - top - h, w, h); }
@@ -225,6 +229,47 @@ int main(int argc, char** argv) {
     info->setImageNormal(QNImageSource::sourceWithPath(QString(), QStringLiteral("login-icon-信息-大图"), true)
                              ->imageDataWithIndex(0));
     info->setIsImageScale(true);
+
+    caption(host, 20, 596, QStringLiteral("MyCommonView: 输入框 / 可选文字 / 弹出按钮 / 蓝色、红色、悬停按钮 / 列表"));
+    auto* field = MyCommonView::textFieldWithRect(row(20, 620, 160, 30), QStringLiteral("请输入昵称"));
+    field->setParent(host);
+    field->setFrame(row(20, 620, 160, 30));
+    auto* secret = MyCommonView::textFieldWithRect(row(20, 656, 160, 30), QString());
+    secret->setParent(host);
+    secret->setFrame(row(20, 656, 160, 30));
+    secret->setIsSecure(true);
+    secret->setText(QStringLiteral("password"));
+    auto* select = MyCommonView::selectLabelWithRect(row(190, 620, 150, 24), QString());
+    select->setParent(host);
+    select->setFrame(row(190, 620, 150, 24));
+    select->setText(QStringLiteral("会议号 123 456 789"));
+    auto* popup = MyCommonView::popupButtonWithRect(row(190, 656, 120, 24));
+    popup->setParent(host);
+    popup->setFrame(row(190, 656, 120, 24));
+    popup->addItems({QStringLiteral("默认麦克风"), QStringLiteral("USB 麦克风")});
+    const struct {
+        MyStateButton* (*make)(const QRectF&, const QString&);
+        const char* title;
+        double x;
+    } pills[] = {{&MyCommonView::defualtButtonWithRect, "确定", 350},
+                 {&MyCommonView::cancelPhoneButtonWithRect, "挂断", 440},
+                 {&MyCommonView::hoverButtonWithRect, "更多", 530}};
+    for (const auto& p : pills) {
+        auto* b = p.make(row(p.x, 620, 80, 30), QString::fromUtf8(p.title));
+        b->setParent(host);
+        b->setFrame(row(p.x, 620, 80, 30));
+    }
+    auto* hovered = MyCommonView::defualtButtonWithRect(row(350, 656, 80, 30), QStringLiteral("悬停"));
+    hovered->setParent(host);
+    hovered->setFrame(row(350, 656, 80, 30));
+    forceLook(hovered, 1);
+    auto* list = MyCommonView::scrollTableViewWithRect(QRectF(620, 600, 140, 90), QStringLiteral("文档"));
+    list->setParent(host);
+    list->setGeometry(620, 600, 140, 90);
+    auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    for (const char* name : {"第一页.pdf", "第二页.pdf", "讲义.pptx", "记录.docx"})
+        model->appendRow(new QStandardItem(QString::fromUtf8(name)));
+    list->setRowHeight(22);
 
     root->show();
     if (png.isEmpty()) return app.exec();

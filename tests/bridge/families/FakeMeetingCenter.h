@@ -13,6 +13,7 @@ public:
     qint64 myID = 0;
     QMap<qint64, std::shared_ptr<QNUserSession>> sessions;
     bool organizer = false;
+    bool lecturer = false;
 
     FakeMeetingCenter() { MeetingCenterQueries::install(this); }
     ~FakeMeetingCenter() override { MeetingCenterQueries::install(nullptr); }
@@ -31,4 +32,5 @@ public:
         return sessions.value(userID);
     }
     bool isMyUserRoleOrganizer() const override { return organizer; }
+    bool isMyUserRoleLecturer() const override { return lecturer; }
 };

@@ -1,0 +1,17 @@
+#include "CameraBackend.h"
+
+#include "media/QtCameraBackend.h"
+#include "media/SyntheticCameraBackend.h"
+#include "platform/UserDefaults.h"
+
+QString CameraBackend::chosenName() {
+    const QString fromEnvironment = qEnvironmentVariable("NETKORVEL_CAMERA_BACKEND");
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    const QString fromSettings = nk::UserDefaults::standard().stringForKey(QStringLiteral("debug.camera.backend"));
+    return fromSettings.isEmpty() ? QStringLiteral("qt") : fromSettings;
+}
+
+std::unique_ptr<CameraBackend> CameraBackend::create(const QString& name) {
+    if (name == QLatin1String("synthetic")) return std::make_unique<SyntheticCameraBackend>();
+    return std::make_unique<QtCameraBackend>();
+}

@@ -1,0 +1,48 @@
+#include "QNPopUpButton.h"
+
+#include "platform/Geometry.h"
+#include "platform/QNCheckFloat.h"
+#include "ui/QNViewGeometry.h"
+
+#include <QPainter>
+
+QNPopUpButton::QNPopUpButton(const QRectF& frame, QWidget* parent) : QComboBox(parent) {
+    m_frame = QNCheckFloat::errorRect(frame) ? QRectF() : frame;
+    setGeometry(nk::ui::toPixelRect(nk::ui::qtRectForFrame(parentWidget(), m_frame)));
+    setFrame(m_frame);
+}
+
+void QNPopUpButton::setFrame(const QRectF& frame) {
+    if (!nk::geometry::acceptFrame(frame)) return;
+    m_frame = frame;
+    setGeometry(nk::ui::toPixelRect(nk::ui::qtRectForFrame(parentWidget(), m_frame)));
+    m_cell.updateSubviewsWithFrame(QNPopUpButtonCell::interiorFrame(bounds()), this);
+}
+
+void QNPopUpButton::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    if (std::abs(width() - m_frame.width()) >= 1.0 || std::abs(height() - m_frame.height()) >= 1.0)
+        m_frame.setSize(QSizeF(width(), height()));
+    m_cell.updateSubviewsWithFrame(QNPopUpButtonCell::interiorFrame(bounds()), this);
+}
+
+void QNPopUpButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0, height());
+    painter.scale(1, -1);
+    m_cell.parentEnabled = isEnabled();
+    const QVariant icon = currentData(Qt::DecorationRole);
+    m_cell.image = icon.canConvert<QImage>() ? icon.value<QImage>() : QImage();
+    m_cell.drawWithFrame(painter, this, bounds(), currentText(), false);
+}
+
+void QNPopUpButton::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    m_cell.isCellFocus = true;
+}
+
+void QNPopUpButton::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    m_cell.isCellFocus = false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The pop-up (drop-down choice) button: a QComboBox whose whole look is
+// drawn by QNPopUpButtonCell; the list, items, selection and signals are
+// Qt's. Main thread.
+
+#include "ui/QNPopUpButtonCell.h"
+
+#include <QComboBox>
+
+class QNPopUpButton : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit QNPopUpButton(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+
+    QNPopUpButtonCell& cell() { return m_cell; }
+    QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF& frame);
+    QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
+    // 1: the list opens below the button (the minimum-Y edge).
+    quint32 preferredEdge() const { return m_preferredEdge; }
+    void setPreferredEdge(quint32 edge) { m_preferredEdge = edge; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QNPopUpButtonCell m_cell;
+    QRectF m_frame;
+    quint32 m_preferredEdge = 1;
+};
