@@ -49,7 +49,7 @@ STATE stateOf(int value) {
 
 }  // namespace
 
-RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link) : m_sinks(sinks), m_link(link) {}
+RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link) : m_sinks(sinks), m_link(link), m_network(sinks, link) {}
 
 void RoomSession::begin(const nk::proto::LaunchCode& code) {
     reset();
@@ -61,6 +61,7 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
 
 void RoomSession::reset() {
     m_phase = Phase::Idle;
+    m_network.stop();
     if (m_families) m_families->reset(false);
     if (m_board) m_board->reset();
     m_myId = 0;
@@ -157,6 +158,7 @@ const std::map<QString, RoomSession::Handler>& RoomSession::handlers() {
         {QLatin1String(op::kWebLayout), &RoomSession::onWebLayout},
         {QLatin1String(op::kWebPushQuantity), &RoomSession::onWebPushQuantity},
         {QLatin1String(op::kWebPushList), &RoomSession::onWebPushList},
+        {QLatin1String(op::kPong), &RoomSession::onPong},
     };
     return table;
 }
@@ -271,6 +273,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
     EngineLog::write(EngineLog::Info, QStringLiteral("==== joined meeting %1 as user %2 with %3 participants ====")
                                           .arg(m_code.meeting).arg(m_myId).arg(order.size()));
 
+    m_network.start();
     // The join burst, in the order the client expects it; each step looks the sink up
     // again because the client may remove one from inside an event.
     if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_OK, m_myId, 0);
@@ -299,6 +302,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
 
 void RoomSession::leftMeeting(LeaveReason reason) {
     m_phase = Phase::Welcomed;
+    m_network.stop();
     if (m_families) m_families->reset(true);
     m_participants.clear();
     m_tokens.clear();

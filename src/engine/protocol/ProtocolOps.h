@@ -12,7 +12,7 @@ namespace nk::proto::op {
 // Engine -> relay.
 inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
-inline constexpr char kPing[] = "ping";                // keep-alive, no answer
+inline constexpr char kPing[] = "ping";                // keep-alive; with "seq" answered by "pong" {seq}
 inline constexpr char kJoin[] = "join";                // status, userType
 inline constexpr char kLeave[] = "leave";              // terminate
 inline constexpr char kDataSet[] = "data.set";         // key, value
@@ -44,6 +44,7 @@ inline constexpr char kNoticeSend[] = "notice.send";   // text, buffer
 // Relay -> engine.
 inline constexpr char kWelcome[] = "welcome";          // you, meeting, meetingName, siteId, webApiUrl, idcs[{id, name}]
 inline constexpr char kProbeOk[] = "probe.ok";         // service
+inline constexpr char kPong[] = "pong";                // seq (of the ping it answers)
 inline constexpr char kRefused[] = "refused";          // request, reason[, fatal]
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
                                                        // publish, publishSeconds, record, tokens[{token, holder}],
