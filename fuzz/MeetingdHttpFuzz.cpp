@@ -1,7 +1,8 @@
 // The meeting service's HTTPS side on arbitrary bytes: the request parser,
 // fed in two pieces as a connection may deliver them, and the quick login
-// on whatever request it reads.
+// and the feedback endpoints on whatever request it reads.
 
+#include "FeedbackStore.h"
 #include "HttpRequestParser.h"
 #include "MeetingConfig.h"
 #include "QuickLogin.h"
@@ -12,6 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const nk::relay::QuickLogin service(nk::relay::MeetingConfig::makeDefault(), QStringLiteral("127.0.0.1"),
                                                47310, 47311);
+    static const nk::relay::FeedbackStore feedback(QStringLiteral("/tmp/nk-fuzz-feedback"), QStringLiteral("pw3456789"));
     if (size == 0) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const qsizetype cut = qMin<qsizetype>(data[0], bytes.size());
@@ -23,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parser.request().body.size() > 4096) std::abort();
     const auto reply = service.answer(parser.request());
     if (reply.status < 200 || reply.body.isEmpty()) std::abort();
+    for (const auto kind : {nk::relay::FeedbackStore::Kind::File, nk::relay::FeedbackStore::Kind::Info})
+        if (feedback.answer(kind, parser.request()).status < 200) std::abort();
     return 0;
 }

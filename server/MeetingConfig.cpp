@@ -106,6 +106,10 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     config.listen = root.value(QLatin1String("listen")).toString(config.listen);
     const int port = root.value(QLatin1String("port")).toInt(config.port);
     const int httpsPort = root.value(QLatin1String("httpsPort")).toInt(config.httpsPort);
+    const int feedbackFilePort = root.value(QLatin1String("feedbackFilePort")).toInt(config.feedbackFilePort);
+    const int feedbackInfoPort = root.value(QLatin1String("feedbackInfoPort")).toInt(config.feedbackInfoPort);
+    config.uploadPassword = root.value(QLatin1String("uploadPassword")).toString(config.uploadPassword);
+    config.packPassword = root.value(QLatin1String("packPassword")).toString(config.packPassword);
     config.secret = root.value(QLatin1String("secret")).toString().toLatin1();
     config.siteId = root.value(QLatin1String("siteId")).toInt(config.siteId);
     config.webApiUrl = root.value(QLatin1String("webApiUrl")).toString();
@@ -128,7 +132,7 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
         }
         config.meetings.append(meeting);
     }
-    for (const int p : {port, httpsPort}) {
+    for (const int p : {port, httpsPort, feedbackFilePort, feedbackInfoPort}) {
         if (p < 0 || p > 65535) {
             *error = QStringLiteral("%1: bad port %2").arg(path).arg(p);
             return std::nullopt;
@@ -136,6 +140,8 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     }
     config.port = quint16(port);
     config.httpsPort = quint16(httpsPort);
+    config.feedbackFilePort = quint16(feedbackFilePort);
+    config.feedbackInfoPort = quint16(feedbackInfoPort);
     if (config.secret.size() < 32) {
         *error = QStringLiteral("%1: the secret is missing or shorter than 32 hex digits").arg(path);
         return std::nullopt;
@@ -161,6 +167,10 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
     }
     const QJsonObject root{{QStringLiteral("listen"), listen},      {QStringLiteral("port"), port},
                            {QStringLiteral("httpsPort"), httpsPort},
+                           {QStringLiteral("feedbackFilePort"), feedbackFilePort},
+                           {QStringLiteral("feedbackInfoPort"), feedbackInfoPort},
+                           {QStringLiteral("uploadPassword"), uploadPassword},
+                           {QStringLiteral("packPassword"), packPassword},
                            {QStringLiteral("secret"), QString::fromLatin1(secret)},
                            {QStringLiteral("siteId"), siteId},      {QStringLiteral("webApiUrl"), webApiUrl},
                            {QStringLiteral("dataCentres"), centres}, {QStringLiteral("meetings"), list}};

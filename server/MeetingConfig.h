@@ -5,6 +5,7 @@
 // readable by its owner.
 
 #include "Meeting.h"
+#include "diagnosis/DiagnosisDefaultsKeys.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,13 @@ struct MeetingConfig {
     quint16 port = 47310;
     // The quick login's HTTPS listener.
     quint16 httpsPort = 47311;
+    // The feedback service's file and info servers.
+    quint16 feedbackFilePort = 47312;
+    quint16 feedbackInfoPort = 47313;
+    // Shared with the client: the check of the feedback uploads, and the
+    // password of its diagnosis packages.
+    QString uploadPassword = QString::fromLatin1(nk::diagkeys::kDefaultUploadPassword);
+    QString packPassword = QString::fromLatin1(nk::diagkeys::kDefaultPackPassword);
     QByteArray secret;  // hex text
     qint32 siteId = 1;
     QString webApiUrl;

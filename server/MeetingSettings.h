@@ -24,18 +24,18 @@ struct MeetingSettings {
     qint64 maxSnapshotBytes = 128LL * 1024 * 1024;
     // The quick login's view of the meeting. An empty password admits no one
     // with that role; empty times leave the meeting open at that end.
-    QString nicknameHint;
-    QString attendeePassword;
-    QString hostPassword;
+    QString nicknameHint{};
+    QString attendeePassword{};
+    QString hostPassword{};
     bool hostLoginAllowed = true;
-    QString hostName;
-    QString startTime;  // ISO 8601, UTC when no offset is given
-    QString endTime;
+    QString hostName{};
+    QString startTime{};  // ISO 8601, UTC when no offset is given
+    QString endTime{};
     // Hosts of the feedback upload servers (scheme and host).
-    QString feedbackFileHost;
-    QString feedbackInfoHost;
+    QString feedbackFileHost{};
+    QString feedbackInfoHost{};
     // Key of the passwords' DES encryption in the quick-login answer.
-    QString desKey;
+    QString desKey{};
 };
 
 }  // namespace nk::relay

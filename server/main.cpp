@@ -7,6 +7,7 @@
 //   netkorvel-meetingd --launch-code <meeting> <name> [...]   print an engine launch code
 //   netkorvel-meetingd --status [...]                         exit 0 when the relay answers
 
+#include "FeedbackStore.h"
 #include "HttpService.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
@@ -15,6 +16,7 @@
 #include "ServiceProbe.h"
 #include "TlsFiles.h"
 #include "center/CenterDefaultsKeys.h"
+#include "diagnosis/DiagnosisDefaultsKeys.h"
 #include "engine/protocol/LaunchCode.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -78,8 +80,14 @@ int main(int argc, char** argv) {
                                        QStringLiteral("folder"), nk::relay::TlsFiles::defaultFolder());
     const QCommandLineOption clientOption(QStringLiteral("configure-client"),
                                           QStringLiteral("Write the client's settings for this service: its CA and quick-login server."));
+    const QCommandLineOption feedbackFileOption(QStringLiteral("feedback-file-port"),
+                                                QStringLiteral("Port of the feedback file server (0: any free port)."),
+                                                QStringLiteral("port"));
+    const QCommandLineOption feedbackInfoOption(QStringLiteral("feedback-info-port"),
+                                                QStringLiteral("Port of the feedback info server (0: any free port)."),
+                                                QStringLiteral("port"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption, httpsPortOption, tlsOption,
-                       clientOption});
+                       clientOption, feedbackFileOption, feedbackInfoOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name."));
     parser.process(app);
@@ -88,7 +96,9 @@ int main(int argc, char** argv) {
     auto config = nk::relay::MeetingConfig::loadOrCreate(parser.value(configOption), &error);
     if (!config) return fail(error);
     if (parser.isSet(listenOption)) config->listen = parser.value(listenOption);
-    for (const auto& [option, field] : {std::pair{&portOption, &config->port}, std::pair{&httpsPortOption, &config->httpsPort}}) {
+    for (const auto& [option, field] : {std::pair{&portOption, &config->port}, std::pair{&httpsPortOption, &config->httpsPort},
+                                        std::pair{&feedbackFileOption, &config->feedbackFilePort},
+                                        std::pair{&feedbackInfoOption, &config->feedbackInfoPort}}) {
         if (!parser.isSet(*option)) continue;
         const auto port = portValue(parser.value(*option));
         if (!port) return fail(QStringLiteral("bad port %1").arg(parser.value(*option)));
@@ -120,6 +130,14 @@ int main(int argc, char** argv) {
         defaults.setString(QString::fromLatin1(nk::HttpClient::kExtraCAFileKey), tls.caFile());
         defaults.setString(QString::fromLatin1(nk::centerkeys::kServerIP), connectHost(config->listen));
         defaults.setString(QString::fromLatin1(nk::centerkeys::kServerPort), QString::number(config->httpsPort));
+        defaults.setString(QString::fromLatin1(nk::diagkeys::kFeedbackFilePort), QString::number(config->feedbackFilePort));
+        defaults.setString(QString::fromLatin1(nk::diagkeys::kFeedbackPort), QString::number(config->feedbackInfoPort));
+        // The shared passwords are written only when the service's differ from
+        // the client's defaults, which are the same values.
+        if (config->uploadPassword != QLatin1String(nk::diagkeys::kDefaultUploadPassword))
+            defaults.setString(QString::fromLatin1(nk::diagkeys::kUploadPassword), config->uploadPassword);
+        if (config->packPassword != QLatin1String(nk::diagkeys::kDefaultPackPassword))
+            defaults.setString(QString::fromLatin1(nk::diagkeys::kPackPassword), config->packPassword);
         std::printf("client settings written to %s\n", defaults.filePath().toUtf8().constData());
         return 0;
     }
@@ -148,9 +166,23 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
     quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port());
 
+    using Kind = nk::relay::FeedbackStore::Kind;
+    const nk::relay::FeedbackStore feedback(nk::relay::FeedbackStore::defaultFolder(), settings.uploadPassword);
+    nk::relay::HttpService feedbackFile(QStringLiteral("feedback-file"), nk::relay::FeedbackStore::kFileLimit,
+                                        [&feedback](const auto& request) { return feedback.answer(Kind::File, request); });
+    nk::relay::HttpService feedbackInfo(QStringLiteral("feedback-info"), nk::relay::FeedbackStore::kInfoLimit,
+                                        [&feedback](const auto& request) { return feedback.answer(Kind::Info, request); });
+    for (const auto& [service, servicePort] : {std::pair{&feedbackFile, settings.feedbackFilePort},
+                                               std::pair{&feedbackInfo, settings.feedbackInfoPort}}) {
+        if (!service->listen(tls, listen, servicePort, &error))
+            return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(servicePort).arg(error));
+    }
+
     // Tests and run.sh read these lines to learn the ports: the relay's first.
     std::printf("netkorvel-meetingd listening on %s:%u\n", listen.toUtf8().constData(), unsigned(server.port()));
     std::printf("netkorvel-meetingd https listening on %s:%u\n", listen.toUtf8().constData(), unsigned(https.port()));
+    std::printf("netkorvel-meetingd feedback-file listening on %s:%u\n", listen.toUtf8().constData(), unsigned(feedbackFile.port()));
+    std::printf("netkorvel-meetingd feedback-info listening on %s:%u\n", listen.toUtf8().constData(), unsigned(feedbackInfo.port()));
     std::fflush(stdout);
     nk::log::write(QStringLiteral("[meetingd] listening on %1:%2 (relay) and %3 (https), configuration %4, CA %5")
                        .arg(listen).arg(server.port()).arg(https.port()).arg(parser.value(configOption), tls.caFile()));

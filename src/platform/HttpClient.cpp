@@ -171,6 +171,11 @@ void HttpClient::start(RequestId id, const HttpRequest& request, Callback callba
                                                                         : manager()->get(r);
     p->reply = reply;
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { finish(id); });
+    if (request.uploadProgress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                         [progress = request.uploadProgress](qint64 sent, qint64 total) {
+                             if (sent > 0 && total > 0) progress(sent, total);
+                         });
 
     p->timer = std::make_unique<QTimer>();
     p->timer->setSingleShot(true);

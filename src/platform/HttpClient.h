@@ -37,6 +37,8 @@ struct HttpRequest {
     // When not empty, an answer of a media type not in the list fails with
     // ContentType (compared without parameters, case-insensitively).
     QList<QByteArray> acceptedContentTypes;
+    // Main thread, as the body goes out: bytes sent so far and in all.
+    std::function<void(qint64 sent, qint64 total)> uploadProgress;
 
     static HttpRequest get(const QUrl& url);
     static HttpRequest postJson(const QUrl& url, const QByteArray& json);

@@ -1,8 +1,12 @@
 // Installs the crash handlers into the diagnosis folder of its XDG state
 // folder, then really crashes as its argument says: segv, abort, throw,
-// throw-int, pipe (a write to a closed pipe, which must not end it).
+// throw-int, pipe (a write to a closed pipe, which must not end it); or,
+// with "redirect", runs the start-up redirection and writes to both streams.
 
+#include "diagnosis/VLDiagnosisInfo.h"
 #include "diagnosis/VLUncaughtExceptionHandler.h"
+
+#include <QCoreApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -23,8 +27,15 @@ namespace {
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    VLUncaughtExceptionHandler::InstallUncaughtExceptionHandler();
     const char* mode = argv[1];
+    if (!std::strcmp(mode, "redirect")) {
+        QCoreApplication app(argc, argv);
+        std::printf("%s\n", VLDiagnosisInfo::redirectNSlogToDocumentFolder().toUtf8().constData());
+        std::fprintf(stderr, "to standard error\n");
+        std::printf("to standard output\n");
+        return 0;
+    }
+    VLUncaughtExceptionHandler::InstallUncaughtExceptionHandler();
     if (!std::strcmp(mode, "segv")) crashBySegv();
     if (!std::strcmp(mode, "abort")) std::abort();
     if (!std::strcmp(mode, "throw")) throw std::runtime_error("probe reason");

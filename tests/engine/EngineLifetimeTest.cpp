@@ -96,6 +96,9 @@ TEST(EngineLifetime, RemovedAndClearedAnnotationsStayAliveUntilTheirDocumentClos
     EngineParticipant alice;
     ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice")));
     IRoutine* engine = alice.routine();
+    // Clearing a page is the host's call.
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     LqDocument* doc = engine->DocOpen("/tmp/a.pdf");
     ASSERT_NE(doc, nullptr);
     const uint32_t page = doc->pages().front()->id();

@@ -24,20 +24,26 @@ RelayProcess::RelayProcess(const QJsonObject& demo) {
     }
     m_process.setProgram(QStringLiteral(NK_MEETINGD_PATH));
     m_process.setArguments(m_configArguments + QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                                           QStringLiteral("--https-port"), QStringLiteral("0")});
+                                                           QStringLiteral("--https-port"), QStringLiteral("0"),
+                                                           QStringLiteral("--feedback-file-port"), QStringLiteral("0"),
+                                                           QStringLiteral("--feedback-info-port"), QStringLiteral("0")});
     m_process.start();
     if (!m_process.waitForStarted(5000)) return;
-    // The relay's line comes first, then the HTTPS one; the first start makes
-    // the certificates, which takes a moment.
+    // The relay's line comes first, then the HTTPS one and the feedback
+    // servers'; the first start makes the certificates, which takes a moment.
     QByteArray output;
-    while (output.count('\n') < 2 && m_process.waitForReadyRead(30000)) output += m_process.readAllStandardOutput();
+    while (output.count('\n') < 4 && m_process.waitForReadyRead(30000)) output += m_process.readAllStandardOutput();
     const QList<QByteArray> lines = output.split('\n');
     const auto portOf = [](const QByteArray& line) { return quint16(line.mid(line.lastIndexOf(':') + 1).toUInt()); };
-    if (lines.size() < 3 || !lines[0].startsWith("netkorvel-meetingd listening on ") ||
-        !lines[1].startsWith("netkorvel-meetingd https listening on "))
+    if (lines.size() < 5 || !lines[0].startsWith("netkorvel-meetingd listening on ") ||
+        !lines[1].startsWith("netkorvel-meetingd https listening on ") ||
+        !lines[2].startsWith("netkorvel-meetingd feedback-file listening on ") ||
+        !lines[3].startsWith("netkorvel-meetingd feedback-info listening on "))
         return;
     m_port = portOf(lines[0].trimmed());
     m_httpsPort = portOf(lines[1].trimmed());
+    m_feedbackFilePort = portOf(lines[2].trimmed());
+    m_feedbackInfoPort = portOf(lines[3].trimmed());
 }
 
 QString RelayProcess::caFile() const {

@@ -1,0 +1,36 @@
+#pragma once
+// User-defaults keys of the diagnosis subsystem.
+
+namespace nk::diagkeys {
+
+// The package made at this start, and the pending crash package.
+inline constexpr char kCurrentUploadFile[] = "currentUplaodFile";
+inline constexpr char kCrashFile[] = "crashFile";
+// The stamp of the latest stack log, read from its name at the next start.
+inline constexpr char kCrashFileMakeTime[] = "crashFileMakeTime";
+// The stamp of this run's log file.
+inline constexpr char kCurrentDate[] = "currentDate";
+// The password of the diagnosis packages (20 ASCII characters), shared with
+// the feedback service.
+inline constexpr char kPackPassword[] = "diagnosis.packPassword";
+inline constexpr char kDefaultPackPassword[] = "nk-Diag7#pack:Zq4w!x";
+// The upload password (9 printable characters), shared with the feedback
+// service; it makes the uploads' check digest.
+inline constexpr char kUploadPassword[] = "feedback.uploadPassword";
+inline constexpr char kDefaultUploadPassword[] = "nkFb#2026";
+
+// The feedback servers: hosts from the quick-login answer, ports as stored.
+inline constexpr char kFeedbackUrl[] = "feedbackUrl";
+inline constexpr char kFeedbackPort[] = "feedbackPort";
+inline constexpr char kFeedbackFileUrl[] = "feedbackFileUrl";
+inline constexpr char kFeedbackFilePort[] = "feedbackFilePort";
+
+// Read-only report keys (nothing in the client writes them).
+inline constexpr char kConfId[] = "confId";
+inline constexpr char kConfName[] = "confName";
+inline constexpr char kConfSiteId[] = "confSiteId";
+inline constexpr char kConfSiteName[] = "confSiteName";
+inline constexpr char kUserId[] = "userId";
+inline constexpr char kUserRole[] = "userRole";
+
+}  // namespace nk::diagkeys

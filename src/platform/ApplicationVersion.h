@@ -1,0 +1,15 @@
+#pragma once
+// The application's version: the one the application object was given, or
+// else the project's version of this build; and the user-agent text made
+// of it. Main thread in practice.
+
+#include <QString>
+
+namespace nk {
+
+QString applicationVersion();
+// "<executable>/<version> (Linux <system version>)", the user agent of the
+// feedback uploads and the short-link request.
+QString userAgent();
+
+}  // namespace nk
