@@ -22,14 +22,17 @@ int8_t flag(const QJsonObject& m, const char* field) {
 }
 
 // A control message as the trace shows it: what participants wrote and the
-// telephone numbers they called (also a telephone participant's name) masked.
+// telephone numbers they called masked, also a telephone participant's name
+// and user id, which are its number.
 QString traced(QJsonObject m) {
     for (const char* field : {"text", "rich", "extra", "number", "names"})
         if (m.value(QLatin1String(field)).isString())
             m.insert(QLatin1String(field), EngineLog::mask(m.value(QLatin1String(field)).toString()));
     auto maskUser = [](QJsonObject user) {
-        if (user.value(QLatin1String("userType")).toInt() == 12)
+        if (user.value(QLatin1String("userType")).toInt() == 12) {
             user.insert(QStringLiteral("name"), EngineLog::mask(user.value(QLatin1String("name")).toString()));
+            user.insert(QStringLiteral("id"), EngineLog::mask(QString::number(user.value(QLatin1String("id")).toInteger())));
+        }
         return user;
     };
     if (m.value(QLatin1String("user")).isObject()) m.insert(QStringLiteral("user"), maskUser(m.value(QLatin1String("user")).toObject()));
@@ -288,7 +291,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
     if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(1);
     if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(1);
     if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);
-    if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(0);
+    if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(flag(m, "phoneService"));
     if (m_families && inMeeting()) {
         QJsonObject media = m.value(QLatin1String("media")).toObject();
         QJsonArray cameras;
