@@ -2,6 +2,7 @@
 // its flags (listing tests at build time needs no display).
 #include "TestSupport.h"
 
+#include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "platform/TestReset.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     nk::MainDispatcher::instance();
+    // No test reaches the desktop's keyring.
+    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachSuite);
     return RUN_ALL_TESTS();
 }

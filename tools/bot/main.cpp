@@ -4,9 +4,14 @@
 // the given time, when ejected, or on SIGINT/SIGTERM.
 //
 //   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
-//                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT]
+//                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
+//
+// --say and --say-to send a message as the client's chat writer makes it: the
+// plain text as typed and the chat rich-text markup of it. --say-raw sends
+// MARKUP unchanged as the rich text (and as the plain text), for readers that
+// must cope with whatever another client writes.
 //
 // --camera opens a synthetic camera (a moving test pattern), --share-desktop
 // shares a synthetic desktop, --open-document opens a document and
@@ -24,6 +29,7 @@
 #include "EventLines.h"
 #include "LqRoutine/IRoutine.h"
 #include "engine/protocol/LaunchCode.h"
+#include "records/VLTransferString.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -66,6 +72,7 @@ struct Script {
     bool hand = false;
     QString say;
     QStringList sayTo;
+    QString sayRaw;
     bool camera = false;
     bool shareDesktop = false;
     QString document;
@@ -98,7 +105,12 @@ void track(const QString& line, Progress* progress) {
     }
 }
 
-QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+// The chat rich text of a typed message, in the style the client writes.
+std::string chatMarkup(const QString& typed) {
+    return (QStringLiteral("<SPAN style =\"FONT-STYLE: normal; COLOR: #333333; FONT-SIZE: 10pt; FONT-WEIGHT: normal\">") +
+            VLTransferString::getEscapeString(typed) + QStringLiteral("</SPAN>"))
+        .toStdString();
+}
 
 void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
@@ -112,12 +124,11 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
         routine->RoomRename(me, &name, &data);
     }
     if (script.hand) routine->RoomHandup("");
-    if (!script.say.isEmpty())
-        routine->ChatWithPublic((QStringLiteral("<span>") + htmlEscaped(script.say) + QStringLiteral("</span>")).toStdString(), "");
+    if (!script.say.isEmpty()) routine->ChatWithPublic(script.say.toStdString(), chatMarkup(script.say));
+    if (!script.sayRaw.isEmpty()) routine->ChatWithPublic(script.sayRaw.toStdString(), script.sayRaw.toStdString());
     for (const QString& entry : script.sayTo) {
-        const int colon = entry.indexOf(u':');
-        routine->ChatWithPersion((QStringLiteral("<span>") + htmlEscaped(entry.mid(colon + 1)) + QStringLiteral("</span>")).toStdString(),
-                                 "", entry.left(colon).toLongLong());
+        const QString typed = entry.mid(entry.indexOf(u':') + 1);
+        routine->ChatWithPersion(typed.toStdString(), chatMarkup(typed), entry.left(entry.indexOf(u':')).toLongLong());
     }
     for (qint64 id : script.displayVideo) routine->VideoDisplayVideo(id);
     if (script.camera) routine->VideoOpenCamera();
@@ -152,6 +163,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption sayOption(QStringLiteral("say"), QStringLiteral("Say this in the public chat once joined."), QStringLiteral("text"));
     const QCommandLineOption sayToOption(QStringLiteral("say-to"), QStringLiteral("Say this privately to one participant once joined."),
                                          QStringLiteral("id:text"));
+    const QCommandLineOption sayRawOption(QStringLiteral("say-raw"), QStringLiteral("Send this chat markup unchanged once joined."),
+                                          QStringLiteral("markup"));
     const QCommandLineOption cameraOption(QStringLiteral("camera"), QStringLiteral("Open a synthetic camera once joined."));
     const QCommandLineOption desktopOption(QStringLiteral("share-desktop"), QStringLiteral("Share a synthetic desktop once joined."));
     const QCommandLineOption documentOption(QStringLiteral("open-document"), QStringLiteral("Open a document once joined."),
@@ -163,7 +176,7 @@ int main(int argc, char** argv) {
                                         QStringLiteral("dir"));
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
-    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, cameraOption,
+    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption});
     parser.process(app);
 
@@ -185,6 +198,7 @@ int main(int argc, char** argv) {
     script.hand = parser.isSet(handOption);
     script.say = parser.value(sayOption);
     script.sayTo = parser.values(sayToOption);
+    script.sayRaw = parser.value(sayRawOption);
     for (const QString& entry : script.sayTo)
         if (entry.indexOf(u':') <= 0 || !integerText(entry.left(entry.indexOf(u':'))))
             return badArguments(QStringLiteral("--say-to takes id:text, the id a number"));
