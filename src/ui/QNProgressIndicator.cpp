@@ -28,7 +28,9 @@ void QNProgressIndicator::paintEvent(QPaintEvent*) {
     const double r = std::min(width(), height()) / 2.0;
     for (int i = 0; i < 12; ++i) {
         const int age = (m_step - i + 12) % 12;
-        p.setPen(QPen(QColor(80, 80, 80, 255 - age * 18), std::max(1.5, r / 6), Qt::SolidLine, Qt::RoundCap));
+        QColor c = m_color;
+        c.setAlpha(255 - age * 18);
+        p.setPen(QPen(c, std::max(1.5, r / 6), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(0, -r * 0.45), QPointF(0, -r * 0.9));
         p.rotate(30);
     }

@@ -3,6 +3,7 @@
 // platform's spinning progress indicator on Qt. Hidden until its owner
 // shows it; spins only between startAnimation and stopAnimation. Main thread.
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +18,7 @@ public:
     bool isAnimating() const { return m_timer.isActive(); }
     bool displayedWhenStopped() const { return m_displayedWhenStopped; }
     void setDisplayedWhenStopped(bool on) { m_displayedWhenStopped = on; update(); }
+    void setColor(const QColor& color) { m_color = color; update(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,4 +27,5 @@ private:
     QTimer m_timer;
     int m_step = 0;
     bool m_displayedWhenStopped = false;
+    QColor m_color = QColor(80, 80, 80);
 };

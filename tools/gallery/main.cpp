@@ -1,8 +1,18 @@
 // nk_ui_gallery: every control of src/ui in every state, in one window.
-//   nk_ui_gallery [--png <file>]
-// With --png the window is drawn once into the file and the program ends
-// (run it under xvfb-run to look at the controls without a desktop).
+//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>] [--dialog <file>]
+// With --png the window is drawn once into the file and the program ends;
+// --alert and --overlay do the same for an alert window and for the
+// loading overlay under a toast (run it under xvfb-run to look
+// at the controls without a desktop).
 #include "ui/MyCommonView.h"
+#include "ui/MyMeetingWindowController.h"
+#include "ui/QNAlertWindowController.h"
+#include "ui/QNDismissAlertController.h"
+#include "ui/QNMeetingBaseLoading.h"
+#include "ui/QNMeetingBaseView.h"
+#include "ui/QNMeetingWindow.h"
+#include "ui/QNCoreViewController.h"
+#include "ui/QNEventWindow.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseButton.h"
@@ -65,10 +75,73 @@ void styleDialogButton(QNBaseButton* b, const QColor& base) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QString png;
     const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--png")));
-    if (at > 0 && at + 1 < args.size()) png = args.at(at + 1);
+    auto option = [&args](const char* name) {
+        const int at = int(args.indexOf(QLatin1String(name)));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    const QString png = option("--png");
+    const QString alertPng = option("--alert");
+    const QString dialogPng = option("--dialog");
+    if (!dialogPng.isEmpty()) {
+        struct NameDialog : QNMeetingBaseView {
+            NameDialog() : QNMeetingBaseView(QRectF(0, 0, 420, 260)) {
+                initAllVariable();
+                installAllSubviews();
+                auto* label = MyCommonView::stringLabelWithRect(QRectF(0, 60, 360, 20), QStringLiteral("请输入在会议中显示的名字："));
+                label->setParent(containerView());
+                label->setFrame(QRectF(0, 60, 360, 20));
+                auto* field = MyCommonView::textFieldWithRect(QRectF(0, 16, 360, 30), QStringLiteral("昵称"));
+                field->setParent(containerView());
+                field->setFrame(QRectF(0, 16, 360, 30));
+            }
+            QString viewTitleString() const override { return QStringLiteral("修改名字"); }
+        };
+        auto* controller = new MyMeetingWindowController(QRectF(0, 0, 420, 260),
+                                                         MyMeetingWindowController::WindowClass::QNMeetingWindow);
+        controller->setContent(new NameDialog(), std::make_unique<QNCoreViewController>());
+        qobject_cast<QNMeetingWindow*>(controller->window())->setTitle(QStringLiteral("设置"));
+        controller->window()->show();
+        QTimer::singleShot(300, [&]() {
+            const bool ok = controller->window()->grab().save(dialogPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(dialogPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
+    const QString overlayPng = option("--overlay");
+    if (!overlayPng.isEmpty()) {
+        auto* stage = new QNBaseView(QRectF(0, 0, 640, 420));
+        stage->setGeometry(60, 60, 640, 420);
+        auto* picture = new QNBaseView(QRectF(0, 0, 640, 420), stage);
+        picture->setBackgroundImage(MyCommonView::imageWithName(QStringLiteral("Meeting-login-background@2x")));
+        picture->setBackgroundScaling(1);
+        auto* overlay = new QNMeetingBaseLoading(QRectF(0, 0, 640, 420), stage);
+        overlay->startAnimation();
+        stage->show();
+        QNDismissMainController::showDismissAlertMessage(QStringLiteral("网络已断开，正在重新连接"), nullptr,
+                                                         QNDismissMainController::alertTextColor(),
+                                                         QNDismissMainController::alertBackgroundColor(), stage, 24,
+                                                         false, 30.0);
+        QTimer::singleShot(700, [&]() {
+            const bool ok = stage->grab().save(overlayPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(overlayPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
+    if (!alertPng.isEmpty()) {
+        auto* alert = QNAlertWindowController::alertWithMessageText(
+            QStringLiteral("确定要结束会议吗？"), QStringLiteral("结束会议后，所有参会人都将离开会议，会议中的文档和聊天记录不会保留。"),
+            QStringLiteral("结束会议"), QStringLiteral("取消"), QStringLiteral("仅自己离开"));
+        alert->window()->show();
+        QTimer::singleShot(300, [&]() {
+            const bool ok = alert->window()->grab().save(alertPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(alertPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
 
     auto* root = new QNBaseView(QRectF(0, 0, kW, kH));
     root->setWindowTitle(QStringLiteral("nk_ui_gallery"));

@@ -1,0 +1,203 @@
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "platform/ModalDepth.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNAlertTextHelper.h"
+#include "ui/QNAlertWindowController.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNBaseView.h"
+#include "ui/QNEventWindow.h"
+#include "ui/QNMeetingAlertView.h"
+#include "ui/QNMeetingBaseView.h"
+#include "ui/QNMeetingHeaderView.h"
+#include "ui/QNMeetingWindow.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `f` on the first turn of the event loop inside the next modal run.
+void insideTheRun(QObject* context, std::function<void()> f) {
+    QTimer::singleShot(0, context, [f = std::move(f)]() { f(); });
+}
+
+class TestDialogView : public QNMeetingBaseView {
+public:
+    explicit TestDialogView(const QRectF& frame) : QNMeetingBaseView(frame) {
+        initAllVariable();
+        installAllSubviews();
+    }
+    QString viewTitleString() const override { return QStringLiteral("测试"); }
+};
+
+}  // namespace
+
+TEST(AlertWindow, ReturnConfirmsBeforeTheModalRunReturns) {
+    nk::uitest::HostWindow parent(400, 300);
+    auto* alert = QNAlertWindowController::alertWithMessageText("会议已结束", "主持人结束了会议", "确定", "取消");
+    QPointer<QNAlertWindowController> alive(alert);
+    int depthInside = -1;
+    qint64 answerInCompletion = 99;
+    bool completionRan = false;
+    insideTheRun(&parent.window, [&]() {
+        depthInside = nk::ModalDepth::instance()->depth();
+        EXPECT_TRUE(alert->window()->isVisible());
+        EXPECT_EQ(alert->window()->windowModality(), Qt::ApplicationModal);
+        EXPECT_FALSE(alert->showModalForWindow(&parent.window)) << "one show at a time";
+        QTest::keyClick(alert->alertView(), Qt::Key_Return);
+    });
+    const bool shown = alert->showModalForWindow(&parent.window, [&](qint64 code) {
+        completionRan = true;
+        answerInCompletion = alert->answer();
+        EXPECT_EQ(code, 0) << "the controller's own code; the answer is the view's";
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(completionRan) << "the completion ran before the run returned";
+    EXPECT_EQ(answerInCompletion, -1000);
+    EXPECT_GE(depthInside, 1);
+    EXPECT_EQ(nk::ModalDepth::instance()->depth(), 0);
+    EXPECT_FALSE(alert->window()->isVisible());
+    // The window and the alert go on a later turn of the event loop.
+    EXPECT_TRUE(nk::test::waitFor([&alive]() { return !alive; }));
+}
+
+TEST(AlertWindow, EscapeCancelsAndAClosedWindowAnswersZero) {
+    nk::uitest::HostWindow parent(400, 300);
+    auto* alert = QNAlertWindowController::alertWithMessageText("提示", QString(), QString(), QString(), "其他");
+    insideTheRun(&parent.window, [alert]() { QTest::keyClick(alert->alertView(), Qt::Key_Escape); });
+    EXPECT_EQ(alert->doModal(&parent.window), 0);
+    EXPECT_EQ(alert->answer(), 0);
+
+    auto* closed = QNAlertWindowController::alertWithMessageText("提示", "x", "OK");
+    insideTheRun(&parent.window, [closed]() { closed->window()->close(); });
+    EXPECT_TRUE(closed->showModalForWindow(&parent.window));
+    EXPECT_EQ(closed->answer(), 0);
+}
+
+TEST(AlertWindow, SheetOverAParentReturnsAtOnce) {
+    nk::uitest::HostWindow parent(500, 400);
+    parent.window.move(100, 100);
+    auto* alert = QNAlertWindowController::alertWithMessageText("共享已停止", "%@ 原样显示", "知道了");
+    std::optional<qint64> completed;
+    EXPECT_EQ(alert->doSheet(&parent.window, [&completed](qint64 code) { completed = code; }), 1);
+    EXPECT_FALSE(completed.has_value()) << "a sheet returns at once";
+    EXPECT_EQ(alert->window()->windowModality(), Qt::WindowModal);
+    // Centred on its parent (a modal or sheet window is never left at the origin).
+    const QPoint centre = alert->window()->geometry().center();
+    EXPECT_NEAR(centre.x(), parent.window.frameGeometry().center().x(), 2);
+    EXPECT_EQ(alert->alertView()->informativeView()->text(), "%@ 原样显示");
+    QTest::mouseClick(alert->alertView()->defaultButton(), Qt::LeftButton, {}, QPoint(20, 13));
+    ASSERT_TRUE(completed.has_value());
+    EXPECT_EQ(alert->answer(), -1000);
+}
+
+TEST(AlertWindow, SizeAndButtonPlaces) {
+    // Titles no wider than 58 give every slot 100: width 480.
+    EXPECT_EQ(QNMeetingAlertView::alertWidthWith(QRectF(0, 0, 480, 150), "OK", QString(), QString()), 480);
+    const double i = QNAlertTextHelper::textSizeWithBoundsWidth(288, QString(), QNMeetingAlertView::informativeFont()).height();
+    const double m = QNAlertTextHelper::textSizeWithBoundsWidth(288, "提示", QNMeetingAlertView::messageFont()).height();
+    auto* alert = QNAlertWindowController::alertWithMessageText("提示", QString(), "OK", "", "其他");
+    EXPECT_EQ(alert->contentSize(), QSizeF(480, std::max(150.0, m + i + 120)));
+    QNMeetingAlertView* view = alert->alertView();
+    EXPECT_EQ(view->defaultButton()->frame().x(), 340);
+    EXPECT_TRUE(view->alternateButton()->isHidden()) << "an empty title hides the button";
+    EXPECT_EQ(view->otherButton()->frame().x(), 60) << "the other button keeps its place";
+    EXPECT_FALSE(view->otherButton()->isHidden());
+    EXPECT_EQ(view->iconLogoView()->frame(), QRectF(24, alert->contentSize().height() - 120, 120, 120));
+    EXPECT_EQ(view->strDefault, "OK");
+    alert->window()->close();
+}
+
+TEST(DialogController, RefusalsAndAFailedStartLeaveItFree) {
+    nk::uitest::HostWindow parent;
+    MyMeetingWindowController bare;
+    EXPECT_FALSE(bare.showModalForWindow(&parent.window)) << "no content";
+    EXPECT_EQ(bare.doModal(&parent.window), -1);
+
+    MyMeetingWindowController controller(QRectF(0, 0, 300, 200));
+    auto* view = new TestDialogView(QRectF(0, 0, 300, 200));
+    controller.setContent(view, std::make_unique<QNCoreViewController>());
+    EXPECT_FALSE(controller.showModalForWindow(nullptr));
+    EXPECT_EQ(controller.doSheet(nullptr), -1);
+    // The window goes away under the content: the runner cannot begin.
+    view->setParent(nullptr);
+    delete controller.window();
+    EXPECT_FALSE(controller.showModalForWindow(&parent.window));
+    EXPECT_FALSE(controller.isBusy()) << "a failed start leaves the controller free for the next run";
+    delete view;
+}
+
+TEST(DialogContentBase, LayoutKeysAndCodes) {
+    nk::uitest::HostWindow parent;
+    MyMeetingWindowController controller(QRectF(0, 0, 400, 300));
+    auto* view = new TestDialogView(QRectF(0, 0, 400, 300));
+    controller.setContent(view, std::make_unique<QNCoreViewController>());
+    EXPECT_EQ(view->enterButton()->frame(), QRectF(270, 23, 100, 26));
+    EXPECT_EQ(view->cancelButton()->frame(), QRectF(140, 23, 100, 26));
+    EXPECT_EQ(view->titleContainer()->frame(), QRectF(0, 244, 400, 56));
+    EXPECT_EQ(view->containerView()->frame(), QRectF(30, 102, 340, 112));
+    EXPECT_EQ(view->labelTitle()->text(), "测试");
+    view->isToolsAlginTop = true;
+    view->leftContainer = 20;
+    view->setFrameSize(QSizeF(500, 300));
+    EXPECT_EQ(view->enterButton()->frame(), QRectF(370, 46, 100, 26));
+    EXPECT_EQ(view->containerView()->frame(), QRectF(20, 92, 460, 132));
+
+    insideTheRun(&parent.window, [view]() { QTest::keyClick(view, Qt::Key_Return); });
+    EXPECT_EQ(controller.doModal(&parent.window), 0) << "doModal answers the controller's own code";
+    EXPECT_EQ(view->returnCode, -1000) << "the view records the confirmation";
+}
+
+TEST(TextMeasuring, OneLineWrappedAndNull) {
+    const QFont font = NSContorlUtility::systemFont(14);
+    EXPECT_EQ(QNAlertTextHelper::textSizeWithAttrFont(font, QString()), QSizeF(0, 0));
+    EXPECT_EQ(QNAlertTextHelper::textSizeWithBoundsWidth(100, QNAttributedString{QString(), {}}), QSizeF(0, 0));
+    const double line = QNAlertTextHelper::textSizeWithBoundsWidth(200, QString(""), font).height();
+    EXPECT_GT(line, 0) << "an empty text measures one line";
+    const QString text = "一段很长的说明文字，会在给定的宽度处换行，换成好几行才能放下全部的内容";
+    const QSizeF wrapped = QNAlertTextHelper::textSizeWithBoundsWidth(120, text, font);
+    EXPECT_LE(wrapped.width(), 120);
+    EXPECT_GE(wrapped.height(), 3 * line - 1);
+    // The label that shows the text draws it in as many lines.
+    QNBaseLabel label(QRectF(0, 0, 120, 400));
+    label.setFont(font);
+    label.setNumberOfLines(0);
+    label.setLineBreakMode(QNBaseLabel::WordWrap);
+    label.setText(text);
+    EXPECT_NEAR(label.sizeThatFits(QSizeF(120, 0)).height(), wrapped.height(), line);
+}
+
+TEST(MeetingWindow, OwnTitleBarAboveTheContent) {
+    nk::uitest::HostWindow parent;
+    MyMeetingWindowController controller(QRectF(0, 0, 400, 300), MyMeetingWindowController::WindowClass::QNMeetingWindow);
+    auto* view = new TestDialogView(QRectF(0, 0, 400, 300));
+    controller.setContent(view, std::make_unique<QNCoreViewController>());
+    auto* window = qobject_cast<QNMeetingWindow*>(controller.window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->size(), QSize(400, 300 + QNMeetingWindow::kTitleBarHeight));
+    EXPECT_EQ(view->pos(), QPoint(0, QNMeetingWindow::kTitleBarHeight));
+    EXPECT_EQ(window->headerView()->geometry(), QRect(0, 0, 400, QNMeetingWindow::kTitleBarHeight));
+    window->setBackgroundColor(QColor(246, 246, 246));
+    EXPECT_EQ(window->headerView()->backgroundColor(), QColor(246, 246, 246)) << "window and bar share one colour";
+
+    QNMeetingHeaderView header(QRectF(0, 0, 400, 22));
+    QWidget right;
+    right.resize(120, 20);
+    right.setParent(&header);
+    header.setRightView(&right);
+    header.layoutAllSubviews();
+    EXPECT_EQ(right.pos(), QPoint(280, 1));
+    header.backgroundData = nk::uitest::solidImage(200, 50);
+    EXPECT_EQ(header.backgroundImageRect(), QRectF(0, 22 - 100, 400, 100)) << "fills the width, hangs from the top";
+
+    // Ended by its own button: the close of a modal dialog comes from the content.
+    insideTheRun(&parent.window, [view]() {
+        QTest::mouseClick(view->cancelButton(), Qt::LeftButton, {}, QPoint(50, 13));
+    });
+    EXPECT_EQ(controller.doModal(&parent.window), 0);
+    EXPECT_EQ(view->returnCode, 0);
+}

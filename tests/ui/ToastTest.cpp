@@ -1,0 +1,145 @@
+#include "UiTestSupport.h"
+#include "ui/QNBaseButton.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNDismissAlertController.h"
+#include "ui/QNDismissAlertView.h"
+#include "ui/QNMessageClock.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNMeetingBaseLoading.h"
+#include "ui/QNProgressIndicator.h"
+#include "ui/QNView.h"
+#include "util/NSContorlUtility.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A clock the test advances by hand: no test sleeps.
+class ManualClock : public QNMessageClock {
+public:
+    ManualClock() { QNMessageClock::setForTests(this); }
+    ~ManualClock() override { QNMessageClock::setForTests(nullptr); }
+
+    quint64 after(QObject* context, double seconds, Task task) override {
+        const quint64 id = ++m_next;
+        m_tasks.emplace(id, Pending{m_now + seconds, QPointer<QObject>(context), context != nullptr, std::move(task)});
+        return id;
+    }
+    void cancel(quint64 id) override { m_tasks.erase(id); }
+    void animate(double seconds, Task changes, Task completion) override {
+        if (changes) changes();
+        if (completion) after(nullptr, seconds, std::move(completion));
+    }
+    void advanceTo(double t) {
+        for (;;) {
+            auto next = m_tasks.end();
+            for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it)
+                if (it->second.at <= t && (next == m_tasks.end() || it->second.at < next->second.at)) next = it;
+            if (next == m_tasks.end()) break;
+            Pending p = std::move(next->second);
+            m_tasks.erase(next);
+            m_now = p.at;
+            if (!p.hasContext || p.context) p.task();
+        }
+        m_now = t;
+    }
+
+private:
+    struct Pending {
+        double at;
+        QPointer<QObject> context;
+        bool hasContext;
+        Task task;
+    };
+    double m_now = 0;
+    quint64 m_next = 0;
+    std::map<quint64, Pending> m_tasks;
+};
+
+}  // namespace
+
+TEST(Toast, FadesInStaysFadesOutAndLeavesOnTime) {
+    ManualClock clock;
+    QWidget host;
+    host.resize(400, 300);
+    QPointer<QNDismissAlertView> toast = QNDismissAlertController::showDismissAlertMessage(
+        "已开始录制", nullptr, QNDismissAlertController::alertTextColor(),
+        QNDismissAlertController::alertBackgroundColor(), &host, 20, 3.0);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->parentWidget(), &host);
+    const QSizeF text = NSContorlUtility::sizeForText("已开始录制", NSContorlUtility::systemFont(13));
+    EXPECT_NEAR(toast->frame().width(), text.width() + 3 * text.height() + std::max(24.0, text.height()), 1e-9);
+    EXPECT_EQ(toast->geometry().top(), 20) << "top space from the top of a plain (y-down) view";
+    EXPECT_DOUBLE_EQ(toast->alphaValue(), 1.0);
+    clock.advanceTo(3.29);
+    EXPECT_FALSE(toast->isCallFadeOut());
+    EXPECT_TRUE(toast->closeButton()->isEnabled());
+    clock.advanceTo(3.31);
+    EXPECT_TRUE(toast->isCallFadeOut());
+    EXPECT_FALSE(toast->closeButton()->isEnabled());
+    clock.advanceTo(6.29);
+    EXPECT_EQ(toast->parentWidget(), &host);
+    clock.advanceTo(6.31);
+    EXPECT_TRUE(!toast || toast->parentWidget() == nullptr) << "gone from the view at 6.3 s";
+
+    // A toast on an unflipped view of ours stands its space below the top too.
+    QNView ours(QRectF(0, 0, 400, 300));
+    QNDismissAlertView* up = QNDismissMainController::showDismissAlertMessage(
+        "网络已恢复", nullptr, Qt::white, Qt::black, &ours, 10, true, 3.0);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->frame().y(), 10) << "bottom placement: 10 above the bottom edge of a y-up view";
+    EXPECT_EQ(QNDismissAlertController::showDismissAlertMessage("", nullptr, Qt::white, Qt::black, &host, 0, 3),
+              nullptr);
+    EXPECT_EQ(QNDismissAlertController::showDismissAlertMessage("x", nullptr, Qt::white, Qt::black, nullptr, 0, 3),
+              nullptr);
+}
+
+TEST(Toast, CloseButtonEndsItEarlyAndItFollowsItsView) {
+    ManualClock clock;
+    QWidget host;
+    host.resize(400, 300);
+    QPointer<QNDismissAlertView> toast = QNDismissAlertController::showDismissAlertMessage(
+        "对方已离开", Qt::white, Qt::blue, &host, 0.5f, 3.0);
+    ASSERT_TRUE(toast);
+    const double h = toast->frame().height();
+    EXPECT_NEAR(toast->frame().y(), (300 - h) * 0.5, 1e-9);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.resize(400, 500);
+    QApplication::processEvents();
+    EXPECT_NEAR(toast->frame().y(), (500 - h) * 0.5, 1e-9) << "placed again when its view changes size";
+
+    clock.advanceTo(1.0);
+    toast->closeButtonDidPress(nullptr);
+    EXPECT_FALSE(toast->closeButton()->isEnabled());
+    clock.advanceTo(2.79);
+    EXPECT_EQ(toast->parentWidget(), &host);
+    clock.advanceTo(2.81);
+    EXPECT_TRUE(!toast || toast->parentWidget() == nullptr);
+    if (toast) EXPECT_FALSE(toast->isCallFadeOut()) << "the timed fade-out never started";
+}
+
+TEST(LoadingOverlay, SpinnerTextAndButtonCentred) {
+    QWidget host;
+    QNMeetingBaseLoading overlay(QRectF(0, 0, 600, 400), &host);
+    EXPECT_EQ(overlay.labelState()->text(), "正在连接网络会议...");
+    EXPECT_EQ(overlay.progressFrame(), QRectF(276, 176, 48, 48));
+    EXPECT_EQ(overlay.labelState()->frame(), QRectF(10, 112, 580, 64));
+    EXPECT_EQ(overlay.stopLoadingButton()->frame(), QRectF(174, 79, 252, 28));
+    EXPECT_EQ(overlay.stopLoadingButton()->title(), "断开连接");
+    overlay.setFrameSize(QSizeF(800, 500));
+    EXPECT_EQ(overlay.progressFrame(), QRectF(376, 226, 48, 48));
+    EXPECT_EQ(overlay.stopLoadingButton()->frame().y(), 226 - 64 - 33);
+    overlay.startAnimation();
+    overlay.startAnimation();
+    EXPECT_TRUE(overlay.isProgressAnimation());
+    overlay.stopAnimation();
+    EXPECT_FALSE(overlay.progressIndicator2()->isAnimating());
+    overlay.progressIndicator2()->startAnimation();
+    overlay.stopAnimation();
+    EXPECT_FALSE(overlay.progressIndicator2()->isAnimating()) << "a spinner started directly stops too";
+}
