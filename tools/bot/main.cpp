@@ -5,7 +5,7 @@
 //
 //   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
-//                 [--camera] [--share-desktop] [--open-document NAME] [--annotate]
+//                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
 //
 // --say and --say-to send a message as the client's chat writer makes it: the
@@ -15,7 +15,10 @@
 //
 // --camera opens a synthetic camera (a moving test pattern), --share-desktop
 // shares a synthetic desktop, --open-document opens a document and
-// --annotate draws a line on its first page once the document is open.
+// --annotate draws on its first page once the document is open: KIND "line",
+// "pen" (a freehand stroke in five steps: begin, three adds, end; two points
+// a step, one at the end) or "text". Drawing needs the host or presenter
+// role (--claim-host).
 // --save-frames writes the last received camera frame of each participant
 // (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
 //
@@ -76,7 +79,7 @@ struct Script {
     bool camera = false;
     bool shareDesktop = false;
     QString document;
-    bool annotate = false;
+    QString annotate;
     QList<qint64> displayVideo;
     int leaveAfterMs = -1;
 };
@@ -112,6 +115,52 @@ std::string chatMarkup(const QString& typed) {
         .toStdString();
 }
 
+// The engine keeps an accepted annotation; a refused one is still mine.
+void addAnnotation(IRoutine* routine, const LqDocument* doc, LqAnnoBase* anno) {
+    if (!routine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), anno)) delete anno;
+}
+
+void annotate(IRoutine* routine, const LqDocument* doc, const QString& kind) {
+    if (kind == QLatin1String("line")) {
+        auto* line = new LqAnnoLine;
+        line->type(LQ_ANNO_LINE);
+        line->rect({10, 20, 300, 200});
+        line->color(0x0000ff);
+        line->lineSize(3);
+        addAnnotation(routine, doc, line);
+    } else if (kind == QLatin1String("text")) {
+        auto* text = new LqAnnoText;
+        text->type(LQ_ANNO_TEXT);
+        text->rect({40, 40, 240, 80});
+        text->color(0xff0000);
+        text->fontsize(16);
+        text->text("批注");
+        addAnnotation(routine, doc, text);
+    } else if (kind == QLatin1String("pen")) {
+        // Each step is a record of its own that carries the stroke's id once the engine gave it one.
+        int64_t id = 0;
+        const uint8_t steps[] = {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE,
+                                 LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_LAST};
+        int x = 50;
+        for (uint8_t step : steps) {
+            auto* pen = new LqAnnoFreepenEx;
+            pen->type(LQ_ANNO_FREEPEN_EX);
+            pen->StepType(step);
+            pen->id(id);
+            pen->color(0x00a000);
+            pen->lineSize(2);
+            std::vector<tagPOINT> points;
+            for (int i = 0; i < (step == LqAnnoFreepenEx::STEP_LAST ? 1 : 2); ++i, x += 10) points.push_back({x, 100 + x / 5});
+            pen->points(points);
+            if (!routine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), pen)) {
+                delete pen;
+                return;
+            }
+            id = pen->id();
+        }
+    }
+}
+
 void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
     for (const QString& pair : script.data) {
@@ -135,15 +184,7 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.shareDesktop) routine->AsBegin(false);
     if (!script.document.isEmpty()) {
         LqDocument* doc = routine->DocOpen(script.document.toStdString());
-        if (doc && script.annotate && !doc->pages().empty()) {
-            // The engine keeps an accepted annotation; a refused one is still mine.
-            auto* line = new LqAnnoLine;
-            line->type(LQ_ANNO_LINE);
-            line->rect({10, 20, 300, 200});
-            line->color(0x0000ff);
-            line->lineSize(3);
-            if (!routine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line)) delete line;
-        }
+        if (doc && !script.annotate.isEmpty() && !doc->pages().empty()) annotate(routine, doc, script.annotate);
     }
 }
 
@@ -169,7 +210,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption desktopOption(QStringLiteral("share-desktop"), QStringLiteral("Share a synthetic desktop once joined."));
     const QCommandLineOption documentOption(QStringLiteral("open-document"), QStringLiteral("Open a document once joined."),
                                             QStringLiteral("name"));
-    const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw a line on the opened document."));
+    const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw on the opened document: line, pen or text."),
+                                            QStringLiteral("kind"));
     const QCommandLineOption displayOption(QStringLiteral("display-video"), QStringLiteral("Receive this participant's video."),
                                            QStringLiteral("id"));
     const QCommandLineOption saveOption(QStringLiteral("save-frames"), QStringLiteral("Save the last received frames as PPM files here."),
@@ -205,7 +247,9 @@ int main(int argc, char** argv) {
     script.camera = parser.isSet(cameraOption);
     script.shareDesktop = parser.isSet(desktopOption);
     script.document = parser.value(documentOption);
-    script.annotate = parser.isSet(annotateOption);
+    script.annotate = parser.value(annotateOption);
+    if (parser.isSet(annotateOption) && !QStringList{"line", "pen", "text"}.contains(script.annotate))
+        return badArguments(QStringLiteral("--annotate takes line, pen or text"));
     for (const QString& id : parser.values(displayOption)) {
         const auto number = integerText(id);
         if (!number) return badArguments(QStringLiteral("--display-video takes a participant id, not \"%1\"").arg(id));
