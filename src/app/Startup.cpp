@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "app/QNScreenSaverHelper.h"
+
 #include "bridge/QNMeetingManager.h"
 #include "center/CameraEngineCalls.h"
 #include "center/CenterDocumentCalls.h"
@@ -80,6 +82,7 @@ void start() {
     static DocumentRecords documentRecords;
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
+    KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
     // No page of an earlier run stays on disk, also after a crash.
     VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();
