@@ -30,7 +30,7 @@ TEST(PageFormat, ImageSizeComesFromTheHeader) {
 
     QByteArray zeroWide = png;
     zeroWide.replace(16, 4, QByteArray(4, '\0'));
-    QByteArray jpegNoFrame("\xFF\xD8\xFF\xE0\x00\x04..\xFF\xDA\x00\x02", 14);
+    QByteArray jpegNoFrame("\xFF\xD8\xFF\xE0\x00\x04..\xFF\xDA\x00\x02", 12);
     QByteArray jpegLongSegment("\xFF\xD8\xFF\xE0\xFF\xFF..", 8);
     const struct {
         const char* name;
