@@ -22,6 +22,11 @@ ProbeRun runProbe(const QString& mode) {
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_STATE_HOME", state.path());
+    // In a sanitizer build the probe's own handlers are the ones under test,
+    // not AddressSanitizer's report of the same signal.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                   QStringLiteral("handle_segv=0:handle_abort=0"));
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(NK_CRASH_PROBE_PATH), {mode});
     EXPECT_TRUE(probe.waitForFinished(20000));

@@ -16,9 +16,10 @@
 
 namespace {
 
-[[gnu::noinline]] void crashBySegv() {
+[[gnu::noinline, gnu::no_sanitize("null")]] void crashBySegv() {
     // Pointer and target both volatile: an optimiser that knows the pointer
-    // is null may drop the store instead of letting it fault.
+    // is null may drop the store instead of letting it fault. The sanitizer
+    // build lets it fault too: the signal is what the handlers are tested on.
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }
