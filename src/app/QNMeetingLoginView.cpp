@@ -121,11 +121,19 @@ QString QNMeetingLoginView::getStringIsNumber(const QString& text) {
 }
 
 void QNMeetingLoginView::textFieldDidChange(QNBaseTextField* field) {
+    // The caret stays after the characters typed so far, so that typing
+    // goes on where it was.
+    const QString text = field->text();
+    const int caret = field->cursorPosition();
     if (field == m_userName) {
-        if (field->text().size() > kMaxNameLength) field->setText(field->text().left(kMaxNameLength));
+        if (text.size() <= kMaxNameLength) return;
+        field->setText(text.left(kMaxNameLength));
+        field->setCursorPosition(std::min(caret, kMaxNameLength));
     } else if (field == m_userPassword) {
-        const QString digits = getStringIsNumber(field->text()).left(kMaxPasswordDigits);
-        if (digits != field->text()) field->setText(digits);
+        const QString digits = getStringIsNumber(text).left(kMaxPasswordDigits);
+        if (digits == text) return;
+        field->setText(digits);
+        field->setCursorPosition(std::min<int>(getStringIsNumber(text.left(caret)).size(), digits.size()));
     }
 }
 

@@ -150,6 +150,11 @@ TEST_F(LoginWindowTest, FormPrefillsAndKeepsItsInputRules) {
         EXPECT_EQ(c.field->text(), c.kept) << c.typed.toStdString();
     }
 
+    // Typed keys: the letter disappears and typing goes on after the digits.
+    form()->userPassword()->setText(QString());
+    QTest::keyClicks(form()->userPassword(), QStringLiteral("12a34"));
+    EXPECT_EQ(form()->userPassword()->text(), QStringLiteral("1234"));
+
     form()->setFrame(QRectF(0, 0, 300, 200));
     form()->setSizeScale(1);
     expectFrame(form()->userName()->frame(), QRectF(0, 152, 300, 28), "narrow");
@@ -184,7 +189,7 @@ TEST_F(LoginWindowTest, KeysAndTheSwitchBetweenFormAndJoiningView) {
     viewController->showWindowStateLabel(nullptr, QStringLiteral("连接到会议服务器"), 0);
     EXPECT_FALSE(controller->titleButtonsEnabled());
     ASSERT_TRUE(nk::test::waitFor([&] { return base()->joiningView()->isVisible(); }));
-    QTest::qWait(400);
+    QTest::qWait(700);
     saveScreenshot(controller->window(), "joining-view.png");
 
     int stops = 0;
