@@ -4,6 +4,10 @@
 #include "ui/QNDismissAlertController.h"
 #include "ui/QNDismissAlertView.h"
 #include "ui/QNMessageClock.h"
+#include "ui/QNAlertTextHelper.h"
+#include "ui/QNDismissPopoverController.h"
+#include "ui/QNPopoverWindow.h"
+#include "TestSupport.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNMeetingBaseLoading.h"
 #include "ui/QNProgressIndicator.h"
@@ -142,4 +146,56 @@ TEST(LoadingOverlay, SpinnerTextAndButtonCentred) {
     overlay.progressIndicator2()->startAnimation();
     overlay.stopAnimation();
     EXPECT_FALSE(overlay.progressIndicator2()->isAnimating()) << "a spinner started directly stops too";
+}
+
+TEST(PopoverMessage, BubbleSizeTimelineAndRegistry) {
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    auto* anchor = new QWidget(&host.window);
+    anchor->setGeometry(20, 20, 40, 30);
+    anchor->show();
+    EXPECT_EQ(QNDismissPopoverController::showDismissPopoverMessage("", QColor(), QColor(), anchor, 1, true, 3), nullptr);
+    EXPECT_EQ(QNDismissPopoverController::showDismissPopoverMessage("x", QColor(), QColor(), nullptr, 1, true, 3), nullptr);
+    const int before = QNDismissPopoverController::liveCount();
+
+    const QString text = "主持人已将你静音";
+    QFont bold = NSContorlUtility::systemFont(13);
+    bold.setBold(true);
+    const QSizeF size = QNAlertTextHelper::textSizeWithBoundsWidth(180, text, bold);
+    QPointer<QNDismissPopoverController> message =
+        QNDismissPopoverController::showDismissPopoverMessage(text, QColor(), QColor(), anchor, 1, true, 3.0);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(QNDismissPopoverController::liveCount(), before + 1);
+    QPointer<QNDismissPopoverView> body = message->dismissView();
+    const double W = std::max(180.0, size.width()), H = std::max(22.0, size.height());
+    EXPECT_EQ(body->frame().size(), QSizeF(W + 60, H + 16));
+    EXPECT_EQ(body->textLabel()->frame(), QRectF(20, 8, W, H));
+    EXPECT_EQ(body->closeButton()->frame(), QRectF(W + 60 - 32, H + 16 - 30, 22, 22));
+    EXPECT_TRUE(message->popoverController()->isPopoverVisible());
+    EXPECT_GT(message->popoverController()->x(), anchor->mapToGlobal(QPoint(40, 0)).x() - 1) << "right of the anchor";
+
+    clock.advanceTo(3.09);
+    EXPECT_TRUE(message->popoverController()->isPopoverVisible());
+    clock.advanceTo(3.11);
+    EXPECT_FALSE(body->closeButton()->isEnabled());
+    EXPECT_TRUE(nk::test::waitFor([&message]() { return !message; })) << "the controller goes when the bubble closed";
+    EXPECT_EQ(QNDismissPopoverController::liveCount(), before);
+    clock.advanceTo(10);
+}
+
+TEST(PopoverMessage, EscapeClosesItAndTheTimedCloseNeverRuns) {
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    QPointer<QNDismissPopoverController> message = QNDismissPopoverController::showDismissPopoverMessage(
+        "已举手", QColor(), QColor(), &host.window, 3, false, 3.0);
+    ASSERT_TRUE(message);
+    QPointer<QNDismissPopoverView> body = message->dismissView();
+    QTest::keyClick(message->popoverController(), Qt::Key_Escape);
+    EXPECT_TRUE(message->isCallClosed);
+    EXPECT_TRUE(nk::test::waitFor([&message]() { return !message; }));
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->closeButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(body->alphaValue(), 0.0) << "the early close fades to 0, not to 0.05";
+    clock.advanceTo(1.0);
+    EXPECT_TRUE(!body || body->alphaValue() == 0.0);
 }
