@@ -7,6 +7,9 @@
 #include "ui/QNAlertTextHelper.h"
 #include "ui/QNDismissPopoverController.h"
 #include "ui/QNPopoverWindow.h"
+#include "ui/QNBasePopoverView.h"
+#include "ui/MyFlashLightView.h"
+#include "platform/NotificationCenter.h"
 #include "TestSupport.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNMeetingBaseLoading.h"
@@ -198,4 +201,36 @@ TEST(PopoverMessage, EscapeClosesItAndTheTimedCloseNeverRuns) {
     EXPECT_DOUBLE_EQ(body->alphaValue(), 0.0) << "the early close fades to 0, not to 0.05";
     clock.advanceTo(1.0);
     EXPECT_TRUE(!body || body->alphaValue() == 0.0);
+}
+
+TEST(MessageKinds, OneLiveMessageAndTheMeetingWindowClosesIt) {
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    auto* view = new QNBasePopoverView(QRectF(20, 20, 120, 40), &host.window);
+    view->show();
+    view->showDismissPopoverNormalMessage("", 1);
+    EXPECT_EQ(view->popoverController(), nullptr);
+    view->showDismissPopoverNormalMessage("信息", 1);
+    QPointer<QNDismissPopoverController> first = view->popoverController();
+    ASSERT_TRUE(first);
+    view->showDismissPopoverErrorsMessage("错误", 1);
+    QPointer<QNDismissPopoverController> second = view->popoverController();
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.data(), second.data());
+    EXPECT_TRUE(!first || !first->popoverController()->isPopoverVisible()) << "the earlier bubble closes";
+    EXPECT_TRUE(view->flashlightView()->isBlinking()) << "the frame blinks in the new kind's colour";
+    EXPECT_EQ(second->flashlightView, view->flashlightView());
+
+    // A notice from another window leaves it up; one from its own window closes it.
+    QWidget other;
+    QVariantMap elsewhere{{"meetingView", QVariant::fromValue<QObject*>(&other)}};
+    nk::NotificationCenter::defaultCenter().post("meetingWindow_windowWillMove:", elsewhere);
+    EXPECT_TRUE(view->popoverController());
+    QVariantMap mine{{"meetingView", QVariant::fromValue<QObject*>(&host.window)}};
+    nk::NotificationCenter::defaultCenter().post("meetingWindow_windowWillMiniaturize:", mine);
+    EXPECT_TRUE(view->popoverController()) << "miniaturising leaves it";
+    nk::NotificationCenter::defaultCenter().post("meetingWindow_windowWillResize:", mine);
+    EXPECT_EQ(view->popoverController(), nullptr);
+    EXPECT_TRUE(nk::test::waitFor([&second]() { return !second; }));
+    EXPECT_FALSE(view->flashlightView()->isBlinking()) << "the bubble's close stops the frame";
 }
