@@ -3,7 +3,6 @@
 #include "platform/NotificationCenter.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNDismissPopoverController.h"
-#include "ui/QNPopoverWindow.h"
 
 #include <QStringList>
 
@@ -37,12 +36,7 @@ QNBasePopoverView::~QNBasePopoverView() {
 void QNBasePopoverView::installAllSubviews() {
     if (isInit()) return;
     QNBaseView::installAllSubviews();
-    m_flashlightView = new MyFlashLightView(QRectF(QPointF(0, 0), bounds().size()), this);
-    m_flashlightView->setXInsetValue(1.5);
-    m_flashlightView->setYInsetValue(1.5);
-    m_flashlightView->setStrokeLightWidth(1.5);
-    m_flashlightView->setLightMaxCount(9);
-    m_flashlightView->raise();
+    m_flashlightView = QNPopoverMessageHost::makeFlashlight(this);
 }
 
 void QNBasePopoverView::layoutAllSubviews() {
@@ -50,29 +44,19 @@ void QNBasePopoverView::layoutAllSubviews() {
     if (m_flashlightView) m_flashlightView->setFrame(QRectF(QPointF(0, 0), bounds().size()));
 }
 
-void QNBasePopoverView::showMessage(const QString& text, const QColor& colour, quint32 direction) {
-    if (text.isEmpty()) return;
-    QNDismissPopoverController* next = QNDismissPopoverController::showDismissPopoverMessage(
-        text, nullptr, QColor(), colour, colour, this, direction, true, true, true, 3.0);
-    if (m_popoverController) {
-        if (m_popoverController->flashlightView == m_flashlightView) m_popoverController->flashlightView = nullptr;
-        closePopoverIfNeeded();
-    }
-    m_flashlightView->setStrokeLight(colour);
-    m_flashlightView->startAnimation();
-    if (next) next->flashlightView = m_flashlightView;
-    m_popoverController = next;
+void QNBasePopoverView::showDismissPopoverNormalMessage(const QString& text, quint32 d) {
+    m_messages.show(this, m_flashlightView, text, QNPopoverMessageHost::normalColor(), d, [this]() { closePopoverIfNeeded(); });
 }
 
-void QNBasePopoverView::showDismissPopoverNormalMessage(const QString& text, quint32 d) { showMessage(text, normalColor(), d); }
-void QNBasePopoverView::showDismissPopoverErrorsMessage(const QString& text, quint32 d) { showMessage(text, errorsColor(), d); }
-void QNBasePopoverView::showDismissPopoverForciblyMessage(const QString& text, quint32 d) { showMessage(text, forciblyColor(), d); }
-
-void QNBasePopoverView::closePopoverIfNeeded(QObject*) {
-    if (!m_popoverController) return;
-    m_popoverController->closePopover();
-    m_popoverController = nullptr;
+void QNBasePopoverView::showDismissPopoverErrorsMessage(const QString& text, quint32 d) {
+    m_messages.show(this, m_flashlightView, text, QNPopoverMessageHost::errorsColor(), d, [this]() { closePopoverIfNeeded(); });
 }
+
+void QNBasePopoverView::showDismissPopoverForciblyMessage(const QString& text, quint32 d) {
+    m_messages.show(this, m_flashlightView, text, QNPopoverMessageHost::forciblyColor(), d, [this]() { closePopoverIfNeeded(); });
+}
+
+void QNBasePopoverView::closePopoverIfNeeded(QObject*) { m_messages.close(); }
 
 void QNBasePopoverView::insertNotificationResize() {
     nk::NotificationCenter::defaultCenter().addObserver(QString(), this, [this](const nk::Notification& n) {

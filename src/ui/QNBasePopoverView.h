@@ -7,6 +7,7 @@
 // whose object carries that window's view under "meetingView"). Main thread.
 
 #include "ui/QNBaseView.h"
+#include "ui/QNPopoverMessageHost.h"
 
 #include <QPointer>
 
@@ -20,10 +21,6 @@ public:
     explicit QNBasePopoverView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
     ~QNBasePopoverView() override;
 
-    static QColor normalColor() { return QColor(121, 147, 231, 239); }
-    static QColor errorsColor() { return QColor(236, 43, 61, 239); }
-    static QColor forciblyColor() { return QColor(0, 0, 0, 166); }
-
     void installAllSubviews() override;
     void layoutAllSubviews() override;
     void showDismissPopoverNormalMessage(const QString& text, quint32 arrowDirection);
@@ -34,11 +31,9 @@ public:
     void uninsertNotificationResize();
 
     MyFlashLightView* flashlightView() const { return m_flashlightView; }
-    QNDismissPopoverController* popoverController() const { return m_popoverController.data(); }
+    QNDismissPopoverController* popoverController() const { return m_messages.controller(); }
 
 private:
-    void showMessage(const QString& text, const QColor& colour, quint32 direction);
-
     MyFlashLightView* m_flashlightView = nullptr;
-    QPointer<QNDismissPopoverController> m_popoverController;
+    QNPopoverMessageHost m_messages;
 };

@@ -8,6 +8,7 @@
 
 #include "ui/QNBaseView.h"
 #include "ui/QNCoreViewController.h"
+#include "ui/QNPopoverWindow.h"
 
 #include <QFont>
 #include <QHash>
@@ -18,7 +19,6 @@ class MyFlashLightView;
 class QNBaseButton;
 class QNBaseLabel;
 class QNDismissPopoverController;
-class QNPopoverWindow;
 
 class QNDismissPopoverView : public QNBaseView {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "ui/QNDismissPopoverController.h"
 #include "ui/QNPopoverWindow.h"
 #include "ui/QNBasePopoverView.h"
+#include "ui/QNTableCellView.h"
 #include "ui/MyFlashLightView.h"
 #include "platform/NotificationCenter.h"
 #include "TestSupport.h"
@@ -233,4 +234,48 @@ TEST(MessageKinds, OneLiveMessageAndTheMeetingWindowClosesIt) {
     EXPECT_EQ(view->popoverController(), nullptr);
     EXPECT_TRUE(nk::test::waitFor([&second]() { return !second; }));
     EXPECT_FALSE(view->flashlightView()->isBlinking()) << "the bubble's close stops the frame";
+}
+
+TEST(ListCell, GateDelegateBackgroundAndMessages) {
+    ManualClock clock;
+    struct Presses : QNTableCellViewEventDelegate {
+        int downs = 0;
+        void mouseDown(QNTableCellView*, QMouseEvent*) override { ++downs; }
+    } presses;
+    nk::uitest::HostWindow host(300, 200);
+    auto* cell = new QNTableCellView(QRectF(10, 10, 200, 40), &host.window);
+    cell->show();
+    cell->setEventDelegate(&presses);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    cell->mouseDown(&press);
+    EXPECT_EQ(presses.downs, 1);
+    cell->mouseUp(&press);
+    EXPECT_EQ(presses.downs, 1) << "a delegate of presses only hears presses";
+    cell->setIsMouseEnabled(false);
+    cell->mouseDown(&press);
+    EXPECT_EQ(presses.downs, 1) << "mouse off: only the next responder";
+    cell->setIsMouseEnabled(true);
+    cell->setIsCallNextResponder(true);
+    cell->mouseDown(&press);
+    EXPECT_EQ(presses.downs, 2) << "forwarding without a target: the cell handles it";
+
+    cell->setBackgroundColor(QColor());
+    EXPECT_FALSE(cell->layerBackground().isValid());
+    cell->defualtBackColor = Qt::gray;
+    cell->setBackgroundColor(QColor());
+    EXPECT_EQ(cell->layerBackground(), QColor(Qt::gray));
+
+    cell->showDismissPopoverNormalMessage("无帧", 1);
+    EXPECT_TRUE(cell->popoverController()) << "without installAllSubviews: shown, no blinking";
+    cell->installAllSubviews();
+    auto* flash = cell->flashlightView();
+    cell->installAllSubviews();
+    EXPECT_EQ(cell->flashlightView(), flash) << "one highlight frame";
+    cell->showDismissPopoverForciblyMessage("警告", 1);
+    EXPECT_TRUE(flash->isBlinking());
+    cell->showDismissPopoverErrorsMessage("", 1);
+    EXPECT_TRUE(cell->popoverController()) << "an empty text leaves the message up";
+    cell->closePopoverIfNeeded();
+    EXPECT_EQ(cell->popoverController(), nullptr);
 }
