@@ -11,6 +11,10 @@
 #include "ui/QNMeetingBaseView.h"
 #include "ui/QNMeetingHeaderView.h"
 #include "ui/QNMeetingWindow.h"
+#include "ui/QNCoreInputView.h"
+#include "ui/QNBaseTextField.h"
+#include "ui/VLCustomPopOver.h"
+#include <QPushButton>
 
 #include <QApplication>
 #include <QTest>
@@ -200,4 +204,43 @@ TEST(MeetingWindow, OwnTitleBarAboveTheContent) {
     });
     EXPECT_EQ(controller.doModal(&parent.window), 0);
     EXPECT_EQ(view->returnCode, 0);
+}
+
+TEST(InputPrompt, InstallAndLayoutFramesAndTheDelegate) {
+    QNCoreInputView lone(QRectF(0, 0, 400, 160));
+    EXPECT_EQ(lone.titleLabel()->frame(), QRectF(20, 20, 360, 32));
+    EXPECT_EQ(lone.textInput()->frame().y(), 62);
+    EXPECT_EQ(lone.textInput()->frame().width(), 360);
+
+    QWidget host;
+    auto* prompt = new QNCoreInputView(QRectF(0, 0, 400, 160), &host);
+    prompt->setFrameSize(QSizeF(400, 160));
+    const QRectF field = prompt->textInput()->frame();
+    EXPECT_EQ(field.y(), prompt->titleLabel()->frame().bottom()) << "directly under the title line";
+    EXPECT_EQ(field.height(), 32);
+    EXPECT_EQ(prompt->enterButton()->geometry().x(), 282);
+    EXPECT_EQ(prompt->enterButton()->geometry().size(), QSize(100, 32));
+    EXPECT_NEAR(prompt->enterButton()->geometry().y(), field.bottom() + 12, 0.5) << "12 points below the field";
+    EXPECT_EQ(prompt->cancelButton()->geometry().x(), 172);
+
+    struct Answers : QNCoreInputViewDelegate {
+        bool answer = false;
+        bool didEnterButtonPress(QNCoreInputView*, QPushButton*) override { return answer; }
+    } answers;
+    prompt->enterButtonDidPress();
+    EXPECT_TRUE(prompt->enterButton()->isEnabled()) << "no delegate: nothing";
+    prompt->setEventDelegate(&answers);
+    prompt->enterButtonDidPress();
+    EXPECT_TRUE(prompt->enterButton()->isEnabled());
+    answers.answer = true;
+    prompt->enterButtonDidPress();
+    EXPECT_FALSE(prompt->enterButton()->isEnabled());
+}
+
+TEST(CustomPopover, ContentSizeFromTheRectangle) {
+    QNCoreViewController controller(new QNView(QRectF(0, 0, 10, 10)));
+    VLCustomPopOver popover(QRectF(40, 60, 300, 200), &controller);
+    EXPECT_EQ(popover.contentSize(), QSize(300, 200));
+    EXPECT_EQ(popover.contentView(), controller.view());
+    EXPECT_TRUE(popover.windowFlags() & Qt::Popup) << "transient: closes on a click outside";
 }
