@@ -148,9 +148,15 @@ QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessag
     body->setTextFont(&font);
     if (borderColor.isValid()) body->popoverBorderColor = borderColor;
     if (backColor.isValid()) body->popoverBackgroundColor = backColor;
-    controller->m_dismissView = body;
-    controller->m_viewController = std::make_unique<QNDismissViewController>(body);
+    controller->presentBody(body, positionView, direction, anchors, closesResignsKey, closesBecomesInactive, duration);
+    return controller;
+}
 
+void QNDismissPopoverController::presentBody(QNDismissPopoverView* body, QWidget* positionView, quint32 direction,
+                                             bool anchors, bool closesResignsKey, bool closesBecomesInactive,
+                                             double duration) {
+    m_dismissView = body;
+    m_viewController = std::make_unique<QNDismissViewController>(body);
     auto* popover = new QNPopoverWindow(body);
     popover->borderWidth = 0;
     popover->borderColor = body->popoverBorderColor;
@@ -161,7 +167,7 @@ QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessag
     popover->closesWhenApplicationBecomesInactive = closesBecomesInactive;
     popover->arrowSize = QSize(15, 12);
     body->setAlphaValue(0.05);
-    controller->m_popover = popover;
+    m_popover = popover;
 
     QPointer<QNDismissPopoverView> weak(body);
     QNMessageClock::current().animate(
@@ -172,9 +178,8 @@ QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessag
                 if (weak) weak->fadeOutAway();
             }));
         });
-    controller->presentPopoverFromRect(positionView->rect(), positionView, direction, anchors);
-    dismissPopovers().insert(QString::asprintf("%p", static_cast<void*>(controller)), controller);
-    return controller;
+    presentPopoverFromRect(positionView->rect(), positionView, direction, anchors);
+    dismissPopovers().insert(QString::asprintf("%p", static_cast<void*>(this)), this);
 }
 
 void QNDismissPopoverController::presentPopoverFromRect(const QRect& rect, QWidget* view, quint32 direction,

@@ -41,7 +41,7 @@ public:
 
     void fadeOutAway();
     void closeButtonDidPress(QObject* sender);
-    void remove();
+    virtual void remove();
     void setPendingFadeOut(quint64 id) { m_pendingFadeOut = id; }
 
 private:
@@ -86,6 +86,13 @@ public:
 
     void presentPopoverFromRect(const QRect& rect, QWidget* view, quint32 direction, bool anchors);
     void closePopover(QObject* sender = nullptr);
+
+protected:
+    // Steps shared by every popover message once its body exists: the view
+    // controller, the bubble with its settings, the fade-in and the timed
+    // close, the presentation and the registry entry.
+    void presentBody(QNDismissPopoverView* body, QWidget* positionView, quint32 direction, bool anchors,
+                     bool closesResignsKey, bool closesBecomesInactive, double duration);
 
 private:
     static QHash<QString, QNDismissPopoverController*>& dismissPopovers();

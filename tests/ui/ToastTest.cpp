@@ -9,6 +9,9 @@
 #include "ui/QNPopoverWindow.h"
 #include "ui/QNBasePopoverView.h"
 #include "ui/QNTableCellView.h"
+#include "ui/QNChatPreviewProvider.h"
+#include "ui/QNDismissChatController.h"
+#include "records/VLChatMessageInfo.h"
 #include "ui/MyFlashLightView.h"
 #include "platform/NotificationCenter.h"
 #include "TestSupport.h"
@@ -278,4 +281,39 @@ TEST(ListCell, GateDelegateBackgroundAndMessages) {
     EXPECT_TRUE(cell->popoverController()) << "an empty text leaves the message up";
     cell->closePopoverIfNeeded();
     EXPECT_EQ(cell->popoverController(), nullptr);
+}
+
+TEST(ChatPreview, SizedFromTheRichTextThroughTheProvider) {
+    struct FixedText : QNChatPreviewProvider {
+        QSizeF richTextSize(const VLChatMessageInfo&, double) override { return QSizeF(150, 17); }
+        QNView* makePreviewRow(const VLChatMessageInfo&, const QRectF& frame, const QRectF& text, QWidget* parent) override {
+            textFrame = text;
+            return new QNView(frame, parent);
+        }
+        QRectF textFrame;
+    } provider;
+    QNChatPreviewProvider::registerProvider(&provider);
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    auto info = std::make_shared<VLChatMessageInfo>();
+    EXPECT_EQ(QNDismissChatController::showDismissPopoverMessage(info, QColor(), QColor(), &host.window, 1, true,
+                                                                 true, false, 3),
+              nullptr)
+        << "an envelope without a chat message shows nothing";
+    info->setChatMessage(std::make_shared<VLChatMessage>());
+    const int before = QNDismissPopoverController::liveCount();
+    QPointer<QNDismissChatController> preview = QNDismissChatController::showDismissPopoverMessage(
+        info, QColor(240, 240, 240), QColor(200, 200, 200), &host.window, 1, true, true, false, 3);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(QNDismissPopoverController::liveCount(), before + 1) << "the registry is shared";
+    auto* body = qobject_cast<QNDismissChatView*>(preview->dismissView());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(QNDismissChatView::textViewHeightForMessageInfo(*info, 180), QSizeF(150, 21));
+    EXPECT_EQ(QNDismissChatView::chatViewHeightForMessageInfo(*info), QSizeF(180, 57));
+    EXPECT_EQ(body->frame().size(), QSizeF(240, 73));
+    EXPECT_EQ(body->chatCellView()->frame(), QRectF(0, 0, 200, 65));
+    EXPECT_EQ(provider.textFrame, QRectF(20, 26, 160, 21));
+    preview->closePopover();
+    EXPECT_TRUE(nk::test::waitFor([&preview]() { return !preview; }));
+    QNChatPreviewProvider::registerProvider(nullptr);
 }
