@@ -123,6 +123,7 @@ QJsonObject Meeting::snapshot(qint64 you) const {
                        {QStringLiteral("publishSeconds"), publishSeconds()},
                        {QStringLiteral("record"), m_record},
                        {QStringLiteral("tokens"), tokens},
+                       {QStringLiteral("phoneService"), m_settings.telephoneService},
                        {QStringLiteral("media"), m_media.snapshot()}};
 }
 
@@ -182,7 +183,7 @@ void Meeting::remove(qint64 id, Outbox* out) {
     m_participants.erase(id);
     // A caller's telephone participants end with the caller.
     for (auto it = m_participants.begin(); it != m_participants.end();) {
-        if (it->second.userType == 12 && it->second.userData == QString::number(id)) {
+        if (it->second.userType == kUserTypeTelephone && it->second.userData == QString::number(id)) {
             out->push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserLeave)},
                                                               {QStringLiteral("id"), it->first}}});
             it = m_participants.erase(it);
@@ -275,6 +276,12 @@ bool Meeting::chatSwitchOff(const char* key) const {
 
 QString Meeting::checkRule(const OperationRule& rule, const Participant& writer, const QJsonObject& request) const {
     if (rule.who == Who::Host && !writer.isHost()) return MeetingRules::whoReason(rule);
+    if (rule.who == Who::HostOrLineCaller && !writer.isHost()) {
+        qint64 target = 0;
+        const Participant* line = readInt(request, "id", &target) ? find(target) : nullptr;
+        if (!line || line->userType != kUserTypeTelephone || line->userData != QString::number(writer.id))
+            return MeetingRules::whoReason(rule);
+    }
     if (rule.who == Who::Self && !writer.isHost()) {
         qint64 target = writer.id;
         bool all = false;
@@ -406,27 +413,39 @@ QJsonObject Meeting::phoneStatus(const QString& number, int reason, int status) 
 Outbox Meeting::phoneCall(Participant& writer, const QJsonObject& request) {
     QString number;
     if (!readText(request, "number", &number)) return refuse(writer.id, request, QStringLiteral("bad number"));
-    Outbox out{{Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneDialing)}};
+    if (!m_settings.telephoneService) return refuse(writer.id, request, QStringLiteral("the meeting has no telephone service"));
+    auto report = [&](int reason, int status) { return Outgoing{Audience::only(writer.id), phoneStatus(number, reason, status)}; };
     static const QRegularExpression telephone(QStringLiteral("^\\+?[0-9][0-9-]{2,30}$"));
-    if (!telephone.match(number).hasMatch()) {
-        out.push_back({Audience::only(writer.id), phoneStatus(number, 1, op::kPhoneFailed)});
-        return out;
-    }
+    if (!telephone.match(number).hasMatch()) return {report(op::kPhoneFailed, op::kPhoneEnded)};
+    // The line's user id is its digits, which the callers' clients pair by.
+    const QString digits = QString(number).remove(u'+').remove(u'-');
+    if (digits.size() > op::kPhoneMaxDigits) return {report(op::kPhoneTooLong, op::kPhoneEnded)};
+    const qint64 lineId = digits.toLongLong();
     if (size() >= m_settings.maxParticipants)
         return refuse(writer.id, request, QStringLiteral("the meeting holds at most %1 participants").arg(m_settings.maxParticipants));
     if (!writer.isHost()) {
         // One line of one's own at a time; a line is present from its first ring until it ends.
         const QString caller = QString::number(writer.id);
         for (const auto& entry : m_participants)
-            if (entry.second.userType == 12 && entry.second.userData == caller)
+            if (entry.second.userType == kUserTypeTelephone && entry.second.userData == caller)
                 return refuse(writer.id, request, QStringLiteral("a second telephone line needs the host role"));
     }
-    out.push_back({Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneRinging)});
-    out.push_back({Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneAnswered)});
-    Participant& phone = m_participants[m_nextPhoneId];
-    phone.id = m_nextPhoneId++;
+    Outbox out{report(0, op::kPhoneConnecting)};
+    const QString outcome = m_settings.phoneOutcomes.value(digits, m_settings.phoneOutcomes.value(number, QStringLiteral("answer")));
+    // A number already on a line of the meeting is engaged.
+    if (outcome == QLatin1String("busy") || contains(lineId) || lineId == 0) {
+        out.push_back(report(op::kPhoneBusy, op::kPhoneEnded));
+        return out;
+    }
+    if (outcome == QLatin1String("no answer")) {
+        out.push_back(report(op::kPhoneNoAnswer, op::kPhoneEnded));
+        return out;
+    }
+    if (outcome == QLatin1String("silent")) return out;
+    Participant& phone = m_participants[lineId];
+    phone.id = lineId;
     phone.name = number;
-    phone.userType = 12;
+    phone.userType = kUserTypeTelephone;
     phone.status = kStatusHasMic | kStatusMicOpen;
     phone.userData = QString::number(writer.id);
     out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserJoin)},
@@ -437,10 +456,10 @@ Outbox Meeting::phoneCall(Participant& writer, const QJsonObject& request) {
 Outbox Meeting::phoneCancel(Participant& writer, const QJsonObject& request) {
     QString number;
     if (!readText(request, "number", &number)) return refuse(writer.id, request, QStringLiteral("bad number"));
-    Outbox out{{Audience::only(writer.id), phoneStatus(number, 0, op::kPhoneCancelled)}};
+    Outbox out{{Audience::only(writer.id), phoneStatus(number, op::kPhoneCancelled, op::kPhoneEnded)}};
     for (auto it = m_participants.begin(); it != m_participants.end();) {
         const Participant& p = it->second;
-        if (p.userType == 12 && p.name == number && p.userData == QString::number(writer.id)) {
+        if (p.userType == kUserTypeTelephone && p.name == number && p.userData == QString::number(writer.id)) {
             out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserLeave)},
                                                              {QStringLiteral("id"), it->first}}});
             it = m_participants.erase(it);
@@ -506,7 +525,6 @@ Outbox Meeting::userEject(Participant& writer, const QJsonObject& request) {
     Outbox refusal;
     Participant* target = targetFor(writer, request, false, &refusal);
     if (!target) return refusal;
-    if (!writer.isHost()) return refuse(writer.id, request, QStringLiteral("ejecting needs the host role"));
     bool block = false;
     if (!readBool(request, "blockIP", &block)) block = false;
     // The local service cannot tell network addresses apart: the name stands in for one.
@@ -757,7 +775,7 @@ QString Meeting::checkConsistency() const {
     if (m_rollcallStarter != 0 && !contains(m_rollcallStarter)) problems << QStringLiteral("roll call of an absent participant");
     if (m_media.sharer() != 0 && !contains(m_media.sharer())) problems << QStringLiteral("desktop share of an absent participant");
     for (const auto& [id, p] : m_participants)
-        if (p.userType == 12 && !contains(p.userData.toLongLong()))
+        if (p.userType == kUserTypeTelephone && !contains(p.userData.toLongLong()))
             problems << QStringLiteral("telephone participant %1 without its caller").arg(id);
     if (m_publish == 1 && m_publishSinceMs < 0) problems << QStringLiteral("publishing without a start time");
     if (m_participants.empty() && (m_locked || !m_data.isEmpty() || m_publish != 0 || m_record != 0 || !m_blockedNames.empty()))

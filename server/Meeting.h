@@ -120,9 +120,6 @@ private:
     int m_record = 0;
     QMap<qint32, qint64> m_tokens;  // token -> holder
     qint64 m_pinCounter = 0;
-    qint64 m_nextPhoneId = kFirstPhoneId;
-    // Telephone participants have no connection; their ids stay clear of the relay's.
-    static constexpr qint64 kFirstPhoneId = 1000000000;
     qint64 m_rollcallStarter = 0;
     bool m_lotteryOpen = false;
     struct HostGrant { qint64 granter = 0; qint64 grantee = 0; } m_lastHostGrant;

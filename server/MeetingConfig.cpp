@@ -124,6 +124,15 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
         meeting.maxAnnotationsPerPage = v[QLatin1String("maxAnnotationsPerPage")].toInt(meeting.maxAnnotationsPerPage);
         meeting.maxMediaItems = v[QLatin1String("maxMediaItems")].toInt(meeting.maxMediaItems);
         meeting.maxSnapshotBytes = v[QLatin1String("maxSnapshotBytes")].toInteger(meeting.maxSnapshotBytes);
+        meeting.telephoneService = v[QLatin1String("telephoneService")].toBool(meeting.telephoneService);
+        const QJsonObject outcomes = v[QLatin1String("phoneOutcomes")].toObject();
+        for (auto it = outcomes.begin(); it != outcomes.end(); ++it) {
+            if (!MeetingSettings::isPhoneOutcome(it.value().toString())) {
+                *error = QStringLiteral("%1: meeting \"%2\": bad telephone outcome for %3").arg(path, meeting.id, it.key());
+                return std::nullopt;
+            }
+            meeting.phoneOutcomes.insert(it.key(), it.value().toString());
+        }
         readLoginFields(v, &meeting);
         if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1 || meeting.maxDocuments < 0 ||
             meeting.maxAnnotationsPerPage < 0 || meeting.maxMediaItems < 0 || meeting.maxSnapshotBytes < 0) {
@@ -163,6 +172,10 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
         entry.insert(QStringLiteral("maxAnnotationsPerPage"), meeting.maxAnnotationsPerPage);
         entry.insert(QStringLiteral("maxMediaItems"), meeting.maxMediaItems);
         entry.insert(QStringLiteral("maxSnapshotBytes"), meeting.maxSnapshotBytes);
+        entry.insert(QStringLiteral("telephoneService"), meeting.telephoneService);
+        QJsonObject outcomes;
+        for (auto it = meeting.phoneOutcomes.cbegin(); it != meeting.phoneOutcomes.cend(); ++it) outcomes.insert(it.key(), it.value());
+        if (!outcomes.isEmpty()) entry.insert(QStringLiteral("phoneOutcomes"), outcomes);
         list.append(entry);
     }
     const QJsonObject root{{QStringLiteral("listen"), listen},      {QStringLiteral("port"), port},

@@ -21,7 +21,7 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kVideoActive, Who::Self, kNeedNothing, kCapNone},
         {op::kVideoSync, Who::Anyone, kNeedNothing, kCapNone},
         {op::kUserTop, Who::Host, kNeedNothing, kCapNone},
-        {op::kUserEject, Who::Host, kNeedNothing, kCapNone},
+        {op::kUserEject, Who::HostOrLineCaller, kNeedNothing, kCapNone},
         {op::kUserRename, Who::Self, kNeedNothing, kCapNone},
         {op::kHandUp, Who::Anyone, kNeedNothing, kCapNone},
         {op::kHandDown, Who::Self, kNeedNothing, kCapNone},
@@ -95,6 +95,8 @@ const OperationRule* MeetingRules::find(const QString& name) {
 QString MeetingRules::whoReason(const OperationRule& rule) {
     switch (rule.who) {
     case Who::Host: return QStringLiteral("\"%1\" needs the host role").arg(QLatin1String(rule.op));
+    case Who::HostOrLineCaller:
+        return QStringLiteral("\"%1\" needs the host role, or a telephone line of one's own").arg(QLatin1String(rule.op));
     case Who::Self: return QStringLiteral("acting on another participant needs the host role");
     case Who::Anyone: break;
     }

@@ -18,6 +18,7 @@ enum class Who {
     Anyone,  // every participant present
     Self,    // on oneself; naming another participant ("id", or "all" set) needs the host role
     Host,    // the host alone, also when the request names the host itself
+    HostOrLineCaller,  // the host, or the caller on a telephone line it called ("id")
 };
 
 // The state a request needs, as bits.

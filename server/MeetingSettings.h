@@ -3,6 +3,7 @@
 // caps that bound what its participants can make the service hold, and the
 // quick login's view of it.
 
+#include <QMap>
 #include <QString>
 
 namespace nk::relay {
@@ -36,6 +37,16 @@ struct MeetingSettings {
     QString feedbackInfoHost{};
     // Key of the passwords' DES encryption in the quick-login answer.
     QString desKey{};
+    // Whether calls out to telephones are offered, and how a called number
+    // behaves, by its digits: "answer" (also every number not listed), "busy",
+    // "no answer" or "silent" (no end is ever reported).
+    bool telephoneService = true;
+    QMap<QString, QString> phoneOutcomes{};
+
+    static bool isPhoneOutcome(const QString& outcome) {
+        return outcome == QLatin1String("answer") || outcome == QLatin1String("busy") || outcome == QLatin1String("no answer") ||
+               outcome == QLatin1String("silent");
+    }
 };
 
 }  // namespace nk::relay

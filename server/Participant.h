@@ -21,6 +21,9 @@ inline constexpr quint32 kStatusChatForbidden = 0x80;
 inline constexpr quint32 kStatusVideoActive = 0x2000;
 inline constexpr quint32 kStatusHandUp = 0x8000;
 
+// The client type of a telephone line; it has no connection of its own.
+inline constexpr qint32 kUserTypeTelephone = 12;
+
 struct Participant {
     qint64 id = 0;
     QString name;

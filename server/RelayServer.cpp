@@ -87,7 +87,13 @@ void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& fr
         return;
     }
     const QString name = frame.control.value(QLatin1String("op")).toString();
-    if (name == QLatin1String(op::kPing)) return;
+    if (name == QLatin1String(op::kPing)) {
+        // A ping with a sequence number measures the round trip; a bare one only keeps the connection.
+        if (frame.control.value(QLatin1String("seq")).isDouble())
+            connection->send(nk::proto::FrameWriter::control(
+                {{QStringLiteral("op"), QLatin1String(op::kPong)}, {QStringLiteral("seq"), frame.control.value(QLatin1String("seq"))}}));
+        return;
+    }
     if (name == QLatin1String(op::kProbe)) {
         connection->send(nk::proto::FrameWriter::control(
             {{QStringLiteral("op"), QLatin1String(op::kProbeOk)}, {QStringLiteral("service"), QStringLiteral("netkorvel-meetingd")}}));

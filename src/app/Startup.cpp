@@ -1,8 +1,11 @@
 #include "Startup.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "center/CameraEngineCalls.h"
 #include "center/CenterDocumentCalls.h"
 #include "center/QNMeetingCenter.h"
+#include "center/QNMeetingUtility.h"
+#include "center/QuickLoginCalls.h"
 #include "diagnosis/FileUtil.h"
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
@@ -17,6 +20,39 @@
 
 namespace nk::app {
 
+namespace {
+
+// The camera engine as the state center asks it.
+class CenterCameraCalls final : public CameraEngineCalls {
+public:
+    qint64 myStatus() override { return VLCameraEngine::sharedInstance()->myStatus(); }
+    void stopCameraPreview() override { VLCameraEngine::sharedInstance()->stopCameraPreview(); }
+};
+
+// The post-join check's quick login, run by the quick-login utility.
+class CenterQuickLogin final : public QuickLoginCalls {
+public:
+    bool recontentLoginOperation(qint32 clientType, const QString& userName, const QString& password, Success success,
+                                 Refusal refusal, Failure failure) override {
+        return QNMeetingUtility::sharedUtility().recontentLoginOperation(
+            clientType, userName, password,
+            [success](QNMeetingUtility::RequestId, const QVariantMap& answer) {
+                if (success) success(answer);
+            },
+            [refusal](QNMeetingUtility::RequestId, const QVariantMap& answer, qint64 code) {
+                if (refusal) refusal(answer, code);
+            },
+            [failure](QNMeetingUtility::RequestId, const QString& error) {
+                if (failure) failure(error);
+            });
+    }
+    QString errorMessage(const QVariant& answer) override {
+        return QNMeetingUtility::errorMessage(answer).value_or(QString());
+    }
+};
+
+}  // namespace
+
 void start() {
     nk::log::installQtMessageHandler();
     nk::MainDispatcher::instance();
@@ -29,6 +65,10 @@ void start() {
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
+    static CenterCameraCalls centerCamera;
+    CameraEngineCalls::install(&centerCamera);
+    static CenterQuickLogin centerQuickLogin;
+    QuickLoginCalls::install(&centerQuickLogin);
     static CenterDocumentCalls centerDocuments;
     DocumentCenterCalls::install(&centerDocuments);
     static DocumentRecords documentRecords;

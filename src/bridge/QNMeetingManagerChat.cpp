@@ -145,8 +145,9 @@ std::string textOf(const VLChatMessage* message) { return message ? stdString(me
 std::string richTextOf(const VLChatMessage* message) {
     return message ? stdString(message->richText()) : std::string();
 }
+// What a participant wrote is theirs: the log keeps its length and first two characters.
 QString shown(const VLChatMessage* message, QString (VLChatMessage::*field)() const) {
-    return message ? (message->*field)() : QString();
+    return nk::log::mask(message ? (message->*field)() : QString());
 }
 
 }  // namespace

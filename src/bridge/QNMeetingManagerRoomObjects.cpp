@@ -190,7 +190,7 @@ bool QNMeetingManager::setCurrentIDC(const QString& idcID) {
 }
 
 bool QNMeetingManager::callPhoneNumber(const QString& strNumber) {
-    LQSDK_LOG(QStringLiteral("strNumber : %1").arg(strNumber));
+    LQSDK_LOG(QStringLiteral("strNumber : %1").arg(nk::log::mask(strNumber)));
     NK_REQUIRE_ROUTINE(false);
     if (strNumber.isEmpty()) {
         LQSDK_LOG(QStringLiteral("strNumber is nil or length 0"));
@@ -200,7 +200,7 @@ bool QNMeetingManager::callPhoneNumber(const QString& strNumber) {
 }
 
 bool QNMeetingManager::cancelCallPhoneNumber(const QString& strNumber) {
-    LQSDK_LOG(QStringLiteral("strNumber : %1").arg(strNumber));
+    LQSDK_LOG(QStringLiteral("strNumber : %1").arg(nk::log::mask(strNumber)));
     NK_REQUIRE_ROUTINE(false);
     if (strNumber.isEmpty()) {
         LQSDK_LOG(QStringLiteral("strNumber is nil or length 0"));

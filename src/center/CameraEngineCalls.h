@@ -3,11 +3,11 @@
 // besides its camera list, which the bridge's CameraCaptureCalls already
 // carries. Main thread only; the stand-in answers 0 and does nothing.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QtGlobal>
 
-class CameraEngineCalls : public BridgeCallSlot<CameraEngineCalls> {
+class CameraEngineCalls : public nk::CallSlot<CameraEngineCalls> {
 public:
     // Bit of myStatus while the camera preview runs.
     static constexpr qint64 kStatusPreview = 0x2;

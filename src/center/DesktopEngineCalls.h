@@ -2,9 +2,9 @@
 // What the state center asks of the desktop-share capture engine
 // (QNDesktopEngine). Main thread only; the stand-in answers false.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
-class DesktopEngineCalls : public BridgeCallSlot<DesktopEngineCalls> {
+class DesktopEngineCalls : public nk::CallSlot<DesktopEngineCalls> {
 public:
     virtual ~DesktopEngineCalls() = default;
     // True while a desktop share runs.

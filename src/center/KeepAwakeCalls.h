@@ -2,9 +2,9 @@
 // The keep-awake object of the application shell (QNScreenSaverHelper).
 // Main thread only; the stand-in does nothing.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
-class KeepAwakeCalls : public BridgeCallSlot<KeepAwakeCalls> {
+class KeepAwakeCalls : public nk::CallSlot<KeepAwakeCalls> {
 public:
     virtual ~KeepAwakeCalls() = default;
     // True keeps the display and the computer awake for the meeting.

@@ -7,7 +7,7 @@
 // main-window banners. Main thread only; the stand-in answers null or false
 // and shows nothing.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,7 @@ class VLBroadcastASStreamDelegate;
 class VLBroadcastDelegate;
 class VLBroadcastVideoDelegate;
 
-class MeetingDispatchCalls : public BridgeCallSlot<MeetingDispatchCalls> {
+class MeetingDispatchCalls : public nk::CallSlot<MeetingDispatchCalls> {
 public:
     virtual ~MeetingDispatchCalls() = default;
 

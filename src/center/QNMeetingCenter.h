@@ -204,6 +204,27 @@ public:
     void fixHandUpUserSessionStatusByUserID(qint64 userID);
     bool isHasUserHandUpInCurrentUserList() const;
 
+    // ---- Room key/values and chat permission (QNMeetingCenterRoomKeys.cpp)
+
+    void broadcastManagerDidReceiveBroadcastInfoKey(const QString& key, qint64 value);
+    // A chat key never delivered counts as allowed.
+    bool broadcastRoomEnablePublicChat() const;
+    bool broadcastRoomEnablePrivateChat() const;
+    void sendUserVideoActiveKeyByUserID(qint64 userID);
+
+    // ---- Host actions (QNMeetingCenterHostActions.cpp) --------------------
+
+    bool isCanChangeUserRoleLecturerByID(qint64 userID) const;
+    // The presenter toggle; the engine's answer, false when nothing was asked.
+    bool lectureTouchUpInsideByUserID(qint64 userID);
+    // Ejects the participant's paired line first.
+    bool ejectUserTouchUpInsideByUserID(qint64 userID);
+    // Opens or closes one participant's audio; the engine's answer to the
+    // last microphone request, false when none was made.
+    bool managerUserAudioTouchUpInside(bool open, qint64 userID);
+    // Closes everybody's audio but the presenters' and hosts'; false does nothing.
+    bool managerMuteAllUserAndTelPhoneAudio(bool mute);
+
     // Empty when the model is sound; otherwise what is wrong, for tests.
     QString checkConsistency() const;
 
@@ -435,6 +456,9 @@ private:
     // Removes the participant from the three raised-hand tables, posting
     // "broadcastManager:handDownUser" when it was listed.
     void removeRaisedHand(qint64 userID);
+    // The "mute.all" reaction; `heldRole` is whether I was presenter or host
+    // when the pair arrived.
+    void applyMuteAll(bool on, bool firstSight, bool heldRole);
     bool isMyTelephoneNumber(qint64 userID, const QString& name, bool compareName) const;
     // The size ladder for a maximum of `maxWidth` by `maxHeight`, written to
     // the two keys.

@@ -6,6 +6,7 @@
 #include "center/KeepAwakeCalls.h"
 #include "center/MeetingDispatchCalls.h"
 #include "center/QNMeetingCenter.h"
+#include "center/QNMeetingUtility.h"
 #include "center/QuickLoginCalls.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
@@ -18,9 +19,6 @@
 namespace centerkeys = nk::centerkeys;
 
 namespace {
-
-// The post-join check logs in as this client type; the joins use 11.
-constexpr qint32 kRecontentClientType = 7;
 
 QString defaultsText(const char* key) { return QNMeetingCenter::userDefaults(QString::fromLatin1(key)).toString(); }
 
@@ -74,7 +72,7 @@ void QNMeetingCenter::checkMeetingCanJoinSuccess(bool rootServerRebooted) {
     if (!userName.isValid() || password.isNull()) return;
     QuickLoginCalls& login = QuickLoginCalls::current();
     const bool sent = login.recontentLoginOperation(
-        kRecontentClientType, userName.toString(), password,
+        QNMeetingUtility::kClientTypeCheck, userName.toString(), password,
         [](const QVariant&) { nk::log::write(QStringLiteral("[center] test recontent is ok!")); },
         [](const QVariant& answer, qint64) {
             const QString text = QuickLoginCalls::current().errorMessage(answer);

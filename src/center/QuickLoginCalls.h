@@ -5,14 +5,14 @@
 // start-up; the stand-in sends nothing and answers false and "". Main
 // thread only; every callback arrives on the main thread.
 
-#include "bridge/BridgeCallSlot.h"
+#include "platform/CallSlot.h"
 
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
 
-class QuickLoginCalls : public BridgeCallSlot<QuickLoginCalls> {
+class QuickLoginCalls : public nk::CallSlot<QuickLoginCalls> {
 public:
     // The answer's "errorCode" is 0 or absent.
     using Success = std::function<void(const QVariant& answer)>;

@@ -96,10 +96,11 @@ std::optional<QByteArray> QNDocCacheData::aniConfigWithDocID(quint64 docID, quin
     return cacheDataWithContentsOfFile(aniFileWithDocID(docID, pageID));
 }
 
-bool QNDocCacheData::write(const std::optional<QByteArray>& data, const QString& path, quint64 docID,
-                           quint64 pageID) {
-    if (!data) return false;
+bool QNDocCacheData::write(const std::optional<QByteArray>& data,
+                           QString (QNDocCacheData::*pathOf)(quint64, quint64), quint64 docID, quint64 pageID) {
+    if (!data) return false;  // touches nothing
     checkCachePathWithDocID(docID, pageID);
+    const QString path = (this->*pathOf)(docID, pageID);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         nk::log::write(QStringLiteral("[doc-cache] cannot open %1: %2").arg(path, file.errorString()));
@@ -118,18 +119,14 @@ bool QNDocCacheData::write(const std::optional<QByteArray>& data, const QString&
 }
 
 bool QNDocCacheData::writePageData(const std::optional<QByteArray>& data, quint64 docID, quint64 pageID) {
-    if (!data) return false;
-    return write(data, pageFileWithDocID(docID, pageID), docID, pageID);
+    return write(data, &QNDocCacheData::pageFileWithDocID, docID, pageID);
 }
 bool QNDocCacheData::writeAniConfig(const std::optional<QByteArray>& data, quint64 docID, quint64 pageID) {
-    if (!data) return false;
-    return write(data, aniFileWithDocID(docID, pageID), docID, pageID);
+    return write(data, &QNDocCacheData::aniFileWithDocID, docID, pageID);
 }
 bool QNDocCacheData::writeThumbData(const std::optional<QByteArray>& data, quint64 docID, quint64 pageID) {
-    if (!data) return false;
-    return write(data, thumbFileWithDocID(docID, pageID), docID, pageID);
+    return write(data, &QNDocCacheData::thumbFileWithDocID, docID, pageID);
 }
 bool QNDocCacheData::writefullTextData(const std::optional<QByteArray>& data, quint64 docID, quint64 pageID) {
-    if (!data) return false;
-    return write(data, fullTextFileWithDocID(docID, pageID), docID, pageID);
+    return write(data, &QNDocCacheData::fullTextFileWithDocID, docID, pageID);
 }

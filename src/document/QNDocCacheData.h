@@ -57,5 +57,6 @@ public:
 private:
     QNDocCacheData() = default;
     QString fileWithDocID(const char* prefix, quint64 docID, quint64 pageID);
-    bool write(const std::optional<QByteArray>& data, const QString& path, quint64 docID, quint64 pageID);
+    bool write(const std::optional<QByteArray>& data, QString (QNDocCacheData::*pathOf)(quint64, quint64),
+               quint64 docID, quint64 pageID);
 };

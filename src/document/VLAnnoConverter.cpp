@@ -218,14 +218,16 @@ std::unique_ptr<LqAnnoBase> dispatchCopy(const VLAnnoBase& from, LqAnnoType type
 
 // ---- Hit tests -----------------------------------------------------------------
 
-int distance(const tagPOINT& a, const tagPOINT& b) {
-    const int64_t dx = int64_t(a.x) - b.x;
-    const int64_t dy = int64_t(a.y) - b.y;
-    return int(std::sqrt(float(dx * dx + dy * dy)));
+// Squares are summed in double: exact for every page-sized value, and no
+// overflow for the far ends of the 32-bit range.
+int64_t distance(const tagPOINT& a, const tagPOINT& b) {
+    const double dx = double(a.x) - b.x;
+    const double dy = double(a.y) - b.y;
+    return int64_t(std::sqrt(float(dx * dx + dy * dy)));
 }
 
 bool lineHit(const tagPOINT& p, const tagPOINT& a, const tagPOINT& b) {
-    const int64_t sum = int64_t(distance(p, a)) + distance(p, b);
+    const int64_t sum = distance(p, a) + distance(p, b);
     const int64_t ab = distance(a, b);
     return ab - 5 < sum && sum < ab + 5;
 }
@@ -236,8 +238,8 @@ bool ellipseHit(const tagPOINT& p, const tagRECT& r) {
     if (a == 0 || b == 0) return false;
     const int64_t cx = (int64_t(r.left) + r.right) / 2;
     const int64_t cy = (int64_t(r.top) + r.bottom) / 2;
-    const int64_t dx = p.x - cx;
-    const int64_t dy = p.y - cy;
+    const double dx = double(p.x) - cx;
+    const double dy = double(p.y) - cy;
     const float v = float(dx * dx) / float(a * a) + float(dy * dy) / float(b * b);
     return 0.5f < v && v < 1.5f;
 }

@@ -22,36 +22,34 @@ QString VLDocPage::annotationKey(qint64 annoID) { return longLongString(annoID);
 
 // ---- Blobs -------------------------------------------------------------------------
 
-bool VLDocPage::cachePageData(const std::optional<QByteArray>& data) {
+bool VLDocPage::cacheBlob(const std::optional<QByteArray>& data, QString (QNDocCacheData::*pathOf)(quint64, quint64),
+                          bool (QNDocCacheData::*write)(const std::optional<QByteArray>&, quint64, quint64),
+                          QString& path, quint64& length) {
     QNDocCacheData* cache = QNDocCacheData::shareDocumentCache();
-    m_pageDataFilePath = cache->pageFileWithDocID(m_docID, m_pageID);
-    cache->writePageData(data, m_docID, m_pageID);
-    m_pageDataFileLength = data ? quint64(data->size()) : 0;
+    path = (cache->*pathOf)(m_docID, m_pageID);
+    (cache->*write)(data, m_docID, m_pageID);
+    length = data ? quint64(data->size()) : 0;
     return true;
+}
+
+bool VLDocPage::cachePageData(const std::optional<QByteArray>& data) {
+    return cacheBlob(data, &QNDocCacheData::pageFileWithDocID, &QNDocCacheData::writePageData, m_pageDataFilePath,
+                     m_pageDataFileLength);
 }
 
 bool VLDocPage::cacheAniCfgData(const std::optional<QByteArray>& data) {
-    QNDocCacheData* cache = QNDocCacheData::shareDocumentCache();
-    m_aniCfgFilePath = cache->aniFileWithDocID(m_docID, m_pageID);
-    cache->writeAniConfig(data, m_docID, m_pageID);
-    m_aniCfgFileLength = data ? quint64(data->size()) : 0;
-    return true;
+    return cacheBlob(data, &QNDocCacheData::aniFileWithDocID, &QNDocCacheData::writeAniConfig, m_aniCfgFilePath,
+                     m_aniCfgFileLength);
 }
 
 bool VLDocPage::cacheThumbData(const std::optional<QByteArray>& data) {
-    QNDocCacheData* cache = QNDocCacheData::shareDocumentCache();
-    m_thumbDataFilePath = cache->thumbFileWithDocID(m_docID, m_pageID);
-    cache->writeThumbData(data, m_docID, m_pageID);
-    m_thumbDataFileLength = data ? quint64(data->size()) : 0;
-    return true;
+    return cacheBlob(data, &QNDocCacheData::thumbFileWithDocID, &QNDocCacheData::writeThumbData, m_thumbDataFilePath,
+                     m_thumbDataFileLength);
 }
 
 bool VLDocPage::cacheFullTextData(const std::optional<QByteArray>& data) {
-    QNDocCacheData* cache = QNDocCacheData::shareDocumentCache();
-    m_fullTextDataFilePath = cache->fullTextFileWithDocID(m_docID, m_pageID);
-    cache->writefullTextData(data, m_docID, m_pageID);
-    m_fullTextDataFileLength = data ? quint64(data->size()) : 0;
-    return true;
+    return cacheBlob(data, &QNDocCacheData::fullTextFileWithDocID, &QNDocCacheData::writefullTextData,
+                     m_fullTextDataFilePath, m_fullTextDataFileLength);
 }
 
 // ---- Merge -------------------------------------------------------------------------

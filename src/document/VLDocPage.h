@@ -19,6 +19,7 @@
 #include <optional>
 
 class LqPage;
+class QNDocCacheData;
 class VLAnnoBase;
 class VLHitAnnoDelegate;
 
@@ -133,6 +134,9 @@ public:
     Annotation hitAnnoByPoint(QPointF viewPoint, const QPointF* pagePoint) const;
 
 private:
+    bool cacheBlob(const std::optional<QByteArray>& data, QString (QNDocCacheData::*pathOf)(quint64, quint64),
+                   bool (QNDocCacheData::*write)(const std::optional<QByteArray>&, quint64, quint64), QString& path,
+                   quint64& length);
     static bool isMine(const VLAnnoBase& anno);
     static void insert(AnnotationList& list, AnnotationMap& map, const Annotation& anno, bool protectMine);
     static void remove(AnnotationList& list, AnnotationMap& map, qint64 annoID);

@@ -20,6 +20,15 @@ using nk::proto::PageFormat;
 namespace {
 
 constexpr int kLevelPeriodMs = 1000;
+
+// No audio is captured or played here: a stepped wave on the meters' scale
+// (0..100) stands in for speech, shifted per participant so that the meters
+// do not all move together.
+uint16_t speechLevel(uint32_t step, int64_t who) {
+    static constexpr uint16_t kWave[] = {10, 35, 60, 85, 100, 75, 50, 25};
+    constexpr uint64_t kSteps = sizeof kWave / sizeof kWave[0];
+    return kWave[(uint64_t(step) + uint64_t(who)) % kSteps];
+}
 constexpr int kPlayingPeriodMs = 500;
 constexpr int kDocumentPages = 3;
 constexpr QSize kGeneratedPageSize(800, 600);
@@ -742,14 +751,25 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
     return false;
 }
 
+void FamilySession::reportLevels(uint32_t step) {
+    // A muted microphone is silent; a participant's level follows the status
+    // bits the relay reported for its microphone.
+    if (m_micOpen && m_sinks.audio) m_sinks.audio->OnAudioMicLevel(m_micMute ? 0 : speechLevel(step, me()));
+    if (m_speakerOpen && m_sinks.audio) m_sinks.audio->OnAudioSpeakerLevel(m_speakerMute ? 0 : speechLevel(step, 0));
+    std::vector<std::pair<int64_t, uint16_t>> speakers;
+    m_room.participants().forEach([&](const UserInfo& user) {
+        if (user.userID == me() || !user.IsAudioOpen()) return;
+        speakers.emplace_back(user.userID, user.IsAudioMute() ? 0 : speechLevel(step, user.userID));
+    });
+    for (const auto& [id, level] : speakers)
+        if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerLevel(level, id);
+}
+
 void FamilySession::tick() {
     if (!inMeeting()) return;
     if (!m_levelClock.isValid() || m_levelClock.elapsed() >= kLevelPeriodMs) {
         m_levelClock.start();
-        // A gentle synthetic wave: no audio is captured or played here.
-        const auto level = uint16_t((m_levelStep++ % 8) * 4000);
-        if (m_micOpen && !m_micMute && m_sinks.audio) m_sinks.audio->OnAudioMicLevel(level);
-        if (m_speakerOpen && m_sinks.audio) m_sinks.audio->OnAudioSpeakerLevel(level);
+        reportLevels(m_levelStep++);
     }
     for (auto& [id, p] : m_items) {
         if (!p.running || !p.clock.isValid()) continue;

@@ -105,6 +105,7 @@ private:
     void startCapture();
     void stopCapture();
     void pullDesktop();
+    void reportLevels(uint32_t step);
     void onDocOpen(const QJsonObject& m);
     void onAnnoAdd(const QJsonObject& m);
     void onAnnoRemove(const QJsonObject& m);

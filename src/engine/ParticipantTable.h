@@ -22,6 +22,11 @@ public:
     void remove(int64_t id);
     void clear() { m_users.clear(); }
     size_t size() const { return m_users.size(); }
+    // Every record, in id order.
+    template <typename Visit>
+    void forEach(Visit visit) const {
+        for (const auto& entry : m_users) visit(*entry.second);
+    }
 
 private:
     std::map<int64_t, std::unique_ptr<UserInfo>> m_users;

@@ -52,6 +52,8 @@ RelayLink::~RelayLink() {
 void RelayLink::start(const QString& host, quint16 port) {
     stop();
     m_stopping = false;
+    m_bytesSent = 0;
+    m_bytesReceived = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_outbox.clear();
@@ -192,7 +194,10 @@ void RelayLink::serve(int fd) {
                 push({Inbound::Kind::Closed, {}, QStringLiteral("write failed: %1").arg(errnoText(errno))});
                 return;
             }
-            if (sent > 0) written += sent;
+            if (sent > 0) {
+                written += sent;
+                m_bytesSent += uint64_t(sent);
+            }
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
@@ -205,6 +210,7 @@ void RelayLink::serve(int fd) {
                 push({Inbound::Kind::Closed, {}, QStringLiteral("read failed: %1").arg(errnoText(errno))});
                 return;
             }
+            m_bytesReceived += uint64_t(got);
             reader.append(buffer, got);
             nk::proto::Frame frame;
             for (;;) {

@@ -48,6 +48,9 @@ public:
     bool running() const { return m_thread.joinable(); }
 
     void send(const QByteArray& frame);
+    // The bytes written to and read from the socket since start().
+    uint64_t bytesSent() const { return m_bytesSent.load(); }
+    uint64_t bytesReceived() const { return m_bytesReceived.load(); }
     std::deque<Inbound> take();
 
     // The log line of a queue that dropped `count` media frames.
@@ -65,6 +68,8 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
+    std::atomic<uint64_t> m_bytesSent{0};
+    std::atomic<uint64_t> m_bytesReceived{0};
     int m_wakeFds[2] = {-1, -1};
     std::mutex m_mutex;
     MediaQueue<QByteArray, WireFrameMeasure> m_outbox;

@@ -21,6 +21,29 @@ int8_t flag(const QJsonObject& m, const char* field) {
     return v.isBool() ? int8_t(v.toBool()) : int8_t(v.toInteger() != 0);
 }
 
+// A control message as the trace shows it: what participants wrote and the
+// telephone numbers they called masked, also a telephone participant's name
+// and user id, which are its number.
+QString traced(QJsonObject m) {
+    for (const char* field : {"text", "rich", "extra", "number", "names"})
+        if (m.value(QLatin1String(field)).isString())
+            m.insert(QLatin1String(field), EngineLog::mask(m.value(QLatin1String(field)).toString()));
+    auto maskUser = [](QJsonObject user) {
+        if (user.value(QLatin1String("userType")).toInt() == 12) {
+            user.insert(QStringLiteral("name"), EngineLog::mask(user.value(QLatin1String("name")).toString()));
+            user.insert(QStringLiteral("id"), EngineLog::mask(QString::number(user.value(QLatin1String("id")).toInteger())));
+        }
+        return user;
+    };
+    if (m.value(QLatin1String("user")).isObject()) m.insert(QStringLiteral("user"), maskUser(m.value(QLatin1String("user")).toObject()));
+    if (m.value(QLatin1String("users")).isArray()) {
+        QJsonArray users;
+        for (const QJsonValue& v : m.value(QLatin1String("users")).toArray()) users.append(maskUser(v.toObject()));
+        m.insert(QStringLiteral("users"), users);
+    }
+    return QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
+}
+
 STATE stateOf(int value) {
     STATE state;
     state.value = uint8_t(value);
@@ -29,7 +52,7 @@ STATE stateOf(int value) {
 
 }  // namespace
 
-RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link) : m_sinks(sinks), m_link(link) {}
+RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link) : m_sinks(sinks), m_link(link), m_network(sinks, link) {}
 
 void RoomSession::begin(const nk::proto::LaunchCode& code) {
     reset();
@@ -41,6 +64,7 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
 
 void RoomSession::reset() {
     m_phase = Phase::Idle;
+    m_network.stop();
     if (m_families) m_families->reset(false);
     if (m_board) m_board->reset();
     m_myId = 0;
@@ -98,7 +122,7 @@ void RoomSession::onInbound(RelayLink::Inbound& inbound) {
     const QJsonObject& m = inbound.frame.control;
     const QString name = m.value(QLatin1String("op")).toString();
     if (EngineLog::enabled(EngineLog::Trace))
-        EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact))));
+        EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(traced(m)));
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) {
         if (inMeeting() || m_phase == Phase::Leaving) {
@@ -137,6 +161,7 @@ const std::map<QString, RoomSession::Handler>& RoomSession::handlers() {
         {QLatin1String(op::kWebLayout), &RoomSession::onWebLayout},
         {QLatin1String(op::kWebPushQuantity), &RoomSession::onWebPushQuantity},
         {QLatin1String(op::kWebPushList), &RoomSession::onWebPushList},
+        {QLatin1String(op::kPong), &RoomSession::onPong},
     };
     return table;
 }
@@ -251,6 +276,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
     EngineLog::write(EngineLog::Info, QStringLiteral("==== joined meeting %1 as user %2 with %3 participants ====")
                                           .arg(m_code.meeting).arg(m_myId).arg(order.size()));
 
+    m_network.start();
     // The join burst, in the order the client expects it; each step looks the sink up
     // again because the client may remove one from inside an event.
     if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_OK, m_myId, 0);
@@ -265,7 +291,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
     if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(1);
     if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(1);
     if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);
-    if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(0);
+    if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(flag(m, "phoneService"));
     if (m_families && inMeeting()) {
         QJsonObject media = m.value(QLatin1String("media")).toObject();
         QJsonArray cameras;
@@ -279,6 +305,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
 
 void RoomSession::leftMeeting(LeaveReason reason) {
     m_phase = Phase::Welcomed;
+    m_network.stop();
     if (m_families) m_families->reset(true);
     m_participants.clear();
     m_tokens.clear();

@@ -7,6 +7,7 @@
 // only place that calls sinks; no locking.
 
 #include "EventSinks.h"
+#include "NetworkMeter.h"
 #include "ParticipantTable.h"
 #include "RelayLink.h"
 #include "engine/protocol/LaunchCode.h"
@@ -38,6 +39,8 @@ public:
     void begin(const nk::proto::LaunchCode& code);
     void reset();
     void onInbound(RelayLink::Inbound& inbound);
+    // Periodic work of a heartbeat: the network reports.
+    void tick() { m_network.tick(); }
 
     Phase phase() const { return m_phase; }
     bool inMeeting() const { return m_phase == Phase::Joined; }
@@ -84,6 +87,7 @@ private:
     void onWebLayout(const QJsonObject& m);
     void onWebPushQuantity(const QJsonObject& m);
     void onWebPushList(const QJsonObject& m);
+    void onPong(const QJsonObject& m) { m_network.onPong(m); }
 
     void confirmModules();
     void setPublishState(int state, int64_t seconds);
@@ -105,6 +109,7 @@ private:
     int32_t m_cameras = 0;
     FamilySession* m_families = nullptr;
     BoardSession* m_board = nullptr;
+    NetworkMeter m_network;
 };
 
 }  // namespace nk::engine

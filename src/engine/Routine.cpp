@@ -70,6 +70,7 @@ void Routine::heartBeat() {
         RelayLink::Inbound inbound = m_backlog.popFront();
         m_session.onInbound(inbound);
     }
+    if (!m_silenced) m_session.tick();
     if (!m_silenced) m_families.tick();
     m_inHeartBeat = false;
 }

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 
 #include <cstring>
 #include <new>
@@ -35,16 +36,24 @@ QByteArray copyOf(const uint8_t* data, uint64_t size) {
 
 VLVideoRender::VLVideoRender() {
     m_observer.moveToThread(nk::MainDispatcher::instance()->thread());
-    nk::MainDispatcher::post(&m_observer, [this] {
-        nk::NotificationCenter::defaultCenter().addObserver(QStringLiteral("applicationReachabilityDidChanged:"),
-                                                            &m_observer, [this](const nk::Notification&) {
-                                                                reachabilityChanged();
-                                                            });
-    });
+    nk::MainDispatcher::post(&m_observer, [this] { observeReachability(); });
+}
+
+void VLVideoRender::observeReachability() {
+    auto& center = nk::NotificationCenter::defaultCenter();
+    center.removeObserver(&m_observer, QStringLiteral("applicationReachabilityDidChanged:"));
+    center.addObserver(QStringLiteral("applicationReachabilityDidChanged:"), &m_observer,
+                       [this](const nk::Notification&) { reachabilityChanged(); });
 }
 
 VLVideoRender* VLVideoRender::sharedInstance() {
     static VLVideoRender* instance = new VLVideoRender;
+    // The test reset clears the notification centre first; the renderer then
+    // observes again.
+    static const bool resettable = (nk::addTestReset("VLVideoRender", nk::TestResetKind::Singleton,
+                                                     [] { instance->observeReachability(); }),
+                                    true);
+    (void)resettable;
     return instance;
 }
 

@@ -16,37 +16,25 @@ QString plainText(const VLChatMessageInfo& message) {
     return out;
 }
 
-class StandInProvider : public QNChatPreviewProvider {
-public:
-    QSizeF richTextSize(const VLChatMessageInfo& message, double width) override {
-        return QNAlertTextHelper::textSizeWithBoundsWidth(width, plainText(message), NSContorlUtility::systemFont(12));
-    }
-    QNView* makePreviewRow(const VLChatMessageInfo& message, const QRectF& frame, const QRectF& textFrame,
-                           QWidget* parent) override {
-        auto* row = new QNView(frame, parent);
-        auto* header = new QNBaseLabel(QRectF(20, frame.height() - 22, frame.width() - 20, 22), row);
-        header->setFont(NSContorlUtility::systemFont(12));
-        header->setTextColor(QColor(3, 100, 189));
-        header->setText(QStringLiteral("%1 对 %2 说：").arg(message.senderUserName(), message.receiveUserName()));
-        // The text view's frame is given in the row's flipped terms.
-        const QRectF text(textFrame.x(), frame.height() - textFrame.y() - textFrame.height(), textFrame.width(),
-                          textFrame.height());
-        auto* body = new QNBaseLabel(text, row);
-        body->setNumberOfLines(0);
-        body->setLineBreakMode(QNBaseLabel::WordWrap);
-        body->setFont(NSContorlUtility::systemFont(12));
-        body->setText(plainText(message));
-        return row;
-    }
-};
-
-QNChatPreviewProvider* g_provider = nullptr;
-
 }  // namespace
 
-QNChatPreviewProvider& QNChatPreviewProvider::current() {
-    static StandInProvider standIn;
-    return g_provider ? *g_provider : standIn;
+QSizeF QNChatPreviewProvider::richTextSize(const VLChatMessageInfo& message, double width) {
+    return QNAlertTextHelper::textSizeWithBoundsWidth(width, plainText(message), NSContorlUtility::systemFont(12));
 }
 
-void QNChatPreviewProvider::registerProvider(QNChatPreviewProvider* provider) { g_provider = provider; }
+QNView* QNChatPreviewProvider::makePreviewRow(const VLChatMessageInfo& message, const QRectF& frame,
+                                              const QRectF& textFrame, QWidget* parent) {
+    auto* row = new QNView(frame, parent);
+    auto* header = new QNBaseLabel(QRectF(20, frame.height() - 22, frame.width() - 20, 22), row);
+    header->setFont(NSContorlUtility::systemFont(12));
+    header->setTextColor(QColor(3, 100, 189));
+    header->setText(QStringLiteral("%1 对 %2 说：").arg(message.senderUserName(), message.receiveUserName()));
+    const QRectF text(textFrame.x(), frame.height() - textFrame.y() - textFrame.height(), textFrame.width(),
+                      textFrame.height());
+    auto* body = new QNBaseLabel(text, row);
+    body->setNumberOfLines(0);
+    body->setLineBreakMode(QNBaseLabel::WordWrap);
+    body->setFont(NSContorlUtility::systemFont(12));
+    body->setText(plainText(message));
+    return row;
+}

@@ -1,9 +1,12 @@
 #pragma once
 // What the chat preview popover needs of the chat subsystem: the size of a
 // message's rich text at a width limit, and a preview row laying the
-// message out like a chat-panel row. The chat subsystem registers the real
-// provider at start-up; until then a stand-in measures the plain text and
-// shows sender, receiver and text in labels. Main thread.
+// message out like a chat-panel row. The chat panel installs the real
+// provider (QNChatPreviewProvider::install); the stand-in, this class's own
+// operations, measures the plain text and shows sender, receiver and text
+// in labels. Main thread.
+
+#include "platform/CallSlot.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -12,17 +15,13 @@ class QNView;
 class QWidget;
 class VLChatMessageInfo;
 
-class QNChatPreviewProvider {
+class QNChatPreviewProvider : public nk::CallSlot<QNChatPreviewProvider> {
 public:
     virtual ~QNChatPreviewProvider() = default;
     // The bounding size of the message's rich text wrapped at `width`.
-    virtual QSizeF richTextSize(const VLChatMessageInfo& message, double width) = 0;
+    virtual QSizeF richTextSize(const VLChatMessageInfo& message, double width);
     // A preview-only row for the message at `frame`, its text view at
-    // `textFrame` (both in the row's parent's terms and the row's own).
+    // `textFrame` (in the row's flipped terms, as a chat cell places it).
     virtual QNView* makePreviewRow(const VLChatMessageInfo& message, const QRectF& frame, const QRectF& textFrame,
-                                   QWidget* parent) = 0;
-
-    static QNChatPreviewProvider& current();
-    // Null restores the stand-in.
-    static void registerProvider(QNChatPreviewProvider* provider);
+                                   QWidget* parent);
 };

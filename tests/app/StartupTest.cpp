@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 #include "app/Startup.h"
 #include "bridge/DiagnosisFiles.h"
+#include "bridge/DocumentManagerCalls.h"
+#include "bridge/DocumentRecordCalls.h"
 #include "bridge/VideoRenderCalls.h"
+#include "document/DocumentCenterCalls.h"
 #include "platform/CallSlot.h"
 #include "records/LodEngineRequests.h"
 
@@ -17,13 +20,17 @@ TEST(Startup, NamesEachInterfaceOnItsStandInAndAnnouncesNoGuards) {
     EXPECT_TRUE(DiagnosisFiles::isInstalled());
     EXPECT_TRUE(VideoRenderCalls::isInstalled());
     EXPECT_TRUE(LodEngineRequests::isInstalled());
+    EXPECT_TRUE(DocumentManagerCalls::isInstalled());
+    EXPECT_TRUE(DocumentRecordCalls::isInstalled());
+    EXPECT_TRUE(DocumentCenterCalls::isInstalled());
     const std::vector<std::string> standIns = nk::callslot::namesOnStandIn();
     EXPECT_FALSE(standIns.empty());
     for (const std::string& name : standIns)
         EXPECT_EQ(log.count(QStringLiteral("Upward calls: %1 answers through its stand-in").arg(name.c_str())), 1)
             << name;
     EXPECT_EQ(log.count("answers through its stand-in"), int(standIns.size()));
-    for (const char* installed : {"DiagnosisFiles", "VideoRenderCalls", "DesktopShareRenderCalls", "LodEngineRequests"})
+    for (const char* installed : {"DiagnosisFiles", "VideoRenderCalls", "DesktopShareRenderCalls", "LodEngineRequests",
+                                  "DocumentManagerCalls", "DocumentRecordCalls", "DocumentCenterCalls"})
         EXPECT_EQ(log.count(QStringLiteral("Upward calls: %1 ").arg(installed)), 0) << installed;
 
     EXPECT_EQ(log.count("test NSView version"), 0);

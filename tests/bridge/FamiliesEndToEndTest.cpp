@@ -142,7 +142,8 @@ public:
     // Chat.
     void didReceivePrivateMessageFromUser(QNMeetingManager*, const VLBroadcastChatDelegate::Message& m,
                                           const VLBroadcastChatDelegate::User& u) override {
-        entries << QStringLiteral("private(%1, %2)").arg(u->userID()).arg(m->text());
+        // The rich text is what the chat list shows.
+        entries << QStringLiteral("private(%1, %2)").arg(u->userID()).arg(m->richText());
     }
     // Live-on-demand media.
     void didLodResourceAdd(QNMeetingManager*, const Item& item) override {
@@ -319,7 +320,10 @@ TEST_F(FamiliesEndToEnd, APrivateMessageReachesOnlyItsTarget) {
     const qint64 targetId = target.joinedUserId();
     ASSERT_NE(targetId, 0);
     ASSERT_NE(bystander.joinedUserId(), 0);
-    ASSERT_TRUE(arrived(QStringLiteral("private(%1, 回复)").arg(targetId))) << dump();
+    ASSERT_TRUE(arrived(QStringLiteral("private(%1, <SPAN style =\"FONT-STYLE: normal; COLOR: #333333; FONT-SIZE: 10pt; "
+                                       "FONT-WEIGHT: normal\">回复</SPAN>)")
+                            .arg(targetId)))
+        << dump();
 
     VLChatMessage message;
     message.setText(QStringLiteral("<span>只给你</span>"));

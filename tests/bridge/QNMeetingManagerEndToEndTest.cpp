@@ -146,8 +146,8 @@ TEST(QNMeetingManagerEndToEnd, ConnectsJoinsSeesTheBotReceivesRoomDataAndLeaves)
     QNMeetingManager::resetForTests();
 }
 
-// Releasing the engine left the renderer pushing into the engine's freed
-// frame input and the camera open.
+// Before the engine goes, the renderer stops feeding its frame input and the
+// camera closes: a renderer still pushing finds no sink.
 TEST(QNMeetingManagerEndToEnd, InvalidateStopsTheCameraAndNoFrameReachesTheReleasedEngine) {
     EngineLibrary::install(EngineLibrary::linked());
     QNMeetingManager::resetForTests();

@@ -8,6 +8,7 @@
 #include "RecordingDispatch.h"
 #include "records/QNContactHandUpItem.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +72,11 @@ protected:
             center->activeVideoUserList().insert(id, id);
         for (const QString& id : texts(setup.value(QLatin1String("activeLodVideoUserList"))))
             center->activeLodVideoUserList().insert(id, id);
+        if (setup.contains(QLatin1String("hostPassword"))) {
+            center->loginInfoDictionary().insert(QStringLiteral("hPcode"), setup.value(QLatin1String("hostPassword")).toString());
+            nk::CredentialStore::standard().setSecret(QStringLiteral("testLoginPassword"),
+                                                      setup.value(QLatin1String("joinPassword")).toString());
+        }
         for (const QString& number : texts(setup.value(QLatin1String("callTelphoneJoinNumber"))))
             center->callTelphoneJoinNumber().insert(number, QStringLiteral("NO"));
     }
@@ -90,6 +96,12 @@ protected:
         if (name == QLatin1String("myTelphoneID")) return QString::number(center->myTelphoneID());
         if (name == QLatin1String("myTelphoneIsActivate")) return QString::number(center->myTelphoneIsActivate());
         if (name == QLatin1String("myTelphoneNumber")) return center->myTelphoneNumber();
+        if (name == QLatin1String("isAllMuteState")) return QString::number(center->isAllMuteState());
+        if (name == QLatin1String("firstMuteAll")) return QString::number(center->firstMuteAll());
+        if (name == QLatin1String("broadcastLocked")) return QString::number(center->broadcastLocked());
+        if (name == QLatin1String("publicChat")) return QString::number(center->broadcastRoomEnablePublicChat());
+        if (name == QLatin1String("privateChat")) return QString::number(center->broadcastRoomEnablePrivateChat());
+        if (name.startsWith(QLatin1String("key:"))) return center->broadcastKeyValues().value(name.mid(4), "none");
         if (name == QLatin1String("isMyUserIDIsHandUp")) return QString::number(center->isMyUserIDIsHandUp());
         if (name == QLatin1String("isHasUserHandUpInCurrentUserList"))
             return QString::number(center->isHasUserHandUpInCurrentUserList());
@@ -135,6 +147,11 @@ protected:
             center->broadcastManagerHandDownUser(step.value(QLatin1String("id")).toInteger());
         } else if (what == QLatin1String("list")) {
             journal.add(QStringLiteral("list(%1)").arg(center->getCurrentUserListArray().join(',')));
+        } else if (what == QLatin1String("roomKey")) {
+            center->broadcastManagerDidReceiveBroadcastInfoKey(step.value(QLatin1String("key")).toString(),
+                                                               step.value(QLatin1String("value")).toInteger());
+            // The banners are queued: they show once the event has been handled.
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         } else if (what == QLatin1String("setTelphoneNumber")) {
             center->setMyTelphoneNumber(step.value(QLatin1String("number")).toString());
         } else {
@@ -177,7 +194,8 @@ protected:
 TEST_P(CenterReplayTest, StepsCauseTheirNotificationsAndRequests) { replay(QString::fromLatin1(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CenterReplayTest,
-                         ::testing::Values("participants.json", "roles.json", "telephone.json", "hands.json"),
+                         ::testing::Values("participants.json", "roles.json", "telephone.json", "hands.json",
+                                           "roomkeys.json", "roomkeys_host.json"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

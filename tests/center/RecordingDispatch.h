@@ -18,6 +18,7 @@
 #include "center/MeetingWindowViewCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "platform/NotificationCenter.h"
+#include "records/VLUserInfo.h"
 
 #include <QObject>
 #include <QStringList>
@@ -161,6 +162,9 @@ public:
     }
     void didUserQuitVideo(QNMeetingManager*, qint64 userID) override {
         add(QStringLiteral("didUserQuitVideo(%1)").arg(userID));
+    }
+    void didSetVideoActive(QNMeetingManager*, const std::shared_ptr<VLUserInfo>& user, bool active) override {
+        add(QStringLiteral("didSetVideoActive(%1, %2)").arg(user ? QString::number(user->userID()) : "none").arg(active));
     }
     void didInactivateDesktopShare(QNMeetingManager*) override { add(QStringLiteral("didInactivateDesktopShare")); }
 

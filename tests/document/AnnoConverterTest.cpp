@@ -251,6 +251,17 @@ TEST(AnnoConverterTest, HitTestTable) {
         EXPECT_EQ(c.anno->annoPtr(), nullptr) << c.what;
         EXPECT_FALSE(c.anno->deletePtr()) << c.what;
     }
+    // Coordinates at the ends of the 32-bit range: an answer, not an overflow.
+    auto far = std::make_shared<VLAnnoLine>();
+    far->setType(VLAnnoBase::kTypeLine);
+    far->setStartPoint({-2147483648.0, -2147483648.0});
+    far->setEndPoint({2147483647.0, 2147483647.0});
+    auto wide = std::make_shared<VLAnnoCircle>();
+    wide->setType(VLAnnoBase::kTypeCircle);
+    wide->setRect(QRectF(-2147483648.0, 0, 2, 2));
+    const QPointF corner(2147483647.0, -2147483648.0);
+    EXPECT_FALSE(VLAnnoConverter::hitTestAnno(far.get(), {}, &corner));
+    EXPECT_FALSE(VLAnnoConverter::hitTestAnno(wide.get(), {}, &corner));
     EXPECT_FALSE(VLAnnoConverter::hitTestAnno(nullptr, {}, nullptr));
     EXPECT_FALSE(VLAnnoConverter::hitTestAnno(line.get(), {}, nullptr));
 }

@@ -4,14 +4,11 @@
 // recording engine takes an accepted add as ours does: it keeps the record
 // until the document closes and reads only the id of a remove.
 
-#include "FakeEngineTest.h"
-#include "FakeMeetingCenter.h"
+#include "ManagerOnFakeEngine.h"
 
-#include "document/DocumentRecords.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLAnnoConverter.h"
 #include "document/VLDocDocument.h"
-#include "document/VLDocManager.h"
 #include "document/VLDocPage.h"
 
 #include <LqRoutine/LqAnnotation.h>
@@ -20,23 +17,15 @@
 
 namespace {
 
-class AnnotationOwnershipTest : public FakeEngineTest {
+class AnnotationOwnershipTest : public ManagerOnFakeEngine {
 protected:
     void SetUp() override {
-        FakeEngineTest::SetUp();
-        manager->checkRoutineInstance();
-        engine = FakeEngine::current();
-        ASSERT_TRUE(engine);
+        ManagerOnFakeEngine::SetUp();
         engine->onDocAddAnnotation = [this](uint32_t, uint32_t, LqAnnoBase* anno) {
             anno->id(nextId++);
             const auto answer = engine->boolAnswers.find("DocAddAnnotation");
             if (answer == engine->boolAnswers.end() || answer->second) held.emplace_back(anno);
         };
-        VLDocManager::resetForTests();
-        docs = VLDocManager::shareDocumentManager();
-        DocumentManagerCalls::install(docs);
-        DocumentRecordCalls::install(&records);
-        center.myID = 7;
         center.lecturer = true;
         auto doc = std::make_shared<VLDocDocument>();
         doc->setDocID(3);
@@ -49,24 +38,17 @@ protected:
     void TearDown() override {
         docs->OnDocClosed(3);
         held.clear();  // the engine's records go with their document
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
-        VLDocManager::resetForTests();
-        FakeEngineTest::TearDown();
+        ManagerOnFakeEngine::TearDown();
     }
     std::shared_ptr<VLAnnoLine> drawn() {
         auto line = std::make_shared<VLAnnoLine>();
         line->setType(VLAnnoBase::kTypeLine);
         line->setDocID(3);
-        line->setOwnerID(7);
+        line->setOwnerID(kMe);
         line->setAddBySelf(true);
         return line;
     }
 
-    FakeRoutine* engine = nullptr;
-    VLDocManager* docs = nullptr;
-    DocumentRecords records;
-    FakeMeetingCenter center;
     std::vector<std::unique_ptr<LqAnnoBase>> held;
     int64_t nextId = 100;
 };

@@ -4,12 +4,10 @@
 // annotation requests with their ownership.
 
 #include "DocumentFakes.h"
-#include "FakeEngineTest.h"
-#include "FakeMeetingCenter.h"
+#include "ManagerOnFakeEngine.h"
 #include "TestSupport.h"
 
 #include "bridge/IDocEventOSX.h"
-#include "document/DocumentRecords.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
@@ -19,12 +17,12 @@
 #include <LqRoutine/LqDocument.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QObject>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr qint64 kMe = 7;
 constexpr qint64 kOther = 8;
 
 std::shared_ptr<VLDocDocument> document(qint64 id, int pages, qint64 owner = kOther, const QString& name = "a.pdf") {
@@ -63,19 +61,11 @@ std::shared_ptr<VLAnnoFreePenEx> stroke(qint64 id, quint8 stepType, bool highlig
     return s;
 }
 
-class DocManagerTest : public FakeEngineTest {
+class DocManagerTest : public ManagerOnFakeEngine {
 protected:
     void SetUp() override {
-        FakeEngineTest::SetUp();
-        manager->checkRoutineInstance();
-        engine = FakeEngine::current();
-        ASSERT_TRUE(engine);
-        VLDocManager::resetForTests();
-        docs = VLDocManager::shareDocumentManager();
+        ManagerOnFakeEngine::SetUp();
         docs->setDocumentView(&view);
-        DocumentManagerCalls::install(docs);
-        DocumentRecordCalls::install(&records);
-        center.myID = kMe;
         // Notifications queued by earlier tests are delivered before we listen.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -87,26 +77,15 @@ protected:
                                                                     payloads << n.object.value_or(QVariantMap());
                                                                 });
     }
-    void TearDown() override {
-        EXPECT_EQ(docs->checkConsistency(), "");
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
-        VLDocManager::resetForTests();
-        FakeEngineTest::TearDown();
-    }
 
     void open(const std::shared_ptr<VLDocDocument>& doc) { docs->OnDocOpened(doc); }
     std::vector<std::string> engineCalls(const char* name) { return engine->texts(name); }
 
-    FakeRoutine* engine = nullptr;
-    VLDocManager* docs = nullptr;
     RecordingView view;
-    FakeMeetingCenter center;
     FakePlayer player;
     QStringList titleLog;
     FakeTitle title{&titleLog};
     FakeDocumentCenter pendingNames;
-    DocumentRecords records;
     QObject context;
     QStringList posted;
     QList<QVariantMap> payloads;
@@ -365,8 +344,8 @@ TEST_F(DocManagerTest, RemovingLeavesOwnershipWithTheRecordAndClearingNeedsNoRol
     EXPECT_TRUE(engineCalls("DocRemoveAnnotation").empty());
 
     // The engine reads the record's id only and never takes it, so the record
-    // keeps the engine record it built for the request (the design's
-    // hand-over after a remove would leak it here).
+    // keeps the engine record it built for the request: clearing its flag
+    // after an accepted remove, as after an add, would leak that record.
     const auto mine = line(3, kMe, 5);
     EXPECT_EQ(docs->removeAnnotation(mine, 3, 0), QVariantMap());
     EXPECT_TRUE(mine->deletePtr());
@@ -401,4 +380,14 @@ TEST_F(DocManagerTest, MyRemovedUploadIsDeletedOnTheServerInsteadOfStored) {
     docs->deleteAllDocumentsWhenMeetingTerminated();
     EXPECT_EQ(engineCalls("DocClose").size(), 5u);
     EXPECT_EQ(docs->documents().size(), 3);
+}
+
+TEST_F(DocManagerTest, MyLeaveRemovesThePageCache) {
+    open(document(3, 1));
+    ASSERT_TRUE(docs->getDocPage(3, 0)->cachePageData(QByteArray("movie")));
+    const QString file = docs->getDocPage(3, 0)->pageDataFilePath();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    nk::NotificationCenter::defaultCenter().post(QStringLiteral("broadcastManager:didSelfLeaveBroadcastFor:"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
 }

@@ -20,20 +20,11 @@
 #include "document/VLDocPage.h"
 #include "platform/UserDefaults.h"
 
-#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
 
 using nk::test::BotProcess;
-
-qint64 botId(BotProcess& bot) {
-    if (!bot.waitFor(QStringLiteral("OnRoomJoin"), {{"result", 0}}, 15000)) return 0;
-    for (const QString& line : bot.lines())
-        if (line.startsWith(QLatin1String("OnRoomJoin ")))
-            return QJsonDocument::fromJson(line.mid(11).toUtf8()).object().value("me").toInteger();
-    return 0;
-}
 
 class DocumentEndToEnd : public ::testing::Test {
 protected:
@@ -85,7 +76,7 @@ protected:
 
 TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
     BotProcess reader(botArgs(QStringLiteral("reader")));
-    ASSERT_NE(botId(reader), 0);
+    ASSERT_NE(reader.joinedUserId(), 0);
 
     const auto opened = QNMeetingManager::sharedInstance()->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
     ASSERT_TRUE(opened);
@@ -129,7 +120,7 @@ TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
 
     // The other way round: the bot's document and line reach my manager.
     BotProcess author(botArgs(QStringLiteral("author"), {"--open-document", "notes.txt", "--annotate"}));
-    const qint64 authorId = botId(author);
+    const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     std::shared_ptr<VLDocDocument> theirs;
     ASSERT_TRUE(nk::test::waitFor(

@@ -88,8 +88,8 @@ private:
 
 }  // namespace
 
-// The engine deleted annotations on remove and clear, though the client may
-// point at them until their document closes.
+// Removing or clearing takes annotations off their page but keeps them alive:
+// the client may point at them until their document closes.
 TEST(EngineLifetime, RemovedAndClearedAnnotationsStayAliveUntilTheirDocumentCloses) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
@@ -126,8 +126,8 @@ TEST(EngineLifetime, RemovedAndClearedAnnotationsStayAliveUntilTheirDocumentClos
     EXPECT_TRUE(alice.waitFor("OnDocClosed", {{"doc", qint64(docId)}}));
 }
 
-// A refusal of the relay used to leave the engine's record in place with only
-// a log line: the client showed a document or an annotation nobody else had.
+// What the relay refuses, the engine undoes, so that the client never shows a
+// document or an annotation nobody else has.
 TEST(EngineLifetime, ARefusedDocumentClosesAndARefusedAnnotationGoes) {
     RelayProcess relay({{"maxDocuments", 1}, {"maxAnnotationsPerPage", 1}});
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
@@ -160,8 +160,8 @@ TEST(EngineLifetime, ARefusedDocumentClosesAndARefusedAnnotationGoes) {
     EXPECT_EQ(annos.front(), first);
 }
 
-// Init used to reset the engine with the camera's frame input armed and
-// never told the client to stop its capture.
+// Init disarms the camera's frame input before it resets anything, and the
+// client hears to stop its capture at the next heartbeat.
 TEST(EngineLifetime, InitDisarmsTheFrameInputAndTheCaptureStopComesFromTheNextHeartbeat) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();

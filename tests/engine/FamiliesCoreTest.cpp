@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace nk::test;
@@ -62,19 +63,79 @@ TEST_F(FamiliesCoreTest, QuestionsAndCardsComeBackAsTheirEventsForEveryone) {
     EXPECT_TRUE(alice.waitFor("OnVoteAdd"));
 }
 
-TEST_F(FamiliesCoreTest, ACallOutReportsItsProgressAndAddsATelephoneParticipant) {
-    IRoutine* engine = alice.routine();
-    ASSERT_TRUE(engine->RoomCallPhone("+86-10-12345678"));
-    for (int status : {1, 2, 3}) ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", status}})) << status;
-    ASSERT_TRUE(bob->waitFor("OnRoomUserJoin", {{"userType", 12}, {"name", "+86-10-12345678"}}))
-        << bob->lines().join('\n').toStdString();
-    EXPECT_EQ(bob->count("OnRoomPhoneCallingStatus"), 0);
-    ASSERT_TRUE(engine->RoomCancelCalling("+86-10-12345678"));
-    ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", 5}}));
-    ASSERT_TRUE(bob->waitFor("OnRoomUserLeave"));
+// The call-out as the caller's engine reports it, over the outcomes the
+// meeting's configuration gives its numbers.
+TEST(TelephoneCallOut, EachOutcomeReportsItsStatusSequenceAndTheCallerHangsUpItsOwnLine) {
+    RelayProcess relay(QJsonObject{
+        {"phoneOutcomes", QJsonObject{{"13800000001", "busy"}, {"13800000002", "no answer"}, {"13800000003", "silent"}}}});
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    EngineParticipant alice;
+    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
+    EXPECT_TRUE(alice.waitFor("OnRoomPhoneServiceStatus", {{"available", 1}}));
+    BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "30"});
+    ASSERT_NE(bob.joinedUserId(), 0);
+    // The host may hold several lines at once.
+    ASSERT_TRUE(alice.routine()->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
 
-    ASSERT_TRUE(engine->RoomCallPhone("no number"));
-    ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", 4}, {"reason", 1}}));
+    auto statuses = [&](const QString& number, int from) {
+        QStringList out;
+        for (int i = from; i < alice.lines().size(); ++i)
+            if (const EventRecord r = EventRecord::parse(alice.lines()[i]);
+                r.event == "OnRoomPhoneCallingStatus" && r.args.value("number") == number)
+                out << QString("%1/%2").arg(r.args.value("status").toInt()).arg(r.args.value("reason").toInt());
+        return out.join(' ');
+    };
+    struct Case {
+        const char* number;
+        const char* statuses;  // status/reason, in order
+        bool joins;
+    };
+    const Case cases[] = {
+        {"13800000000", "3/0", true},
+        {"13800000001", "3/0 4/4", false},
+        {"13800000002", "3/0 4/3", false},
+        {"13800000003", "3/0", false},
+        {"1234567890123456789", "4/9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const int from = alice.lines().size();
+        ASSERT_TRUE(alice.routine()->RoomCallPhone(c.number));
+        // A later request of mine: what the call reports has arrived before its answer.
+        ASSERT_TRUE(alice.routine()->RoomSetData("probe", from));
+        ASSERT_TRUE(alice.waitFor("OnRoomData", {{"key", "probe"}, {"value", from}}, 10000, from));
+        EXPECT_EQ(statuses(c.number, from).toStdString(), c.statuses);
+        if (c.joins) {
+            // The line's user id is its digits; everyone sees it join.
+            const qint64 id = QString(c.number).toLongLong();
+            EXPECT_TRUE(bob.waitFor("OnRoomUserJoin", {{"id", id}, {"userType", 12}, {"name", c.number}}))
+                << bob.lines().join('\n').toStdString();
+        }
+    }
+    EXPECT_EQ(bob.count("OnRoomPhoneCallingStatus"), 0);
+
+    // Hanging up my own line: the line goes for everyone.
+    ASSERT_TRUE(alice.routine()->RoomEjectUser(13800000000, false));
+    EXPECT_TRUE(bob.waitFor("OnRoomUserLeave", {{"id", 13800000000LL}}));
+    // A cancel ends a call that is still connecting with reason 1.
+    const int from = alice.lines().size();
+    ASSERT_TRUE(alice.routine()->RoomCancelCalling("13800000003"));
+    ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"number", "13800000003"}, {"status", 4}, {"reason", 1}}, 10000, from));
+}
+
+TEST_F(FamiliesCoreTest, EvenTheTraceHoldsNoChatTextAndNoTelephoneNumber) {
+    set_log_level(3);
+    BotProcess carol(QStringList{"--launch-code", relay.launchCode("carol"), "--say", "机密的话", "--leave-after", "30"});
+    ASSERT_TRUE(alice.waitFor("OnChatMessage", {{"text", "机密的话"}})) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.routine()->RoomCallPhone("13912345678"));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserJoin", {{"userType", 12}}));
+    ASSERT_TRUE(alice.waitFor("OnRoomPhoneCallingStatus", {{"status", 3}}));
+    set_log_level(2);
+    const QString log = engineLog.text();
+    EXPECT_TRUE(log.contains("<- {")) << "no trace was written";
+    EXPECT_FALSE(log.contains("机密")) << log.toStdString();
+    EXPECT_FALSE(log.contains("12345678")) << log.toStdString();
 }
 
 TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
@@ -87,6 +148,43 @@ TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
     ASSERT_TRUE(bob->waitFor("OnAudioMicOpened")) << bob->lines().join('\n').toStdString();
     ASSERT_TRUE(engine->RoomCloseUserAudio(bobId));
     ASSERT_TRUE(bob->waitFor("OnAudioMicClosed")) << bob->lines().join('\n').toStdString();
+}
+
+TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheMicrophone) {
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
+    const qint64 bobId =
+        EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
+    ASSERT_TRUE(engine->RoomOpenUserAudio(bobId));
+    ASSERT_TRUE(engine->AudioOpenMic());
+    ASSERT_TRUE(engine->AudioOpenSpeaker());
+    auto levels = [&](const QJsonObject& subset, int from) {
+        QList<int> out;
+        for (int i = from; i < alice.lines().size(); ++i) {
+            const EventRecord r = EventRecord::parse(alice.lines()[i]);
+            const QString event = subset.contains("id") ? "OnAudioSpeakerLevel" : subset.value("event").toString();
+            if (r.event == event && (!subset.contains("id") || r.args.value("id") == subset.value("id")))
+                out << r.args.value("level").toInt();
+        }
+        return out;
+    };
+    // A few periods of each: every level on 0..100, and the wave moves.
+    ASSERT_TRUE(waitFor([&] { return levels({{"id", bobId}}, 0).size() >= 3 && levels({{"event", "OnAudioMicLevel"}}, 0).size() >= 3; },
+                        10000))
+        << alice.lines().join('\n').toStdString();
+    for (const QJsonObject& subset : {QJsonObject{{"id", bobId}}, QJsonObject{{"event", "OnAudioMicLevel"}}}) {
+        const QList<int> seen = levels(subset, 0);
+        for (int level : seen) EXPECT_TRUE(level >= 0 && level <= 100) << level;
+        EXPECT_GT(*std::max_element(seen.begin(), seen.end()), *std::min_element(seen.begin(), seen.end()));
+    }
+    EXPECT_EQ(alice.count("OnAudioSpeakerLevel", {{"id", alice.me()}}), 0);
+
+    // Muted: silence, while the microphone stays open.
+    ASSERT_TRUE(engine->AudioMuteMic(true));
+    const int muted = alice.lines().size();
+    ASSERT_TRUE(waitFor([&] { return levels({{"event", "OnAudioMicLevel"}}, muted).size() >= 2; }, 10000));
+    for (int level : levels({{"event", "OnAudioMicLevel"}}, muted)) EXPECT_EQ(level, 0);
 }
 
 TEST_F(FamiliesCoreTest, ActivatingAVideoReachesEveryoneWithTheStatusBitAndNeedsTheHostForAnother) {

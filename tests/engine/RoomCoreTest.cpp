@@ -165,14 +165,19 @@ TEST_F(RoomCoreTest, AnEjectedParticipantGetsItsReasonAndTheOthersSeeItLeave) {
     EXPECT_TRUE(alice.waitFor("OnRoomUserLeave", {{"id", bobId}}));
     EXPECT_EQ(alice.routine()->GetUserInfoByID(bobId), nullptr);
     EXPECT_TRUE(bob->waitForExit());
+    EXPECT_EQ(bob->exitCode(), 4);  // dropped by the service
     EXPECT_EQ(alice.count("OnRoomLeave"), 0);
 }
 
 TEST_F(RoomCoreTest, ChatReachesTheOthersAndNeverItsSender) {
-    auto bob = bot("bob", {"--say", "hello from bob"});
+    auto bob = bot("bob", {"--say", "hello <bob> & co", "--say-raw", "<P><SPAN>raw</SPAN></P>"});
     const qint64 bobId = idOf(*bob);
     EXPECT_TRUE(alice.waitFor("OnChatMessage", {{"from", bobId}, {"name", "bob"}, {"kind", LQ_CHAT_PUBLIC},
-                                                {"text", "<span>hello from bob</span>"}}));
+                                                {"text", "hello <bob> & co"},
+                                                {"rich", "<SPAN style =\"FONT-STYLE: normal; COLOR: #333333; FONT-SIZE: 10pt; "
+                                                         "FONT-WEIGHT: normal\">hello&nbsp;&lt;bob&gt;&nbsp;&amp;&nbsp;co</SPAN>"}}))
+        << alice.lines().join('\n').toStdString();
+    EXPECT_TRUE(alice.waitFor("OnChatMessage", {{"from", bobId}, {"rich", "<P><SPAN>raw</SPAN></P>"}}));
 
     ASSERT_TRUE(alice.routine()->ChatWithPublic("<span>hi all</span>", "<SPAN>hi all</SPAN>"));
     ASSERT_TRUE(alice.routine()->ChatWithPersion("<span>psst</span>", "", bobId));

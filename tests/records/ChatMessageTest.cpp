@@ -33,6 +33,26 @@ TEST(VLTransferString, DecodesInTheFormatsOrder) {
     EXPECT_FALSE(VLTransferString::getOriginaString(QStringLiteral("")).isNull());
 }
 
+TEST(VLTransferString, EscapesATypedTextOnceAndReadsBackAsTyped) {
+    const QList<TextCase> cases = {
+        {"a & b", "a&nbsp;&amp;&nbsp;b"},
+        {"<i>", "&lt;i&gt;"},
+        // One "<BR>" per line break, whichever form it has.
+        {"1\r\n2\n3\r4", "1<BR>2<BR>3<BR>4"},
+        {"/\\\"'", "&#47;&#92;&quot;&#39;"},
+        // A typed escape is escaped itself, so the reader shows it as typed.
+        {"&quot;", "&amp;quot;"},
+        {"会议\t好", "会议\t好"},
+        {"", ""},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(VLTransferString::getEscapeString(c.input), c.expected) << c.input.toStdString();
+        const QString typed = QString(c.input).replace("\r\n", "\n").replace('\r', '\n');
+        EXPECT_EQ(VLTransferString::getOriginaString(c.expected), typed) << c.input.toStdString();
+    }
+    EXPECT_TRUE(VLTransferString::getEscapeString(QString()).isNull());
+}
+
 TEST(VLChatMessage, SetTextStoresThePlainTextDecoded) {
     const QList<TextCase> cases = {
         // "&amp;" after "&lt;": a doubly encoded "<" stops at "&lt;".

@@ -91,27 +91,85 @@ TEST_F(MeetingMediaTest, LiveOnDemandItemsGetIdsAndUnknownOnesAreRefused) {
     EXPECT_EQ(summary(meeting.handle(1, req("lod.remove", {{"id", id}}))), QStringList{"lod.remove>all"});
 }
 
-TEST_F(MeetingMediaTest, ACallOutRingsAndAddsATelephoneParticipantAndCancelRemovesIt) {
+// "phone.status" with its status and reason, so a sequence reads as the caller's client reads it.
+QStringList phoneSummary(const Outbox& out) {
+    QStringList lines;
+    for (const Outgoing& o : out) {
+        QString line = o.message.value("op").toString() + ">" + audience(o.to);
+        if (o.message.value("op") == "phone.status")
+            line += QString(":%1/%2").arg(o.message.value("status").toInt()).arg(o.message.value("reason").toInt());
+        if (o.message.value("op") == "user.join")
+            line += QString(":%1").arg(o.message.value("user").toObject().value("id").toInteger());
+        lines << line;
+    }
+    return lines;
+}
+
+TEST(MeetingTelephone, EachOutcomeGivesTheStatusSequenceTheCallerReads) {
+    MeetingSettings settings{"demo", "Demo", 10};
+    settings.phoneOutcomes = {{"13800000001", "busy"}, {"13800000002", "no answer"}, {"13800000003", "silent"}};
+    Meeting meeting(settings);
+    meeting.join(1, "caller", 0x3, 0);
+    meeting.join(2, "host", 0x3, 0);
+    meeting.handle(2, req("host.grant", {{"id", 2}}));
     struct Case {
         const char* number;
         QStringList expected;
     };
     const Case cases[] = {
-        {"+86-10-12345678", {"phone.status>only-1:1", "phone.status>only-1:2", "phone.status>only-1:3", "user.join>all"}},
-        {"not a number", {"phone.status>only-1:1", "phone.status>only-1:4"}},
-        {"1; drop", {"phone.status>only-1:1", "phone.status>only-1:4"}},
+        // Connecting (3), then the line joins under its digits.
+        {"010-12345678-1234", {"phone.status>only-1:3/0", "user.join>all:10123456781234"}},
+        {"13800000001", {"phone.status>only-1:3/0", "phone.status>only-1:4/4"}},
+        {"13800000002", {"phone.status>only-1:3/0", "phone.status>only-1:4/3"}},
+        {"13800000003", {"phone.status>only-1:3/0"}},
+        // One final report: not a number, more digits than a user id holds.
+        {"not a number", {"phone.status>only-1:4/0"}},
+        {"1; drop", {"phone.status>only-1:4/0"}},
+        {"1234567890123456789", {"phone.status>only-1:4/9"}},
+        {"+123456789012345678", {"phone.status>only-1:3/0", "user.join>all:123456789012345678"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(summary(meeting.handle(1, req("phone.call", {{"number", c.number}}))), c.expected) << c.number;
-    EXPECT_EQ(meeting.size(), 4);
-    EXPECT_EQ(summary(meeting.handle(1, req("phone.cancel", {{"number", "+86-10-12345678"}}))),
-              QStringList({"phone.status>only-1:5", "user.leave>all"}));
-    EXPECT_EQ(meeting.size(), 3);
+    for (const Case& c : cases) {
+        // The host may hold any number of lines; each case starts with none of its own.
+        EXPECT_EQ(phoneSummary(meeting.handle(2, req("phone.call", {{"number", c.number}}))).join(' ').toStdString(),
+                  QStringList(c.expected).replaceInStrings("only-1", "only-2").join(' ').toStdString())
+            << c.number;
+    }
+    const Participant* line = meeting.find(10123456781234);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->name, "010-12345678-1234");
+    EXPECT_EQ(line->userType, 12);
+    EXPECT_EQ(line->userData, "2");
+    // The same number again is engaged.
+    EXPECT_EQ(phoneSummary(meeting.handle(2, req("phone.call", {{"number", "010-12345678-1234"}}))).last(), "phone.status>only-2:4/4");
+
+    EXPECT_EQ(phoneSummary(meeting.handle(2, req("phone.cancel", {{"number", "010-12345678-1234"}}))),
+              QStringList({"phone.status>only-2:4/1", "user.leave>all"}));
+    EXPECT_EQ(meeting.find(10123456781234), nullptr);
+
+    // The caller hangs up its own line by ejecting it; another's line is the host's to end.
+    ASSERT_EQ(phoneSummary(meeting.handle(1, req("phone.call", {{"number", "55501"}}))).last(), "user.join>all:55501");
+    meeting.join(3, "other", 0x3, 0);
+    EXPECT_EQ(summary(meeting.handle(3, req("user.eject", {{"id", 55501}}))), QStringList{"refused>only-3"});
+    EXPECT_EQ(summary(meeting.handle(1, req("user.eject", {{"id", 3}}))), QStringList{"refused>only-1"});
+    const QStringList hungUp = summary(meeting.handle(1, req("user.eject", {{"id", 55501}})));
+    EXPECT_TRUE(hungUp.contains("user.leave>all")) << hungUp.join(' ').toStdString();
+    EXPECT_EQ(meeting.find(55501), nullptr);
+    EXPECT_EQ(meeting.checkConsistency(), "");
 
     // A caller who leaves takes its telephone participants along.
-    meeting.handle(2, req("phone.call", {{"number", "12345"}}));
-    const QStringList left = summary(meeting.leave(2, false));
+    meeting.handle(1, req("phone.call", {{"number", "12345"}}));
+    const QStringList left = summary(meeting.leave(1, false));
     EXPECT_EQ(left.count("user.leave>all"), 2) << left.join(' ').toStdString();
-    EXPECT_EQ(meeting.size(), 2);
+}
+
+TEST(MeetingTelephone, AMeetingWithoutTheServiceRefusesACallAndSaysSoOnJoin) {
+    MeetingSettings settings{"demo", "Demo", 10};
+    settings.telephoneService = false;
+    Meeting meeting(settings);
+    const Outbox joined = meeting.join(1, "caller", 0x3, 0);
+    EXPECT_FALSE(joined.front().message.value("phoneService").toBool());
+    EXPECT_EQ(summary(meeting.handle(1, req("phone.call", {{"number", "12345"}}))), QStringList{"refused>only-1"});
+    EXPECT_TRUE(Meeting(MeetingSettings{"demo", "Demo", 10}).join(1, "c", 0, 0).front().message.value("phoneService").toBool());
 }
 
 TEST_F(MeetingMediaTest, MutingMyMicrophoneSetsMyStatusBitForEveryone) {

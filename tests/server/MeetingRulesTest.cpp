@@ -288,7 +288,7 @@ TEST(MeetingRules, DocumentsAnnotationsItemsAndSnapshotBytesHaveTheirCaps) {
     EXPECT_EQ(m.checkConsistency(), "");
 }
 
-// Watching a video needs a source in the meeting; made-up ids took room.
+// Watching a video needs a source in the meeting, so no made-up id takes room.
 TEST(MeetingRules, AVideoOfSomeoneAbsentCannotBeDisplayed) {
     Room room;
     Meeting& m = room.meeting;

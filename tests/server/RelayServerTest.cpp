@@ -106,7 +106,8 @@ QByteArray header(quint32 bodyBytes) {
 
 }  // namespace
 
-// Any byte before the hello kept such a peer alive for ever.
+// Before the hello only a complete frame is a sign of life, and the hello has
+// a deadline: a peer trickling bytes is dropped.
 TEST_F(RelayServerTest, APeerTricklingBytesIsDroppedAtTheHelloDeadline) {
     Peer peer(relay->port());
     ASSERT_TRUE(waitFor([&] { return relay->connectionCount() == 1; }));
@@ -153,8 +154,8 @@ TEST_F(RelayServerTest, AJoinedParticipantSendingALargeFrameSlowlyStays) {
     EXPECT_TRUE(peer.closed());
 }
 
-// Two 9 MB documents made the newcomer's snapshot too large for a frame:
-// nothing was sent and the newcomer waited for ever.
+// Two 9 MB documents are more than one frame holds: the newcomer gets each in
+// a message of its own.
 TEST_F(RelayServerTest, ANewcomerJoinsAMeetingWhoseDocumentsExceedOneFrame) {
     Peer ann(relay->port());
     ASSERT_TRUE(ann.join("ann"));

@@ -80,12 +80,14 @@ TEST(TextFieldGeometry, TextRectangleEndViewsAndBorder) {
 }
 
 TEST(TextField, TypingFocusAndDelegates) {
+    // The delegate outlives the window: the fields report their focus loss to
+    // it while the window closes.
+    RecordingDelegate delegate;
     nk::uitest::HostWindow host(300, 100);
     auto* field = new QNBaseTextField(QRectF(10, 10, 200, 24), &host.window);
     auto* other = new QNBaseTextField(QRectF(10, 50, 200, 24), &host.window);
     field->show();
     other->show();
-    RecordingDelegate delegate;
     field->setCallDelegate(&delegate);
     field->setEventDelegate(&delegate);
     int changes = 0;
@@ -221,11 +223,11 @@ TEST(OpenPanel, CancelTitleIsOurs) {
 }
 
 TEST(SearchField, CancelButtonFollowsTheText) {
+    RecordingDelegate delegate;  // outlives the window, as above
     nk::uitest::HostWindow host(300, 60);
     auto* field = new QNSearchField(QRectF(10, 10, 200, 26), &host.window);
     field->show();
     EXPECT_EQ(field->cell().xRadius, 13);
-    RecordingDelegate delegate;
     field->setCallDelegate(&delegate);
     EXPECT_TRUE(field->cancelButtonCell()->isHidden());
     const QRectF text = field->cell().textDrawingRectForBounds(field->bounds());

@@ -292,7 +292,7 @@ TEST(ChatPreview, SizedFromTheRichTextThroughTheProvider) {
         }
         QRectF textFrame;
     } provider;
-    QNChatPreviewProvider::registerProvider(&provider);
+    QNChatPreviewProvider::install(&provider);
     ManualClock clock;
     nk::uitest::HostWindow host(300, 200);
     auto info = std::make_shared<VLChatMessageInfo>();
@@ -315,5 +315,5 @@ TEST(ChatPreview, SizedFromTheRichTextThroughTheProvider) {
     EXPECT_EQ(provider.textFrame, QRectF(20, 26, 160, 21));
     preview->closePopover();
     EXPECT_TRUE(nk::test::waitFor([&preview]() { return !preview; }));
-    QNChatPreviewProvider::registerProvider(nullptr);
+    QNChatPreviewProvider::install(nullptr);
 }

@@ -104,6 +104,9 @@ bool EventLines::OnSettingSet(const std::string& key, const std::string& valStr)
 }
 void EventLines::OnUpgradeNotify(const std::string& downloadUrl) { report("OnUpgradeNotify", {{"url", str(downloadUrl)}}); }
 void EventLines::OnNetworkReport(uint8_t level) { report("OnNetworkReport", {{"level", level}}); }
+void EventLines::OnNetworkBandwidth(uint32_t bpsSend, uint32_t bpsRecv) {
+    report("OnNetworkBandwidth", {{"send", qint64(bpsSend)}, {"receive", qint64(bpsRecv)}});
+}
 void EventLines::OnLottery(uint8_t type, const std::string& userList) { report("OnLottery", {{"type", type}, {"names", str(userList)}}); }
 void EventLines::OnRoomWebLayoutChange(LQ_WEB_LAYOUT layout) { report("OnRoomWebLayoutChange", {{"layout", int(layout)}}); }
 void EventLines::OnRoomPushUserQuantity2WebChange(int8_t on) { report("OnRoomPushUserQuantity2WebChange", {{"on", on}}); }

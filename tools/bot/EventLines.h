@@ -67,6 +67,7 @@ public:
     bool OnSettingSet(const std::string& key, const std::string& valStr) override;
     void OnUpgradeNotify(const std::string& downloadUrl) override;
     void OnNetworkReport(uint8_t level) override;
+    void OnNetworkBandwidth(uint32_t bpsSend, uint32_t bpsRecv) override;
     void OnLottery(uint8_t type, const std::string& userList) override;
     void OnRoomWebLayoutChange(LQ_WEB_LAYOUT layout) override;
     void OnRoomPushUserQuantity2WebChange(int8_t on) override;

@@ -4,9 +4,14 @@
 // the given time, when ejected, or on SIGINT/SIGTERM.
 //
 //   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
-//                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT]
+//                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
+//
+// --say and --say-to send a message as the client's chat writer makes it: the
+// plain text as typed and the chat rich-text markup of it. --say-raw sends
+// MARKUP unchanged as the rich text (and as the plain text), for readers that
+// must cope with whatever another client writes.
 //
 // --camera opens a synthetic camera (a moving test pattern), --share-desktop
 // shares a synthetic desktop, --open-document opens a document and
@@ -14,11 +19,17 @@
 // --save-frames writes the last received camera frame of each participant
 // (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
 //
-// Exit codes: 0 left the meeting, 1 bad arguments, 2 no connection,
-// 3 join refused.
+// --set-data writes an integer room value (a 64-bit integer); --leave-after
+// takes seconds, a fraction allowed.
+//
+// Exit codes: 0 left the meeting (by itself, or the host ended it), 1 bad
+// arguments or launch code, 2 no connection, 3 join refused, 4 dropped by the
+// service in the meeting (connection lost, or removed by the host).
 
 #include "EventLines.h"
 #include "LqRoutine/IRoutine.h"
+#include "engine/protocol/LaunchCode.h"
+#include "records/VLTransferString.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,13 +37,31 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
+
+constexpr int kExitBadArguments = 1;
+constexpr int kExitNoConnection = 2;
+constexpr int kExitJoinRefused = 3;
+constexpr int kExitDropped = 4;
+
+int badArguments(const QString& message) {
+    std::fprintf(stderr, "netkorvel-bot: %s\n", message.toUtf8().constData());
+    return kExitBadArguments;
+}
+
+std::optional<qint64> integerText(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
 
 void requestStop(int) { g_stopRequested = true; }
 
@@ -43,6 +72,7 @@ struct Script {
     bool hand = false;
     QString say;
     QStringList sayTo;
+    QString sayRaw;
     bool camera = false;
     bool shareDesktop = false;
     QString document;
@@ -56,6 +86,7 @@ struct Progress {
     int joinResult = -1;  // OnRoomJoin
     int64_t me = 0;
     bool left = false;
+    int leaveReason = -1;  // OnRoomLeave
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -68,16 +99,24 @@ void track(const QString& line, Progress* progress) {
         progress->joinResult = args.value(QLatin1String("result")).toInt();
         progress->me = args.value(QLatin1String("me")).toInteger();
     }
-    if (event == QLatin1String("OnRoomLeave")) progress->left = true;
+    if (event == QLatin1String("OnRoomLeave")) {
+        progress->left = true;
+        progress->leaveReason = args.value(QLatin1String("reason")).toInt();
+    }
 }
 
-QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+// The chat rich text of a typed message, in the style the client writes.
+std::string chatMarkup(const QString& typed) {
+    return (QStringLiteral("<SPAN style =\"FONT-STYLE: normal; COLOR: #333333; FONT-SIZE: 10pt; FONT-WEIGHT: normal\">") +
+            VLTransferString::getEscapeString(typed) + QStringLiteral("</SPAN>"))
+        .toStdString();
+}
 
 void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
     for (const QString& pair : script.data) {
         const int eq = pair.indexOf(u'=');
-        routine->RoomSetData(pair.left(eq).toStdString(), pair.mid(eq + 1).toLongLong());
+        routine->RoomSetData(pair.left(eq).toStdString(), *integerText(pair.mid(eq + 1)));
     }
     if (!script.rename.isEmpty()) {
         const std::string name = script.rename.toStdString();
@@ -85,12 +124,11 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
         routine->RoomRename(me, &name, &data);
     }
     if (script.hand) routine->RoomHandup("");
-    if (!script.say.isEmpty())
-        routine->ChatWithPublic((QStringLiteral("<span>") + htmlEscaped(script.say) + QStringLiteral("</span>")).toStdString(), "");
+    if (!script.say.isEmpty()) routine->ChatWithPublic(script.say.toStdString(), chatMarkup(script.say));
+    if (!script.sayRaw.isEmpty()) routine->ChatWithPublic(script.sayRaw.toStdString(), script.sayRaw.toStdString());
     for (const QString& entry : script.sayTo) {
-        const int colon = entry.indexOf(u':');
-        routine->ChatWithPersion((QStringLiteral("<span>") + htmlEscaped(entry.mid(colon + 1)) + QStringLiteral("</span>")).toStdString(),
-                                 "", entry.left(colon).toLongLong());
+        const QString typed = entry.mid(entry.indexOf(u':') + 1);
+        routine->ChatWithPersion(typed.toStdString(), chatMarkup(typed), entry.left(entry.indexOf(u':')).toLongLong());
     }
     for (qint64 id : script.displayVideo) routine->VideoDisplayVideo(id);
     if (script.camera) routine->VideoOpenCamera();
@@ -125,6 +163,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption sayOption(QStringLiteral("say"), QStringLiteral("Say this in the public chat once joined."), QStringLiteral("text"));
     const QCommandLineOption sayToOption(QStringLiteral("say-to"), QStringLiteral("Say this privately to one participant once joined."),
                                          QStringLiteral("id:text"));
+    const QCommandLineOption sayRawOption(QStringLiteral("say-raw"), QStringLiteral("Send this chat markup unchanged once joined."),
+                                          QStringLiteral("markup"));
     const QCommandLineOption cameraOption(QStringLiteral("camera"), QStringLiteral("Open a synthetic camera once joined."));
     const QCommandLineOption desktopOption(QStringLiteral("share-desktop"), QStringLiteral("Share a synthetic desktop once joined."));
     const QCommandLineOption documentOption(QStringLiteral("open-document"), QStringLiteral("Open a document once joined."),
@@ -136,37 +176,50 @@ int main(int argc, char** argv) {
                                         QStringLiteral("dir"));
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
-    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, cameraOption,
+    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption});
     parser.process(app);
 
-    if (!parser.isSet(codeOption)) {
-        std::fprintf(stderr, "netkorvel-bot: --launch-code is required\n");
-        return 1;
-    }
+    if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
+    // The client passes only what stands before the first "-".
+    const QString launchCode = parser.value(codeOption).section(u'-', 0, 0);
+    QString codeError;
+    if (!nk::proto::LaunchCode::decode(launchCode, &codeError))
+        return badArguments(QStringLiteral("bad --launch-code: %1").arg(codeError));
     Script script;
     script.claimHost = parser.isSet(hostOption);
     script.data = parser.values(dataOption);
-    for (const QString& pair : script.data)
-        if (pair.indexOf(u'=') <= 0) {
-            std::fprintf(stderr, "netkorvel-bot: --set-data takes key=value\n");
-            return 1;
-        }
+    for (const QString& pair : script.data) {
+        if (pair.indexOf(u'=') <= 0) return badArguments(QStringLiteral("--set-data takes key=value"));
+        if (!integerText(pair.mid(pair.indexOf(u'=') + 1)))
+            return badArguments(QStringLiteral("--set-data %1: room data values are 64-bit integers").arg(pair));
+    }
     script.rename = parser.value(renameOption);
     script.hand = parser.isSet(handOption);
     script.say = parser.value(sayOption);
     script.sayTo = parser.values(sayToOption);
+    script.sayRaw = parser.value(sayRawOption);
     for (const QString& entry : script.sayTo)
-        if (entry.indexOf(u':') <= 0) {
-            std::fprintf(stderr, "netkorvel-bot: --say-to takes id:text\n");
-            return 1;
-        }
+        if (entry.indexOf(u':') <= 0 || !integerText(entry.left(entry.indexOf(u':'))))
+            return badArguments(QStringLiteral("--say-to takes id:text, the id a number"));
     script.camera = parser.isSet(cameraOption);
     script.shareDesktop = parser.isSet(desktopOption);
     script.document = parser.value(documentOption);
     script.annotate = parser.isSet(annotateOption);
-    for (const QString& id : parser.values(displayOption)) script.displayVideo << id.toLongLong();
-    if (parser.isSet(leaveOption)) script.leaveAfterMs = int(parser.value(leaveOption).toDouble() * 1000);
+    for (const QString& id : parser.values(displayOption)) {
+        const auto number = integerText(id);
+        if (!number) return badArguments(QStringLiteral("--display-video takes a participant id, not \"%1\"").arg(id));
+        script.displayVideo << *number;
+    }
+    if (parser.isSet(leaveOption)) {
+        bool ok = false;
+        const double seconds = parser.value(leaveOption).toDouble(&ok);
+        // At most a day: the milliseconds stay within an int.
+        if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+            return badArguments(
+                QStringLiteral("--leave-after takes seconds (0 to 86400), not \"%1\"").arg(parser.value(leaveOption)));
+        script.leaveAfterMs = int(seconds * 1000);
+    }
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
@@ -178,7 +231,7 @@ int main(int argc, char** argv) {
         track(line, &progress);
     });
     IRoutine* routine = RoutineInstance(0);
-    if (!routine) return 2;
+    if (!routine) return kExitNoConnection;
     set_allow_lod_with_mic();
     const ExtraInitParam extra{};
     routine->SetExtraInitParam(&extra);
@@ -189,7 +242,7 @@ int main(int argc, char** argv) {
     FrameSaver saver(parser.value(saveOption).toStdString());
     if (parser.isSet(saveOption)) lines.setFrameSaver(&saver);
     lines.installOn(routine);
-    routine->Init(parser.value(codeOption).section(u'-', 0, 0).toStdString());
+    routine->Init(launchCode.toStdString());
 
     int exitCode = 0;
     bool joined = false;
@@ -199,25 +252,28 @@ int main(int argc, char** argv) {
     for (;;) {
         VlHeartBeat();
         if (progress.connected == 0) {
-            exitCode = 2;
+            exitCode = kExitNoConnection;
             break;
         }
         if (progress.connected == 1 && progress.joinResult < 0 && !joined) {
             joined = routine->Join();
             if (!joined) {
-                exitCode = 3;
+                exitCode = kExitJoinRefused;
                 break;
             }
         }
         if (progress.joinResult > 0) {
-            exitCode = 3;
+            exitCode = kExitJoinRefused;
             break;
         }
         if (progress.joinResult == 0 && !inMeeting.isValid()) {
             inMeeting.start();
             runScript(routine, script, progress.me);
         }
-        if (progress.left) break;
+        if (progress.left) {
+            if (progress.leaveReason == LEAVE_TIMEOUT || progress.leaveReason == LEAVE_EJECTED) exitCode = kExitDropped;
+            break;
+        }
         const bool timeUp = inMeeting.isValid() && script.leaveAfterMs >= 0 && inMeeting.elapsed() >= script.leaveAfterMs;
         if ((timeUp || g_stopRequested) && !leaving) {
             leaving = true;

@@ -12,7 +12,7 @@ namespace nk::proto::op {
 // Engine -> relay.
 inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
-inline constexpr char kPing[] = "ping";                // keep-alive, no answer
+inline constexpr char kPing[] = "ping";                // keep-alive; with "seq" answered by "pong" {seq}
 inline constexpr char kJoin[] = "join";                // status, userType
 inline constexpr char kLeave[] = "leave";              // terminate
 inline constexpr char kDataSet[] = "data.set";         // key, value
@@ -44,9 +44,11 @@ inline constexpr char kNoticeSend[] = "notice.send";   // text, buffer
 // Relay -> engine.
 inline constexpr char kWelcome[] = "welcome";          // you, meeting, meetingName, siteId, webApiUrl, idcs[{id, name}]
 inline constexpr char kProbeOk[] = "probe.ok";         // service
+inline constexpr char kPong[] = "pong";                // seq (of the ping it answers)
 inline constexpr char kRefused[] = "refused";          // request, reason[, fatal]
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
                                                        // publish, publishSeconds, record, tokens[{token, holder}],
+                                                       // phoneService,
                                                        // media {docs[{doc, annos[{page, anno}]}], items[], sharer}
 inline constexpr char kUserJoin[] = "user.join";       // user
 inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)
@@ -103,17 +105,25 @@ inline constexpr char kLodStop[] = "lod.stop";         // id; to everyone: item
 // "card.submit", "card.end") are passed on to everyone with "from"; their
 // fields are the engine's (BoardSession).
 
-// Telephone call-out. The caller alone gets the progress as "phone.status"
-// {number, reason, status}; an answered call adds a telephone participant
-// (userType 12, data: the caller's id) for everyone, a cancel removes it.
+// Telephone call-out, where the meeting has a telephone service ("phoneService"
+// of "joined"). The caller alone gets the progress as "phone.status" {number,
+// reason, status}: kPhoneConnecting while the call is set up, then either the
+// join of the telephone participant (userType 12, user id: the number's digits,
+// name: the number as dialled, data: the caller's id) for everyone, or one
+// kPhoneEnded with the reason. A cancel ends the call (reason kPhoneCancelled)
+// and removes its participant.
 inline constexpr char kPhoneCall[] = "phone.call";      // number
 inline constexpr char kPhoneCancel[] = "phone.cancel";  // number
 inline constexpr char kPhoneStatus[] = "phone.status";  // number, reason, status (kPhone* below)
-inline constexpr int kPhoneDialing = 1;
-inline constexpr int kPhoneRinging = 2;
-inline constexpr int kPhoneAnswered = 3;
-inline constexpr int kPhoneFailed = 4;     // reason 1: not a telephone number
-inline constexpr int kPhoneCancelled = 5;
+inline constexpr int kPhoneConnecting = 3;
+inline constexpr int kPhoneEnded = 4;
+// The reasons of kPhoneEnded.
+inline constexpr int kPhoneFailed = 0;      // not a telephone number, or the line cannot be set up
+inline constexpr int kPhoneCancelled = 1;
+inline constexpr int kPhoneNoAnswer = 3;
+inline constexpr int kPhoneBusy = 4;
+inline constexpr int kPhoneTooLong = 9;     // more digits than a user id holds
+inline constexpr int kPhoneMaxDigits = 18;
 
 // Media channels. The engine sends a media body of u32 width, u32 height,
 // u32 format (big-endian) and the frame bytes; the relay forwards it with

@@ -137,7 +137,13 @@ TEST_F(ChatFamilyTest, SendsCarryTextRichTextAndTheReceiver) {
     VLChatMessage message;
     message.setText(QStringLiteral("你好"));
     message.setRichText(QStringLiteral("<SPAN>你好</SPAN>"));
-    EXPECT_TRUE(host.sendMessageToPublic(&message));
+    {
+        // What was written stays out of the log; its length and start stand in.
+        nk::test::LogCapture log;
+        EXPECT_TRUE(host.sendMessageToPublic(&message));
+        EXPECT_FALSE(log.contains("你好")) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.contains("text: <2 chars: …>, richText: <15 chars: <S…>")) << log.lines().join('\n').toStdString();
+    }
     EXPECT_TRUE(host.sendMessageToPrivate(nullptr, 12));
     EXPECT_TRUE(host.sendMessage(&message, 13));
     EXPECT_TRUE(host.setUser(12, false));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <csignal>
 
 namespace nk::test {
 
@@ -50,7 +51,12 @@ QString RelayProcess::caFile() const {
     return nk::xdg::dataHome() + QStringLiteral("/meetingd-tls/ca.pem");
 }
 
+void RelayProcess::freeze(bool frozen) {
+    if (m_process.processId() > 0) ::kill(pid_t(m_process.processId()), frozen ? SIGSTOP : SIGCONT);
+}
+
 RelayProcess::~RelayProcess() {
+    freeze(false);
     m_process.terminate();
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();

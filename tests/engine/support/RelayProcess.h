@@ -28,6 +28,9 @@ public:
     QString launchCode(const QString& name, const QString& meeting = QStringLiteral("demo"));
     // Everything the relay logged so far.
     QString log();
+    // Stops the service's process where it stands (it neither reads nor
+    // answers, its connections stay open) or lets it go on.
+    void freeze(bool frozen);
 
 private:
     QTemporaryDir m_configDir;
