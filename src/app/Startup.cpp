@@ -11,6 +11,8 @@
 #include "diagnosis/FileUtil.h"
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
+#include "media/MediaCaptureCalls.h"
+#include "media/QNDesktopEngine.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
@@ -65,6 +67,10 @@ void start() {
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
+    DesktopCaptureCalls::install(QNDesktopEngine::sharedInstance());
+    static MediaCaptureCalls captureCalls(VLCameraEngine::sharedInstance(), QNDesktopEngine::sharedInstance());
+    CameraEngineCalls::install(&captureCalls);
+    DesktopEngineCalls::install(&captureCalls);
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
     static CenterCameraCalls centerCamera;
