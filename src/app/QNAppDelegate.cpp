@@ -1,6 +1,7 @@
 #include "QNAppDelegate.h"
 
 #include "app/QNApplicationConfig.h"
+#include "app/QNApplicationUpdater.h"
 #include "app/QNLoginViewController.h"
 #include "app/QNLoginWindowController.h"
 #include "app/QNScreenSaverHelper.h"
@@ -64,6 +65,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingCenter::sharedInstance()->checkDefaultsVideoAttributesSetting();
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
+    QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
