@@ -30,4 +30,9 @@ fi
 # and sends its quick login there.
 "$meetingd" --configure-client >/dev/null
 
+if [ $# -eq 0 ]; then
+  echo "run.sh: the login window opens on the local meeting service."
+  echo "run.sh: join its demo meeting with any nickname and the meeting password 123456"
+  echo "run.sh: (654321 joins as host)."
+fi
 "$build/src/app/netkorvel" "$@"

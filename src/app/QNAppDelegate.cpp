@@ -10,6 +10,7 @@
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
+#include "platform/MainDispatcher.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNNetworkReachability.h"
@@ -37,7 +38,9 @@ QString machineDescription() {
 
 }  // namespace
 
-QNAppDelegate::QNAppDelegate() = default;
+QNAppDelegate::QNAppDelegate() {
+    connect(&m_notifications, &nk::UserNotifications::activated, this, &QNAppDelegate::userNotificationActivated);
+}
 
 QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
@@ -136,4 +139,22 @@ void QNAppDelegate::applicationWillTerminate() {
 void QNAppDelegate::lastWindowClosed() {
     if (!applicationShouldTerminateAfterLastWindowClosed()) return;
     if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) QCoreApplication::quit();
+}
+
+void QNAppDelegate::deliverNotification(const std::optional<QString>& title, const QString& subtitle) {
+    if (!title) {
+        m_notifications.close();
+        return;
+    }
+    if (m_notifications.deliver(*title, subtitle)) nk::log::write(QStringLiteral("通知已经递交！"));
+}
+
+void QNAppDelegate::userNotificationActivated() {
+    nk::log::write(QStringLiteral("用户点击了通知！"));
+    nk::MainDispatcher::post(this, [this] {
+        if (QNMeetingCenter::sharedInstance()->myUserID() != 0)
+            showMeetingWindowViewController();
+        else
+            showLoginWindowViewController();
+    });
 }

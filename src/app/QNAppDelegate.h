@@ -5,10 +5,12 @@
 // through NSAppDelegate once start-up has begun. Main thread.
 
 #include "app/QNLocalDataStore.h"
+#include "platform/UserNotifications.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "app/QNLoginWindowController.h"
 
@@ -45,11 +47,17 @@ public:
 
     QNLocalDataStore& dataStore() { return m_dataStore; }
 
+    // The raised-hands notice: replaces the one shown; nothing only removes it.
+    void deliverNotification(const std::optional<QString>& title, const QString& subtitle = QString());
+    // A click on the notice: the meeting window in a meeting, else the login window.
+    void userNotificationActivated();
+
     // Called for lastWindowClosed: quits when the decisions allow it.
     void lastWindowClosed();
 
 private:
     QNLocalDataStore m_dataStore;
+    nk::UserNotifications m_notifications;
     QPointer<QNLoginWindowController> m_loginWindowController;
     QPointer<QWidget> m_meetingWindow;
 };
