@@ -7,6 +7,7 @@
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
+//                 [--drop-link-after SECONDS]
 //
 // --say and --say-to send a message as the client's chat writer makes it: the
 // plain text as typed and the chat rich-text markup of it. --say-raw sends
@@ -22,10 +23,15 @@
 // --save-frames writes the last received camera frame of each participant
 // (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
 //
+// --drop-link-after cuts the bot's connection to the relay once, that many
+// seconds after joining, as a lost network would: the engine reconnects
+// (OnRoomReconnecting, OnInit 1) and the bot joins again.
+//
 // Exit codes: 0 left the meeting, 1 bad arguments, 2 no connection,
 // 3 join refused.
 
 #include "EventLines.h"
+#include "LinkCutter.h"
 #include "LqRoutine/IRoutine.h"
 #include "records/VLTransferString.h"
 
@@ -59,6 +65,7 @@ struct Script {
     QString annotate;
     QList<qint64> displayVideo;
     int leaveAfterMs = -1;
+    int dropLinkAfterMs = -1;
 };
 
 struct Progress {
@@ -66,6 +73,7 @@ struct Progress {
     int joinResult = -1;  // OnRoomJoin
     int64_t me = 0;
     bool left = false;
+    bool reconnecting = false;  // OnRoomReconnecting until the next OnInit
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -79,6 +87,10 @@ void track(const QString& line, Progress* progress) {
         progress->me = args.value(QLatin1String("me")).toInteger();
     }
     if (event == QLatin1String("OnRoomLeave")) progress->left = true;
+    if (event == QLatin1String("OnRoomReconnecting")) {
+        progress->reconnecting = true;
+        progress->connected = -1;
+    }
 }
 
 // The chat rich text of a typed message, in the style the client writes.
@@ -189,10 +201,13 @@ int main(int argc, char** argv) {
                                            QStringLiteral("id"));
     const QCommandLineOption saveOption(QStringLiteral("save-frames"), QStringLiteral("Save the last received frames as PPM files here."),
                                         QStringLiteral("dir"));
+    const QCommandLineOption dropOption(QStringLiteral("drop-link-after"),
+                                        QStringLiteral("Cut the connection once, this many seconds after joining."),
+                                        QStringLiteral("seconds"));
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
-                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption});
+                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption});
     parser.process(app);
 
     if (!parser.isSet(codeOption)) {
@@ -227,6 +242,7 @@ int main(int argc, char** argv) {
     }
     for (const QString& id : parser.values(displayOption)) script.displayVideo << id.toLongLong();
     if (parser.isSet(leaveOption)) script.leaveAfterMs = int(parser.value(leaveOption).toDouble() * 1000);
+    if (parser.isSet(dropOption)) script.dropLinkAfterMs = int(parser.value(dropOption).toDouble() * 1000);
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
@@ -262,6 +278,12 @@ int main(int argc, char** argv) {
             exitCode = 2;
             break;
         }
+        // Taken back after a lost link: join again, as the client does.
+        if (progress.reconnecting && progress.connected == 1) {
+            progress.reconnecting = false;
+            joined = false;
+            progress.joinResult = -1;
+        }
         if (progress.connected == 1 && progress.joinResult < 0 && !joined) {
             joined = routine->Join();
             if (!joined) {
@@ -278,6 +300,10 @@ int main(int argc, char** argv) {
             runScript(routine, script, progress.me);
         }
         if (progress.left) break;
+        if (inMeeting.isValid() && script.dropLinkAfterMs >= 0 && inMeeting.elapsed() >= script.dropLinkAfterMs) {
+            script.dropLinkAfterMs = -1;
+            std::fprintf(stderr, "netkorvel-bot: cut %d connection(s)\n", cutTcpConnections());
+        }
         const bool timeUp = inMeeting.isValid() && script.leaveAfterMs >= 0 && inMeeting.elapsed() >= script.leaveAfterMs;
         if ((timeUp || g_stopRequested) && !leaving) {
             leaving = true;
