@@ -27,12 +27,18 @@
 // seconds after joining, as a lost network would: the engine reconnects
 // (OnRoomReconnecting, OnInit 1) and the bot joins again.
 //
-// Exit codes: 0 left the meeting, 1 bad arguments, 2 no connection,
-// 3 join refused.
+// --set-data writes an integer room value (a 64-bit integer); --leave-after
+// takes seconds, a fraction allowed.
+//
+// Exit codes: 0 left the meeting (by itself, or the host ended it), 1 bad
+// arguments or launch code, 2 no connection, 3 join refused, 4 dropped by the
+// service in the meeting (its connection lost beyond the reconnect window, or
+// removed by the host).
 
 #include "EventLines.h"
 #include "LinkCutter.h"
 #include "LqRoutine/IRoutine.h"
+#include "engine/protocol/LaunchCode.h"
 #include "records/VLTransferString.h"
 
 #include <QCommandLineParser>
@@ -41,13 +47,31 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
+
+constexpr int kExitBadArguments = 1;
+constexpr int kExitNoConnection = 2;
+constexpr int kExitJoinRefused = 3;
+constexpr int kExitDropped = 4;
+
+int badArguments(const QString& message) {
+    std::fprintf(stderr, "netkorvel-bot: %s\n", message.toUtf8().constData());
+    return kExitBadArguments;
+}
+
+std::optional<qint64> integerText(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
 
 void requestStop(int) { g_stopRequested = true; }
 
@@ -74,6 +98,7 @@ struct Progress {
     int64_t me = 0;
     bool left = false;
     bool reconnecting = false;  // OnRoomReconnecting until the next OnInit
+    int leaveReason = -1;       // OnRoomLeave
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -86,7 +111,10 @@ void track(const QString& line, Progress* progress) {
         progress->joinResult = args.value(QLatin1String("result")).toInt();
         progress->me = args.value(QLatin1String("me")).toInteger();
     }
-    if (event == QLatin1String("OnRoomLeave")) progress->left = true;
+    if (event == QLatin1String("OnRoomLeave")) {
+        progress->left = true;
+        progress->leaveReason = args.value(QLatin1String("reason")).toInt();
+    }
     if (event == QLatin1String("OnRoomReconnecting")) {
         progress->reconnecting = true;
         progress->connected = -1;
@@ -150,7 +178,7 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
     for (const QString& pair : script.data) {
         const int eq = pair.indexOf(u'=');
-        routine->RoomSetData(pair.left(eq).toStdString(), pair.mid(eq + 1).toLongLong());
+        routine->RoomSetData(pair.left(eq).toStdString(), *integerText(pair.mid(eq + 1)));
     }
     if (!script.rename.isEmpty()) {
         const std::string name = script.rename.toStdString();
@@ -210,39 +238,49 @@ int main(int argc, char** argv) {
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption});
     parser.process(app);
 
-    if (!parser.isSet(codeOption)) {
-        std::fprintf(stderr, "netkorvel-bot: --launch-code is required\n");
-        return 1;
-    }
+    if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
+    // The client passes only what stands before the first "-".
+    const QString launchCode = parser.value(codeOption).section(u'-', 0, 0);
+    QString codeError;
+    if (!nk::proto::LaunchCode::decode(launchCode, &codeError))
+        return badArguments(QStringLiteral("bad --launch-code: %1").arg(codeError));
     Script script;
     script.claimHost = parser.isSet(hostOption);
     script.data = parser.values(dataOption);
-    for (const QString& pair : script.data)
-        if (pair.indexOf(u'=') <= 0) {
-            std::fprintf(stderr, "netkorvel-bot: --set-data takes key=value\n");
-            return 1;
-        }
+    for (const QString& pair : script.data) {
+        if (pair.indexOf(u'=') <= 0) return badArguments(QStringLiteral("--set-data takes key=value"));
+        if (!integerText(pair.mid(pair.indexOf(u'=') + 1)))
+            return badArguments(QStringLiteral("--set-data %1: room data values are 64-bit integers").arg(pair));
+    }
     script.rename = parser.value(renameOption);
     script.hand = parser.isSet(handOption);
     script.say = parser.value(sayOption);
     script.sayTo = parser.values(sayToOption);
     script.sayRaw = parser.value(sayRawOption);
     for (const QString& entry : script.sayTo)
-        if (entry.indexOf(u':') <= 0) {
-            std::fprintf(stderr, "netkorvel-bot: --say-to takes id:text\n");
-            return 1;
-        }
+        if (entry.indexOf(u':') <= 0 || !integerText(entry.left(entry.indexOf(u':'))))
+            return badArguments(QStringLiteral("--say-to takes id:text, the id a number"));
     script.camera = parser.isSet(cameraOption);
     script.shareDesktop = parser.isSet(desktopOption);
     script.document = parser.value(documentOption);
     script.annotate = parser.value(annotateOption);
-    if (parser.isSet(annotateOption) && !QStringList{"line", "pen", "text"}.contains(script.annotate)) {
-        std::fprintf(stderr, "netkorvel-bot: --annotate takes line, pen or text\n");
-        return 1;
+    if (parser.isSet(annotateOption) && !QStringList{"line", "pen", "text"}.contains(script.annotate))
+        return badArguments(QStringLiteral("--annotate takes line, pen or text"));
+    for (const QString& id : parser.values(displayOption)) {
+        const auto number = integerText(id);
+        if (!number) return badArguments(QStringLiteral("--display-video takes a participant id, not \"%1\"").arg(id));
+        script.displayVideo << *number;
     }
-    for (const QString& id : parser.values(displayOption)) script.displayVideo << id.toLongLong();
-    if (parser.isSet(leaveOption)) script.leaveAfterMs = int(parser.value(leaveOption).toDouble() * 1000);
-    if (parser.isSet(dropOption)) script.dropLinkAfterMs = int(parser.value(dropOption).toDouble() * 1000);
+    // Seconds, a fraction allowed, at most a day: the milliseconds stay within an int.
+    for (const auto& [option, ms] : {std::pair{&leaveOption, &script.leaveAfterMs}, std::pair{&dropOption, &script.dropLinkAfterMs}}) {
+        if (!parser.isSet(*option)) continue;
+        bool ok = false;
+        const double seconds = parser.value(*option).toDouble(&ok);
+        if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+            return badArguments(QStringLiteral("--%1 takes seconds (0 to 86400), not \"%2\"")
+                                    .arg(option->names().constFirst(), parser.value(*option)));
+        *ms = int(seconds * 1000);
+    }
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
@@ -254,7 +292,7 @@ int main(int argc, char** argv) {
         track(line, &progress);
     });
     IRoutine* routine = RoutineInstance(0);
-    if (!routine) return 2;
+    if (!routine) return kExitNoConnection;
     set_allow_lod_with_mic();
     const ExtraInitParam extra{};
     routine->SetExtraInitParam(&extra);
@@ -265,7 +303,7 @@ int main(int argc, char** argv) {
     FrameSaver saver(parser.value(saveOption).toStdString());
     if (parser.isSet(saveOption)) lines.setFrameSaver(&saver);
     lines.installOn(routine);
-    routine->Init(parser.value(codeOption).section(u'-', 0, 0).toStdString());
+    routine->Init(launchCode.toStdString());
 
     int exitCode = 0;
     bool joined = false;
@@ -275,7 +313,7 @@ int main(int argc, char** argv) {
     for (;;) {
         VlHeartBeat();
         if (progress.connected == 0) {
-            exitCode = 2;
+            exitCode = kExitNoConnection;
             break;
         }
         // Taken back after a lost link: join again, as the client does.
@@ -287,19 +325,22 @@ int main(int argc, char** argv) {
         if (progress.connected == 1 && progress.joinResult < 0 && !joined) {
             joined = routine->Join();
             if (!joined) {
-                exitCode = 3;
+                exitCode = kExitJoinRefused;
                 break;
             }
         }
         if (progress.joinResult > 0) {
-            exitCode = 3;
+            exitCode = kExitJoinRefused;
             break;
         }
         if (progress.joinResult == 0 && !inMeeting.isValid()) {
             inMeeting.start();
             runScript(routine, script, progress.me);
         }
-        if (progress.left) break;
+        if (progress.left) {
+            if (progress.leaveReason == LEAVE_TIMEOUT || progress.leaveReason == LEAVE_EJECTED) exitCode = kExitDropped;
+            break;
+        }
         if (inMeeting.isValid() && script.dropLinkAfterMs >= 0 && inMeeting.elapsed() >= script.dropLinkAfterMs) {
             script.dropLinkAfterMs = -1;
             std::fprintf(stderr, "netkorvel-bot: cut %d connection(s)\n", cutTcpConnections());
