@@ -7,6 +7,7 @@
 #include "center/QNMeetingUtility.h"
 #include "center/QuickLoginCalls.h"
 #include "diagnosis/FileUtil.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
 #include "media/VLASStreamRender.h"
@@ -71,6 +72,7 @@ void start() {
     QuickLoginCalls::install(&centerQuickLogin);
     static CenterDocumentCalls centerDocuments;
     DocumentCenterCalls::install(&centerDocuments);
+    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
     static DocumentRecords documentRecords;
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
