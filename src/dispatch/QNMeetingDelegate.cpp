@@ -283,6 +283,8 @@ void QNMeetingDelegate::resetForTests() {
     m_shortUrlFailures = 0;
     m_shortUrlFinal = false;
     m_shortUrlRetrying = false;
+    m_shortUrlRetryPending = false;
+    m_retryContext = std::make_unique<QObject>();
     launcherState = 0;
     meetingWindowController = nullptr;
 }

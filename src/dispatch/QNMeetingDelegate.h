@@ -274,6 +274,8 @@ public:
     // Failed attempts since the last answer; 0 after an answer or with no
     // request made.
     int shortUrlFailures() const { return m_shortUrlFailures; }
+    // A delayed retry step is scheduled.
+    bool isShortUrlRetryPending() const { return m_shortUrlRetryPending; }
     // The delay before the next attempt after `failures` failures in a row.
     static int shortUrlRetryDelayMs(int failures);
     static constexpr int kShortUrlMaxAttempts = 10;
@@ -298,7 +300,7 @@ private:
     QWidget* bannerHost();
 
     void shortUrlFinished(const nk::HttpResponse& response, bool cancelled);
-    void scheduleShortUrlRetry();
+    void scheduleShortUrlRetry(int delayMs);
 
     std::unique_ptr<QNDispatchQueue> m_delegateQueue;
     std::unique_ptr<QNDispatchQueue> m_dispatchQueue;
@@ -318,4 +320,7 @@ private:
     int m_shortUrlFailures = 0;
     bool m_shortUrlFinal = false;
     bool m_shortUrlRetrying = false;
+    bool m_shortUrlRetryPending = false;
+    // Bounds the pending retry step; replaced to drop it.
+    std::unique_ptr<QObject> m_retryContext = std::make_unique<QObject>();
 };

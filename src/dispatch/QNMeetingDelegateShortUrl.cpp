@@ -167,13 +167,16 @@ void QNMeetingDelegate::shortUrlFinished(const nk::HttpResponse& response, bool 
             m_shortUrlFinal = true;
             return;
         }
-        scheduleShortUrlRetry();
+        scheduleShortUrlRetry(shortUrlRetryDelayMs(std::max(m_shortUrlFailures, 1)));
     });
 }
 
-void QNMeetingDelegate::scheduleShortUrlRetry() {
-    nk::DefaultModeTimer::singleShot(shortUrlRetryDelayMs(std::max(m_shortUrlFailures, 1)), this,
-                                     [this] { retestMeetingShortUrl(); });
+void QNMeetingDelegate::scheduleShortUrlRetry(int delayMs) {
+    m_shortUrlRetryPending = true;
+    nk::DefaultModeTimer::singleShot(delayMs, m_retryContext.get(), [this] {
+        m_shortUrlRetryPending = false;
+        retestMeetingShortUrl();
+    });
 }
 
 void QNMeetingDelegate::retestMeetingShortUrl() {
@@ -193,7 +196,7 @@ void QNMeetingDelegate::retestMeetingShortUrl() {
         return;
     }
     // Waiting for the server is no attempt.
-    nk::DefaultModeTimer::singleShot(kFirstRetryMs, this, [this] { retestMeetingShortUrl(); });
+    scheduleShortUrlRetry(kFirstRetryMs);
 }
 
 void QNMeetingDelegate::postMeetingShortUrlUpdate() {
