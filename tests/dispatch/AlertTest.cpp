@@ -1,4 +1,5 @@
 #include "DispatchTest.h"
+#include "dispatch/QNNotificationNames.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNAlertWindowController.h"
 #include "ui/QNBaseLabel.h"
@@ -8,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <LqRoutine/RoomCodes.h>
 
 namespace {
 
@@ -85,4 +88,32 @@ TEST_F(DispatchTest, AlertParentIsTheLoginWindowOutsideAMeeting) {
     EXPECT_FALSE(called) << "a refused presentation never calls the completion";
     center->setMyUserID(7);
     EXPECT_EQ(dispatch->defualtModalWindow(), dispatch->mainMeetingWindowController()->window());
+}
+
+TEST_F(DispatchTest, EventsReportedDuringAModalAlertArePostedBeforeTheAnswer) {
+    QWidget parent;
+    parent.show();
+    dispatch->installBroadcastManagerEventDelegate(dispatch);
+    record(QNNotificationName::didSetStatus);
+    std::size_t postsBeforeAnswer = 0;
+    answerInside([this, &postsBeforeAnswer](QNMeetingAlertView* view) {
+        STATE paused;
+        paused.SetPause();
+        manager->OnRoomPublish(paused);
+        // Answered once the report has been handled inside the modal run.
+        QTimer::singleShot(0, [this, view, &postsBeforeAnswer] {
+            QTimer::singleShot(0, [this, view, &postsBeforeAnswer] {
+                postsBeforeAnswer = posts.size();
+                QTest::keyClick(view, Qt::Key_Return);
+            });
+        });
+    });
+    std::vector<qint64> codes;
+    dispatch->showWindowAlertModelMessage(QStringLiteral("温馨提示"), QStringLiteral("x"), {"确认"},
+                                          [&codes](qint64 code) { codes.push_back(code); },
+                                          &parent);
+    EXPECT_EQ(codes, std::vector<qint64>{-1000});
+    EXPECT_EQ(postsBeforeAnswer, 1u);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].object->value("status").toString(), QStringLiteral("3"));
 }
