@@ -5,10 +5,22 @@
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every test suite starts from the program's first state, whatever suites ran
+// before it in this process (also with --gtest_repeat): every singleton and
+// every call slot is reset before the suite sets itself up.
+class ResetBeforeEachSuite final : public ::testing::EmptyTestEventListener {
+    void OnTestSuiteStart(const ::testing::TestSuite&) override { nk::resetAllForTests(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -18,12 +30,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every test binary gets its own XDG folders.
     QTemporaryDir xdg;
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(var, (xdg.path() + QLatin1Char('/') + QLatin1String(var)).toUtf8());
 
     QApplication app(argc, argv);
     nk::MainDispatcher::instance();
     // No test reaches the desktop's keyring.
     nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachSuite);
     return RUN_ALL_TESTS();
 }
