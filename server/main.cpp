@@ -19,6 +19,7 @@
 #include "MeetingConfig.h"
 #include "PortRecord.h"
 #include "QuickLogin.h"
+#include "ShortUrl.h"
 #include "RelayServer.h"
 #include "ServiceProbe.h"
 #include "TlsFiles.h"
@@ -227,13 +228,18 @@ int main(int argc, char** argv) {
     // is made once the relay listens; the join address needs its own port,
     // known once it listens too.
     std::unique_ptr<nk::relay::QuickLogin> quickLogin;
-    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin](const nk::relay::HttpServiceRequest& request) {
+    std::unique_ptr<nk::relay::ShortUrl> shortUrl;
+    auto issuedSigns = std::make_shared<nk::relay::IssuedSigns>();
+    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin, &shortUrl](const nk::relay::HttpServiceRequest& request) {
         if (request.path == "/rest/user/quickLoginNet") return quickLogin->answer(request);
+        if (request.path == "/rest/confManage/getShortUrlHemlo") return shortUrl->answer(request);
         return nk::relay::HttpServiceReply::json(404, R"({"errorCode":404,"msg":"not found"})");
     });
     if (!https.listen(tls, listen, settings.httpsPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
-    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port());
+    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port(),
+                                                         nk::relay::QuickLogin::Clock(), issuedSigns);
+    shortUrl = std::make_unique<nk::relay::ShortUrl>(issuedSigns, connectHost(listen), https.port());
 
     using Kind = nk::relay::FeedbackStore::Kind;
     const nk::relay::FeedbackStore feedback(nk::relay::FeedbackStore::defaultFolder(), settings.uploadPassword);
