@@ -8,6 +8,7 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -21,6 +22,10 @@
 #include <cstdio>
 
 QNAppDelegate* NSAppDelegate = nullptr;
+
+namespace {
+constexpr char kLoginWindowKey[] = "MyLoginWindowControllerKey";
+}  // namespace
 
 namespace {
 
@@ -44,8 +49,6 @@ QNAppDelegate::QNAppDelegate() {
 
 QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
-    delete m_loginWindowController.data();
-    delete m_meetingWindow.data();
 }
 
 void QNAppDelegate::prepareProcessEnvironment() { qputenv("CG_CONTEXT_SHOW_BACKTRACE", "YES"); }
@@ -70,42 +73,47 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
+    registerLoginWindowController();
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    dispatch->chatWindowController();
+    dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
     return true;
 }
 
-void QNAppDelegate::showLoginWindowViewController() {
-    if (!m_loginWindowController) {
-        m_loginWindowController = QNLoginWindowController::createLoginWindowController();
-        QPointer<QNLoginWindowController> controller = m_loginWindowController;
-        // After a close the next request builds a new login window.
-        m_loginWindowController->windowDidCloseHandler = [this, controller] {
-            if (m_loginWindowController == controller) m_loginWindowController.clear();
-            if (controller) controller->deleteLater();
-        };
-    }
-    if (QNEventWindow* window = m_loginWindowController->window()) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+void QNAppDelegate::registerLoginWindowController() {
+    QNMeetingDelegate::registerWindowController<QNLoginWindowController>(
+        QString::fromLatin1(kLoginWindowKey),
+        [] {
+            QNLoginWindowController* controller = QNLoginWindowController::createLoginWindowController();
+            // After a close the entry goes and the next request builds a new window.
+            controller->windowDidCloseHandler = [] {
+                QNMeetingDelegate::sharedInstance()->removeWindowControllerWithKey(QString::fromLatin1(kLoginWindowKey));
+            };
+            return controller;
+        },
+        true);
 }
 
-QString QNAppDelegate::mainWindowTitle() {
-    const QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    return QStringLiteral("会议名称：%1  会议密码：%2").arg(center->meetingName(), center->meetingGPcode());
+QNLoginWindowController* QNAppDelegate::loginWindowController() const {
+    return qobject_cast<QNLoginWindowController*>(
+        QNMeetingDelegate::sharedInstance()->loginBaseWindowController());
+}
+
+void QNAppDelegate::showLoginWindowViewController() {
+    QNMeetingDelegate::sharedInstance()->showLoginWindowViewController(true);
+}
+
+QWidget* QNAppDelegate::meetingWindow() const {
+    QNMeetingWindowController* controller = QNMeetingDelegate::sharedInstance()->meetingWindowController;
+    return controller ? controller->window() : nullptr;
 }
 
 void QNAppDelegate::showMeetingWindowViewController() {
-    if (!m_meetingWindow) {
-        m_meetingWindow = new QWidget;
-        m_meetingWindow->resize(1024, 680);
-    }
-    m_meetingWindow->setWindowTitle(mainWindowTitle());
-    m_meetingWindow->show();
-    m_meetingWindow->raise();
-    m_meetingWindow->activateWindow();
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    if (QWidget* window = meetingWindow()) window->setWindowTitle(dispatch->mainWindowTitle());
+    dispatch->showMeetingWindowViewController(true);
 }
 
 bool QNAppDelegate::applicationShouldHandleReopen() {
@@ -126,7 +134,8 @@ QNLocalDataStore::TerminateReply QNAppDelegate::applicationShouldTerminate() {
     if (center->myUserID() == 0) return m_dataStore.managedApplicationShouldTerminate();
     // In a meeting with the server reachable the meeting window's close
     // handling asks to leave first.
-    if (m_meetingWindow) m_meetingWindow->close();
+    if (QNMeetingWindowController* meeting = QNMeetingDelegate::sharedInstance()->meetingWindowController)
+        meeting->windowCloseButtonDidPress();
     return QNLocalDataStore::TerminateReply::Cancel;
 }
 

@@ -35,12 +35,12 @@ public:
 
     // The login window, created on first use and brought to the front.
     void showLoginWindowViewController();
-    QNLoginWindowController* loginWindowController() const { return m_loginWindowController.data(); }
-    // The meeting window once a join succeeded.
+    QNLoginWindowController* loginWindowController() const;
+    // The login window's row of the window registry.
+    static void registerLoginWindowController();
+    // The meeting window, titled with the meeting, once a join succeeded.
     void showMeetingWindowViewController();
-    QWidget* meetingWindow() const { return m_meetingWindow.data(); }
-    // "会议名称：%1  会议密码：%2" with the meeting's name and "gPcode".
-    static QString mainWindowTitle();
+    QWidget* meetingWindow() const;
 
     // The UTF-8 text of an environment variable; null when empty or unset.
     static QString stringWithEnvironmentKey(const QString& key);
@@ -58,8 +58,6 @@ public:
 private:
     QNLocalDataStore m_dataStore;
     nk::UserNotifications m_notifications;
-    QPointer<QNLoginWindowController> m_loginWindowController;
-    QPointer<QWidget> m_meetingWindow;
 };
 
 // The application delegate once start-up has begun; null before.
