@@ -1,7 +1,14 @@
 #include "XdgFolders.h"
 
+#include "Log.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nk::xdg {
 namespace {
@@ -26,6 +33,23 @@ QString stateHome() { return appFolder(base("XDG_STATE_HOME", ".local/state")); 
 QString logsFolder() { return stateHome() + QStringLiteral("/logs"); }
 QString genericCacheHome() { return base("XDG_CACHE_HOME", ".cache"); }
 QString genericDataHome() { return base("XDG_DATA_HOME", ".local/share"); }
+
+QString runtimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QDir::isAbsolutePath(runtime)
+                               ? appFolder(QDir::cleanPath(runtime))
+                               : QDir::tempPath() + QStringLiteral("/netkorvel-runtime-%1").arg(getuid());
+    if (!QDir().mkpath(QFileInfo(folder).path())) return QString();
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return QString();
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
+        nk::log::write(QStringLiteral("runtime folder %1 refused: not a folder of this user").arg(folder));
+        return QString();
+    }
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) return QString();
+    return folder;
+}
 
 bool ensureFolder(const QString& path) { return !path.isEmpty() && QDir().mkpath(path); }
 

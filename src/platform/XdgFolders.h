@@ -1,7 +1,8 @@
 #pragma once
 // The XDG base folders stand in for the macOS application-support, caches and
 // preferences folders. Most answers are the program's own subfolder
-// ("netkorvel") of the XDG folder; nothing is created here.
+// ("netkorvel") of the XDG folder; nothing is created here but the runtime
+// folder.
 
 #include <QString>
 
@@ -17,6 +18,13 @@ QString logsFolder();  // stateHome()/logs
 // for ~/Library/Caches and ~/Library (data).
 QString genericCacheHome();  // $XDG_CACHE_HOME, default ~/.cache
 QString genericDataHome();   // $XDG_DATA_HOME, default ~/.local/share
+
+// The program's folder for runtime files of this user (port records of
+// running services): $XDG_RUNTIME_DIR/netkorvel, or, without an absolute
+// XDG_RUNTIME_DIR, <temp>/netkorvel-runtime-<uid>. Unlike the others it is
+// made here, owner-only (0700), and checked: a folder that is a symbolic
+// link or belongs to another user is refused, and then the answer is empty.
+QString runtimeFolder();
 
 // Creates the folder and its parents; false when it could not.
 bool ensureFolder(const QString& path);

@@ -4,6 +4,8 @@
 #include "platform/XdgFolders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,32 @@ TEST(XdgFolders, FollowTheEnvironmentAndIgnoreRelativeValues) {
     EXPECT_EQ(nk::xdg::cacheHome(), QDir::homePath() + "/.cache/netkorvel");
     qputenv("XDG_CACHE_HOME", saved);
     EXPECT_TRUE(nk::xdg::logsFolder().endsWith("/netkorvel/logs"));
+}
+
+// The runtime folder is made owner-only and checked: a folder of the right
+// name that is a symbolic link is refused, a too-open one of ours closed.
+TEST(XdgFolders, TheRuntimeFolderIsOwnerOnlyAndChecked) {
+    QTemporaryDir root;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", root.path().toUtf8());
+    const QString folder = nk::xdg::runtimeFolder();
+    EXPECT_EQ(folder, root.path() + "/netkorvel");
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    EXPECT_EQ(QFile::permissions(folder) & 0x7077, ownerOnly);
+
+    QFile::setPermissions(folder, ownerOnly | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    EXPECT_EQ(nk::xdg::runtimeFolder(), folder);
+    EXPECT_EQ(QFile::permissions(folder) & 0x7077, ownerOnly);
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    EXPECT_EQ(nk::xdg::runtimeFolder(), QString());
+
+    // Without an absolute XDG_RUNTIME_DIR: the user's folder in the temp folder.
+    qputenv("XDG_RUNTIME_DIR", "relative");
+    EXPECT_TRUE(nk::xdg::runtimeFolder().startsWith(QDir::tempPath() + "/netkorvel-runtime-"));
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(LogMask, ShowsTheLengthAndNeverAShortSecretItself) {
