@@ -14,7 +14,10 @@
 #include "platform/NotificationCenter.h"
 #include "ui/QNDismissAlertView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,4 +179,19 @@ TEST(URLSchemesMask, KeepsTheSchemeAndTheParametersAndMasksTheUserCode) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(QNMeetingDelegateURLSchemes::maskedLaunchText(c.text), c.masked);
+}
+
+// The registered handler as xdg-mime knows it: the desktop entry's path, or
+// nothing while none is registered.
+TEST_F(URLSchemesTest, TheRegisteredHandlerIsTheDesktopEntryThatXdgMimeNames) {
+    EXPECT_EQ(schemes.myAppleEventManagerURLSchemes(), QString());
+    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + "/netkorvel.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Netkorvel\nExec=/bin/true %u\n"
+                "MimeType=x-scheme-handler/netkorvel;\n");
+    entry.close();
+    ASSERT_EQ(QProcess::execute("xdg-mime", {"default", "netkorvel.desktop", "x-scheme-handler/netkorvel"}), 0);
+    EXPECT_EQ(schemes.myAppleEventManagerURLSchemes(), entry.fileName());
 }
