@@ -276,6 +276,8 @@ bool Meeting::chatSwitchOff(const char* key) const {
 
 QString Meeting::checkRule(const OperationRule& rule, const Participant& writer, const QJsonObject& request) const {
     if (rule.who == Who::Host && !writer.isHost()) return MeetingRules::whoReason(rule);
+    if (rule.who == Who::HostOrPresenter && !writer.isHost() && !(writer.role & kRolePresenter))
+        return MeetingRules::whoReason(rule);
     if (rule.who == Who::HostOrLineCaller && !writer.isHost()) {
         qint64 target = 0;
         const Participant* line = readInt(request, "id", &target) ? find(target) : nullptr;
@@ -303,7 +305,11 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     const QString name = request.value(QLatin1String("op")).toString();
     const OperationRule* rule = MeetingRules::find(name);
     if (!rule) return refuse(id, request, QStringLiteral("unknown request"));
-    if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) return refuse(id, request, reason);
+    if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) {
+        // A media family's refusal names what it refuses, so the engine can undo it.
+        if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
+        return refuse(id, request, reason);
+    }
     if (name == QLatin1String(op::kAudioMute)) return audioMute(it->second, request);
     // A subscription is kept per source: only to someone present, so that no
     // made-up id takes room in the meeting.

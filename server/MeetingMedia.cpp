@@ -62,6 +62,11 @@ QStringList MeetingMedia::operations() { return familyOps() + kBoardFamilies; }
 
 MeetingMedia::Kept MeetingMedia::keep(const QJsonObject& json, qint64 from) { return {json, encodedSize(json), from}; }
 
+bool MeetingMedia::isStrokeStep(const QJsonObject& anno) {
+    const int step = anno.value(QLatin1String("step")).toInt();
+    return anno.value(QLatin1String("type")).toInt() == kStrokeType && (step == kStepMore || step == kStepLast);
+}
+
 QJsonObject MeetingMedia::passOn(qint64 from, const QJsonObject& request) {
     QJsonObject message = request;
     message.insert(QStringLiteral("from"), from);
@@ -173,11 +178,26 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
         if (!idValue.isDouble()) return refuse(from, request, QStringLiteral("bad annotation"));
         auto& annos = it->annos[page];
         const auto old = annos.find(idValue.toInteger());
-        if (old == annos.end() && annos.size() >= m_settings.maxAnnotationsPerPage) {
+        auto refuseAdd = [&](const QString& reason) {
             if (annos.isEmpty()) it->annos.remove(page);
-            return refuse(from, request, QStringLiteral("a page holds at most %1 annotations").arg(m_settings.maxAnnotationsPerPage));
+            return refuse(from, request, reason);
+        };
+        if (old != annos.end() && old->from != from)
+            return refuseAdd(QStringLiteral("annotation %1 is another participant's").arg(idValue.toInteger()));
+        if (old == annos.end() && annos.size() >= m_settings.maxAnnotationsPerPage)
+            return refuseAdd(QStringLiteral("a page holds at most %1 annotations").arg(m_settings.maxAnnotationsPerPage));
+        QJsonObject stored = anno;
+        if (isStrokeStep(anno)) {
+            // A later step of a stroke extends it: a newcomer gets the whole stroke as one annotation.
+            if (old == annos.end() || old->json.value(QLatin1String("type")).toInt() != kStrokeType)
+                return refuseAdd(QStringLiteral("annotation %1 has no stroke to extend").arg(idValue.toInteger()));
+            stored = old->json;
+            QJsonArray points = stored.value(QLatin1String("points")).toArray();
+            for (const QJsonValue& p : anno.value(QLatin1String("points")).toArray()) points.append(p);
+            stored.insert(QStringLiteral("points"), points);
+            stored.insert(QStringLiteral("step"), anno.value(QLatin1String("step")));
         }
-        Kept kept = keep(anno, from);
+        Kept kept = keep(stored, from);
         const qint64 freed = old == annos.end() ? 0 : old->bytes;
         if (m_snapshotBytes - freed + kept.bytes > m_settings.maxSnapshotBytes) {
             if (annos.isEmpty()) it->annos.remove(page);
@@ -189,6 +209,8 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
         const auto page_ = it->annos.find(page);
         if (page_ != it->annos.end()) {
             const auto anno = page_->find(request.value(QLatin1String("id")).toInteger());
+            if (anno != page_->end() && anno->from != from && !writer.isHost())
+                return refuse(from, request, QStringLiteral("removing another participant's annotation needs the host role"));
             if (anno != page_->end()) {
                 m_snapshotBytes -= anno->bytes;
                 page_->erase(anno);

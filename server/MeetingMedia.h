@@ -82,6 +82,12 @@ private:
         QMap<qint64, QMap<qint64, Kept>> annos;  // page -> annotation id -> annotation
     };
     static Kept keep(const QJsonObject& json, qint64 from);
+    // A freehand stroke sent in steps (type 16): steps 2 (more) and 3 (last)
+    // extend the stroke that step 0 or 1 began under the same id.
+    static constexpr int kStrokeType = 16;
+    static constexpr int kStepMore = 2;
+    static constexpr int kStepLast = 3;
+    static bool isStrokeStep(const QJsonObject& anno);
     QMap<qint64, Document> m_documents;
     qint64 m_snapshotBytes = 0;
     qint64 m_nextItem = 1;

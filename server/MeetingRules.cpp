@@ -58,8 +58,9 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kDocPage, Who::Anyone, kNeedNothing, kCapNone},
         {op::kDocSave, Who::Anyone, kNeedNothing, kCapNone},
         {op::kDocClose, Who::Anyone, kNeedDocumentRights, kCapNone},
-        {op::kAnnoAdd, Who::Anyone, kNeedNothing, kCapAnnotationsPerPage | kCapSnapshotBytes},
-        {op::kAnnoRemove, Who::Anyone, kNeedNothing, kCapNone},
+        // Drawing is the host's and the presenter's, as the clients offer it.
+        {op::kAnnoAdd, Who::HostOrPresenter, kNeedAnnotationRights, kCapAnnotationsPerPage | kCapSnapshotBytes},
+        {op::kAnnoRemove, Who::Anyone, kNeedAnnotationRights, kCapNone},
         // Clearing a page takes everyone's annotations away: the host's call.
         {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone},
         // Live-on-demand media items.
@@ -95,6 +96,7 @@ const OperationRule* MeetingRules::find(const QString& name) {
 QString MeetingRules::whoReason(const OperationRule& rule) {
     switch (rule.who) {
     case Who::Host: return QStringLiteral("\"%1\" needs the host role").arg(QLatin1String(rule.op));
+    case Who::HostOrPresenter: return QStringLiteral("\"%1\" needs the host or the presenter role").arg(QLatin1String(rule.op));
     case Who::HostOrLineCaller:
         return QStringLiteral("\"%1\" needs the host role, or a telephone line of one's own").arg(QLatin1String(rule.op));
     case Who::Self: return QStringLiteral("acting on another participant needs the host role");

@@ -19,6 +19,7 @@ enum class Who {
     Self,    // on oneself; naming another participant ("id", or "all" set) needs the host role
     Host,    // the host alone, also when the request names the host itself
     HostOrLineCaller,  // the host, or the caller on a telephone line it called ("id")
+    HostOrPresenter,   // the host or the presenter
 };
 
 // The state a request needs, as bits.
@@ -28,6 +29,8 @@ enum Need : unsigned {
     kNeedPublicChatOn = 0x2,   // room key "room.enable.public.chat" is not 0 (a host is exempt)
     kNeedPrivateChatOn = 0x4,  // room key "room.enable.private.chat" is not 0 (a host is exempt)
     kNeedDocumentRights = 0x8, // closing or replacing a document: its opener, the presenter or a host
+    kNeedAnnotationRights = 0x10, // removing an annotation: its author or the host; an add under a
+                                  // kept id only by its author, a stroke's later step extending it
 };
 
 // The per-meeting caps a request may run into (MeetingSettings), as bits.

@@ -5,12 +5,19 @@
 //                                                             serve (0: any free port)
 //   netkorvel-meetingd --configure-client [...]               point the client's settings here
 //   netkorvel-meetingd --launch-code <meeting> <name> [...]   print an engine launch code
-//   netkorvel-meetingd --status [...]                         exit 0 when the relay answers
+//   netkorvel-meetingd --status [...]                         "running on HOST:PORT" (exit 0)
+//                                                             or "not running" (exit 1)
+//
+// A serving relay keeps a port record for its configuration file (see
+// PortRecord.h); --launch-code, --status and --configure-client take the
+// ports in it unless the port options are given, so they reach the running
+// service also when it took free ports.
 
 #include "FeedbackStore.h"
 #include "HttpService.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
+#include "PortRecord.h"
 #include "QuickLogin.h"
 #include "RelayServer.h"
 #include "ServiceProbe.h"
@@ -24,10 +31,15 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +55,26 @@ void raiseOpenFileLimit() {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+// SIGINT, SIGTERM and SIGHUP end the event loop, so that the service cleans up
+// (its port record goes) before it exits.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QCoreApplication* app) {
+    if (::pipe(g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, &QCoreApplication::quit);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 QString connectHost(const QString& listen) {
@@ -72,7 +104,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."), QStringLiteral("port"));
     const QCommandLineOption launchOption(QStringLiteral("launch-code"),
                                           QStringLiteral("Print the engine launch code of participant <name> in <meeting>."));
-    const QCommandLineOption statusOption(QStringLiteral("status"), QStringLiteral("Exit 0 when the relay answers."));
+    const QCommandLineOption statusOption(QStringLiteral("status"),
+                                          QStringLiteral("Print whether the relay runs, and where; exit 0 when it answers."));
     const QCommandLineOption httpsPortOption(QStringLiteral("https-port"),
                                              QStringLiteral("Port of the HTTPS endpoints (0: any free port)."),
                                              QStringLiteral("port"));
@@ -106,14 +139,36 @@ int main(int argc, char** argv) {
     }
     const nk::relay::TlsFiles tls(parser.value(tlsOption));
 
+    // Where the running service of this configuration is: --port (and
+    // --https-port) when given, else its port record, else the configured port.
+    const QString recordPath = nk::relay::PortRecord::pathFor(parser.value(configOption));
+    QString host = connectHost(config->listen);
+    quint16 port = config->port;
+    bool fromRecord = false;
+    const auto running = nk::relay::PortRecord::readLive(recordPath);
+    if (running && !parser.isSet(portOption)) {
+        host = running->host;
+        port = running->ports.value(QLatin1String(nk::relay::PortRecord::kRelay));
+        fromRecord = true;
+    }
+    for (const auto& [option, role, field] :
+         {std::tuple{&httpsPortOption, nk::relay::PortRecord::kHttps, &config->httpsPort},
+          std::tuple{&feedbackFileOption, nk::relay::PortRecord::kFeedbackFile, &config->feedbackFilePort},
+          std::tuple{&feedbackInfoOption, nk::relay::PortRecord::kFeedbackInfo, &config->feedbackInfoPort}}) {
+        if (running && !parser.isSet(*option) && running->ports.contains(QLatin1String(role)))
+            *field = running->ports.value(QLatin1String(role));
+    }
+
     if (parser.isSet(launchOption)) {
         const QStringList args = parser.positionalArguments();
         if (args.size() != 2) return fail(QStringLiteral("--launch-code takes <meeting> <name>"));
         if (!config->meeting(args[0])) return fail(QStringLiteral("no meeting \"%1\" in %2").arg(args[0], parser.value(configOption)));
-        if (config->port == 0) return fail(QStringLiteral("give the running relay's --port"));
+        if (port == 0) return fail(QStringLiteral("the relay is not running; give its --port"));
+        if (!fromRecord && !parser.isSet(portOption))
+            std::fprintf(stderr, "netkorvel-meetingd: not running; the code names the configured port %u\n", unsigned(port));
         nk::proto::LaunchCode code;
-        code.host = connectHost(config->listen);
-        code.port = config->port;
+        code.host = host;
+        code.port = port;
         code.meeting = args[0];
         code.name = args[1];
         code.token = nk::relay::LaunchTokens(config->secret).tokenFor(code.meeting, code.name);
@@ -142,17 +197,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parser.isSet(statusOption)) {
-        if (config->port == 0) return fail(QStringLiteral("give the relay's --port"));
-        return nk::relay::ServiceProbe::answers(connectHost(config->listen), config->port, 2000) ? 0 : 1;
+        const bool running = port != 0 && nk::relay::ServiceProbe::answers(host, port, 2000);
+        if (running)
+            std::printf("running on %s:%u\n", host.toUtf8().constData(), unsigned(port));
+        else
+            std::printf("not running\n");
+        return running ? 0 : 1;
     }
 
     raiseOpenFileLimit();
     if (!tls.ensure(&error)) return fail(error);
     const QString listen = config->listen;
-    const quint16 port = config->port;
+    const quint16 configuredPort = config->port;
     const nk::relay::MeetingConfig settings = *config;
     nk::relay::RelayServer server(std::move(*config));
-    if (!server.listen(listen, port, &error)) return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(port).arg(error));
+    if (!server.listen(listen, configuredPort, &error))
+        return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(configuredPort).arg(error));
 
     // The quick login answers launch codes for the relay's real port, so it
     // is made once the relay listens; the join address needs its own port,
@@ -178,6 +238,16 @@ int main(int argc, char** argv) {
             return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(servicePort).arg(error));
     }
 
+    // The record is in place before the lines below announce the service.
+    nk::relay::PortRecord record;
+    record.pid = QCoreApplication::applicationPid();
+    record.host = connectHost(listen);
+    record.ports.insert(QLatin1String(nk::relay::PortRecord::kRelay), server.port());
+    record.ports.insert(QLatin1String(nk::relay::PortRecord::kHttps), https.port());
+    record.ports.insert(QLatin1String(nk::relay::PortRecord::kFeedbackFile), feedbackFile.port());
+    record.ports.insert(QLatin1String(nk::relay::PortRecord::kFeedbackInfo), feedbackInfo.port());
+    if (recordPath.isEmpty() || !record.write(recordPath, &error))
+        nk::log::write(QStringLiteral("[meetingd] no port record: %1").arg(recordPath.isEmpty() ? QStringLiteral("no runtime folder") : error));
     // Tests and run.sh read these lines to learn the ports: the relay's first.
     std::printf("netkorvel-meetingd listening on %s:%u\n", listen.toUtf8().constData(), unsigned(server.port()));
     std::printf("netkorvel-meetingd https listening on %s:%u\n", listen.toUtf8().constData(), unsigned(https.port()));
@@ -186,5 +256,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     nk::log::write(QStringLiteral("[meetingd] listening on %1:%2 (relay) and %3 (https), configuration %4, CA %5")
                        .arg(listen).arg(server.port()).arg(https.port()).arg(parser.value(configOption), tls.caFile()));
-    return app.exec();
+
+    quitOnSignals(&app);
+    const int exitCode = app.exec();
+    // Only this service's own record goes: a later one may have replaced it.
+    const auto current = nk::relay::PortRecord::readLive(recordPath);
+    if (current && current->pid == record.pid) QFile::remove(recordPath);
+    return exitCode;
 }

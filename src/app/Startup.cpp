@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "app/QNScreenSaverHelper.h"
+
 #include "bridge/QNMeetingManager.h"
 #include "center/CameraEngineCalls.h"
 #include "center/CenterDocumentCalls.h"
@@ -9,6 +11,8 @@
 #include "diagnosis/FileUtil.h"
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
+#include "media/MediaCaptureCalls.h"
+#include "media/QNDesktopEngine.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
@@ -63,6 +67,10 @@ void start() {
     DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
+    DesktopCaptureCalls::install(QNDesktopEngine::sharedInstance());
+    static MediaCaptureCalls captureCalls(VLCameraEngine::sharedInstance(), QNDesktopEngine::sharedInstance());
+    CameraEngineCalls::install(&captureCalls);
+    DesktopEngineCalls::install(&captureCalls);
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
     static CenterCameraCalls centerCamera;
@@ -74,6 +82,7 @@ void start() {
     static DocumentRecords documentRecords;
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
+    KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
     // No page of an earlier run stays on disk, also after a crash.
     VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();

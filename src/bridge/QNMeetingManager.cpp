@@ -14,6 +14,7 @@
 #include "bridge/IVoteEventOSX.h"
 #include "bridge/VLExtraInitParam.h"
 #include "platform/Log.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <QTimer>
@@ -31,7 +32,10 @@ QString describe(const void* object) {
 }  // namespace
 
 QNMeetingManager* QNMeetingManager::sharedInstance() {
-    if (!g_instance) g_instance = new QNMeetingManager;
+    if (!g_instance) {
+        g_instance = new QNMeetingManager;
+        nk::addTestReset("QNMeetingManager", nk::TestResetKind::Singleton, &QNMeetingManager::resetForTests);
+    }
     return g_instance;
 }
 

@@ -16,4 +16,7 @@ public:
     virtual qint64 myStatus() { return 0; }
     // Clears the preview bit; stops the capture when no other bit remains.
     virtual void stopCameraPreview() {}
+    // My own request to open my camera: the capture start the engine sends
+    // for it (within 10 s) may open the camera; no other start may.
+    virtual void allowCaptureStart() {}
 };

@@ -2,6 +2,7 @@
 // participant's camera or microphone.
 
 #include "bridge/QNMeetingManager.h"
+#include "center/CameraEngineCalls.h"
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
 
@@ -15,7 +16,10 @@ void QNMeetingCenter::broadcastManagerDidSetRecordingStatus(qint64 status) {
 }
 
 void QNMeetingCenter::openUserCamera(qint64 userID) {
-    if (userID != 0 && m_broadcastManager) m_broadcastManager->activateUserCamera(userID);
+    if (userID == 0 || !m_broadcastManager) return;
+    // Where my camera controls end: my camera opens because I asked.
+    if (userID == myUserID()) CameraEngineCalls::current().allowCaptureStart();
+    m_broadcastManager->activateUserCamera(userID);
 }
 
 void QNMeetingCenter::closeUserCamera(qint64 userID) {

@@ -218,6 +218,7 @@ void FamilySession::reset(bool notify) {
     m_cameraOpen = false;
     m_sharing = false;
     m_levelClock.invalidate();
+    m_awaiting.clear();
     m_docs.clear();
     m_removedAnnos.clear();
     m_currentDoc = 0;
@@ -529,7 +530,9 @@ bool FamilySession::docClose(uint32_t docId, bool deleteOnServer) {
 bool FamilySession::annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
     LqPage* target = page(docId, pageId);
     if (!anno || !target || !inMeeting()) return false;
-    anno->id((int64_t(me()) << 32) | (m_nextAnno++ & 0xFFFFFFFF));
+    // Every step of a stroke of mine shares the stroke's id, so that everyone
+    // merges the steps into one annotation; anything else gets an id of its own.
+    if (!extendsMyStroke(*target, *anno)) anno->id((int64_t(me()) << 32) | (m_nextAnno++ & 0xFFFFFFFF));
     anno->docId(docId);
     anno->pageId(pageId);
     anno->owner(me());
@@ -541,7 +544,27 @@ bool FamilySession::annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
     // record it already holds (sent again) is held once.
     unhold(anno);
     target->getAnnos()->push_back(anno);
+    m_awaiting.push_back({docId, pageId, anno});
     return true;
+}
+
+bool FamilySession::extendsMyStroke(const LqPage& page, const LqAnnoBase& anno) const {
+    const auto* step = anno.type() == LQ_ANNO_FREEPEN_EX ? dynamic_cast<const LqAnnoFreepenEx*>(&anno) : nullptr;
+    if (!step || anno.id() == 0 || (step->StepType() != LqAnnoFreepenEx::STEP_MORE && step->StepType() != LqAnnoFreepenEx::STEP_LAST))
+        return false;
+    for (const LqAnnoBase* a : *page.getAnnos())
+        if (a && a != &anno && a->id() == anno.id() && a->type() == LQ_ANNO_FREEPEN_EX && a->owner() == me()) return true;
+    return false;
+}
+
+LqAnnoBase* FamilySession::takeAwaiting(uint32_t docId, uint32_t pageId, int64_t id) {
+    for (auto it = m_awaiting.begin(); it != m_awaiting.end(); ++it) {
+        if (it->docId != docId || it->pageId != pageId || it->anno->id() != id) continue;
+        LqAnnoBase* anno = it->anno;
+        m_awaiting.erase(it);
+        return anno;
+    }
+    return nullptr;
 }
 
 void FamilySession::unhold(LqAnnoBase* anno) {
@@ -581,14 +604,28 @@ void FamilySession::onAnnoAdd(const QJsonObject& m) {
     if (!target) return;
     const QJsonObject o = m.value(QLatin1String("anno")).toObject();
     const int64_t id = integer(o, "id");
-    LqAnnoBase* anno = nullptr;
-    for (LqAnnoBase* a : *target->getAnnos())
-        if (a && a->id() == id) anno = a;  // my own add, coming back
+    // My own add, coming back: the record I sent, step by step.
+    LqAnnoBase* anno = integer(m, "from") == me() ? takeAwaiting(docId, pageId, id) : nullptr;
     if (!anno) {
         std::unique_ptr<LqAnnoBase> decoded = AnnoCodec::decode(o);
         if (!decoded) return;
         decoded->docId(docId);
         decoded->pageId(pageId);
+        // A later step of a stroke joins the stroke's records; anything else
+        // under a known id replaces what the page held, kept alive for the client.
+        const auto* step = dynamic_cast<const LqAnnoFreepenEx*>(decoded.get());
+        const bool extends = step && (step->StepType() == LqAnnoFreepenEx::STEP_MORE || step->StepType() == LqAnnoFreepenEx::STEP_LAST);
+        if (!extends) {
+            auto* annos = target->getAnnos();
+            for (auto it = annos->begin(); it != annos->end();) {
+                if (*it && (*it)->id() == id) {
+                    m_removedAnnos[docId].emplace_back(*it);
+                    it = annos->erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
         anno = decoded.release();
         target->getAnnos()->push_back(anno);
     }
@@ -602,6 +639,8 @@ void FamilySession::removeAnnos(uint32_t docId, uint32_t pageId, const std::func
     std::vector<std::unique_ptr<LqAnnoBase>>& kept = m_removedAnnos[docId];
     for (auto it = annos->begin(); it != annos->end();) {
         if (*it && drop(**it)) {
+            m_awaiting.erase(std::remove_if(m_awaiting.begin(), m_awaiting.end(), [&](const Awaiting& a) { return a.anno == *it; }),
+                             m_awaiting.end());
             kept.emplace_back(*it);
             it = annos->erase(it);
             if (m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, kept.back()->id());
@@ -623,6 +662,8 @@ void FamilySession::onAnnoClear(const QJsonObject& m) {
 void FamilySession::closeDocument(uint32_t docId) {
     if (m_sinks.doc) m_sinks.doc->OnDocClosed(docId);
     // Its pages and annotations, the removed ones too, go after the event.
+    m_awaiting.erase(std::remove_if(m_awaiting.begin(), m_awaiting.end(), [docId](const Awaiting& a) { return a.docId == docId; }),
+                     m_awaiting.end());
     m_docs.erase(docId);
     m_removedAnnos.erase(docId);
     if (m_currentDoc == docId) m_currentDoc = 0;
@@ -636,8 +677,10 @@ void FamilySession::onRefused(const QJsonObject& m) {
         // Only a document of mine that the relay never took; another's copy stays.
         if (it != m_docs.end() && it->second->owner() == me()) closeDocument(docId);
     } else if (request == QLatin1String(op::kAnnoAdd)) {
-        const int64_t id = integer(m, "id");
-        removeAnnos(docId, uint32_t(integer(m, "page")), [this, id](const LqAnnoBase& a) { return a.id() == id && a.owner() == me(); });
+        // Only the add refused goes; earlier steps of its stroke stay.
+        const auto pageId = uint32_t(integer(m, "page"));
+        if (LqAnnoBase* refused = takeAwaiting(docId, pageId, integer(m, "id")))
+            removeAnnos(docId, pageId, [refused](const LqAnnoBase& a) { return &a == refused; });
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -114,6 +115,11 @@ private:
     // and keeps them alive until their document closes.
     void removeAnnos(uint32_t docId, uint32_t pageId, const std::function<bool(const LqAnnoBase&)>& drop);
     void closeDocument(uint32_t docId);
+    // True when `anno` is a later step (more, last) of a stroke of mine that
+    // the page holds under the id it carries.
+    bool extendsMyStroke(const LqPage& page, const LqAnnoBase& anno) const;
+    // My add of `id` on that page that the relay has not yet passed back or refused.
+    LqAnnoBase* takeAwaiting(uint32_t docId, uint32_t pageId, int64_t id);
     void onLod(const QString& op, const QJsonObject& m);
     LqPage* page(uint32_t docId, uint32_t pageId) const;
     // Forgets a record wherever the engine holds it, without deleting it.
@@ -143,6 +149,13 @@ private:
     std::map<uint32_t, std::unique_ptr<LqDocument>> m_docs;
     // Annotations taken off their page; the client may still point at them.
     std::map<uint32_t, std::vector<std::unique_ptr<LqAnnoBase>>> m_removedAnnos;
+    // My adds in the order I sent them; the relay answers them in that order.
+    struct Awaiting {
+        uint32_t docId;
+        uint32_t pageId;
+        LqAnnoBase* anno;
+    };
+    std::deque<Awaiting> m_awaiting;
     uint32_t m_currentDoc = 0;
     uint32_t m_nextDoc = 1;
     int64_t m_nextAnno = 1;

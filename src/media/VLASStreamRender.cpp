@@ -4,47 +4,31 @@
 #include "media/FrameBuffer.h"
 #include "media/FrameGeometry.h"
 #include "media/MainThreadTask.h"
+#include "media/ReceivedFrames.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoFrameRGB.h"
 #include "media/VLVideoRender.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 
-#include <libyuv/convert_argb.h>
-
 #include <cstring>
 #include <new>
 
 namespace {
 
-bool sidesAccepted(int64_t width, int64_t height) {
-    return width >= 1 && height >= 1 && width <= FrameGeometry::kMaxSide && height <= FrameGeometry::kMaxSide;
-}
 
 void logDropped(int32_t width, int32_t height, uint32_t dataLen) {
     LQSDK_LOG(QStringLiteral("frame dropped: %1x%2, %3 bytes").arg(width).arg(height).arg(dataLen));
 }
 
-// `size` bytes: what arrived, then zeros; empty (logged) without memory.
-QByteArray paddedCopy(const uint8_t* data, uint32_t dataLen, uint64_t size) {
-    QByteArray copy = nk::media::newFrameBuffer(qsizetype(size));
-    if (copy.isEmpty()) {
-        LQSDK_LOG(QStringLiteral("内存不足"));
-        return {};
-    }
-    const size_t have = size_t(qMin<uint64_t>(dataLen, size));
-    std::memcpy(copy.data(), data, have);
-    std::memset(copy.data() + have, 0, size_t(size) - have);
-    return copy;
-}
 
 // The copy of a packed 24-bit frame for the stream queue: all that arrived.
 bool queueCopy(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height, QByteArray* copy) {
-    if (!data || !sidesAccepted(width, height)) {
+    if (!data || !nk::media::shareSidesAccepted(width, height)) {
         logDropped(width, height, dataLen);
         return false;
     }
-    *copy = paddedCopy(data, dataLen, dataLen);
+    *copy = nk::media::paddedCopy(data, dataLen, dataLen);
     return dataLen == 0 || !copy->isEmpty();
 }
 
@@ -61,11 +45,11 @@ void VLASStreamRender::OnAsStreamData(const uint8_t* data, uint32_t dataLen, int
 
 void VLASStreamRender::OnAsStreamDataYUV2(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
     // Packed 4:2:2 pairs pixels, so an odd width cannot be read.
-    if (!data || (width & 1) || !sidesAccepted(width, height)) {
+    if (!data || (width & 1) || !nk::media::shareSidesAccepted(width, height)) {
         logDropped(width, height, dataLen);
         return;
     }
-    QByteArray copy = paddedCopy(data, dataLen, uint64_t(width) * uint64_t(height) * 2);
+    QByteArray copy = nk::media::paddedCopy(data, dataLen, uint64_t(width) * uint64_t(height) * 2);
     if (copy.isEmpty()) return;
     bool post = false;
     {
@@ -94,26 +78,7 @@ void VLASStreamRender::drainPending() {
 }
 
 QImage VLASStreamRender::imageOf(const QByteArray& yuyv, int width, int height, QImage reuse) {
-    if ((width & 1) || !sidesAccepted(width, height) || yuyv.size() < qsizetype(width) * height * 2) {
-        LQSDK_LOG(QStringLiteral("转换失败"));
-        return {};
-    }
-    QImage image = std::move(reuse);
-    if (image.isNull() || !image.isDetached() || image.size() != QSize(width, height) ||
-        image.format() != QImage::Format_RGB32) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        if (image.isNull()) {
-            LQSDK_LOG(QStringLiteral("转换失败 image2"));
-            return {};
-        }
-    }
-    // libyuv writes B, G, R, 255: the opaque 0xffRRGGBB words of RGB32.
-    if (libyuv::YUY2ToARGB(reinterpret_cast<const uint8_t*>(yuyv.constData()), width * 2, image.bits(),
-                           int(image.bytesPerLine()), width, height) != 0) {
-        LQSDK_LOG(QStringLiteral("转换失败"));
-        return {};
-    }
-    return image;
+    return nk::media::shareImage(yuyv, width, height, std::move(reuse));
 }
 
 void VLASStreamRender::deliverImage(const QImage& image) {
@@ -123,11 +88,11 @@ void VLASStreamRender::deliverImage(const QImage& image) {
 }
 
 void VLASStreamRender::OnAsStreamDataYUV(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {
-    if (!data || !sidesAccepted(width, height)) {
+    if (!data || !nk::media::shareSidesAccepted(width, height)) {
         logDropped(width, height, dataLen);
         return;
     }
-    const QByteArray copy = paddedCopy(data, dataLen, uint64_t(width) * uint64_t(height) * 2);
+    const QByteArray copy = nk::media::paddedCopy(data, dataLen, uint64_t(width) * uint64_t(height) * 2);
     if (copy.isEmpty()) return;
     nk::media::runOnMainThread([copy, width, height] {
         auto frame = std::make_shared<VLVideoFrame>();
@@ -197,21 +162,5 @@ void VLASStreamRender::releaseFrameRGB(VLVideoFrameRGB& frame) { VLVideoRender::
 
 QByteArray VLASStreamRender::copyFrameRGB32Algin(const uint8_t* data, uint32_t dataLen, int32_t nWidth,
                                                  int32_t nHeight) {
-    if (!data || !sidesAccepted(nWidth, nHeight)) return {};
-    if (uint64_t(nWidth) * uint64_t(nHeight) * 3 > dataLen) return {};
-    const int32_t aligned = (nWidth + 3) / 4 * 4;
-    QByteArray out = nk::media::newFrameBuffer(qsizetype(aligned) * nHeight * 4);
-    if (out.isEmpty()) return {};
-    for (int32_t row = 0; row < nHeight; ++row) {
-        const uint8_t* src = data + qsizetype(row) * nWidth * 3;
-        auto* dst = reinterpret_cast<uint8_t*>(out.data()) + qsizetype(row) * aligned * 4;
-        for (int32_t x = 0; x < aligned; ++x) {
-            const uint8_t* p = src + qsizetype(qMin(x, nWidth - 1)) * 3;
-            dst[x * 4] = p[0];
-            dst[x * 4 + 1] = p[1];
-            dst[x * 4 + 2] = p[2];
-            dst[x * 4 + 3] = 255;
-        }
-    }
-    return out;
+    return nk::media::rgb32Aligned(data, dataLen, nWidth, nHeight);
 }

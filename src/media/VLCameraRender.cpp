@@ -89,10 +89,15 @@ void VLCameraRender::push(QNPixelBuffer& buffer) {
         }
         drawCloseCameraTextToVideoFrame(buffer);
     }
+    pushBuffer(buffer, LQ_VIDEO_FORMAT_BGRA32);
+}
+
+void VLCameraRender::pushBuffer(const QNPixelBuffer& buffer, int32_t format) {
+    // {w, h, format, bytes per row, 0, 0, 0}: the whole buffer, row padding included.
     VideoParam param;
     param.width = buffer.width;
     param.height = buffer.height;
-    param.format = LQ_VIDEO_FORMAT_BGRA32;
+    param.format = format;
     param.stride = buffer.bytesPerRow;
     param.extra1 = param.extra2 = param.extra3 = 0;
     pushLocked(param, buffer.constData(), uint32_t(buffer.bytes.size()));
@@ -131,15 +136,7 @@ void VLCameraRender::drawCloseCameraTextToVideoFrame(QNPixelBuffer& buffer) {
 }
 
 void VLCameraRender::captureOutputOld(const QNSampleBuffer& sample) {
-    const QNPixelBuffer& buffer = sample.pixelBuffer;
-    if (!buffer.isValid()) return;
-    VideoParam param;
-    param.width = buffer.width;
-    param.height = buffer.height;
-    param.format = LQ_VIDEO_FORMAT_YUYV422;
-    param.stride = buffer.bytesPerRow;
-    param.extra1 = param.extra2 = param.extra3 = 0;
-    pushLocked(param, buffer.constData(), uint32_t(buffer.bytes.size()));
+    if (sample.pixelBuffer.isValid()) pushBuffer(sample.pixelBuffer, LQ_VIDEO_FORMAT_YUYV422);
 }
 
 void VLCameraRender::DoRenderVideoData(const uint8_t* bytes, int64_t len, int32_t width, int32_t height) {

@@ -59,6 +59,7 @@ private:
     enum class CameraState { Unset, On, Off };
     static CameraState cameraState();
     void push(QNPixelBuffer& buffer);
+    void pushBuffer(const QNPixelBuffer& buffer, int32_t format);
     void pushLocked(const VideoParam& param, const uint8_t* data, uint32_t length);
 
     nk::media::MediaClock* m_clock;

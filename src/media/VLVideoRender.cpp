@@ -5,11 +5,13 @@
 #include "media/FrameGeometry.h"
 #include "media/MainThreadTask.h"
 #include "media/QNVideoConvert.h"
+#include "media/ReceivedFrames.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoFrameRGB.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 
 #include <cstring>
 #include <new>
@@ -35,16 +37,24 @@ QByteArray copyOf(const uint8_t* data, uint64_t size) {
 
 VLVideoRender::VLVideoRender() {
     m_observer.moveToThread(nk::MainDispatcher::instance()->thread());
-    nk::MainDispatcher::post(&m_observer, [this] {
-        nk::NotificationCenter::defaultCenter().addObserver(QStringLiteral("applicationReachabilityDidChanged:"),
-                                                            &m_observer, [this](const nk::Notification&) {
-                                                                reachabilityChanged();
-                                                            });
-    });
+    nk::MainDispatcher::post(&m_observer, [this] { observeReachability(); });
+}
+
+void VLVideoRender::observeReachability() {
+    auto& center = nk::NotificationCenter::defaultCenter();
+    center.removeObserver(&m_observer, QStringLiteral("applicationReachabilityDidChanged:"));
+    center.addObserver(QStringLiteral("applicationReachabilityDidChanged:"), &m_observer,
+                       [this](const nk::Notification&) { reachabilityChanged(); });
 }
 
 VLVideoRender* VLVideoRender::sharedInstance() {
     static VLVideoRender* instance = new VLVideoRender;
+    // The test reset clears the notification centre first; the renderer then
+    // observes again.
+    static const bool resettable = (nk::addTestReset("VLVideoRender", nk::TestResetKind::Singleton,
+                                                     [] { instance->observeReachability(); }),
+                                    true);
+    (void)resettable;
     return instance;
 }
 
@@ -122,32 +132,11 @@ void VLVideoRender::releaseFrameYUV(VLVideoFrame& frame) {
 void VLVideoRender::releaseFrameRGB(VLVideoFrameRGB& frame) { frame.cleanObj(); }
 
 QByteArray VLVideoRender::copyFrameData(const uint8_t* bytes, int32_t linesize, int32_t width, int32_t height) {
-    if (!bytes || linesize < 1 || width < 1 || height < 1) return {};
-    const int32_t take = qMin(linesize, width);
-    QByteArray out = nk::media::newFrameBuffer(qsizetype(take) * height);
-    if (out.isEmpty()) {
-        LQSDK_LOG(QStringLiteral("内存不足"));
-        return {};
-    }
-    for (int32_t row = 0; row < height; ++row)
-        std::memcpy(out.data() + qsizetype(row) * take, bytes + qsizetype(row) * linesize, size_t(take));
-    return out;
+    return nk::media::packedRows(bytes, linesize, width, height);
 }
 
 QByteArray VLVideoRender::copyFrameDataAlgin(const QByteArray& pixels, int32_t nWidth, int32_t nHeight) {
-    if (pixels.isEmpty() || nWidth < 1 || nHeight < 1) return {};
-    if (pixels.size() < qsizetype(nWidth) * nHeight * 4) return {};
-    const int32_t aligned = (nWidth + 3) / 4 * 4;
-    if (aligned == nWidth) return pixels;
-    QByteArray out = nk::media::newFrameBuffer(qsizetype(aligned) * nHeight * 4);
-    if (out.isEmpty()) return {};
-    for (int32_t row = 0; row < nHeight; ++row) {
-        const char* src = pixels.constData() + qsizetype(row) * nWidth * 4;
-        char* dst = out.data() + qsizetype(row) * aligned * 4;
-        std::memcpy(dst, src, size_t(nWidth) * 4);
-        for (int32_t x = nWidth; x < aligned; ++x) std::memcpy(dst + qsizetype(x) * 4, src + qsizetype(nWidth - 1) * 4, 4);
-    }
-    return out;
+    return nk::media::alignedRows(pixels, nWidth, nHeight);
 }
 
 void VLVideoRender::deliver(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {

@@ -49,6 +49,8 @@ public:
 
 private:
     VLVideoRender();
+    // Main thread; observing again replaces the earlier observation.
+    void observeReachability();
     static void deliver(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame);
     static void deliverRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame);
 

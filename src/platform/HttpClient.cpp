@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "MainDispatcher.h"
+#include "TestReset.h"
 #include "UserDefaults.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,9 @@ QByteArray HttpClient::formEncode(const QList<QPair<QString, QString>>& fields) 
 
 HttpClient& HttpClient::shared() {
     static HttpClient client;
+    static const bool resettable =
+        (addTestReset("HttpClient", TestResetKind::Singleton, [] { client.resetForTests(); }), true);
+    (void)resettable;
     return client;
 }
 

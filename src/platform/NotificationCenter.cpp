@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "MainDispatcher.h"
+#include "TestReset.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -19,6 +20,9 @@ struct NotificationCenter::Observer {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
     static NotificationCenter center;
+    static const bool resettable =
+        (addTestReset("NotificationCenter", TestResetKind::Service, [] { center.resetForTests(); }), true);
+    (void)resettable;
     return center;
 }
 

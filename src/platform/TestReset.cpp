@@ -39,6 +39,8 @@ void resetAllForTests() {
         std::lock_guard<std::mutex> lock(resetsMutex());
         snapshot = resets();
     }
+    for (const Reset& r : snapshot)
+        if (r.kind == TestResetKind::Service) r.reset();
     // A singleton's reset may still reach a slot, so the slots go last.
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
         if (it->kind == TestResetKind::Singleton) it->reset();

@@ -1,6 +1,7 @@
 #include "UserDefaults.h"
 
 #include "Log.h"
+#include "TestReset.h"
 #include "XdgFolders.h"
 
 #include <QSettings>
@@ -11,6 +12,9 @@ namespace nk {
 // which none of our keys use.
 UserDefaults& UserDefaults::standard() {
     static UserDefaults defaults;
+    static const bool resettable =
+        (addTestReset("UserDefaults", TestResetKind::Singleton, [] { defaults.resetForTests(); }), true);
+    (void)resettable;
     return defaults;
 }
 

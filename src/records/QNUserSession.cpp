@@ -95,7 +95,17 @@ void QNUserSession::updateUserNamePinyinSort(const QString& name) {
         const std::string utf8 = stdString(unit);
         utf8_to_pinyin(utf8.c_str(), buffer);
         buffer[sizeof buffer - 1] = '\0';
-        m_charPinyinList.append(QString::fromUtf8(buffer));
+        QString pinyin = QString::fromUtf8(buffer);
+        // The first character sorts under its surname reading (单 as "shan").
+        if (i == 0 && pinyinSurnameReading(unit.at(0).unicode())) {
+            std::vector<std::string> readings;
+            for (const QString& r : pinyin.trimmed().split(QLatin1Char('|'))) readings.push_back(stdString(r));
+            QStringList ordered;
+            for (const std::string& r : surnameReadingsFirst(unit.at(0).unicode(), std::move(readings)))
+                ordered << platformString(r);
+            pinyin = ordered.join(QLatin1Char('|')) + QLatin1Char(' ');
+        }
+        m_charPinyinList.append(pinyin);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "VLLodManager.h"
 
+#include "platform/TestReset.h"
 #include "records/MeetingCenterQueries.h"
 
 namespace {
@@ -16,6 +17,9 @@ QString idOf(const std::shared_ptr<VLLiveodItem>& item) { return item ? item->st
 
 VLLodManager* VLLodManager::shareLodMediaManager() {
     static VLLodManager manager;
+    static const bool resettable =
+        (nk::addTestReset("VLLodManager", nk::TestResetKind::Singleton, [] { manager = VLLodManager(); }), true);
+    (void)resettable;
     return &manager;
 }
 

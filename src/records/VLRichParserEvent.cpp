@@ -1,5 +1,6 @@
 #include "VLRichParserEvent.h"
 
+#include "platform/TestReset.h"
 #include "records/VLEmotionBundle.h"
 #include "records/VLEmotionNames.h"
 #include "records/VLRichTextDocument.h"
@@ -37,6 +38,9 @@ QString timeOfDay(const QDateTime& date, QLocale::FormatType type) {
 
 VLRichParserEvent* VLRichParserEvent::sharedInstance() {
     static VLRichParserEvent instance;  // initialised once, thread-safe since C++11
+    static const bool resettable =
+        (nk::addTestReset("VLRichParserEvent", nk::TestResetKind::Singleton, [] { instance.initAllVariable(); }), true);
+    (void)resettable;
     return &instance;
 }
 

@@ -6,5 +6,5 @@
 
 struct PinInfo {
     std::vector<std::string> fullList;   // the readings, in table order
-    std::vector<std::string> firstList;  // the first byte of each ("" for an empty reading)
+    std::vector<std::string> firstList;  // the initial of each, by code point ("" for an empty reading)
 };

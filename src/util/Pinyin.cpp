@@ -1,5 +1,6 @@
 #include "Pinyin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -67,4 +68,20 @@ signed char pinyinHeaderLetter(char16_t c) {
     const unsigned index = static_cast<unsigned>(c) - 0x4E00u;
     if (index < static_cast<unsigned>(kPinyinTableSize)) return static_cast<signed char>(g_firstLetters[index]);
     return static_cast<signed char>(static_cast<unsigned char>(c & 0xFF));
+}
+
+const char* pinyinSurnameReading(char16_t c) {
+    const PinyinSurname* end = pinyinSurnameTable + kPinyinSurnameCount;
+    const PinyinSurname* it =
+        std::lower_bound(pinyinSurnameTable, end, c, [](const PinyinSurname& s, char16_t v) { return s.codePoint < v; });
+    return it != end && it->codePoint == c ? it->reading : nullptr;
+}
+
+std::vector<std::string> surnameReadingsFirst(char16_t c, std::vector<std::string> readings) {
+    const char* surname = pinyinSurnameReading(c);
+    if (!surname) return readings;
+    const auto it = std::find(readings.begin(), readings.end(), surname);
+    if (it != readings.end()) readings.erase(it);
+    readings.insert(readings.begin(), surname);
+    return readings;
 }

@@ -6,9 +6,27 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+// The initial of one reading, taken by code point: a table reading's first
+// letter; a Latin letter with accents folds to its base letter (É gives E);
+// a letter of another script stays itself, in lower case (И gives и).
+std::string initialOf(const std::string& reading) {
+    if (reading.empty()) return std::string();
+    if (static_cast<unsigned char>(reading[0]) < 0x80) return reading.substr(0, 1);
+    const QList<uint> codePoints = QString::fromUtf8(reading).toUcs4();
+    if (codePoints.isEmpty()) return std::string();
+    const char32_t first = codePoints.first();
+    const QString letter = QString::fromUcs4(&first, 1);
+    if (QChar::script(first) == QChar::Script_Latin) {
+        for (QChar unit : letter.normalized(QString::NormalizationForm_D))
+            if (unit.category() != QChar::Mark_NonSpacing) return QString(unit).toStdString();
+    }
+    return letter.toLower().toStdString();
+}
 
 std::vector<PinInfo> groupsOf(const std::string& spelled) {
     std::vector<PinInfo> groups;
@@ -26,7 +44,7 @@ std::vector<PinInfo> groupsOf(const std::string& spelled) {
         if (c == ' ' || last) {
             PinInfo info;
             for (const std::string& alt : alternatives) {
-                info.firstList.push_back(alt.empty() ? std::string() : alt.substr(0, 1));
+                info.firstList.push_back(initialOf(alt));
                 info.fullList.push_back(alt);
             }
             groups.push_back(std::move(info));
@@ -78,15 +96,62 @@ std::string fullPinyinFix(const std::string& name) {
     return stdString(spelled);
 }
 
-QVariantMap pinyinTransform(std::string name) {
-    std::vector<std::string> full;
-    std::vector<std::string> first;
-    for (PinInfo& group : groupsOf(fullPinyinFix(name))) {
-        listtest(full, std::move(group.fullList));
-        listtest(first, std::move(group.firstList));
+namespace {
+
+// A name's first character is read as a surname first: where it has a
+// surname reading, that reading leads its group (added when the table lacks
+// it), and the other readings follow in table order.
+void surnameFirst(PinInfo& group, const std::string& name) {
+    const QString text = platformString(name);
+    if (text.isEmpty()) return;
+    const char16_t first = text.at(0).unicode();
+    if (!pinyinSurnameReading(first)) return;
+    group.fullList = surnameReadingsFirst(first, std::move(group.fullList));
+    group.firstList.clear();
+    for (const std::string& r : group.fullList) group.firstList.push_back(initialOf(r));
+}
+
+// Every spelling of the groups in combination order (the first group's
+// choice varies slowest), at most kMaxPinyinSpellings of them. When the cap
+// bites, each reading of the first group keeps its first spelling before the
+// rest are filled in order, so a name is found under every reading of its
+// first character.
+std::vector<std::string> spellingsOf(std::vector<std::vector<std::string>> groups) {
+    if (groups.empty()) return {};
+    std::vector<std::string> rest;
+    for (std::size_t g = 1; g < groups.size(); ++g) listtest(rest, std::move(groups[g]));
+    const std::vector<std::string>& heads = groups.front();
+    if (rest.empty()) rest.emplace_back();
+    const std::size_t total = heads.size() * rest.size();
+    const std::size_t keep = std::min(total, kMaxPinyinSpellings);
+    // kept[h] = how many of head h's spellings stay: one each first, then in order.
+    std::vector<std::size_t> kept(heads.size(), 0);
+    std::size_t left = keep;
+    for (std::size_t h = 0; h < heads.size() && left > 0; ++h, --left) kept[h] = 1;
+    for (std::size_t h = 0; h < heads.size() && left > 0; ++h) {
+        const std::size_t more = std::min(rest.size() - kept[h], left);
+        kept[h] += more;
+        left -= more;
     }
-    return {{QStringLiteral("PinyinFull"), nonEmptyTexts(full)},
-            {QStringLiteral("PinyinFirst"), nonEmptyTexts(first)}};
+    std::vector<std::string> out;
+    out.reserve(keep);
+    for (std::size_t h = 0; h < heads.size(); ++h)
+        for (std::size_t r = 0; r < kept[h]; ++r) out.push_back(heads[h] + rest[r]);
+    return out;
+}
+
+}  // namespace
+
+QVariantMap pinyinTransform(std::string name) {
+    std::vector<PinInfo> groups = groupsOf(fullPinyinFix(name));
+    if (!groups.empty()) surnameFirst(groups.front(), name);
+    std::vector<std::vector<std::string>> full, first;
+    for (PinInfo& group : groups) {
+        full.push_back(std::move(group.fullList));
+        first.push_back(std::move(group.firstList));
+    }
+    return {{QStringLiteral("PinyinFull"), nonEmptyTexts(spellingsOf(std::move(full)))},
+            {QStringLiteral("PinyinFirst"), nonEmptyTexts(spellingsOf(std::move(first)))}};
 }
 
 std::string fullPinyin(const std::string& text) {

@@ -4,6 +4,7 @@
 #include "platform/EventThread.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 #include "platform/ThreadContext.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,9 @@ QThread* mainThread() {
 
 QNDispatchThreadHelp* QNDispatchThreadHelp::sharedInstance() {
     static QNDispatchThreadHelp* runner = new QNDispatchThreadHelp;
+    static const bool resettable =
+        (nk::addTestReset("QNDispatchThreadHelp", nk::TestResetKind::Singleton, [] { runner->resetForTests(); }), true);
+    (void)resettable;
     return runner;
 }
 

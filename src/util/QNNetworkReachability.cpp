@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "platform/RouteProbe.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,10 @@ const char* const QNNetworkReachability::kDefaultHostValue = "localhost";
 
 QNNetworkReachability* QNNetworkReachability::sharedInstance() {
     static QNNetworkReachability* service = new QNNetworkReachability;  // lives for the whole process
+    static const bool resettable =
+        (nk::addTestReset("QNNetworkReachability", nk::TestResetKind::Singleton, [] { service->resetForTests(); }),
+         true);
+    (void)resettable;
     return service;
 }
 

@@ -283,6 +283,8 @@ TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     BotProcess bot(botArgs(QStringLiteral("reader"), {}));
     ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+    // Drawing is the host's or the presenter's.
+    ASSERT_TRUE(manager->RoomGrantHost(families->me));
     auto doc = manager->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
     ASSERT_TRUE(doc);
     ASSERT_FALSE(doc->pages.empty());
@@ -302,8 +304,9 @@ TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     ASSERT_TRUE(bot.waitFor("OnDocReceiveAnno", {{"doc", qint64(doc->id)}, {"anno", qint64(mine.engineAnno->id())}}));
 
     // And the other way round: the bot's document and annotation reach me.
-    BotProcess author(botArgs(QStringLiteral("author"), {QStringLiteral("--open-document"), QStringLiteral("notes.txt"),
-                                                         QStringLiteral("--annotate")}));
+    BotProcess author(botArgs(QStringLiteral("author"), {QStringLiteral("--claim-host"), QStringLiteral("--open-document"),
+                                                         QStringLiteral("notes.txt"), QStringLiteral("--annotate"),
+                                                         QStringLiteral("line")}));
     const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     ASSERT_TRUE(arrived(QStringLiteral("manager:OnDocReceiveAnno(")) &&

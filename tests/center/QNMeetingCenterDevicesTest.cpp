@@ -1,4 +1,5 @@
 #include "CenterTest.h"
+#include "center/CameraEngineCalls.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,6 +52,25 @@ TEST_F(CenterDevicesTest, EachDeviceRequestReachesItsEngineSlot) {
     }
     engine()->boolAnswers["RoomOpenUserAudio"] = false;
     EXPECT_FALSE(center->openUserMicrophone(7));
+}
+
+// The camera engine's consent: only my own request allows the capture start.
+struct AllowanceRecorder final : CameraEngineCalls {
+    int allowed = 0;
+    void allowCaptureStart() override { ++allowed; }
+};
+
+TEST_F(CenterDevicesTest, OpeningMyOwnCameraAllowsItsCaptureStartAndNobodyElsesDoes) {
+    AllowanceRecorder camera;
+    CameraEngineCalls::install(&camera);
+    center->setMyUserID(42);
+    center->openUserCamera(7);
+    EXPECT_EQ(camera.allowed, 0);
+    engine()->calls.clear();
+    center->openUserCamera(42);
+    EXPECT_EQ(camera.allowed, 1);
+    EXPECT_EQ(requests(), Texts{"RoomOpenUserVideo(42)"});
+    CameraEngineCalls::install(nullptr);
 }
 
 TEST_F(CenterDevicesTest, WithoutAnEngineTheMicrophoneRequestsAnswerFalse) {

@@ -62,8 +62,8 @@ TEST(CrashCapture, ARealCrashLeavesItsStackLog) {
     }
 }
 
-// Mended: a write to a closed pipe is no crash; the process goes on and
-// leaves no stack log.
+// A write to a closed pipe is no crash: the process goes on and leaves no
+// stack log.
 TEST(CrashCapture, SigpipeIsIgnored) {
     const ProbeRun run = runProbe("pipe");
     EXPECT_EQ(run.status, QProcess::NormalExit);

@@ -106,7 +106,7 @@ TEST_F(DiagnosisPackage, PacksEarlierLogsAndKeepsWhatItCouldNotPack) {
     EXPECT_TRUE(QFileInfo::exists(package));
 }
 
-// Mended: a package that could not be written marks no crash package and
+// A package that could not be written marks no crash package and
 // loses no log; pruning leaves the logs alone.
 TEST_F(DiagnosisPackage, AFailedPackageLosesNothing) {
     const QDateTime now = QDateTime::currentDateTime();

@@ -86,7 +86,7 @@ TEST_F(FeedbackTest, UploadRequestWireFormat) {
     EXPECT_EQ(headerOf(*info, "Range"), "bytes=0-1023");
     EXPECT_EQ(headerOf(*info, "Content-Length"), "1024");
     EXPECT_EQ(headerOf(*info, "Connection"), "Keep-Alive");
-    // Mended: the Host is the server's, not a local interface address.
+    // The Host is the server's, not a local interface address.
     EXPECT_EQ(headerOf(*info, "Host"), "10.0.0.2:8080");
     EXPECT_EQ(request->body, body);
     EXPECT_EQ(request->timeoutMs, 30000);
@@ -148,7 +148,7 @@ TEST_F(FeedbackTest, UploadsThatCannotStartPostNothing) {
     EXPECT_FALSE(manager.uploadWithFileData("x", "f1", "", 8080));
     EXPECT_FALSE(manager.uploadWithFileData("x", "f1", "h", 65536));
     EXPECT_FALSE(manager.uploadWithFileData("x", "f1", "h", -1));
-    // Mended: without a file ID nothing starts, and that is no success.
+    // Without a file ID nothing starts, and that is no success.
     EXPECT_FALSE(manager.uploadWithFileData("x", "", "h", 8080));
     QTest::qWait(50);
     EXPECT_EQ(posts, 0);

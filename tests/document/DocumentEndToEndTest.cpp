@@ -51,6 +51,8 @@ protected:
             << lines(journal);
         center.myID = journal.matching("joinResult(0, ").first().section(", ", 1, 1).toLongLong();
         ASSERT_NE(center.myID, 0);
+        // The lecturer draws: the meeting service takes drawings from the host and the presenter.
+        ASSERT_TRUE(manager->RoomGrantHost(center.myID));
     }
     void TearDown() override {
         EXPECT_EQ(docs->checkConsistency(), "");
@@ -119,7 +121,7 @@ TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
     ASSERT_TRUE(reader.waitFor("OnDocReceiveAnno", {{"doc", qint64(docID)}, {"anno", again}}));
 
     // The other way round: the bot's document and line reach my manager.
-    BotProcess author(botArgs(QStringLiteral("author"), {"--open-document", "notes.txt", "--annotate"}));
+    BotProcess author(botArgs(QStringLiteral("author"), {"--claim-host", "--open-document", "notes.txt", "--annotate", "line"}));
     const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     std::shared_ptr<VLDocDocument> theirs;

@@ -134,6 +134,7 @@ TEST(EngineLifetime, ARefusedDocumentClosesAndARefusedAnnotationGoes) {
     EngineParticipant alice;
     ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice")));
     IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));  // drawing is the host's
 
     LqDocument* kept = engine->DocOpen("/tmp/a.pdf");
     ASSERT_NE(kept, nullptr);

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -238,6 +239,7 @@ TEST_F(FamiliesCoreTest, SyncDisplayReachesEveryoneWithTheVideosIDisplay) {
 
 TEST_F(FamiliesCoreTest, ALateJoinerSeesTheOpenDocumentItsAnnotationAndTheMediaItems) {
     IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
     LqDocument* doc = engine->DocOpen("/tmp/议程.pdf");
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(alice.waitFor("OnDocOpened", {{"doc", qint64(doc->id())}}));
@@ -258,4 +260,43 @@ TEST_F(FamiliesCoreTest, ALateJoinerSeesTheOpenDocumentItsAnnotationAndTheMediaI
     const qint64 annoId = line->id();
     ASSERT_TRUE(engine->DocRemoveAnnotation(doc->id(), doc->pages().front()->id(), line));
     ASSERT_TRUE(late.waitFor("OnDocRemoveAnno", {{"anno", annoId}}));
+}
+
+// A pen stroke drawn in steps is one annotation for everyone: every step
+// arrives under the stroke's id, and a late joiner gets it whole.
+TEST_F(FamiliesCoreTest, APenStrokesStepsShareOneIdAndALateJoinerGetsAllItsPoints) {
+    BotProcess carol(QStringList{"--launch-code", relay.launchCode("carol"), "--claim-host", "--open-document", "板书.pdf",
+                                 "--annotate", "pen", "--leave-after", "30"});
+    ASSERT_TRUE(alice.waitFor("OnDocReceiveAnno", {{"step", 3}}, 15000)) << alice.lines().join('\n').toStdString();
+    QSet<qint64> ids;
+    int points = 0;
+    QList<int> steps;
+    for (const QString& line : alice.lines())
+        if (const EventRecord r = EventRecord::parse(line); r.event == "OnDocReceiveAnno") {
+            ids << r.args.value("anno").toInteger();
+            points += r.args.value("points").toInt();
+            steps << r.args.value("step").toInt();
+        }
+    EXPECT_EQ(ids.size(), 1);
+    EXPECT_EQ(steps, (QList<int>{1, 2, 2, 2, 3}));
+    EXPECT_EQ(points, 9);
+    // The author's own engine reports each step under the same id too.
+    ASSERT_TRUE(carol.waitFor("OnDocReceiveAnno", {{"step", 3}}));
+    EXPECT_EQ(carol.count("OnDocReceiveAnno", {{"anno", *ids.begin()}}), 5) << carol.lines().join('\n').toStdString();
+
+    BotProcess late(QStringList{"--launch-code", relay.launchCode("late"), "--leave-after", "30"});
+    ASSERT_TRUE(late.waitFor("OnDocReceiveAnno", {{"anno", *ids.begin()}}, 15000)) << late.lines().join('\n').toStdString();
+    EXPECT_EQ(late.count("OnDocReceiveAnno"), 1);
+    EXPECT_EQ(late.count("OnDocReceiveAnno", {{"points", 9}, {"step", 3}}), 1) << late.lines().join('\n').toStdString();
+
+    // An attendee's drawing is refused, and its engine lets the record go.
+    LqDocument* doc = alice.routine()->DocGetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    auto* line = new LqAnnoLine;
+    line->type(LQ_ANNO_LINE);
+    ASSERT_TRUE(alice.routine()->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line));
+    const qint64 lineId = line->id();
+    ASSERT_TRUE(alice.waitFor("OnDocRemoveAnno", {{"anno", lineId}})) << alice.lines().join('\n').toStdString();
+    EXPECT_EQ(late.count("OnDocReceiveAnno", {{"anno", lineId}}), 0);
+    EXPECT_TRUE(engineLog.text().contains("needs the host or the presenter role")) << engineLog.text().toStdString();
 }

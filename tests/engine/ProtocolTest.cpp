@@ -141,6 +141,28 @@ TEST(LaunchCodeFormat, RefusesWhatEncodeCannotProduce) {
         EXPECT_FALSE(error.isEmpty()) << c.name;
     }
     EXPECT_TRUE((LaunchCode{"h", 1, "demo", "a\nb", token}.encode().isEmpty()));
+
+    // The error names the fault a user can mend: a code cut short, one with a
+    // digit missing, a character that is not hex, a bad token.
+    const QString full = LaunchCode{"127.0.0.1", 47310, "demo", QStringLiteral("张三"), token}.encode();
+    ASSERT_FALSE(full.isEmpty());
+    const QString withoutToken = hex("nk1\n127.0.0.1\n47310\ndemo\nann");
+    const QString insideName = QString::fromLatin1(QByteArray("nk1\nh\n1\ndemo\n\xe5\xbc").toHex());
+    const struct {
+        QString text;
+        const char* error;
+    } named[] = {
+        {withoutToken, "launch code is cut short"},
+        {insideName, "launch code is cut short"},
+        {full.left(full.size() - 1), "launch code has an odd length (a digit is missing)"},
+        {full.left(10) + "g" + full.mid(11), "launch code holds a character that is not a hex digit"},
+        {hex("nk1\nlocalhost\n80\ndemo\nann\n0123"), "bad token"},
+    };
+    for (const auto& n : named) {
+        QString error;
+        EXPECT_FALSE(LaunchCode::decode(n.text, &error).has_value()) << n.error;
+        EXPECT_EQ(error, QString::fromLatin1(n.error));
+    }
 }
 
 // A name must survive UTF-8 unchanged, or one token would admit several

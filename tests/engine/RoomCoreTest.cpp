@@ -165,6 +165,7 @@ TEST_F(RoomCoreTest, AnEjectedParticipantGetsItsReasonAndTheOthersSeeItLeave) {
     EXPECT_TRUE(alice.waitFor("OnRoomUserLeave", {{"id", bobId}}));
     EXPECT_EQ(alice.routine()->GetUserInfoByID(bobId), nullptr);
     EXPECT_TRUE(bob->waitForExit());
+    EXPECT_EQ(bob->exitCode(), 4);  // dropped by the service
     EXPECT_EQ(alice.count("OnRoomLeave"), 0);
 }
 

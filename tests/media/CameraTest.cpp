@@ -4,6 +4,7 @@
 // stepped by hand (pacing, fitting, the camera-off picture, pushes).
 
 #include "TestSupport.h"
+#include "media/MediaCaptureCalls.h"
 #include "media/QtCameraBackend.h"
 #include "media/SyntheticCameraBackend.h"
 #include "media/VLCameraEngine.h"
@@ -198,6 +199,22 @@ TEST_F(CameraEngineTest, WhileAStartWaitsThePreviewsFramesReachNoSinkAndAcceptin
     engine->stopCameraPreview();
     const int before = receiver.frames;
     ASSERT_TRUE(nk::test::waitFor([&] { return receiver.frames > before + 2; }));
+    engine->stopCameraCapture();
+}
+
+TEST_F(CameraEngineTest, TheCentersCaptureCallsReachTheCameraAndAnswerNoShare) {
+    auto engine = engineWith(SyntheticCameraBackend::defaultDevices());
+    MediaCaptureCalls calls(engine.get(), nullptr);
+    CountingReceiver receiver;
+    calls.allowCaptureStart();
+    engine->startCameraCapture("synthetic-camera", 640, 480, 15, &receiver);
+    EXPECT_FALSE(engine->hasPendingCapture());
+    engine->startCameraPreview("synthetic-camera", 640, 480, 15);
+    EXPECT_EQ(calls.myStatus(), VLCameraEngine::kStatusCapture | VLCameraEngine::kStatusPreview);
+    calls.stopCameraPreview();
+    EXPECT_EQ(calls.myStatus(), VLCameraEngine::kStatusCapture);
+    EXPECT_FALSE(calls.isBegin());
+    EXPECT_FALSE(calls.stopCaptureASStream());
     engine->stopCameraCapture();
 }
 

@@ -14,7 +14,13 @@
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
 #include "media/QNYUV2RGBFFMpeg.h"
+#include "center/QNMeetingCenter.h"
+#include "media/QNDesktopEngine.h"
+#include "media/SyntheticCameraBackend.h"
+#include "media/X11CaptureSource.h"
 #include "media/VLASStreamRender.h"
+#include "media/VLCameraEngine.h"
+#include "media/VLCameraRender.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoRender.h"
 #include "platform/UserDefaults.h"
@@ -22,7 +28,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,6 +114,7 @@ protected:
     static inline Receiver* receiver = nullptr;
     static inline Journal* journal = nullptr;
     static inline RecordingBroadcastDelegate* broadcast = nullptr;
+    static inline VLCameraEngine* camera = nullptr;
 
     static void SetUpTestSuite() {
         EngineLibrary::install(EngineLibrary::linked());
@@ -116,6 +125,12 @@ protected:
         journal = new Journal;
         broadcast = new RecordingBroadcastDelegate(journal);
         MeetingCenterQueries::install(receiver);
+        // My camera: the synthetic one, at the size the engine asks for.
+        camera = new VLCameraEngine(std::make_unique<SyntheticCameraBackend>(QList<CameraDevice>{
+                                        {QStringLiteral("synthetic-camera"), QStringLiteral("合成摄像头"), {{QSize(640, 480), 30}}}}),
+                                    &nk::media::MediaClock::system());
+        CameraCaptureCalls::install(camera);
+        CameraRenderCalls::install(VLCameraRender::sharedInstance());
         VideoRenderCalls::install(VLVideoRender::sharedInstance());
         DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
         QNMeetingManager* manager = QNMeetingManager::sharedInstance();
@@ -132,6 +147,9 @@ protected:
     static void TearDownTestSuite() {
         QNMeetingManager::sharedInstance()->invalidate();
         MeetingCenterQueries::install(nullptr);
+        CameraCaptureCalls::install(nullptr);
+        CameraRenderCalls::install(nullptr);
+        delete camera;
         VideoRenderCalls::install(nullptr);
         DesktopShareRenderCalls::install(nullptr);
         QNMeetingManager::resetForTests();
@@ -197,6 +215,80 @@ TEST_F(MediaEndToEnd, ABotsDesktopShareArrivesAsOpaqueImages) {
     const QString path = saved.filePath(QStringLiteral("desktop.ppm"));
     ASSERT_TRUE(nk::test::waitFor([&] { return !readPpm(path).isNull(); }, 15000));
     EXPECT_EQ(readPpm(path).size(), QSize(320, 240));
+}
+
+TEST_F(MediaEndToEnd, MyCameraOpensWhenIAskAndReachesAnotherAsItsColourBars) {
+    QTemporaryDir saved;
+    BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--display-video"), QString::number(receiver->me),
+                                                           QStringLiteral("--save-frames"), saved.path()}));
+    ASSERT_NE(watcher.joinedUserId(), 0);
+    QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+    nk::UserDefaults::standard().setString(QStringLiteral("save.video.width"), QStringLiteral("640"));
+    nk::UserDefaults::standard().setString(QStringLiteral("save.video.height"), QStringLiteral("480"));
+    // My own "open camera": the state center allows the start it asks for.
+    camera->allowCaptureStart();
+    ASSERT_TRUE(manager->activateCamera());
+    ASSERT_TRUE(nk::test::waitFor([] { return camera->mSink() != nullptr; }, 15000));
+    EXPECT_FALSE(camera->hasPendingCapture());
+    ASSERT_TRUE(watcher.waitFor("OnVideoData4Render", {{"id", receiver->me}, {"width", 640}, {"height", 480}, {"format", 22}},
+                                15000))
+        << watcher.lines().join('\n').toStdString();
+    const QString path = saved.filePath(QStringLiteral("camera-%1.ppm").arg(receiver->me));
+    ASSERT_TRUE(nk::test::waitFor([&] { return showsTheBars(readPpm(path), 8); }, 15000));
+    readPpm(path).save(artifactPath(QStringLiteral("media-e2e-my-camera.png")));
+    manager->inactivateCamera();
+    ASSERT_TRUE(nk::test::waitFor([] { return camera->mSink() == nullptr; }, 15000));
+}
+
+TEST_F(MediaEndToEnd, AStartIDidNotAskForWaitsAndItsDeclineClosesMyCamera) {
+    BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--display-video"), QString::number(receiver->me)}));
+    ASSERT_NE(watcher.joinedUserId(), 0);
+    QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+    ASSERT_TRUE(manager->activateCamera());  // no allowance: as a host's request would arrive
+    ASSERT_TRUE(nk::test::waitFor([] { return camera->hasPendingCapture(); }, 15000));
+    nk::test::waitFor([] { return false; }, 500);
+    EXPECT_EQ(watcher.count("OnVideoData4Render", {{"id", receiver->me}}), 0);
+    EXPECT_EQ(camera->mSink(), nullptr);
+    camera->declinePendingCapture();
+    // The engine closes my camera for everyone: the video bit (8) leaves my status.
+    ASSERT_TRUE(watcher.waitFor("OnRoomUserUpdate", {{"id", receiver->me}, {"status", 3}}, 15000))
+        << watcher.lines().join('\n').toStdString();
+    EXPECT_FALSE(camera->hasPendingCapture());
+}
+
+TEST_F(MediaEndToEnd, IShareAWindowAndAnotherReceivesItsPicture) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    QProcess probe;
+    probe.start(QStringLiteral(NK_XPROBE_PATH), {});
+    ASSERT_TRUE(probe.waitForReadyRead(5000));
+    const uint32_t window = probe.readLine().trimmed().toUInt();
+    ASSERT_NE(window, 0u);
+    QTemporaryDir saved;
+    BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
+    ASSERT_NE(watcher.joinedUserId(), 0);
+
+    QNMeetingCenter::sharedInstance()->setMyUserID(receiver->me);
+    QNDesktopEngine desktop(std::make_unique<X11CaptureSource>());
+    DesktopCaptureCalls::install(&desktop);
+    ASSERT_TRUE(desktop.startCaptureASStreamWithWindow(window));
+    ASSERT_TRUE(nk::test::waitFor([&] { return desktop.isBegin(); }, 15000));
+    ASSERT_TRUE(watcher.waitFor("OnAsData", {{"width", 192}, {"height", 112}}, 15000))
+        << watcher.lines().join('\n').toStdString();
+    const QString path = saved.filePath(QStringLiteral("desktop.ppm"));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !readPpm(path).isNull(); }, 15000));
+    const QImage picture = readPpm(path);
+    picture.save(artifactPath(QStringLiteral("media-e2e-shared-window.png")));
+    EXPECT_EQ(picture.size(), QSize(192, 112));
+    const QRgb centre = picture.pixel(96, 56);
+    EXPECT_GE(qRed(centre), 240);
+    EXPECT_LE(qGreen(centre), 15);
+    EXPECT_LE(qBlue(centre), 15);
+    EXPECT_TRUE(desktop.stopCaptureASStream());
+    nk::test::waitFor([&] { return !desktop.isBegin(); }, 5000);
+    DesktopCaptureCalls::install(nullptr);
+    QNMeetingCenter::sharedInstance()->setMyUserID(0);
+    probe.closeWriteChannel();
+    probe.waitForFinished(5000);
 }
 
 }  // namespace

@@ -121,6 +121,10 @@ TEST(QNUserSession, SearchByNamePinyinAndInitials) {
         {"Tom Lee", "tomlee", true}, {"Tom Lee", "tom lee", true}, {"Tom Lee", "TL", false},
         // Latin letters are their own initials: no "TL" for Tom Lee.
         {"王Tom", "wangt", true},   {"王Tom", "wt", true},      {"王Tom", "王t", true},
+        // A first character is found under its surname reading, also among
+        // many spellings, and letters outside CJK match by their letter.
+        {"单长长长长长长长", "shan", true}, {"单长长长长长长长", "dan", true},
+        {"曾小明", "zxm", true},    {"Élodie", "elodie", true}, {"Иван", "ð", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(session(user(0, 8, c.name))->isUserNameHitWithKey(c.key), c.hit)
@@ -145,6 +149,9 @@ TEST(QNUserSession, PinyinDataFollowsTheName) {
     EXPECT_EQ(s->pinyinFirstList(), QStringList{"wa"});
     EXPECT_EQ(s->charNameList(), (QStringList{"王", "a"}));
     EXPECT_EQ(s->charPinyinList(), (QStringList{"wang ", "a"}));
+    // The first character sorts under its surname reading; later ones keep
+    // their table order.
+    EXPECT_EQ(session(user(0, 8, QStringLiteral("单单")))->charPinyinList(), (QStringList{"shan|dan|chan ", "dan|chan|shan "}));
 
     // The same name again rebuilds nothing.
     s->setPinyinMap({{"PinyinFull", QStringList{"marker"}}});

@@ -68,6 +68,7 @@ TEST_F(MeetingMediaTest, OneShareAtATimeAndOnlyTheSharerEndsIt) {
 }
 
 TEST_F(MeetingMediaTest, DocumentsAnnotationsAndBoardsArePassedOnWithTheirSender) {
+    meeting.handle(2, req("host.grant", {{"id", 2}}));
     const Outbox opened = meeting.handle(2, req("doc.open", {{"doc", QJsonObject{{"id", 5}}}}));
     ASSERT_EQ(summary(opened), QStringList{"doc.open>all"});
     EXPECT_EQ(opened[0].message.value("from").toInteger(), 2);
@@ -181,11 +182,13 @@ TEST_F(MeetingMediaTest, MutingMyMicrophoneSetsMyStatusBitForEveryone) {
 }  // namespace
 
 TEST_F(MeetingMediaTest, ANewcomerIsToldOfOpenDocumentsTheirAnnotationsItemsAndTheShare) {
+    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    meeting.handle(1, req("presenter.grant", {{"id", 2}}));
     meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "a.pdf"}}}}));
     meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 6}, {"name", "b.pdf"}}}}));
     meeting.handle(1, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 11}}}}));
     meeting.handle(2, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 12}}}}));
-    meeting.handle(2, req("anno.remove", {{"doc", 5}, {"page", 1}, {"id", 11}}));
+    meeting.handle(1, req("anno.remove", {{"doc", 5}, {"page", 1}, {"id", 11}}));
     meeting.handle(1, req("doc.close", {{"doc", 6}}));
     meeting.handle(1, req("lod.add", {{"name", "intro"}}));
     meeting.handle(3, req("as.begin"));
@@ -245,4 +248,40 @@ TEST_F(MeetingMediaTest, ClearingAPageIsRefusedWithoutTheHostRoleAndKeepsItsAnno
     meeting.handle(4, req("anno.add", {{"doc", 5}, {"page", 0}, {"anno", QJsonObject{{"id", 42}}}}));
     EXPECT_EQ(summary(meeting.handle(1, req("anno.clear", {{"doc", 5}, {"page", 0}}))), QStringList{"anno.clear>all"});
     EXPECT_EQ(summary(meeting.media().snapshotMessages(9)), QStringList{"doc.open>only-9"});
+}
+
+// A stroke drawn in steps is one annotation: each step is passed on as it
+// came, and a newcomer gets the stroke with every step's points.
+TEST_F(MeetingMediaTest, AStrokesStepsExtendItForNewcomersAndOnlyItsAuthorMayExtendIt) {
+    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    meeting.handle(1, req("presenter.grant", {{"id", 2}}));
+    meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "a.pdf"}}}}));
+    auto step = [](int step, QJsonArray points, qint64 id = 21) {
+        return req("anno.add", {{"doc", 5}, {"page", 1},
+                                {"anno", QJsonObject{{"id", id}, {"type", 16}, {"step", step}, {"points", points}}}});
+    };
+    ASSERT_EQ(summary(meeting.handle(2, step(1, {QJsonArray{1, 1}}))), QStringList{"anno.add>all"});
+    const Outbox more = meeting.handle(2, step(2, {QJsonArray{2, 2}, QJsonArray{3, 3}}));
+    ASSERT_EQ(summary(more), QStringList{"anno.add>all"});
+    EXPECT_EQ(more[0].message.value("anno").toObject().value("points").toArray().size(), 2) << "passed on as it came";
+    ASSERT_EQ(summary(meeting.handle(2, step(3, {QJsonArray{4, 4}}))), QStringList{"anno.add>all"});
+
+    // Refused: a step of another's stroke, a step with no stroke, an attendee's drawing,
+    // a presenter's removal of the host's annotation.
+    EXPECT_EQ(summary(meeting.handle(1, step(2, {QJsonArray{9, 9}}))), QStringList{"refused>only-1"});
+    EXPECT_EQ(summary(meeting.handle(2, step(2, {QJsonArray{9, 9}}, 22))), QStringList{"refused>only-2"});
+    EXPECT_EQ(summary(meeting.handle(3, step(1, {QJsonArray{9, 9}}, 23))), QStringList{"refused>only-3"});
+    meeting.handle(1, step(0, {QJsonArray{5, 5}}, 24));
+    EXPECT_EQ(summary(meeting.handle(2, req("anno.remove", {{"doc", 5}, {"page", 1}, {"id", 24}}))), QStringList{"refused>only-2"});
+
+    const Outbox late = meeting.join(4, "late", 0x3, 0);
+    QList<QJsonObject> annos;
+    for (const Outgoing& o : late)
+        if (o.message.value("op") == "anno.add") annos << o.message.value("anno").toObject();
+    ASSERT_EQ(annos.size(), 2);
+    EXPECT_EQ(annos[0].value("id").toInteger(), 21);
+    EXPECT_EQ(annos[0].value("step").toInt(), 3);
+    EXPECT_EQ(annos[0].value("points").toArray(), (QJsonArray{QJsonArray{1, 1}, QJsonArray{2, 2}, QJsonArray{3, 3}, QJsonArray{4, 4}}));
+    // The host removes anyone's.
+    EXPECT_EQ(summary(meeting.handle(1, req("anno.remove", {{"doc", 5}, {"page", 1}, {"id", 21}}))), QStringList{"anno.remove>all"});
 }

@@ -63,6 +63,9 @@ const QJsonObject kDoc{{"id", 5}, {"name", "a.pdf"}};
 std::vector<RuleCase> ruleCases() {
     const auto bobOpens = std::vector<std::pair<qint64, QJsonObject>>{{kBob, req("doc.open", {{"doc", kDoc}})}};
     const auto annOpens = std::vector<std::pair<qint64, QJsonObject>>{{kAnn, req("doc.open", {{"doc", kDoc}})}};
+    const auto hostDraws = std::vector<std::pair<qint64, QJsonObject>>{
+        {kBob, req("doc.open", {{"doc", kDoc}})},
+        {kHost, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}})}};
     const auto item = std::vector<std::pair<qint64, QJsonObject>>{{kHost, req("lod.add", {{"name", "intro"}})}};
     return {
         {"data.set", {{"key", "x"}, {"value", 1}}, "HPSOC"},
@@ -112,8 +115,9 @@ std::vector<RuleCase> ruleCases() {
         {"doc.save", {{"doc", 5}}, "HPSOC", bobOpens},
         {"doc.close", {{"doc", 5}}, "HP", bobOpens},
         {"doc.close", {{"doc", 5}}, "HPSOC", annOpens},
-        {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}}, "HPSOC", bobOpens},
+        {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}}, "HP", bobOpens},
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "HPSOC", bobOpens},
+        {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "H", hostDraws},  // another's annotation
         {"anno.clear", {{"doc", 5}, {"page", 1}}, "H", bobOpens},
         {"lod.add", {{"name", "x"}}, "HPSOC"},
         {"lod.remove", {{"id", "lod-1"}}, "HPSOC", item},
@@ -265,13 +269,13 @@ TEST(MeetingRules, DocumentsAnnotationsItemsAndSnapshotBytesHaveTheirCaps) {
     EXPECT_EQ(third[0].message.value("doc").toInteger(), 3) << "the refusal names the document";
     EXPECT_EQ(summary(m.handle(kAnn, doc(2, "b2"))), QStringList{"doc.open>all"}) << "replacing is not a new document";
 
-    EXPECT_EQ(summary(m.handle(kAnn, anno(1, 1))), QStringList{"anno.add>all"});
-    EXPECT_EQ(summary(m.handle(kAnn, anno(1, 2))), QStringList{"anno.add>all"});
-    const Outbox full = m.handle(kAnn, anno(1, 3));
-    ASSERT_TRUE(refusedOnlyTo(full, kAnn));
+    EXPECT_EQ(summary(m.handle(kPresenter, anno(1, 1))), QStringList{"anno.add>all"});
+    EXPECT_EQ(summary(m.handle(kPresenter, anno(1, 2))), QStringList{"anno.add>all"});
+    const Outbox full = m.handle(kPresenter, anno(1, 3));
+    ASSERT_TRUE(refusedOnlyTo(full, kPresenter));
     EXPECT_EQ(full[0].message.value("id").toInteger(), 3) << "the refusal names the annotation";
-    EXPECT_EQ(summary(m.handle(kAnn, anno(1, 2))), QStringList{"anno.add>all"}) << "replacing is not a new annotation";
-    EXPECT_EQ(summary(m.handle(kAnn, anno(2, 3))), QStringList{"anno.add>all"}) << "another page";
+    EXPECT_EQ(summary(m.handle(kPresenter, anno(1, 2))), QStringList{"anno.add>all"}) << "replacing is not a new annotation";
+    EXPECT_EQ(summary(m.handle(kPresenter, anno(2, 3))), QStringList{"anno.add>all"}) << "another page";
 
     // The snapshot: a document too large for what is left is refused whole.
     EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, doc(2, QString(400, 'x'))), kAnn));

@@ -5,10 +5,22 @@
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every test suite starts from the program's first state, whatever suites ran
+// before it in this process (also with --gtest_repeat): every singleton and
+// every call slot is reset before the suite sets itself up.
+class ResetBeforeEachSuite final : public ::testing::EmptyTestEventListener {
+    void OnTestSuiteStart(const ::testing::TestSuite&) override { nk::resetAllForTests(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -25,5 +37,6 @@ int main(int argc, char** argv) {
     nk::MainDispatcher::instance();
     // No test reaches the desktop's keyring.
     nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachSuite);
     return RUN_ALL_TESTS();
 }

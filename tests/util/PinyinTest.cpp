@@ -1,6 +1,9 @@
 #include "util/Pinyin.h"
+#include "util/PinyinTransform.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -120,4 +123,53 @@ TEST(PinyinHeaderLetter, TableLettersAndLowBitsOfEverythingElse) {
     EXPECT_EQ(pinyinHeaderLetter(0x9FA6), static_cast<signed char>(-90));
     EXPECT_EQ(pinyinHeaderLetter(0x4DFF), static_cast<signed char>(0xFF));
     EXPECT_EQ(firstLetterlist(), table);  // the same table every time
+}
+
+// The generated tables read as a participants list needs them: each of the
+// 100 commonest surnames (and the surnames read apart from their everyday
+// reading) is spelled first under its surname reading and filed under that
+// reading's letter; polyphonic characters of given names keep every reading.
+TEST(PinyinTable, CommonSurnamesAndPolyphonicGivenNameCharacters) {
+    const char* const surnames[][2] = {
+        {"王", "wang"}, {"李", "li"},     {"张", "zhang"}, {"刘", "liu"},   {"陈", "chen"},  {"杨", "yang"},
+        {"黄", "huang"}, {"赵", "zhao"},  {"吴", "wu"},    {"周", "zhou"},  {"徐", "xu"},    {"孙", "sun"},
+        {"马", "ma"},   {"朱", "zhu"},    {"胡", "hu"},    {"郭", "guo"},   {"何", "he"},    {"高", "gao"},
+        {"林", "lin"},  {"罗", "luo"},    {"郑", "zheng"}, {"梁", "liang"}, {"谢", "xie"},   {"宋", "song"},
+        {"唐", "tang"}, {"许", "xu"},     {"韩", "han"},   {"冯", "feng"},  {"邓", "deng"},  {"曹", "cao"},
+        {"彭", "peng"}, {"曾", "zeng"},   {"肖", "xiao"},  {"田", "tian"},  {"董", "dong"},  {"袁", "yuan"},
+        {"潘", "pan"},  {"于", "yu"},     {"蒋", "jiang"}, {"蔡", "cai"},   {"余", "yu"},    {"杜", "du"},
+        {"叶", "ye"},   {"程", "cheng"},  {"苏", "su"},    {"魏", "wei"},   {"吕", "lv"},    {"丁", "ding"},
+        {"任", "ren"},  {"沈", "shen"},   {"姚", "yao"},   {"卢", "lu"},    {"姜", "jiang"}, {"崔", "cui"},
+        {"钟", "zhong"}, {"谭", "tan"},   {"陆", "lu"},    {"汪", "wang"},  {"范", "fan"},   {"金", "jin"},
+        {"石", "shi"},  {"廖", "liao"},   {"贾", "jia"},   {"夏", "xia"},   {"韦", "wei"},   {"付", "fu"},
+        {"方", "fang"}, {"白", "bai"},    {"邹", "zou"},   {"孟", "meng"},  {"熊", "xiong"}, {"秦", "qin"},
+        {"邱", "qiu"},  {"江", "jiang"},  {"尹", "yin"},   {"薛", "xue"},   {"闫", "yan"},   {"段", "duan"},
+        {"雷", "lei"},  {"侯", "hou"},    {"龙", "long"},  {"史", "shi"},   {"陶", "tao"},   {"黎", "li"},
+        {"贺", "he"},   {"顾", "gu"},     {"毛", "mao"},   {"郝", "hao"},   {"龚", "gong"},  {"邵", "shao"},
+        {"万", "wan"},  {"钱", "qian"},   {"严", "yan"},   {"覃", "qin"},   {"武", "wu"},    {"戴", "dai"},
+        {"莫", "mo"},   {"孔", "kong"},   {"向", "xiang"}, {"汤", "tang"},
+        // Read apart from their everyday reading.
+        {"单", "shan"}, {"仇", "qiu"},    {"查", "zha"},   {"翟", "zhai"},  {"解", "xie"},   {"区", "ou"},
+        {"阚", "kan"},  {"朴", "piao"},   {"盖", "ge"},    {"种", "chong"}, {"缪", "miao"},  {"秘", "bi"},
+    };
+    for (const auto& [character, reading] : surnames) {
+        SCOPED_TRACE(character);
+        const QString c = QString::fromUtf8(character);
+        const QVariantMap spelled = pinyinTransform(character);
+        ASSERT_FALSE(spelled.value("PinyinFull").toStringList().isEmpty());
+        EXPECT_EQ(spelled.value("PinyinFull").toStringList().first(), reading);
+        EXPECT_EQ(spelled.value("PinyinFirst").toStringList().first(), QString(QChar(reading[0])));
+        EXPECT_EQ(pinyinHeaderLetter(c.at(0).unicode()), reading[0]);
+    }
+
+    const char* const givenNames[][2] = {
+        {"乐", "le|yue"},  {"行", "xing|hang|heng"}, {"重", "chong|zhong"}, {"长", "chang|zhang"},
+        {"朝", "chao|zhao"}, {"传", "chuan|zhuan"}, {"觉", "jue|jiao"},     {"茜", "qian|xi"},
+        {"调", "diao|tiao"}, {"大", "da|dai"},
+    };
+    for (const auto& [character, entry] : givenNames) {
+        const char16_t c = QString::fromUtf8(character).at(0).unicode();
+        EXPECT_STREQ(pinyin_table[entryIndex(c)], entry) << character;
+        EXPECT_EQ(pinyinSurnameReading(c), nullptr) << character;
+    }
 }

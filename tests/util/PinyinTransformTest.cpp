@@ -1,5 +1,6 @@
 #include "util/PinyinTransform.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -35,9 +36,19 @@ TEST(PinyinSpellings, NamesGiveEveryCombinationInOrder) {
         {"Li王", {"Liwang"}, {"Liw"}},
         {"Lily张 三", {"Lilyzhangsan"}, {"Lilyzs"}},
         {"a|b", {"ab", "ab"}, {"ab", "ab"}},
-        // A two-byte character is its own group; its initial is its first
-        // byte alone, read back as Latin-1.
-        {"é", {QString::fromUtf8("é")}, {QString(QChar(0xC3))}},
+        // A character outside the table is its own group; its initial is
+        // taken by code point: accents fold away from a Latin letter, other
+        // scripts keep the letter in lower case.
+        {"é", {QString::fromUtf8("é")}, {"e"}},
+        {"Élodie", {QString::fromUtf8("Élodie")}, {"Elodie"}},
+        {"Иван", {QString::fromUtf8("Иван")}, {QString::fromUtf8("иван")}},
+        {"Ñ张", {QString::fromUtf8("Ñzhang")}, {"Nz"}},
+        // The first character leads with its surname reading; elsewhere a
+        // character keeps its table order.
+        {"曾", {"zeng", "ceng"}, {"z", "c"}},
+        {"单三", {"shansan", "dansan", "chansan"}, {"ss", "ds", "cs"}},
+        {"张曾", {"zhangceng", "zhangzeng"}, {"zc", "zz"}},
+        {"区", {"ou", "qu"}, {"o", "q"}},
     };
     for (const auto& c : cases) {
         const QVariantMap result = pinyinTransform(c.name);
@@ -55,19 +66,31 @@ TEST(PinyinSpellings, SpelledTextHasOneSpaceAfterEachUnit) {
     EXPECT_EQ(fullPinyinFix("😀"), "  ");  // each surrogate half adds only its space
 }
 
-TEST(PinyinSpellings, ManyReadingsAreCappedKeepingTheFirstInOrder) {
+// The cap keeps one spelling for every reading of the first character before
+// it fills the rest in combination order, so a search for any reading of the
+// first character still finds the name.
+TEST(PinyinSpellings, ManyReadingsAreCappedKeepingEveryReadingOfTheFirstCharacter) {
     // 15 characters of two readings each: 32768 spellings uncapped.
     const std::string name = repeat("长", 15);
     const QStringList full = fullOf(name);
     const QStringList first = firstOf(name);
     ASSERT_EQ(full.size(), 64);
     ASSERT_EQ(first.size(), 64);
-    // The first character varies slowest, so the last six vary within the cap.
+    // The first character varies slowest: 63 spellings begin with chang, and
+    // the one kept for zhang is its first.
     EXPECT_EQ(full.at(0), QString::fromStdString(repeat("chang", 15)));
     EXPECT_EQ(full.at(1), QString::fromStdString(repeat("chang", 14) + "zhang"));
-    EXPECT_EQ(full.at(63), QString::fromStdString(repeat("chang", 9) + repeat("zhang", 6)));
+    EXPECT_EQ(full.at(62), QString::fromStdString(repeat("chang", 9) + repeat("zhang", 5) + "chang"));
+    EXPECT_EQ(full.at(63), QString::fromStdString("zhang" + repeat("chang", 14)));
     EXPECT_EQ(first.at(0), QString(15, 'c'));
-    EXPECT_EQ(first.at(63), QString(9, 'c') + QString(6, 'z'));
+    EXPECT_EQ(first.at(63), "z" + QString(14, 'c'));
+
+    // 单 (three readings) before ten characters of two: "shan" finds it.
+    const QStringList dan = fullOf("单" + repeat("长", 10));
+    ASSERT_EQ(dan.size(), 64);
+    for (const char* reading : {"shan", "dan", "chan"})
+        EXPECT_EQ(dan.filter(QRegularExpression(QStringLiteral("^%1").arg(reading))).isEmpty(), false) << reading;
+    EXPECT_EQ(dan.at(0), QString::fromStdString("shan" + repeat("chang", 10)));
 
     // Four readings each, 4^15 uncapped.
     EXPECT_EQ(fullOf(repeat("著", 15)).size(), 64);

@@ -184,7 +184,11 @@ void EventLines::OnDocPageReady(uint32_t docId, LqPage* page) {
                               {"aniCfgSha256", digest(page->animationConfig())}});
 }
 void EventLines::OnDocReceiveAnno(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
-    report("OnDocReceiveAnno", {{"doc", qint64(docId)}, {"page", qint64(pageId)}, {"anno", anno ? qint64(anno->id()) : 0}});
+    QJsonObject args{{"doc", qint64(docId)}, {"page", qint64(pageId)}, {"anno", anno ? qint64(anno->id()) : 0}};
+    if (anno) args.insert("type", int(anno->type()));
+    if (const auto* pen = dynamic_cast<const LqAnnoFreepen*>(anno)) args.insert("points", int(pen->points().size()));
+    if (const auto* step = dynamic_cast<const LqAnnoFreepenEx*>(anno)) args.insert("step", int(step->StepType()));
+    report("OnDocReceiveAnno", args);
 }
 void EventLines::OnDocRemoveAnno(uint32_t docId, uint32_t pageId, int64_t annoId) {
     report("OnDocRemoveAnno", {{"doc", qint64(docId)}, {"page", qint64(pageId)}, {"anno", qint64(annoId)}});

@@ -5,7 +5,7 @@
 //
 //   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
-//                 [--camera] [--share-desktop] [--open-document NAME] [--annotate]
+//                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
 //
 // --say and --say-to send a message as the client's chat writer makes it: the
@@ -15,15 +15,23 @@
 //
 // --camera opens a synthetic camera (a moving test pattern), --share-desktop
 // shares a synthetic desktop, --open-document opens a document and
-// --annotate draws a line on its first page once the document is open.
+// --annotate draws on its first page once the document is open: KIND "line",
+// "pen" (a freehand stroke in five steps: begin, three adds, end; two points
+// a step, one at the end) or "text". Drawing needs the host or presenter
+// role (--claim-host).
 // --save-frames writes the last received camera frame of each participant
 // (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
 //
-// Exit codes: 0 left the meeting, 1 bad arguments, 2 no connection,
-// 3 join refused.
+// --set-data writes an integer room value (a 64-bit integer); --leave-after
+// takes seconds, a fraction allowed.
+//
+// Exit codes: 0 left the meeting (by itself, or the host ended it), 1 bad
+// arguments or launch code, 2 no connection, 3 join refused, 4 dropped by the
+// service in the meeting (connection lost, or removed by the host).
 
 #include "EventLines.h"
 #include "LqRoutine/IRoutine.h"
+#include "engine/protocol/LaunchCode.h"
 #include "records/VLTransferString.h"
 
 #include <QCommandLineParser>
@@ -32,13 +40,31 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
+
+constexpr int kExitBadArguments = 1;
+constexpr int kExitNoConnection = 2;
+constexpr int kExitJoinRefused = 3;
+constexpr int kExitDropped = 4;
+
+int badArguments(const QString& message) {
+    std::fprintf(stderr, "netkorvel-bot: %s\n", message.toUtf8().constData());
+    return kExitBadArguments;
+}
+
+std::optional<qint64> integerText(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
 
 void requestStop(int) { g_stopRequested = true; }
 
@@ -53,7 +79,7 @@ struct Script {
     bool camera = false;
     bool shareDesktop = false;
     QString document;
-    bool annotate = false;
+    QString annotate;
     QList<qint64> displayVideo;
     int leaveAfterMs = -1;
 };
@@ -63,6 +89,7 @@ struct Progress {
     int joinResult = -1;  // OnRoomJoin
     int64_t me = 0;
     bool left = false;
+    int leaveReason = -1;  // OnRoomLeave
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -75,7 +102,10 @@ void track(const QString& line, Progress* progress) {
         progress->joinResult = args.value(QLatin1String("result")).toInt();
         progress->me = args.value(QLatin1String("me")).toInteger();
     }
-    if (event == QLatin1String("OnRoomLeave")) progress->left = true;
+    if (event == QLatin1String("OnRoomLeave")) {
+        progress->left = true;
+        progress->leaveReason = args.value(QLatin1String("reason")).toInt();
+    }
 }
 
 // The chat rich text of a typed message, in the style the client writes.
@@ -85,11 +115,57 @@ std::string chatMarkup(const QString& typed) {
         .toStdString();
 }
 
+// The engine keeps an accepted annotation; a refused one is still mine.
+void addAnnotation(IRoutine* routine, const LqDocument* doc, LqAnnoBase* anno) {
+    if (!routine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), anno)) delete anno;
+}
+
+void annotate(IRoutine* routine, const LqDocument* doc, const QString& kind) {
+    if (kind == QLatin1String("line")) {
+        auto* line = new LqAnnoLine;
+        line->type(LQ_ANNO_LINE);
+        line->rect({10, 20, 300, 200});
+        line->color(0x0000ff);
+        line->lineSize(3);
+        addAnnotation(routine, doc, line);
+    } else if (kind == QLatin1String("text")) {
+        auto* text = new LqAnnoText;
+        text->type(LQ_ANNO_TEXT);
+        text->rect({40, 40, 240, 80});
+        text->color(0xff0000);
+        text->fontsize(16);
+        text->text("批注");
+        addAnnotation(routine, doc, text);
+    } else if (kind == QLatin1String("pen")) {
+        // Each step is a record of its own that carries the stroke's id once the engine gave it one.
+        int64_t id = 0;
+        const uint8_t steps[] = {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE,
+                                 LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_LAST};
+        int x = 50;
+        for (uint8_t step : steps) {
+            auto* pen = new LqAnnoFreepenEx;
+            pen->type(LQ_ANNO_FREEPEN_EX);
+            pen->StepType(step);
+            pen->id(id);
+            pen->color(0x00a000);
+            pen->lineSize(2);
+            std::vector<tagPOINT> points;
+            for (int i = 0; i < (step == LqAnnoFreepenEx::STEP_LAST ? 1 : 2); ++i, x += 10) points.push_back({x, 100 + x / 5});
+            pen->points(points);
+            if (!routine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), pen)) {
+                delete pen;
+                return;
+            }
+            id = pen->id();
+        }
+    }
+}
+
 void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
     for (const QString& pair : script.data) {
         const int eq = pair.indexOf(u'=');
-        routine->RoomSetData(pair.left(eq).toStdString(), pair.mid(eq + 1).toLongLong());
+        routine->RoomSetData(pair.left(eq).toStdString(), *integerText(pair.mid(eq + 1)));
     }
     if (!script.rename.isEmpty()) {
         const std::string name = script.rename.toStdString();
@@ -108,15 +184,7 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.shareDesktop) routine->AsBegin(false);
     if (!script.document.isEmpty()) {
         LqDocument* doc = routine->DocOpen(script.document.toStdString());
-        if (doc && script.annotate && !doc->pages().empty()) {
-            // The engine keeps an accepted annotation; a refused one is still mine.
-            auto* line = new LqAnnoLine;
-            line->type(LQ_ANNO_LINE);
-            line->rect({10, 20, 300, 200});
-            line->color(0x0000ff);
-            line->lineSize(3);
-            if (!routine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line)) delete line;
-        }
+        if (doc && !script.annotate.isEmpty() && !doc->pages().empty()) annotate(routine, doc, script.annotate);
     }
 }
 
@@ -142,7 +210,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption desktopOption(QStringLiteral("share-desktop"), QStringLiteral("Share a synthetic desktop once joined."));
     const QCommandLineOption documentOption(QStringLiteral("open-document"), QStringLiteral("Open a document once joined."),
                                             QStringLiteral("name"));
-    const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw a line on the opened document."));
+    const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw on the opened document: line, pen or text."),
+                                            QStringLiteral("kind"));
     const QCommandLineOption displayOption(QStringLiteral("display-video"), QStringLiteral("Receive this participant's video."),
                                            QStringLiteral("id"));
     const QCommandLineOption saveOption(QStringLiteral("save-frames"), QStringLiteral("Save the last received frames as PPM files here."),
@@ -153,34 +222,48 @@ int main(int argc, char** argv) {
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption});
     parser.process(app);
 
-    if (!parser.isSet(codeOption)) {
-        std::fprintf(stderr, "netkorvel-bot: --launch-code is required\n");
-        return 1;
-    }
+    if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
+    // The client passes only what stands before the first "-".
+    const QString launchCode = parser.value(codeOption).section(u'-', 0, 0);
+    QString codeError;
+    if (!nk::proto::LaunchCode::decode(launchCode, &codeError))
+        return badArguments(QStringLiteral("bad --launch-code: %1").arg(codeError));
     Script script;
     script.claimHost = parser.isSet(hostOption);
     script.data = parser.values(dataOption);
-    for (const QString& pair : script.data)
-        if (pair.indexOf(u'=') <= 0) {
-            std::fprintf(stderr, "netkorvel-bot: --set-data takes key=value\n");
-            return 1;
-        }
+    for (const QString& pair : script.data) {
+        if (pair.indexOf(u'=') <= 0) return badArguments(QStringLiteral("--set-data takes key=value"));
+        if (!integerText(pair.mid(pair.indexOf(u'=') + 1)))
+            return badArguments(QStringLiteral("--set-data %1: room data values are 64-bit integers").arg(pair));
+    }
     script.rename = parser.value(renameOption);
     script.hand = parser.isSet(handOption);
     script.say = parser.value(sayOption);
     script.sayTo = parser.values(sayToOption);
     script.sayRaw = parser.value(sayRawOption);
     for (const QString& entry : script.sayTo)
-        if (entry.indexOf(u':') <= 0) {
-            std::fprintf(stderr, "netkorvel-bot: --say-to takes id:text\n");
-            return 1;
-        }
+        if (entry.indexOf(u':') <= 0 || !integerText(entry.left(entry.indexOf(u':'))))
+            return badArguments(QStringLiteral("--say-to takes id:text, the id a number"));
     script.camera = parser.isSet(cameraOption);
     script.shareDesktop = parser.isSet(desktopOption);
     script.document = parser.value(documentOption);
-    script.annotate = parser.isSet(annotateOption);
-    for (const QString& id : parser.values(displayOption)) script.displayVideo << id.toLongLong();
-    if (parser.isSet(leaveOption)) script.leaveAfterMs = int(parser.value(leaveOption).toDouble() * 1000);
+    script.annotate = parser.value(annotateOption);
+    if (parser.isSet(annotateOption) && !QStringList{"line", "pen", "text"}.contains(script.annotate))
+        return badArguments(QStringLiteral("--annotate takes line, pen or text"));
+    for (const QString& id : parser.values(displayOption)) {
+        const auto number = integerText(id);
+        if (!number) return badArguments(QStringLiteral("--display-video takes a participant id, not \"%1\"").arg(id));
+        script.displayVideo << *number;
+    }
+    if (parser.isSet(leaveOption)) {
+        bool ok = false;
+        const double seconds = parser.value(leaveOption).toDouble(&ok);
+        // At most a day: the milliseconds stay within an int.
+        if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
+            return badArguments(
+                QStringLiteral("--leave-after takes seconds (0 to 86400), not \"%1\"").arg(parser.value(leaveOption)));
+        script.leaveAfterMs = int(seconds * 1000);
+    }
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
@@ -192,7 +275,7 @@ int main(int argc, char** argv) {
         track(line, &progress);
     });
     IRoutine* routine = RoutineInstance(0);
-    if (!routine) return 2;
+    if (!routine) return kExitNoConnection;
     set_allow_lod_with_mic();
     const ExtraInitParam extra{};
     routine->SetExtraInitParam(&extra);
@@ -203,7 +286,7 @@ int main(int argc, char** argv) {
     FrameSaver saver(parser.value(saveOption).toStdString());
     if (parser.isSet(saveOption)) lines.setFrameSaver(&saver);
     lines.installOn(routine);
-    routine->Init(parser.value(codeOption).section(u'-', 0, 0).toStdString());
+    routine->Init(launchCode.toStdString());
 
     int exitCode = 0;
     bool joined = false;
@@ -213,25 +296,28 @@ int main(int argc, char** argv) {
     for (;;) {
         VlHeartBeat();
         if (progress.connected == 0) {
-            exitCode = 2;
+            exitCode = kExitNoConnection;
             break;
         }
         if (progress.connected == 1 && progress.joinResult < 0 && !joined) {
             joined = routine->Join();
             if (!joined) {
-                exitCode = 3;
+                exitCode = kExitJoinRefused;
                 break;
             }
         }
         if (progress.joinResult > 0) {
-            exitCode = 3;
+            exitCode = kExitJoinRefused;
             break;
         }
         if (progress.joinResult == 0 && !inMeeting.isValid()) {
             inMeeting.start();
             runScript(routine, script, progress.me);
         }
-        if (progress.left) break;
+        if (progress.left) {
+            if (progress.leaveReason == LEAVE_TIMEOUT || progress.leaveReason == LEAVE_EJECTED) exitCode = kExitDropped;
+            break;
+        }
         const bool timeUp = inMeeting.isValid() && script.leaveAfterMs >= 0 && inMeeting.elapsed() >= script.leaveAfterMs;
         if ((timeUp || g_stopRequested) && !leaving) {
             leaving = true;

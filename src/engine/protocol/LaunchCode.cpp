@@ -24,6 +24,15 @@ bool isValidHost(const QString& host) {
     return true;
 }
 
+// True when the bytes are UTF-8 but for an incomplete character at the end.
+bool endsInsideACharacter(const QByteArray& utf8) {
+    for (int cut = 1; cut <= 3 && cut < utf8.size(); ++cut) {
+        const QByteArray head = utf8.chopped(cut);
+        if (QString::fromUtf8(head).toUtf8() == head) return true;
+    }
+    return false;
+}
+
 bool isValidToken(const QString& token) { return token.size() >= 16 && token.size() <= 128 && isHexText(token); }
 
 std::optional<LaunchCode> refuse(QString* error, const QString& reason) {
@@ -64,12 +73,18 @@ QString LaunchCode::encode() const {
 std::optional<LaunchCode> LaunchCode::decode(const QString& text, QString* error) {
     if (text.isEmpty()) return refuse(error, QStringLiteral("empty launch code"));
     if (text.size() > kMaxTextLength) return refuse(error, QStringLiteral("launch code too long"));
-    if (text.size() % 2 != 0 || !isHexText(text)) return refuse(error, QStringLiteral("launch code is not hex"));
+    if (!isHexText(text)) return refuse(error, QStringLiteral("launch code holds a character that is not a hex digit"));
+    if (text.size() % 2 != 0) return refuse(error, QStringLiteral("launch code has an odd length (a digit is missing)"));
     const QByteArray utf8 = QByteArray::fromHex(text.toLatin1());
     const QString plain = QString::fromUtf8(utf8);
-    if (plain.toUtf8() != utf8) return refuse(error, QStringLiteral("launch code is not UTF-8"));
     const QStringList lines = plain.split(u'\n');
-    if (lines.size() != 6 || lines[0] != kMagic) return refuse(error, QStringLiteral("not a netkorvel engine launch code"));
+    if (lines[0] != kMagic) return refuse(error, QStringLiteral("not a netkorvel engine launch code"));
+    if (plain.toUtf8() != utf8)
+        return refuse(error, endsInsideACharacter(utf8) ? QStringLiteral("launch code is cut short")
+                                                        : QStringLiteral("launch code is not UTF-8"));
+    // A code cut short of its last line lacks lines.
+    if (lines.size() < 6) return refuse(error, QStringLiteral("launch code is cut short"));
+    if (lines.size() > 6) return refuse(error, QStringLiteral("not a netkorvel engine launch code"));
 
     LaunchCode code;
     code.host = lines[1];

@@ -1,7 +1,7 @@
 // Build-time generator of the pinyin tables (pinyin_table and the first-letter
 // text) from the Unihan readings that Debian's unicode-data ships.
 //
-//   nk_pinyin_tablegen <bzip2> <Unihan_Readings.txt[.bz2]> <overrides.txt> <out.cpp>
+//   nk_pinyin_tablegen <bzip2> <Unihan_Readings.txt[.bz2]> <overrides.txt> <surnames.txt> <out.cpp>
 //
 // Readings of a character: its kMandarin values first (the customary reading),
 // then the readings of the two modern dictionaries (kXHC1983, kTGHZ2013), so
@@ -13,8 +13,10 @@
 // written "v", as pinyin input methods spell it, so every entry is ASCII. An
 // entry keeps at most four readings and at most 17 bytes, which bounds what
 // utf8_to_pinyin writes per character. The first letter of a character is
-// that of its first reading. The override file then replaces single entries
-// and letters; the build fails when any entry or letter is left empty.
+// that of its first reading, or of its surname reading where the surname
+// file gives one (that file also becomes the surname table, sorted by code
+// point). The override file then replaces single entries and letters; the
+// build fails when any entry or letter is left empty.
 
 #include <QByteArray>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -100,6 +103,25 @@ QByteArray joinCapped(const std::vector<QByteArray>& readings) {
     return entry;
 }
 
+struct FieldLine {
+    int number;
+    QList<QByteArray> fields;
+};
+
+// The non-empty lines of a data file, split at blanks; "#" starts a comment.
+bool readFieldLines(const char* path, std::vector<FieldLine>* out) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    int number = 0;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        ++number;
+        const qsizetype comment = raw.indexOf('#');
+        const QByteArray line = (comment < 0 ? raw : raw.left(comment)).simplified();
+        if (!line.isEmpty()) out->push_back({number, line.split(' ')});
+    }
+    return true;
+}
+
 QByteArray cLiteral(const QByteArray& bytes) {
     QByteArray out("\"");
     for (char c : bytes) {
@@ -113,7 +135,8 @@ QByteArray cLiteral(const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) return fail(QStringLiteral("usage: <bzip2> <Unihan_Readings> <overrides> <out.cpp>"));
+    if (argc != 6)
+        return fail(QStringLiteral("usage: <bzip2> <Unihan_Readings> <overrides> <surnames> <out.cpp>"));
     QByteArray unihan;
     if (!readInput(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), &unihan))
         return fail(QStringLiteral("cannot read %1").arg(QString::fromLocal8Bit(argv[2])));
@@ -147,15 +170,22 @@ int main(int argc, char** argv) {
         if (!entries[i].isEmpty()) letters[i] = entries[i].at(0);
     }
 
-    QFile overrides(QString::fromLocal8Bit(argv[3]));
-    if (!overrides.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fail(QStringLiteral("cannot read %1").arg(overrides.fileName()));
-    int lineNo = 0;
-    for (const QByteArray& raw : overrides.readAll().split('\n')) {
-        ++lineNo;
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        const QList<QByteArray> f = line.simplified().split(' ');
+    // Surname readings: "U+XXXX reading", an optional comment after "#".
+    std::map<int, QByteArray> surnames;
+    std::vector<FieldLine> surnameLines;
+    if (!readFieldLines(argv[4], &surnameLines)) return fail(QStringLiteral("cannot read %1").arg(argv[4]));
+    for (const auto& [surnameLine, f] : surnameLines) {
+        const int index = f.size() == 2 ? indexOf(QString::fromLatin1(f[0])) : -1;
+        bool lowerAscii = index >= 0 && f[1].size() <= kMaxEntryBytes;
+        for (char c : index >= 0 ? f[1] : QByteArray()) lowerAscii = lowerAscii && c >= 'a' && c <= 'z';
+        if (!lowerAscii || surnames.count(index)) return fail(QStringLiteral("bad surname line %1").arg(surnameLine));
+        surnames[index] = f[1];
+        letters[index] = f[1].at(0);
+    }
+
+    std::vector<FieldLine> overrideLines;
+    if (!readFieldLines(argv[3], &overrideLines)) return fail(QStringLiteral("cannot read %1").arg(argv[3]));
+    for (const auto& [lineNo, f] : overrideLines) {
         const int index = f.size() == 3 ? indexOf(QString::fromLatin1(f[0])) : -1;
         if (index < 0 || f[2].isEmpty()) return fail(QStringLiteral("bad override line %1").arg(lineNo));
         if (f[1] == "pinyin") {
@@ -174,7 +204,7 @@ int main(int argc, char** argv) {
             return fail(QStringLiteral("no first letter for U+%1").arg(i + kFirst, 4, 16));
     }
 
-    QFile out(QString::fromLocal8Bit(argv[4]));
+    QFile out(QString::fromLocal8Bit(argv[5]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return fail(QStringLiteral("cannot write %1").arg(out.fileName()));
     QTextStream s(&out);
@@ -184,7 +214,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kCount; ++i) s << "    " << cLiteral(entries[i]) << ",\n";
     s << "};\n\nextern const char pinyinFirstLetterText[kPinyinTableSize + 1] =\n";
     for (int i = 0; i < kCount; i += 64) s << "    " << cLiteral(letters.mid(i, 64)) << "\n";
-    s << "    ;\n";
+    s << "    ;\n\nextern const PinyinSurname pinyinSurnameTable[] = {\n";
+    for (const auto& [index, reading] : surnames)
+        s << "    {0x" << QString::number(index + kFirst, 16).toUpper() << ", " << cLiteral(reading) << "},\n";
+    s << "};\n\nextern const int kPinyinSurnameCount = " << int(surnames.size()) << ";\n";
     s.flush();
     return out.error() == QFile::NoError ? 0 : fail(QStringLiteral("write failed"));
 }

@@ -28,6 +28,11 @@ void BotProcess::read() {
     }
 }
 
+QString BotProcess::errors() {
+    m_errors += QString::fromUtf8(m_process.readAllStandardError());
+    return m_errors;
+}
+
 QStringList BotProcess::lines() {
     read();
     return m_lines;

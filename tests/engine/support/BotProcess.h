@@ -20,6 +20,8 @@ public:
     // The bot's own user id once it joined, or 0 when no join arrived in time.
     qint64 joinedUserId(int timeoutMs = 15000);
     int exitCode() const { return m_process.exitCode(); }
+    // What the bot wrote to standard error so far.
+    QString errors();
     void kill() { m_process.kill(); }
     void terminate() { m_process.terminate(); }
 
@@ -29,6 +31,7 @@ private:
     QProcess m_process;
     QByteArray m_partial;
     QStringList m_lines;
+    QString m_errors;
 };
 
 }  // namespace nk::test

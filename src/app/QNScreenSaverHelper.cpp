@@ -1,0 +1,14 @@
+#include "QNScreenSaverHelper.h"
+
+QNScreenSaverHelper* QNScreenSaverHelper::sharedInstance() {
+    static QNScreenSaverHelper* helper = new QNScreenSaverHelper;  // lives for the process
+    return helper;
+}
+
+void QNScreenSaverHelper::setIdleTimerDisabled(bool disabled) {
+    m_idleTimerDisabled = disabled;
+    if (disabled)
+        m_keepAwake.inhibit(QStringLiteral("会议进行中"));
+    else
+        m_keepAwake.release();
+}

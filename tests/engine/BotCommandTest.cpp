@@ -1,0 +1,80 @@
+// netkorvel-bot as a user runs it: options it cannot carry out are refused
+// before it connects, with the fault named, and the exit code tells a bot
+// that the service dropped from one that left.
+
+#include "BotProcess.h"
+#include "RelayProcess.h"
+#include "engine/protocol/LaunchCode.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace nk::test;
+
+TEST(BotCommands, RefusesOptionsItCannotCarryOutAndNamesTheFault) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    const QString code = relay.launchCode(QStringLiteral("bob"));
+    const struct {
+        QStringList arguments;
+        const char* error;
+    } cases[] = {
+        {{"--set-data", "mute.all=yes"}, "room data values are 64-bit integers"},
+        {{"--set-data", "big=9223372036854775808"}, "room data values are 64-bit integers"},
+        {{"--set-data", "=1"}, "--set-data takes key=value"},
+        {{"--leave-after", "soon"}, "--leave-after takes seconds"},
+        {{"--leave-after", "-1"}, "--leave-after takes seconds"},
+        {{"--leave-after", "nan"}, "--leave-after takes seconds"},
+        {{"--say-to", "bob:hi"}, "--say-to takes id:text"},
+        {{"--display-video", "x"}, "--display-video takes a participant id"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        BotProcess bot(QStringList{"--launch-code", code} + c.arguments);
+        ASSERT_TRUE(bot.waitForExit());
+        EXPECT_EQ(bot.exitCode(), 1);
+        EXPECT_TRUE(bot.errors().contains(QString::fromUtf8(c.error))) << bot.errors().toStdString();
+        EXPECT_TRUE(bot.lines().isEmpty()) << "refused before it connected";
+    }
+
+    // A code the bot can tell is broken: exit 1 before it connects.
+    const QString token = nk::proto::LaunchCode::decode(code)->token;
+    const QString withoutToken = code.left(code.size() - 2 * token.size());
+    const struct {
+        QString code;
+        const char* error;
+    } codes[] = {
+        {withoutToken.left(withoutToken.size() - 4), "launch code is cut short"},
+        {code.left(code.size() - 1), "odd length"},
+        {code.left(8) + "zz" + code.mid(10), "not a hex digit"},
+        {withoutToken + QString::fromLatin1(QByteArray("0123").toHex()), "bad token"},
+    };
+    for (const auto& c : codes) {
+        BotProcess bot({"--launch-code", c.code});
+        ASSERT_TRUE(bot.waitForExit());
+        EXPECT_EQ(bot.exitCode(), 1) << c.error;
+        EXPECT_TRUE(bot.errors().contains(QString::fromUtf8(c.error))) << bot.errors().toStdString();
+    }
+    // A token the relay did not issue (here one cut short by a byte): the
+    // relay refuses it, the engine log says so, and the exit code is 2.
+    BotProcess refused({"--launch-code", code.left(code.size() - 2)});
+    ASSERT_TRUE(refused.waitForExit());
+    EXPECT_EQ(refused.exitCode(), 2);
+    EXPECT_TRUE(refused.errors().contains("the launch code is not valid for this meeting and name"))
+        << refused.errors().toStdString();
+}
+
+TEST(BotCommands, ABotTheServiceDropsExitsWithFourOneThatLeavesWithZero) {
+    auto relay = std::make_unique<RelayProcess>();
+    ASSERT_TRUE(relay->started()) << relay->log().toStdString();
+    BotProcess leaver({"--launch-code", relay->launchCode(QStringLiteral("ann")), "--leave-after", "0.2"});
+    BotProcess stayer({"--launch-code", relay->launchCode(QStringLiteral("bob"))});
+    ASSERT_TRUE(leaver.waitFor("OnRoomJoin", {{"result", 0}}));
+    ASSERT_TRUE(stayer.waitFor("OnRoomJoin", {{"result", 0}}));
+    ASSERT_TRUE(leaver.waitForExit());
+    EXPECT_EQ(leaver.exitCode(), 0);
+
+    relay.reset();  // the service goes away under the bot
+    ASSERT_TRUE(stayer.waitForExit());
+    EXPECT_EQ(stayer.exitCode(), 4);
+}

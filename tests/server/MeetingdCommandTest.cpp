@@ -1,0 +1,154 @@
+// netkorvel-meetingd as a user runs it: a service on a free port is found by
+// --status and --launch-code through its port record, which goes when the
+// service ends and is ignored once its pid is gone.
+
+#include "PortRecord.h"
+#include "engine/protocol/LaunchCode.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CommandRun meetingd(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(NK_MEETINGD_PATH), args);
+    p.waitForFinished(20000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The configuration file of this test binary's folders, created by a first
+// command, with its configured port set to `port`.
+QString configWithPort(quint16 port) {
+    const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/netkorvel/meetingd.json");
+    meetingd({QStringLiteral("--status")});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    root.insert(QStringLiteral("port"), port);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
+    file.write(QJsonDocument(root).toJson());
+    return path;
+}
+
+class Service {
+public:
+    Service() {
+        m_process.start(QStringLiteral(NK_MEETINGD_PATH),
+                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"), QStringLiteral("0"),
+                         QStringLiteral("--feedback-file-port"), QStringLiteral("0"), QStringLiteral("--feedback-info-port"),
+                         QStringLiteral("0")});
+        QByteArray line;
+        while (!line.contains('\n') && m_process.waitForReadyRead(10000)) line += m_process.readAllStandardOutput();
+        // The first line names the relay's port.
+        const QByteArray first = line.left(line.indexOf('\n')).trimmed();
+        port = quint16(first.mid(first.lastIndexOf(':') + 1).toUInt());
+    }
+    ~Service() { stop(); }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    int exitCode() const { return m_process.exitCode(); }
+
+    quint16 port = 0;
+
+private:
+    QProcess m_process;
+};
+
+}  // namespace
+
+TEST(MeetingdCommands, StatusAndLaunchCodeFindTheRunningServiceOnAFreePort) {
+    // Port 1: nothing of ours listens there, whatever else runs on this machine.
+    const QString config = configWithPort(1);
+    ASSERT_FALSE(config.isEmpty());
+    const QString recordPath = nk::relay::PortRecord::pathFor(config);
+    ASSERT_FALSE(recordPath.isEmpty());
+
+    CommandRun status = meetingd({QStringLiteral("--status")});
+    EXPECT_EQ(status.exitCode, 1);
+    EXPECT_EQ(status.out, "not running\n");
+
+    {
+        Service service;
+        ASSERT_NE(service.port, 0);
+        ASSERT_TRUE(QFile::exists(recordPath));
+        const auto record = nk::relay::PortRecord::readLive(recordPath);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->ports.value("relay"), service.port);
+        for (const char* role : {"https", "feedback-file", "feedback-info"})
+            EXPECT_NE(record->ports.value(role), 0) << role << ": every port the service listens on";
+
+        status = meetingd({QStringLiteral("--status")});
+        EXPECT_EQ(status.exitCode, 0);
+        EXPECT_EQ(status.out, QStringLiteral("running on 127.0.0.1:%1\n").arg(service.port));
+
+        const CommandRun code = meetingd({QStringLiteral("--launch-code"), QStringLiteral("demo"), QStringLiteral("ann")});
+        ASSERT_EQ(code.exitCode, 0) << code.err.toStdString();
+        const auto decoded = nk::proto::LaunchCode::decode(code.out.trimmed());
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->port, service.port);
+        EXPECT_EQ(decoded->host, "127.0.0.1");
+
+        // --port wins over the record.
+        const CommandRun given = meetingd({QStringLiteral("--status"), QStringLiteral("--port"), QStringLiteral("1")});
+        EXPECT_EQ(given.out, "not running\n");
+
+        service.stop();
+        EXPECT_EQ(service.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(recordPath));
+    }
+    status = meetingd({QStringLiteral("--status")});
+    EXPECT_EQ(status.exitCode, 1);
+    EXPECT_EQ(status.out, "not running\n");
+}
+
+TEST(MeetingdCommands, ARecordWhosePidIsGoneIsIgnored) {
+    const QString config = configWithPort(1);
+    const QString recordPath = nk::relay::PortRecord::pathFor(config);
+    ASSERT_FALSE(recordPath.isEmpty());
+    Service other;  // a relay that answers, named by a record whose pid is gone
+    ASSERT_NE(other.port, 0);
+    nk::relay::PortRecord stale;
+    stale.pid = 0x7ffffff0;  // above every pid the kernel hands out
+    stale.host = QStringLiteral("127.0.0.1");
+    stale.ports.insert(QLatin1String(nk::relay::PortRecord::kRelay), other.port);
+    ASSERT_TRUE(stale.write(recordPath, nullptr));
+    const CommandRun status = meetingd({QStringLiteral("--status")});
+    EXPECT_EQ(status.out, "not running\n");
+    EXPECT_EQ(status.exitCode, 1);
+}
+
+TEST(PortRecordFile, ReadsOnlyWhatTheServiceWrites) {
+    nk::relay::PortRecord record;
+    record.pid = 42;
+    record.host = QStringLiteral("127.0.0.1");
+    record.ports.insert(QStringLiteral("relay"), 47310);
+    record.ports.insert(QStringLiteral("https"), 47311);
+    const auto back = nk::relay::PortRecord::parse(record.serialize());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->pid, 42);
+    EXPECT_EQ(back->host, "127.0.0.1");
+    EXPECT_EQ(back->ports, record.ports);
+
+    for (const char* bad : {"", "[]", "{\"pid\":42,\"host\":\"h\",\"ports\":{}}",
+                            "{\"pid\":0,\"host\":\"h\",\"ports\":{\"relay\":1}}",
+                            "{\"pid\":42,\"host\":\"\",\"ports\":{\"relay\":1}}",
+                            "{\"pid\":42,\"host\":\"h\",\"ports\":{\"relay\":70000}}",
+                            "{\"pid\":42,\"host\":\"h\",\"ports\":{\"relay\":\"80\"}}",
+                            "{\"pid\":1.5,\"host\":\"h\",\"ports\":{\"relay\":80}}"})
+        EXPECT_FALSE(nk::relay::PortRecord::parse(bad).has_value()) << bad;
+}
