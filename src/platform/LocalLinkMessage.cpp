@@ -1,6 +1,5 @@
 #include "LocalLinkMessage.h"
 
-#include <QStringDecoder>
 
 namespace nk {
 namespace {
@@ -18,9 +17,10 @@ std::optional<LocalLinkMessage> LocalLinkMessage::parse(const QByteArray& line) 
     if (line == "ping") return LocalLinkMessage{Kind::Ping, {}};
     if (line == "raise") return LocalLinkMessage{Kind::Raise, {}};
     if (!line.startsWith("link ")) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString link = decoder.decode(line.mid(5));
-    if (decoder.hasError() || link.isEmpty() || hasControl(link)) return std::nullopt;
+    const QByteArray raw = line.mid(5);
+    const QString link = QString::fromUtf8(raw);
+    // Invalid or cut-off UTF-8 does not survive the round trip.
+    if (link.isEmpty() || link.toUtf8() != raw || hasControl(link)) return std::nullopt;
     return LocalLinkMessage{Kind::Link, link};
 }
 

@@ -39,6 +39,7 @@ TEST(LocalLinkMessage, ParsesTheThreeMessagesAndRefusesEverythingElse) {
         {"link a\rb", std::nullopt, {}},
         {QByteArray("link a\0b", 8), std::nullopt, {}},
         {"link \xff\xfe", std::nullopt, {}},
+        {"link netkorvel://6e\xd0", std::nullopt, {}},  // cut off inside a character
         {huge, std::nullopt, {}},
     };
     for (const Case& c : cases) {
