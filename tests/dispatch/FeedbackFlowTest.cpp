@@ -201,3 +201,29 @@ TEST_F(FeedbackFlowTest, WhileUnreachableTheRetriesWaitSilently) {
     EXPECT_EQ(alertTexts("warning").size(), 1);
     EXPECT_TRUE(alertTexts("message").isEmpty());
 }
+
+// Ports outside 1..65535 fall back to the servers' defaults; an empty host
+// is refused with its alert and leaves the package pending.
+TEST_F(FeedbackFlowTest, BadPortsFallBackAndAnEmptyHostIsRefused) {
+    auto& defaults = nk::UserDefaults::standard();
+    defaults.setString(kCrashFileKey, package);
+    defaults.setString(nk::diagkeys::kFeedbackFileUrl, "https://127.0.0.1");
+    defaults.setString(nk::diagkeys::kFeedbackUrl, "https://127.0.0.1");
+    for (const char* port : {"0", "70000"}) {
+        nk::test::LogCapture log;
+        defaults.setString(nk::diagkeys::kFeedbackFilePort, port);
+        defaults.setString(nk::diagkeys::kFeedbackPort, port);
+        QNFeedbackManager::sharedInstance().resetForTests();
+        flow.testNewUploadDiagnosisInfo(package);
+        EXPECT_TRUE(log.contains("upload:\nhttps://127.0.0.1:8080/")) << port;
+        flow.currentUploadString = package;
+        flow.realSubmitToFeedbackCheckUrl();
+        EXPECT_TRUE(log.contains("info upload:\nhttps://127.0.0.1:8888/")) << port;
+    }
+    QNFeedbackManager::sharedInstance().resetForTests();
+
+    defaults.setString(nk::diagkeys::kFeedbackFileUrl, "");
+    flow.testNewUploadDiagnosisInfo(package);
+    EXPECT_EQ(alertTexts("warning"), QStringList{"崩溃日志反馈环境出错，提交网址信息为空"});
+    EXPECT_TRUE(defaults.contains(kCrashFileKey));
+}
