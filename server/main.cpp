@@ -120,8 +120,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption feedbackInfoOption(QStringLiteral("feedback-info-port"),
                                                 QStringLiteral("Port of the feedback info server (0: any free port)."),
                                                 QStringLiteral("port"));
+    const QCommandLineOption windowOption(QStringLiteral("reconnect-window-ms"),
+                                          QStringLiteral("How long every meeting keeps a lost participant's place."),
+                                          QStringLiteral("milliseconds"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption, httpsPortOption, tlsOption,
-                       clientOption, feedbackFileOption, feedbackInfoOption});
+                       clientOption, feedbackFileOption, feedbackInfoOption, windowOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name."));
     parser.process(app);
@@ -137,6 +140,12 @@ int main(int argc, char** argv) {
         const auto port = portValue(parser.value(*option));
         if (!port) return fail(QStringLiteral("bad port %1").arg(parser.value(*option)));
         *field = *port;
+    }
+    if (parser.isSet(windowOption)) {
+        bool ok = false;
+        const qint64 window = parser.value(windowOption).toLongLong(&ok);
+        if (!ok || window < 0) return fail(QStringLiteral("bad reconnect window %1").arg(parser.value(windowOption)));
+        for (auto& meeting : config->meetings) meeting.reconnectWindowMs = window;
     }
     const nk::relay::TlsFiles tls(parser.value(tlsOption));
 
