@@ -62,6 +62,8 @@ QString QNAppDelegate::stringWithEnvironmentKey(const QString& key) {
 bool QNAppDelegate::applicationDidFinishLaunching() {
     QNScreenSaverHelper::sharedInstance();
     NSAppDelegate = this;
+    // Links forwarded by a later copy are taken from the start.
+    QNMeetingDelegate::sharedInstance()->urlSchemes().installAppleEventManagerURLSchemes();
     QNMeetingManager::sharedInstance();
     VLDiagnosisInfo::shareInstance();
     VLDiagnosisInfo::redirectNSlogToDocumentFolder();
@@ -71,6 +73,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingCenter::sharedInstance()->checkDefaultsVideoAttributesSetting();
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
+    // A crash of the last run left a package: offer to send it.
+    QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     registerLoginWindowController();
@@ -79,6 +83,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
+    // A link that started the client is handled once the windows exist.
+    dispatch->urlSchemes().checkAppleEventManagerURLSchemes(QCoreApplication::arguments());
     return true;
 }
 
@@ -141,6 +147,9 @@ QNLocalDataStore::TerminateReply QNAppDelegate::applicationShouldTerminate() {
 
 void QNAppDelegate::applicationWillTerminate() {
     nk::log::write(QStringLiteral("[app] applicationWillTerminate"));
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    dispatch->feedback().unregisterFeedbackNotification();
+    dispatch->urlSchemes().uninstallAppleEventManagerURLSchemes();
     std::fputs("application terminate!\n", stdout);
     std::fflush(stdout);
 }
