@@ -129,6 +129,13 @@ QJsonObject Meeting::snapshot(qint64 you) const {
 
 Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType) {
     const QJsonObject request{{QStringLiteral("op"), QLatin1String(op::kJoin)}};
+    if (const auto held = m_participants.find(id); held != m_participants.end() && held->second.away()) {
+        // Back within the window: the place as it was, and the meeting as it is now.
+        held->second.awaySinceMs = -1;
+        Outbox out{{Audience::only(id), snapshot(id)}};
+        for (Outgoing& o : m_media.snapshotMessages(id)) out.push_back(std::move(o));
+        return out;
+    }
     if (contains(id)) return refuse(id, request, QStringLiteral("already in the meeting"));
     auto failed = [id](int result) {
         return Outbox{{Audience::only(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kJoined)},
@@ -175,7 +182,27 @@ Outbox Meeting::leave(qint64 id, bool terminate) {
 
 Outbox Meeting::drop(qint64 id) {
     Outbox out;
-    if (contains(id)) remove(id, &out);
+    const auto it = m_participants.find(id);
+    if (it == m_participants.end()) return out;
+    if (m_settings.reconnectWindowMs > 0) it->second.awaySinceMs = m_clock();
+    else remove(id, &out);
+    return out;
+}
+
+qint64 Meeting::awayUser(const QString& name) const {
+    for (const auto& [id, p] : m_participants)
+        if (p.away() && p.name == name) return id;
+    return 0;
+}
+
+Outbox Meeting::expireAway() {
+    Outbox out;
+    const qint64 now = m_clock();
+    std::vector<qint64> gone;
+    for (const auto& [id, p] : m_participants)
+        if (p.away() && now - p.awaySinceMs >= m_settings.reconnectWindowMs) gone.push_back(id);
+    for (qint64 id : gone)
+        if (contains(id)) remove(id, &out);
     return out;
 }
 

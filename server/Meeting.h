@@ -36,8 +36,13 @@ public:
 
     Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType);
     Outbox leave(qint64 id, bool terminate);
-    // The connection went away: the others see the participant leave.
+    // The connection went away: the participant keeps its place for the
+    // meeting's reconnect window, unseen by the others, and comes back with it
+    // when its name returns (awayUser, then join); past the window the others
+    // see it leave (expireAway).
     Outbox drop(qint64 id);
+    qint64 awayUser(const QString& name) const;
+    Outbox expireAway();
     // Every request of a participant present in the meeting. The request's
     // row of MeetingRules is checked first.
     Outbox handle(qint64 id, const QJsonObject& request);

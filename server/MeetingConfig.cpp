@@ -125,6 +125,7 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
         meeting.maxMediaItems = v[QLatin1String("maxMediaItems")].toInt(meeting.maxMediaItems);
         meeting.maxSnapshotBytes = v[QLatin1String("maxSnapshotBytes")].toInteger(meeting.maxSnapshotBytes);
         meeting.telephoneService = v[QLatin1String("telephoneService")].toBool(meeting.telephoneService);
+        meeting.reconnectWindowMs = v[QLatin1String("reconnectWindowMs")].toInteger(meeting.reconnectWindowMs);
         const QJsonObject outcomes = v[QLatin1String("phoneOutcomes")].toObject();
         for (auto it = outcomes.begin(); it != outcomes.end(); ++it) {
             if (!MeetingSettings::isPhoneOutcome(it.value().toString())) {
@@ -135,7 +136,8 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
         }
         readLoginFields(v, &meeting);
         if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1 || meeting.maxDocuments < 0 ||
-            meeting.maxAnnotationsPerPage < 0 || meeting.maxMediaItems < 0 || meeting.maxSnapshotBytes < 0) {
+            meeting.maxAnnotationsPerPage < 0 || meeting.maxMediaItems < 0 || meeting.maxSnapshotBytes < 0 ||
+            meeting.reconnectWindowMs < 0) {
             *error = QStringLiteral("%1: bad meeting \"%2\"").arg(path, meeting.id);
             return std::nullopt;
         }
@@ -173,6 +175,7 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
         entry.insert(QStringLiteral("maxMediaItems"), meeting.maxMediaItems);
         entry.insert(QStringLiteral("maxSnapshotBytes"), meeting.maxSnapshotBytes);
         entry.insert(QStringLiteral("telephoneService"), meeting.telephoneService);
+        entry.insert(QStringLiteral("reconnectWindowMs"), meeting.reconnectWindowMs);
         QJsonObject outcomes;
         for (auto it = meeting.phoneOutcomes.cbegin(); it != meeting.phoneOutcomes.cend(); ++it) outcomes.insert(it.key(), it.value());
         if (!outcomes.isEmpty()) entry.insert(QStringLiteral("phoneOutcomes"), outcomes);

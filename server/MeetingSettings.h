@@ -41,6 +41,9 @@ struct MeetingSettings {
     // behaves, by its digits: "answer" (also every number not listed), "busy",
     // "no answer" or "silent" (no end is ever reported).
     bool telephoneService = true;
+    // How long a participant whose connection was lost keeps its place
+    // (id, roles, hands, status) for its return; 0 lets it leave at once.
+    qint64 reconnectWindowMs = 60000;
     QMap<QString, QString> phoneOutcomes{};
 
     static bool isPhoneOutcome(const QString& outcome) {

@@ -33,6 +33,9 @@ struct Participant {
     qint32 userType = 0;
     QString userData;
     qint64 order = 0;
+    // While its connection is lost: since when (monotonic ms); -1 when present.
+    qint64 awaySinceMs = -1;
+    bool away() const { return awaySinceMs >= 0; }
 
     bool isHost() const { return role & kRoleHost; }
     // Sets or clears a special role and keeps the attendee bit meaning "none of them".

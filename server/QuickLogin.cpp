@@ -26,10 +26,12 @@ QString encrypted(const QString& password, const QString& key) {
 
 }  // namespace
 
-QuickLogin::QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock)
+QuickLogin::QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock,
+                       std::shared_ptr<IssuedSigns> signs)
     : m_config(std::move(config)), m_tokens(m_config.secret), m_relayHost(std::move(relayHost)),
       m_relayPort(relayPort), m_httpsPort(httpsPort),
-      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })) {}
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
+      m_signs(std::move(signs)) {}
 
 HttpServiceReply QuickLogin::refuse(int status, int code, const QString& msg, const QString& note) const {
     QJsonObject body{{QStringLiteral("errorCode"), code}};
@@ -92,6 +94,9 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
     if (launcherCode.isEmpty()) return refuse(200, kNoLaunchCode, {}, where);
 
     const QString key = meeting->desKey;
+    const QString userSign = m_tokens.tokenFor(QStringLiteral("sign.") + meeting->id, name);
+    const QString gPcode = encrypted(meeting->attendeePassword, key);
+    if (m_signs) m_signs->remember(userSign, meeting->id, {gPcode, meeting->id});
     QJsonObject body{
         {QStringLiteral("errorCode"), 0},
         {QStringLiteral("msg"), QString()},
@@ -99,9 +104,9 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
         {QStringLiteral("pcode"), meeting->id},
         {QStringLiteral("joinWebUrl"), QStringLiteral("https://%1:%2/join/%3").arg(m_relayHost).arg(m_httpsPort).arg(meeting->id)},
         {QStringLiteral("launcherCode"), launcherCode},
-        {QStringLiteral("userSign"), m_tokens.tokenFor(QStringLiteral("sign.") + meeting->id, name)},
+        {QStringLiteral("userSign"), userSign},
         {QStringLiteral("hostName"), meeting->hostName},
-        {QStringLiteral("gPcode"), encrypted(meeting->attendeePassword, key)},
+        {QStringLiteral("gPcode"), gPcode},
         {QStringLiteral("hPcode"), encrypted(meeting->hostPassword, key)},
         {QStringLiteral("deskey"), key},
         // The client's feedback settings take these crossed: "feedbackUrl"

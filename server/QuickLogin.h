@@ -8,9 +8,11 @@
 #include "HttpService.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
+#include "ShortUrl.h"
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 namespace nk::relay {
 
@@ -30,7 +32,10 @@ public:
 
     // `relayHost` and `relayPort` go into the launch codes; `httpsPort` into
     // the join address.
-    QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock = {});
+    // Every "userSign" handed out is remembered in `signs` (may be null)
+    // with the answer's passwords, for the short meeting link.
+    QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock = {},
+               std::shared_ptr<IssuedSigns> signs = {});
 
     HttpServiceReply answer(const HttpServiceRequest& request) const;
 
@@ -43,6 +48,7 @@ private:
     quint16 m_relayPort;
     quint16 m_httpsPort;
     Clock m_clock;
+    std::shared_ptr<IssuedSigns> m_signs;
 };
 
 }  // namespace nk::relay

@@ -131,7 +131,9 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
         connection->closeAfterSending(reason);
         return;
     }
-    connection->userId = m_nextUserId++;
+    // A participant whose connection was lost gets its place back.
+    const qint64 held = it->second->awayUser(name);
+    connection->userId = held != 0 && !m_byUser.contains(held) ? held : m_nextUserId++;
     connection->name = name;
     connection->meeting = it->second.get();
     m_byUser.insert(connection->userId, connection);
@@ -279,6 +281,11 @@ void RelayServer::enforceTimeLimits() {
             late.append({c, QStringLiteral("silent for %1 s").arg(kSilenceLimitMs / 1000)});
     }
     for (const auto& [c, reason] : late) c->abort(reason);
+    for (auto& [id, meeting] : m_meetings) {
+        const int before = meeting->size();
+        deliver(*meeting, meeting->expireAway());
+        noteSize(*meeting, before);
+    }
 }
 
 }  // namespace nk::relay

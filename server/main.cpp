@@ -19,6 +19,7 @@
 #include "MeetingConfig.h"
 #include "PortRecord.h"
 #include "QuickLogin.h"
+#include "ShortUrl.h"
 #include "RelayServer.h"
 #include "ServiceProbe.h"
 #include "TlsFiles.h"
@@ -119,8 +120,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption feedbackInfoOption(QStringLiteral("feedback-info-port"),
                                                 QStringLiteral("Port of the feedback info server (0: any free port)."),
                                                 QStringLiteral("port"));
+    const QCommandLineOption windowOption(QStringLiteral("reconnect-window-ms"),
+                                          QStringLiteral("How long every meeting keeps a lost participant's place."),
+                                          QStringLiteral("milliseconds"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption, httpsPortOption, tlsOption,
-                       clientOption, feedbackFileOption, feedbackInfoOption});
+                       clientOption, feedbackFileOption, feedbackInfoOption, windowOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name."));
     parser.process(app);
@@ -136,6 +140,12 @@ int main(int argc, char** argv) {
         const auto port = portValue(parser.value(*option));
         if (!port) return fail(QStringLiteral("bad port %1").arg(parser.value(*option)));
         *field = *port;
+    }
+    if (parser.isSet(windowOption)) {
+        bool ok = false;
+        const qint64 window = parser.value(windowOption).toLongLong(&ok);
+        if (!ok || window < 0) return fail(QStringLiteral("bad reconnect window %1").arg(parser.value(windowOption)));
+        for (auto& meeting : config->meetings) meeting.reconnectWindowMs = window;
     }
     const nk::relay::TlsFiles tls(parser.value(tlsOption));
 
@@ -218,13 +228,18 @@ int main(int argc, char** argv) {
     // is made once the relay listens; the join address needs its own port,
     // known once it listens too.
     std::unique_ptr<nk::relay::QuickLogin> quickLogin;
-    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin](const nk::relay::HttpServiceRequest& request) {
+    std::unique_ptr<nk::relay::ShortUrl> shortUrl;
+    auto issuedSigns = std::make_shared<nk::relay::IssuedSigns>();
+    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin, &shortUrl](const nk::relay::HttpServiceRequest& request) {
         if (request.path == "/rest/user/quickLoginNet") return quickLogin->answer(request);
+        if (request.path == "/rest/confManage/getShortUrlHemlo") return shortUrl->answer(request);
         return nk::relay::HttpServiceReply::json(404, R"({"errorCode":404,"msg":"not found"})");
     });
     if (!https.listen(tls, listen, settings.httpsPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
-    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port());
+    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port(),
+                                                         nk::relay::QuickLogin::Clock(), issuedSigns);
+    shortUrl = std::make_unique<nk::relay::ShortUrl>(issuedSigns, connectHost(listen), https.port());
 
     using Kind = nk::relay::FeedbackStore::Kind;
     const nk::relay::FeedbackStore feedback(nk::relay::FeedbackStore::defaultFolder(), settings.uploadPassword);

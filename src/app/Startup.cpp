@@ -9,6 +9,7 @@
 #include "center/QNMeetingUtility.h"
 #include "center/QuickLoginCalls.h"
 #include "diagnosis/FileUtil.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
 #include "media/MediaCaptureCalls.h"
@@ -79,6 +80,7 @@ void start() {
     QuickLoginCalls::install(&centerQuickLogin);
     static CenterDocumentCalls centerDocuments;
     DocumentCenterCalls::install(&centerDocuments);
+    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
     static DocumentRecords documentRecords;
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());

@@ -1,16 +1,19 @@
+#include "app/QNAppDelegate.h"
 #include "app/Startup.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
+    QNAppDelegate::prepareProcessEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netkorvel"));
+    // The client quits when its flows say so, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
     nk::app::start();
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("netkorvel"));
-    window.resize(480, 320);
-    window.show();
+    QNAppDelegate delegate;
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &delegate, &QNAppDelegate::lastWindowClosed);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &QNAppDelegate::applicationWillTerminate);
+    if (!delegate.applicationDidFinishLaunching()) return 0;
     return app.exec();
 }

@@ -48,8 +48,9 @@ public:
     virtual ASStreamViewCalls* asstreamView() { return nullptr; }
 
     // A modal alert on the main meeting window (the login window while I am
-    // in no meeting); returns when the user has closed it, with the index of
-    // the button pressed. `completion` may be empty.
+    // in no meeting); returns when the user has closed it, with the answer
+    // code (-1000, -1001, -1002 for the first, second and third button, 0
+    // for cancel). `completion` may be empty.
     virtual qint64 showMainWindowAlertModelMessage(const QString& title, const QString& informative,
                                                    const QStringList& buttons,
                                                    std::function<void(qint64)> completion) {

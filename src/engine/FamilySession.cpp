@@ -221,6 +221,19 @@ void FamilySession::reset(bool notify) {
     m_awaiting.clear();
     m_docs.clear();
     m_removedAnnos.clear();
+    m_staleDocs.clear();
+    m_staleAnnos.clear();
+    m_currentDoc = 0;
+    m_items.clear();
+}
+
+void FamilySession::rejoined() {
+    m_awaiting.clear();
+    for (auto& [id, doc] : m_docs) m_staleDocs.push_back(std::move(doc));
+    for (auto& [id, annos] : m_removedAnnos)
+        for (auto& anno : annos) m_staleAnnos.push_back(std::move(anno));
+    m_docs.clear();
+    m_removedAnnos.clear();
     m_currentDoc = 0;
     m_items.clear();
 }

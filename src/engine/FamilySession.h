@@ -49,6 +49,11 @@ public:
     // Leaving or a new connection: everything goes. With `notify` (inside the
     // heartbeat only) a running capture is stopped through the client.
     void reset(bool notify);
+    // Back in the meeting after a lost link: the documents and media items
+    // come again with the join burst, so the ones held go; the records stay
+    // alive (the client may still point at them) until the next reset. The
+    // devices stay as they are.
+    void rejoined();
     // Disarms my camera's frame input, waiting for a push in flight; true when
     // a capture was running. Any thread the owner calls from; calls no sink.
     bool stopFrameInput();
@@ -161,6 +166,8 @@ private:
     int64_t m_nextAnno = 1;
 
     std::map<std::string, Playing> m_items;
+    std::vector<std::unique_ptr<LqDocument>> m_staleDocs;
+    std::vector<std::unique_ptr<LqAnnoBase>> m_staleAnnos;
 };
 
 }  // namespace nk::engine

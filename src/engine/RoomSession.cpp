@@ -8,11 +8,16 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace nk::engine {
 namespace op = nk::proto::op;
 
 namespace {
+
+constexpr qint64 kDefaultReconnectWindowMs = 60000;
+constexpr qint64 kFirstRetryMs = 500;
+constexpr qint64 kLongestRetryMs = 8000;
 
 int64_t integer(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toInteger(); }
 std::string text(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toString().toStdString(); }
@@ -65,6 +70,7 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
 void RoomSession::reset() {
     m_phase = Phase::Idle;
     m_network.stop();
+    m_resumeClock.invalidate();
     if (m_families) m_families->reset(false);
     if (m_board) m_board->reset();
     m_myId = 0;
@@ -185,8 +191,69 @@ void RoomSession::connected() {
                                                  {QStringLiteral("appPlatform"), QString::fromStdString(platform)}}));
 }
 
+qint64 RoomSession::reconnectWindowMs() {
+    bool ok = false;
+    const qint64 configured = qEnvironmentVariable("NK_RECONNECT_WINDOW_MS").toLongLong(&ok);
+    return ok && configured > 0 && configured < kDefaultReconnectWindowMs ? configured : kDefaultReconnectWindowMs;
+}
+
+void RoomSession::startReconnect(const QString& reason) {
+    EngineLog::write(EngineLog::Warning, QStringLiteral("connection to the relay lost in the meeting: %1; trying again").arg(reason));
+    m_phase = Phase::Reconnecting;
+    m_network.stop();
+    m_windowMs = reconnectWindowMs();
+    m_resumeClock.start();
+    m_backoffMs = kFirstRetryMs;
+    m_nextAttemptMs = kFirstRetryMs;
+    if (m_sinks.room) m_sinks.room->OnRoomReconnecting();
+}
+
+void RoomSession::retryLater(const QString& reason) {
+    EngineLog::write(EngineLog::Info, QStringLiteral("reconnection attempt failed: %1").arg(reason));
+    m_phase = Phase::Reconnecting;
+    m_backoffMs = std::min<qint64>(m_backoffMs * 2, kLongestRetryMs);
+    m_nextAttemptMs = m_resumeClock.elapsed() + m_backoffMs;
+}
+
+void RoomSession::giveUp(LeaveReason reason) {
+    EngineLog::write(EngineLog::Error, QStringLiteral("==== no connection to the relay within %1 s: left meeting %2 ====")
+                                           .arg(m_windowMs / 1000.0).arg(m_code.meeting));
+    m_link.stop();
+    if (m_families) m_families->reset(true);
+    reset();
+    if (m_sinks.room) m_sinks.room->OnRoomLeave(reason);
+}
+
+void RoomSession::abandonReconnect() {
+    EngineLog::write(EngineLog::Info, QStringLiteral("reconnection to meeting %1 given up: I left").arg(m_code.meeting));
+    m_link.stop();
+    reset();
+}
+
+void RoomSession::tick() {
+    m_network.tick();
+    if (!resuming()) return;
+    if (m_resumeClock.elapsed() >= m_windowMs) {
+        giveUp(LEAVE_TIMEOUT);
+        return;
+    }
+    if (m_phase == Phase::Reconnecting && m_resumeClock.elapsed() >= m_nextAttemptMs) {
+        m_phase = Phase::Connecting;
+        m_link.start(m_code.host, m_code.port);
+    }
+}
+
 void RoomSession::closed(const QString& reason) {
     const Phase phase = m_phase;
+    // The link again: a lost meeting is tried again, and so is a failed try.
+    if (phase == Phase::Joined) {
+        startReconnect(reason);
+        return;
+    }
+    if (resuming() && (phase == Phase::Connecting || phase == Phase::Welcomed || phase == Phase::Joining)) {
+        retryLater(reason);
+        return;
+    }
     if (m_families) m_families->reset(true);
     reset();
     switch (phase) {
@@ -210,6 +277,8 @@ void RoomSession::closed(const QString& reason) {
     case Phase::Leaving:
         EngineLog::write(EngineLog::Info, QStringLiteral("connection to the relay closed while leaving: %1").arg(reason));
         if (m_sinks.room) m_sinks.room->OnRoomLeave(LEAVE_BY_SELF);
+        return;
+    case Phase::Reconnecting:
         return;
     }
 }
@@ -236,6 +305,11 @@ void RoomSession::onRefused(const QJsonObject& m) {
     // The event interfaces have no error event: a refusal is the engine's own business.
     EngineLog::write(EngineLog::Warning, QStringLiteral("the relay refused %1: %2")
                                              .arg(m.value(QLatin1String("request")).toString(), m.value(QLatin1String("reason")).toString()));
+    // The relay will not take me back (a name ejected meanwhile, a code no longer valid).
+    if (resuming() && m.value(QLatin1String("fatal")).toBool()) {
+        giveUp(LEAVE_TIMEOUT);
+        return;
+    }
     if (m.value(QLatin1String("request")).toString() == QLatin1String(op::kJoin) && m_phase == Phase::Joining) {
         m_phase = Phase::Welcomed;
         if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_FAILED, m_myId, 0);
@@ -256,14 +330,17 @@ void RoomSession::confirmModules() {
 
 void RoomSession::onJoined(const QJsonObject& m) {
     if (m_phase != Phase::Joining) return;
+    const int8_t failover = resuming() ? 1 : 0;
+    m_resumeClock.invalidate();
     const auto result = JoinResult(integer(m, "result"));
     if (result != JOIN_OK) {
         m_phase = Phase::Welcomed;
         EngineLog::write(EngineLog::Warning, QStringLiteral("join refused by the relay with result %1").arg(int(result)));
-        if (m_sinks.room) m_sinks.room->OnRoomJoin(result, m_myId, 0);
+        if (m_sinks.room) m_sinks.room->OnRoomJoin(result, m_myId, failover);
         return;
     }
     m_phase = Phase::Joined;
+    if (failover && m_families) m_families->rejoined();
     m_myId = integer(m, "you");
     m_participants.clear();
     std::vector<int64_t> order;
@@ -279,7 +356,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
     m_network.start();
     // The join burst, in the order the client expects it; each step looks the sink up
     // again because the client may remove one from inside an event.
-    if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_OK, m_myId, 0);
+    if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_OK, m_myId, failover);
     confirmModules();
     for (int64_t id : order)
         if (const UserInfo* user = m_participants.find(id); user && m_sinks.room) m_sinks.room->OnRoomUserJoin(user);

@@ -3,6 +3,14 @@
 // life cycle, the mirror of the meeting that the lookups answer from, and the
 // translation of every relay message into the client's events.
 //
+// A link lost in the meeting is tried again, 0.5 s after the loss and then
+// at doubling intervals up to 8 s, within the reconnect window (60 s; the
+// environment's NK_RECONNECT_WINDOW_MS may shorten it): OnRoomReconnecting
+// first, OnInit(1) once the relay takes me again, and the client's Join then
+// gets OnRoomJoin(0, id, failover 1) with the whole join burst. Past the
+// window the meeting ends with OnRoomLeave(2). A meeting ended by the host,
+// an ejection or my own leave is never tried again.
+//
 // Heartbeat-thread object: onInbound() runs inside VlHeartBeat and is the
 // only place that calls sinks; no locking.
 
@@ -25,7 +33,7 @@ class FamilySession;
 
 class RoomSession {
 public:
-    enum class Phase { Idle, Connecting, Welcomed, Joining, Joined, Leaving };
+    enum class Phase { Idle, Connecting, Welcomed, Joining, Joined, Leaving, Reconnecting };
 
     RoomSession(const EventSinks& sinks, RelayLink& link);
 
@@ -39,8 +47,12 @@ public:
     void begin(const nk::proto::LaunchCode& code);
     void reset();
     void onInbound(RelayLink::Inbound& inbound);
-    // Periodic work of a heartbeat: the network reports.
-    void tick() { m_network.tick(); }
+    // Periodic work of a heartbeat: the network reports and the reconnection.
+    void tick();
+    // Between a lost link and the join that takes me back (or the end of the window).
+    bool resuming() const { return m_resumeClock.isValid(); }
+    // The client leaves while the link is being tried again: no more tries.
+    void abandonReconnect();
 
     Phase phase() const { return m_phase; }
     bool inMeeting() const { return m_phase == Phase::Joined; }
@@ -90,6 +102,10 @@ private:
     void onPong(const QJsonObject& m) { m_network.onPong(m); }
 
     void confirmModules();
+    void startReconnect(const QString& reason);
+    void retryLater(const QString& reason);
+    void giveUp(LeaveReason reason);
+    static qint64 reconnectWindowMs();
     void setPublishState(int state, int64_t seconds);
     std::string querySetting(const char* key, const char* fallback);
     void leftMeeting(LeaveReason reason);
@@ -110,6 +126,10 @@ private:
     FamilySession* m_families = nullptr;
     BoardSession* m_board = nullptr;
     NetworkMeter m_network;
+    QElapsedTimer m_resumeClock;
+    qint64 m_nextAttemptMs = 0;
+    qint64 m_backoffMs = 0;
+    qint64 m_windowMs = 0;
 };
 
 }  // namespace nk::engine

@@ -118,6 +118,13 @@ bool Routine::Join() {
 }
 
 bool Routine::Leave(bool bTerminate) {
+    if (m_session.resuming()) {
+        m_session.abandonReconnect();
+        post([this] {
+            if (m_sinks.room) m_sinks.room->OnRoomLeave(LEAVE_BY_SELF);
+        });
+        return true;
+    }
     const auto phase = m_session.phase();
     if (phase != RoomSession::Phase::Joined && phase != RoomSession::Phase::Joining) return false;
     m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kLeave)},

@@ -7,6 +7,7 @@
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
 #include "util/QNNetworkReachability.h"
+#include "util/QNScreenAdditions.h"
 
 #include <QPainter>
 #include <QThreadPool>
@@ -43,6 +44,12 @@ QRectF QNDesktopEngine::mCaptureWindowRegion() const {
 
 QRectF QNDesktopEngine::flippedScreenBoundsToBounds(const QRectF& r) {
     return nk::media::flippedScreenBoundsToBounds(r, m_source->primaryScreenRect());
+}
+
+QScreen* QNDesktopEngine::screenFromRect(const QRectF& rect) const { return QNScreenAdditions::screenFromRect(rect); }
+
+QScreen* QNDesktopEngine::screenFromCarbonRect(const QRectF& rect) {
+    return screenFromRect(flippedScreenBoundsToBounds(rect));
 }
 
 bool QNDesktopEngine::inMeeting() const {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 
+class QScreen;
 class QNDesktopEngine;
 
 class QNDesktopPreviewDelegate {
@@ -83,6 +84,10 @@ public:
     // The flipped rectangle of the primary screen (bottom-left and top-left).
     QRectF flippedScreenBoundsToBounds(const QRectF& r);
     bool hasWindowNumber(uint32_t window) { return m_source->isWindowViewable(window); }
+    // The screen holding a bottom-left rectangle, and the same for a top-left
+    // one; null when no screen holds it.
+    QScreen* screenFromRect(const QRectF& rect) const;
+    QScreen* screenFromCarbonRect(const QRectF& rect);
 
     // The captures the pull schedules (main thread, converted on the pool):
     // the screen or a region of it, fitted, with the cursor; one window,

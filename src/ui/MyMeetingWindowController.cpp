@@ -20,7 +20,7 @@ MyMeetingWindowController::MyMeetingWindowController(const QRectF& frame, Window
     m_window->setPalette(palette);
     m_window->windowShouldClose = []() { return true; };
     QPointer<MyMeetingWindowController> self(this);
-    m_window->windowWillClose = [self]() {
+    m_window->windowWillCloseHandler = [self]() {
         if (self) self->windowWillClose();
     };
 }
@@ -162,7 +162,7 @@ void MyMeetingWindowController::windowWillClose() {
 
 void MyMeetingWindowController::releaseWindow() {
     if (m_window) {
-        m_window->windowWillClose = nullptr;
+        m_window->windowWillCloseHandler = nullptr;
         m_window->deleteLater();
         m_window = nullptr;
     }

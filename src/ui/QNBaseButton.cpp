@@ -178,6 +178,11 @@ void QNBaseButton::setImageDisable(QNImageDataPtr image) {
     if (!m_enabled) update();
 }
 
+void QNBaseButton::setAllImages(const QNImageDataPtr& image) {
+    m_imageNormal = m_imageEnter = m_imagePress = m_imageStateOn = m_imageDisable = image;
+    update();
+}
+
 void QNBaseButton::updateImageRegionByEvent(const QRectF& rect) {
     if (m_autoImageRegion) m_imageRegion = rect.adjusted(m_insetImageX, m_insetImageY, -m_insetImageX, -m_insetImageY);
 }

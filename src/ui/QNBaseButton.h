@@ -150,6 +150,8 @@ public:
     void setImagePress(QNImageDataPtr image);
     void setImageStateOn(QNImageDataPtr image);
     void setImageDisable(QNImageDataPtr image);
+    // One image for all five looks.
+    void setAllImages(const QNImageDataPtr& image);
     QNImageDataPtr imageNormal() const { return m_imageNormal; }
     QNImageDataPtr imageEnter() const { return m_imageEnter; }
     QNImageDataPtr imagePress() const { return m_imagePress; }

@@ -1,6 +1,7 @@
 #include "QNBaseTextFieldCell.h"
 
 #include "platform/Geometry.h"
+#include "ui/QNCellGeometry.h"
 #include "ui/QNShapePath.h"
 #include "ui/QNViewGeometry.h"
 #include "util/NSContorlUtility.h"
@@ -60,29 +61,10 @@ double QNBaseTextFieldCell::measuredTextHeight() const {
 }
 
 QRectF QNBaseTextFieldCell::textDrawingRectForBounds(const QRectF& b) const {
-    QRectF r = borderStyle != 0 ? borderRectForBounds(b) : b;
-    if (topSpace != 0) r.setHeight(r.height() - topSpace);
-    if (leftSpace != 0) {
-        r.moveLeft(r.x() + leftSpace);
-        r.setWidth(r.width() - leftSpace);
-    }
-    if (rightSpace != 0) r.setWidth(r.width() - rightSpace);
-    if (bottomSpace != 0) {
-        r.moveTop(r.y() + bottomSpace);
-        r.setHeight(r.height() - bottomSpace);
-    }
-    if (isLeftViewVisible()) {
-        const QRectF L = leftViewRectForBounds(b);
-        if (!L.isEmpty()) {
-            const double w = r.width() - L.width();
-            r.moveLeft(L.x() + L.width());
-            r.setWidth(w);
-        }
-    }
-    if (isRightViewVisible()) {
-        const QRectF R = rightViewRectForBounds(b);
-        if (!R.isEmpty()) r.setWidth(r.width() - R.width());
-    }
+    const QRectF L = isLeftViewVisible() ? leftViewRectForBounds(b) : QRectF();
+    const QRectF R = isRightViewVisible() ? rightViewRectForBounds(b) : QRectF();
+    QRectF r = nk::ui::cellContentRect(borderStyle != 0 ? borderRectForBounds(b) : b, topSpace, leftSpace, rightSpace,
+                                       bottomSpace, &L, &R);
     const double h = measuredTextHeight();
     if (h > 0) {
         r.moveTop((r.height() - h) / 2);
@@ -146,20 +128,6 @@ void QNBaseTextFieldCell::updateSubviewsWithFrame(const QRectF& b, QWidget* fiel
     }
 }
 
-void QNBaseTextFieldCell::setLeftView(QWidget* view) {
-    if (view == m_leftView) return;
-    if (m_leftView && m_leftView->parentWidget()) {
-        m_leftView->hide();
-        m_leftView->setParent(nullptr);
-    }
-    m_leftView = view;
-}
+void QNBaseTextFieldCell::setLeftView(QWidget* view) { nk::ui::replaceEndView(m_leftView, view); }
 
-void QNBaseTextFieldCell::setRightView(QWidget* view) {
-    if (view == m_rightView) return;
-    if (m_rightView && m_rightView->parentWidget()) {
-        m_rightView->hide();
-        m_rightView->setParent(nullptr);
-    }
-    m_rightView = view;
-}
+void QNBaseTextFieldCell::setRightView(QWidget* view) { nk::ui::replaceEndView(m_rightView, view); }

@@ -1,5 +1,6 @@
 #include "QNCoreEventMonitor.h"
 
+#include "platform/TestReset.h"
 #include "ui/QNResponder.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,14 @@
 
 QNCoreEventMonitor* QNCoreEventMonitor::sharedInstance() {
     static QNCoreEventMonitor* instance = new QNCoreEventMonitor();
+    static const bool registered = (nk::addTestReset("QNCoreEventMonitor", nk::TestResetKind::Singleton,
+                                                     [] {
+                                                         QMutexLocker lock(&instance->m_lock);
+                                                         instance->m_lists.clear();
+                                                         instance->m_hasLast = false;
+                                                     }),
+                                    true);
+    (void)registered;
     return instance;
 }
 

@@ -48,11 +48,7 @@ void QNDismissAlertView::installAllSubviews() {
     m_textLabel->setFont(bold);
     m_closeButton = new QNBaseButton(QRectF(0, 0, 24, 24), this);
     const auto image = MyCommonView::imageWithName(QString::fromUtf8("SettingPanel-icon-提示框-叉子-正常2@2x"));
-    m_closeButton->setImageNormal(image);
-    m_closeButton->setImageEnter(image);
-    m_closeButton->setImagePress(image);
-    m_closeButton->setImageDisable(image);
-    m_closeButton->setImageStateOn(image);
+    m_closeButton->setAllImages(image);
     m_closeButton->setImagePosition(QNBaseButton::NSImageOnly);
     m_closeButton->setTarget(this, [this](QNBaseButton* b) { closeButtonDidPress(b); });
     layoutAllSubviews();

@@ -1,31 +1,113 @@
 #pragma once
-// The plain titled window of the login window and the alerts: a top-level
-// widget that tells its close delegate once when it will close, and asks it
-// whether it may. Main thread.
+// The window of the login window, the alerts and the main meeting window: a
+// top-level widget whose key and mouse events are first offered to a key
+// controller and a mouse controller, which may consume them before any view
+// sees them; a full-screen delegate told before each toggle; a close
+// delegate told once; and a cursor that can hide itself after 2 s without
+// movement over the window. Controllers and delegates are held weakly by
+// the owner's contract (they clear themselves before they go). Main thread.
 
+#include <QEvent>
+#include <QPointer>
+#include <QRectF>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+class QNEventWindow;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+class QNFullScreenWindowDelegate {
+public:
+    virtual ~QNFullScreenWindowDelegate() = default;
+    virtual void toggleFullScreen(QObject* sender, QNEventWindow* window) = 0;
+};
+
+class QNMeetingWindowCloseDelegate {
+public:
+    virtual ~QNMeetingWindowCloseDelegate() = default;
+    virtual void willCloseWindow(QNEventWindow* window) = 0;
+};
+
+// Each answer true consumes the event.
+class QNMeetingWindowKeyEventDelegate {
+public:
+    virtual ~QNMeetingWindowKeyEventDelegate() = default;
+    virtual bool theKeyDown(QKeyEvent*) { return false; }
+    virtual bool theKeyUp(QKeyEvent*) { return false; }
+    virtual bool theFlagsChanged(QKeyEvent*) { return false; }
+};
+
+class QNMeetingWindowMouseEventDelegate {
+public:
+    virtual ~QNMeetingWindowMouseEventDelegate() = default;
+    virtual bool theMouseEntered(QEvent*) { return false; }
+    virtual bool theMouseExited(QEvent*) { return false; }
+    virtual bool theMouseMove(QMouseEvent*) { return false; }
+    virtual bool theMouseDown(QMouseEvent*) { return false; }
+    virtual bool theMouseUp(QMouseEvent*) { return false; }
+    virtual bool theMouseDragged(QMouseEvent*) { return false; }
+    virtual bool theRightMouseDown(QMouseEvent*) { return false; }
+    virtual bool theRightMouseUp(QMouseEvent*) { return false; }
+    virtual bool theRightMouseDragged(QMouseEvent*) { return false; }
+    virtual bool theScrollWheel(QWheelEvent*) { return false; }
+};
 
 class QNEventWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit QNEventWindow(QWidget* parent = nullptr);
+    ~QNEventWindow() override;
 
     // Asked before every close; true lets the window close.
     std::function<bool()> windowShouldClose;
-    // Told once per close, before the window hides.
-    std::function<void()> windowWillClose;
+    // Told once per close, before the window hides (the window controller).
+    std::function<void()> windowWillCloseHandler;
     // The frame the controllers remember (before full screen, for example).
-    QRect saveFrame;
+    QRectF initialFrame;
+
+    QNFullScreenWindowDelegate* fullDelegate = nullptr;
+    QNMeetingWindowCloseDelegate* closeDelegate = nullptr;
+    QNMeetingWindowMouseEventDelegate* mouseController = nullptr;
+    void setKeyController(QNMeetingWindowKeyEventDelegate* controller) { m_keyController = controller; }
+    // Offers key events to `controller` from now on.
+    void handleKeyEvents(QNMeetingWindowKeyEventDelegate* controller);
+    bool isHandlingKeyEvents() const { return m_handleKeyEvents; }
+
+    void toggleFullScreen(QObject* sender);
+    // The first call tells the close delegate; later ones do nothing.
+    void windowWillClose();
+    bool notifiedClosing() const { return m_notifiedClosing; }
+
+    bool willHideMouse() const { return m_willHideMouse; }
+    void setWillHideMouse(bool on) { m_willHideMouse = on; }
+    void setMouseShow();
+    void setMouseHide();
+    bool isCursorHidden() const { return m_cursorHidden; }
 
     // Where the content view starts (below our own title bar, if any).
     virtual QPoint contentOrigin() const { return QPoint(0, 0); }
-
     // Centres the window on `parent`'s window, or on its screen without one.
     void centreOn(const QWidget* parent);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool offer(QEvent* event);
+
+    QNMeetingWindowKeyEventDelegate* m_keyController = nullptr;
+    bool m_handleKeyEvents = false;
+    bool m_notifiedClosing = false;
+    bool m_willHideMouse = false;
+    bool m_cursorHidden = false;
+    QTimer m_hideTimer;
+    const QEvent* m_lastOffered = nullptr;
+    QEvent::Type m_lastType = QEvent::None;
+    quint64 m_lastStamp = 0;
 };

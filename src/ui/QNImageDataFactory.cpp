@@ -1,9 +1,13 @@
 #include "QNImageDataFactory.h"
 
+#include "platform/TestReset.h"
 #include "ui/QNImageNameTable.h"
 
 QNImageDataFactory* QNImageDataFactory::sharedInstance() {
     static QNImageDataFactory instance;
+    static const bool registered =
+        (nk::addTestReset("QNImageDataFactory", nk::TestResetKind::Singleton, [] { instance.resetForTests(); }), true);
+    (void)registered;
     return &instance;
 }
 

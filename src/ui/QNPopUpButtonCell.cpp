@@ -4,6 +4,7 @@
 #include "ui/MyCommonView.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNCellGeometry.h"
 #include "ui/QNShapePath.h"
 #include "ui/QNViewGeometry.h"
 #include "util/NSContorlUtility.h"
@@ -21,15 +22,6 @@ QRectF integral(const QRectF& r) {
     if (r.isEmpty()) return QRectF();
     const double x0 = std::floor(r.left()), y0 = std::floor(r.top());
     return QRectF(x0, y0, std::ceil(r.right()) - x0, std::ceil(r.bottom()) - y0);
-}
-
-void detach(QPointer<QWidget>& current, QWidget* next) {
-    if (current == next) return;
-    if (current && current->parentWidget()) {
-        current->hide();
-        current->setParent(nullptr);
-    }
-    current = next;
 }
 
 }  // namespace
@@ -55,8 +47,8 @@ QNPopUpButtonCell::~QNPopUpButtonCell() {
         if (v && !v->parentWidget()) delete v.data();
 }
 
-void QNPopUpButtonCell::setLeftView(QWidget* view) { detach(m_leftView, view); }
-void QNPopUpButtonCell::setRightView(QWidget* view) { detach(m_rightView, view); }
+void QNPopUpButtonCell::setLeftView(QWidget* view) { nk::ui::replaceEndView(m_leftView, view); }
+void QNPopUpButtonCell::setRightView(QWidget* view) { nk::ui::replaceEndView(m_rightView, view); }
 
 QRectF QNPopUpButtonCell::leftViewRectForBounds(const QRectF& b) const {
     if (!m_leftView) return QRectF();
@@ -71,29 +63,9 @@ QRectF QNPopUpButtonCell::rightViewRectForBounds(const QRectF& b) const {
 }
 
 QRectF QNPopUpButtonCell::theDrawingRectForBounds(const QRectF& b) const {
-    QRectF r = b;
-    if (topSpace != 0) r.setHeight(r.height() - topSpace);
-    if (leftSpace != 0) {
-        r.moveLeft(r.x() + leftSpace);
-        r.setWidth(r.width() - leftSpace);
-    }
-    if (rightSpace != 0) r.setWidth(r.width() - rightSpace);
-    if (bottomSpace != 0) {
-        r.moveTop(r.y() + bottomSpace);
-        r.setHeight(r.height() - bottomSpace);
-    }
-    if (isLeftViewVisible()) {
-        const QRectF L = leftViewRectForBounds(b);
-        if (!L.isEmpty()) {
-            const double w = r.width() - L.width();
-            r.moveLeft(L.x() + L.width());
-            r.setWidth(w);
-        }
-    }
-    if (isRightViewVisible()) {
-        const QRectF Q = rightViewRectForBounds(b);
-        if (!Q.isEmpty()) r.setWidth(r.width() - Q.width());
-    }
+    const QRectF L = isLeftViewVisible() ? leftViewRectForBounds(b) : QRectF();
+    const QRectF Q = isRightViewVisible() ? rightViewRectForBounds(b) : QRectF();
+    const QRectF r = nk::ui::cellContentRect(b, topSpace, leftSpace, rightSpace, bottomSpace, &L, &Q);
     return integral(r);
 }
 

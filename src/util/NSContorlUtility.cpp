@@ -50,8 +50,11 @@ QSizeF NSContorlUtility::sizeForText(const QString& text, const QFont& font, con
 }
 
 QFont NSContorlUtility::systemFont(double pointSize) {
+    // The design's sizes are screen pixels at scale 1, so the size is a pixel
+    // size: as a point size Qt would enlarge it by the screen's dpi (13 points
+    // are 17 pixels at 96 dpi) and labels laid out for it would clip.
     QFont font = QGuiApplication::font();
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(qMax(1, qRound(pointSize)));
     return font;
 }
 

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "app/QNBaseLoginHelper.h"
 #include "app/QNLoginEventViewDelegate.h"
+#include "JoinDispatch.h"
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLBroadcastDelegate.h"
@@ -53,36 +54,6 @@ public:
         for (const Report& r : states)
             if (r.text == text && r.type == type) return true;
         return false;
-    }
-};
-
-// The event dispatch's part in a join: the bridge's connect and join results
-// become the dispatch's notifications, and a connect asks for the join.
-class JoinDispatch final : public MeetingDispatchCalls, public VLBroadcastDelegate {
-public:
-    void installBroadcastManagerEventDelegate(MeetingDispatchCalls* delegate) override {
-        QNMeetingManager::sharedInstance()->setBroadcastDelegate(delegate ? this : nullptr);
-    }
-    void didReceiveBroadcastConnectResult(QNMeetingManager* manager, quint64 result) override {
-        QNMeetingCenter::sharedInstance()->didReceiveBroadcastConnectResult(result);
-        if (result != 0) {
-            post("broadcastManager:didReceiveBroadcastConnectFailed:", {});
-            return;
-        }
-        post("broadcastManager:didReceiveBroadcastConnectResult:", {{"result", "0"}});
-        manager->join();
-    }
-    void didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result, qint64 me,
-                                                                  bool rebooted) override {
-        QNMeetingCenter::sharedInstance()->didReceiveBroadcastJoinResult(result, me, rebooted);
-        post(result == 0 ? "broadcastManager:didReceiveJoinResultSuccess:selfUserID:"
-                         : "broadcastManager:didReceiveJoinResultFailed:selfUserID:",
-             {{"result", QString::number(result)}, {"selfUserID", QString::number(me)}});
-    }
-
-private:
-    static void post(const char* name, const QVariantMap& payload) {
-        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(name), payload);
     }
 };
 

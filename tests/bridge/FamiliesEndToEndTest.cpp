@@ -187,7 +187,8 @@ protected:
         EngineLibrary::install(EngineLibrary::linked());
         QNMeetingManager::resetForTests();
         nk::UserDefaults::standard().resetForTests();
-        relay = new nk::test::RelayProcess;
+        // A killed bot's place is held only briefly, so that its leave shows soon.
+        relay = new nk::test::RelayProcess(QJsonObject{}, 300);
         families = new Families;
         journal = new Journal;
         broadcast = new RecordingBroadcastDelegate(journal);

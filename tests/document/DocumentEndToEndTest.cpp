@@ -4,6 +4,7 @@
 // and annotation reach my document manager.
 
 #include "BotProcess.h"
+#include "LinkCutter.h"
 #include "FakeMeetingCenter.h"
 #include "Journal.h"
 #include "RecordingBroadcastDelegate.h"
@@ -137,4 +138,30 @@ TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
     EXPECT_EQ(received->ownerID(), authorId);
     EXPECT_EQ(received->type(), VLAnnoBase::kTypeLine);
     EXPECT_FALSE(received->deletePtr());
+}
+
+// A lost link in the meeting: the bridge hears the reconnection start, the
+// client joins again once the engine has the relay back, the modules confirm
+// again and the document manager starts again from no documents; the open document
+// comes back with the join, and the other participant saw no leave.
+TEST_F(DocumentEndToEnd, ALostLinkComesBackAndTheDocumentManagerStartsAgainFromTheJoin) {
+    BotProcess reader(botArgs(QStringLiteral("reader")));
+    ASSERT_NE(reader.joinedUserId(), 0);
+    QNMeetingManager* manager = QNMeetingManager::sharedInstance();
+    const auto opened = manager->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
+    ASSERT_TRUE(opened);
+    const quint64 docID = quint64(opened->docID());
+    ASSERT_TRUE(nk::test::waitFor([&] { return docs->getDocument(docID) != nullptr; }, 15000));
+    nk::test::LogCapture log;
+    ASSERT_GE(cutTcpConnections(relay.port()), 1);
+    ASSERT_TRUE(nk::test::waitFor([&] { return !journal.matching("reconnect()").isEmpty(); }, 10000)) << lines(journal);
+    ASSERT_TRUE(nk::test::waitFor([&] { return journal.matching("connectResult(0)").size() == 2; }, 15000)) << lines(journal);
+    manager->join();
+    const QString again = QStringLiteral("joinResult(0, %1, true)").arg(center.myID);
+    ASSERT_TRUE(nk::test::waitFor([&] { return !journal.matching(again).isEmpty(); }, 15000)) << lines(journal);
+    // The document module confirmed once more: the manager started again from no documents.
+    EXPECT_EQ(log.count("OnDocJoinConfirm [Line"), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return docs->getDocument(docID) != nullptr; }, 15000)) << "the document comes back";
+    EXPECT_TRUE(journal.matching("selfLeave(").isEmpty()) << lines(journal);
+    EXPECT_EQ(reader.count("OnRoomUserLeave", {{"id", center.myID}}), 0);
 }

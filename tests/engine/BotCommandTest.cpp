@@ -68,7 +68,10 @@ TEST(BotCommands, ABotTheServiceDropsExitsWithFourOneThatLeavesWithZero) {
     auto relay = std::make_unique<RelayProcess>();
     ASSERT_TRUE(relay->started()) << relay->log().toStdString();
     BotProcess leaver({"--launch-code", relay->launchCode(QStringLiteral("ann")), "--leave-after", "0.2"});
+    // The bot's engine tries the lost service again for a second only.
+    qputenv("NK_RECONNECT_WINDOW_MS", "1000");
     BotProcess stayer({"--launch-code", relay->launchCode(QStringLiteral("bob"))});
+    qunsetenv("NK_RECONNECT_WINDOW_MS");
     ASSERT_TRUE(leaver.waitFor("OnRoomJoin", {{"result", 0}}));
     ASSERT_TRUE(stayer.waitFor("OnRoomJoin", {{"result", 0}}));
     ASSERT_TRUE(leaver.waitForExit());
@@ -77,4 +80,6 @@ TEST(BotCommands, ABotTheServiceDropsExitsWithFourOneThatLeavesWithZero) {
     relay.reset();  // the service goes away under the bot
     ASSERT_TRUE(stayer.waitForExit());
     EXPECT_EQ(stayer.exitCode(), 4);
+    EXPECT_EQ(stayer.count("OnRoomReconnecting"), 1);
+    EXPECT_EQ(stayer.count("OnRoomLeave", {{"reason", 2}}), 1);
 }

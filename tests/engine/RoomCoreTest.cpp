@@ -37,7 +37,8 @@ protected:
         return alice.routine()->RoomGrantHost(alice.me()) && alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}});
     }
 
-    RelayProcess relay;
+    // A lost participant's place is held only briefly, so that its leave shows soon.
+    RelayProcess relay{QJsonObject{}, 300};
     StderrCapture engineLog;
     EngineParticipant alice;
 };

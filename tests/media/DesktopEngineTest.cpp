@@ -10,6 +10,8 @@
 #include "platform/NotificationCenter.h"
 
 #include <QPainter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace nk::media;
@@ -313,3 +315,12 @@ TEST_F(DesktopEngineTest, LeavingEndsMyRequestSoTheNextJoinSendsNoBegin) {
 }
 
 }  // namespace
+
+TEST_F(DesktopEngineTest, TheScreenOfARectangleInEitherCoordinates) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(desktop->screenFromRect(QRectF(10, 10, 20, 20)), screen);
+    EXPECT_EQ(desktop->screenFromCarbonRect(QRectF(10, 10, 20, 20)), screen);
+    EXPECT_EQ(desktop->screenFromRect(QRectF(-500, -500, 100, 100)), nullptr);
+    EXPECT_EQ(desktop->screenFromCarbonRect(QRectF(-500, -500, 100, 100)), nullptr);
+}

@@ -297,3 +297,43 @@ TEST_F(MeetingTest, RandomRunsKeepTheModelConsistent) {
         ASSERT_EQ(meeting.checkConsistency(), "") << "step " << step;
     }
 }
+
+// A lost connection keeps its place for the reconnect window: the others see
+// nothing, the same name comes back to its id, roles and hand; past the
+// window the others see it leave.
+TEST(MeetingReconnect, ALostParticipantKeepsItsPlaceForTheWindowThenLeaves) {
+    qint64 now = 0;
+    MeetingSettings settings{"demo", "Demo", 10};
+    settings.reconnectWindowMs = 60000;
+    Meeting meeting(settings, [&now] { return now; });
+    meeting.join(1, "host", 0x3, 0);
+    meeting.join(2, "ann", 0x3, 0);
+    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    meeting.handle(1, req("hand.up", {{"extra", ""}}));
+
+    EXPECT_TRUE(meeting.drop(1).empty()) << "the others see no leave";
+    EXPECT_EQ(meeting.awayUser("host"), 1);
+    EXPECT_EQ(meeting.awayUser("ann"), 0) << "present, not away";
+    now = 59000;
+    EXPECT_TRUE(meeting.expireAway().empty());
+    const Outbox back = meeting.join(1, "host", 0x3, 0);
+    ASSERT_EQ(summary(back), QStringList{"joined>only-1"}) << "no user.join for the others";
+    EXPECT_TRUE(meeting.find(1)->isHost());
+    EXPECT_TRUE(meeting.find(1)->status & kStatusHandUp);
+    EXPECT_EQ(meeting.awayUser("host"), 0);
+
+    meeting.drop(1);
+    now += 60000;
+    const Outbox gone = meeting.expireAway();
+    EXPECT_TRUE(summary(gone).contains("user.leave>all")) << summary(gone).join(' ').toStdString();
+    EXPECT_FALSE(meeting.contains(1));
+    EXPECT_EQ(meeting.checkConsistency(), "");
+
+    // Without a window a lost participant leaves at once.
+    MeetingSettings at_once{"demo", "Demo", 10};
+    at_once.reconnectWindowMs = 0;
+    Meeting direct(at_once);
+    direct.join(1, "a", 0x3, 0);
+    direct.join(2, "b", 0x3, 0);
+    EXPECT_TRUE(summary(direct.drop(1)).contains("user.leave>all"));
+}

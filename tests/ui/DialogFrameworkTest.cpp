@@ -11,6 +11,12 @@
 #include "ui/QNMeetingBaseView.h"
 #include "ui/QNMeetingHeaderView.h"
 #include "ui/QNMeetingWindow.h"
+#include "ui/QNCoreInputView.h"
+#include "ui/QNBaseTextField.h"
+#include "ui/VLCustomPopOver.h"
+#include "ui/QNBaseButton.h"
+#include <QCursor>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QTest>
@@ -200,4 +206,114 @@ TEST(MeetingWindow, OwnTitleBarAboveTheContent) {
     });
     EXPECT_EQ(controller.doModal(&parent.window), 0);
     EXPECT_EQ(view->returnCode, 0);
+}
+
+TEST(InputPrompt, InstallAndLayoutFramesAndTheDelegate) {
+    QNCoreInputView lone(QRectF(0, 0, 400, 160));
+    EXPECT_EQ(lone.titleLabel()->frame(), QRectF(20, 20, 360, 32));
+    EXPECT_EQ(lone.textInput()->frame().y(), 62);
+    EXPECT_EQ(lone.textInput()->frame().width(), 360);
+
+    QWidget host;
+    auto* prompt = new QNCoreInputView(QRectF(0, 0, 400, 160), &host);
+    prompt->setFrameSize(QSizeF(400, 160));
+    const QRectF field = prompt->textInput()->frame();
+    EXPECT_EQ(field.y(), prompt->titleLabel()->frame().bottom()) << "directly under the title line";
+    EXPECT_EQ(field.height(), 32);
+    EXPECT_EQ(prompt->enterButton()->geometry().x(), 282);
+    EXPECT_EQ(prompt->enterButton()->geometry().size(), QSize(100, 32));
+    EXPECT_NEAR(prompt->enterButton()->geometry().y(), field.bottom() + 12, 0.5) << "12 points below the field";
+    EXPECT_EQ(prompt->cancelButton()->geometry().x(), 172);
+
+    struct Answers : QNCoreInputViewDelegate {
+        bool answer = false;
+        bool didEnterButtonPress(QNCoreInputView*, QPushButton*) override { return answer; }
+    } answers;
+    prompt->enterButtonDidPress();
+    EXPECT_TRUE(prompt->enterButton()->isEnabled()) << "no delegate: nothing";
+    prompt->setEventDelegate(&answers);
+    prompt->enterButtonDidPress();
+    EXPECT_TRUE(prompt->enterButton()->isEnabled());
+    answers.answer = true;
+    prompt->enterButtonDidPress();
+    EXPECT_FALSE(prompt->enterButton()->isEnabled());
+}
+
+TEST(CustomPopover, ContentSizeFromTheRectangle) {
+    QNCoreViewController controller(new QNView(QRectF(0, 0, 10, 10)));
+    VLCustomPopOver popover(QRectF(40, 60, 300, 200), &controller);
+    EXPECT_EQ(popover.contentSize(), QSize(300, 200));
+    EXPECT_EQ(popover.contentView(), controller.view());
+    EXPECT_TRUE(popover.windowFlags() & Qt::Popup) << "transient: closes on a click outside";
+}
+
+TEST(EventWindow, ControllersFirstThenTheViews) {
+    struct Mouse : QNMeetingWindowMouseEventDelegate {
+        bool swallow = false;
+        int downs = 0;
+        bool theMouseDown(QMouseEvent*) override {
+            ++downs;
+            return swallow;
+        }
+    } mouse;
+    struct Keys : QNMeetingWindowKeyEventDelegate {
+        int downs = 0;
+        bool theKeyDown(QKeyEvent*) override { return ++downs > 0; }
+    } keys;
+    struct Closing : QNMeetingWindowCloseDelegate {
+        int told = 0;
+        void willCloseWindow(QNEventWindow*) override { ++told; }
+    } closing;
+    struct Full : QNFullScreenWindowDelegate {
+        bool wasFullBefore = true;
+        void toggleFullScreen(QObject*, QNEventWindow* w) override { wasFullBefore = w->isFullScreen(); }
+    } full;
+
+    QNEventWindow window;
+    window.resize(300, 200);
+    auto* button = new QNBaseButton(QRectF(10, 10, 80, 30), &window);
+    int clicks = 0;
+    button->setTitle("OK");
+    button->setTarget(&window, [&clicks](QNBaseButton*) { ++clicks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    window.mouseController = &mouse;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(mouse.downs, 1) << "asked once, although the press travels up the parents";
+    EXPECT_EQ(clicks, 1) << "not consumed: the view still gets it";
+    mouse.swallow = true;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(clicks, 1) << "consumed before any view";
+    window.mouseController = nullptr;
+
+    window.setKeyController(&keys);
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(keys.downs, 0) << "not asked until key handling is on";
+    window.handleKeyEvents(&keys);
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(keys.downs, 1);
+
+    window.closeDelegate = &closing;
+    window.windowWillClose();
+    window.windowWillClose();
+    EXPECT_EQ(closing.told, 1);
+
+    window.fullDelegate = &full;
+    window.toggleFullScreen(nullptr);
+    EXPECT_FALSE(full.wasFullBefore) << "told before the window changes mode";
+    window.toggleFullScreen(nullptr);
+
+    // The cursor hides only while it rests over the window.
+    QCursor::setPos(window.frameGeometry().bottomRight() + QPoint(50, 50));
+    window.setMouseHide();
+    EXPECT_FALSE(window.isCursorHidden());
+    QCursor::setPos(window.geometry().center());
+    if (window.frameGeometry().contains(QCursor::pos())) {
+        window.setMouseHide();
+        EXPECT_TRUE(window.isCursorHidden());
+        window.setMouseShow();
+        EXPECT_FALSE(window.isCursorHidden());
+    }
 }

@@ -87,7 +87,7 @@ TEST(TableView, RowHeightDelegateAndFocus) {
 
 TEST(DialogFactory, LabelsFieldsAndLists) {
     std::unique_ptr<QNBaseLabel> title(MyCommonView::titleLabelWithRect(QRectF(0, 0, 200, 24), "标题"));
-    EXPECT_EQ(title->font().pointSizeF(), 16);
+    EXPECT_EQ(title->font().pixelSize(), 16);
     EXPECT_EQ(title->textColor(), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
     std::unique_ptr<QNBaseLabel> sub(MyCommonView::subTitleLabelWithRect(QRectF(0, 0, 200, 24), "副标题"));
     EXPECT_TRUE(sub->font().bold());

@@ -4,6 +4,17 @@
 #include "ui/QNDismissAlertController.h"
 #include "ui/QNDismissAlertView.h"
 #include "ui/QNMessageClock.h"
+#include "ui/QNAlertTextHelper.h"
+#include "ui/QNDismissPopoverController.h"
+#include "ui/QNPopoverWindow.h"
+#include "ui/QNBasePopoverView.h"
+#include "ui/QNTableCellView.h"
+#include "ui/QNChatPreviewProvider.h"
+#include "ui/QNDismissChatController.h"
+#include "records/VLChatMessageInfo.h"
+#include "ui/MyFlashLightView.h"
+#include "platform/NotificationCenter.h"
+#include "TestSupport.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNMeetingBaseLoading.h"
 #include "ui/QNProgressIndicator.h"
@@ -142,4 +153,167 @@ TEST(LoadingOverlay, SpinnerTextAndButtonCentred) {
     overlay.progressIndicator2()->startAnimation();
     overlay.stopAnimation();
     EXPECT_FALSE(overlay.progressIndicator2()->isAnimating()) << "a spinner started directly stops too";
+}
+
+TEST(PopoverMessage, BubbleSizeTimelineAndRegistry) {
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    auto* anchor = new QWidget(&host.window);
+    anchor->setGeometry(20, 20, 40, 30);
+    anchor->show();
+    EXPECT_EQ(QNDismissPopoverController::showDismissPopoverMessage("", QColor(), QColor(), anchor, 1, true, 3), nullptr);
+    EXPECT_EQ(QNDismissPopoverController::showDismissPopoverMessage("x", QColor(), QColor(), nullptr, 1, true, 3), nullptr);
+    const int before = QNDismissPopoverController::liveCount();
+
+    const QString text = "主持人已将你静音";
+    QFont bold = NSContorlUtility::systemFont(13);
+    bold.setBold(true);
+    const QSizeF size = QNAlertTextHelper::textSizeWithBoundsWidth(180, text, bold);
+    QPointer<QNDismissPopoverController> message =
+        QNDismissPopoverController::showDismissPopoverMessage(text, QColor(), QColor(), anchor, 1, true, 3.0);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(QNDismissPopoverController::liveCount(), before + 1);
+    QPointer<QNDismissPopoverView> body = message->dismissView();
+    const double W = std::max(180.0, size.width()), H = std::max(22.0, size.height());
+    EXPECT_EQ(body->frame().size(), QSizeF(W + 60, H + 16));
+    EXPECT_EQ(body->textLabel()->frame(), QRectF(20, 8, W, H));
+    EXPECT_EQ(body->closeButton()->frame(), QRectF(W + 60 - 32, H + 16 - 30, 22, 22));
+    EXPECT_TRUE(message->popoverController()->isPopoverVisible());
+    EXPECT_GT(message->popoverController()->x(), anchor->mapToGlobal(QPoint(40, 0)).x() - 1) << "right of the anchor";
+
+    clock.advanceTo(3.09);
+    EXPECT_TRUE(message->popoverController()->isPopoverVisible());
+    clock.advanceTo(3.11);
+    EXPECT_FALSE(body->closeButton()->isEnabled());
+    EXPECT_TRUE(nk::test::waitFor([&message]() { return !message; })) << "the controller goes when the bubble closed";
+    EXPECT_EQ(QNDismissPopoverController::liveCount(), before);
+    clock.advanceTo(10);
+}
+
+TEST(PopoverMessage, EscapeClosesItAndTheTimedCloseNeverRuns) {
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    QPointer<QNDismissPopoverController> message = QNDismissPopoverController::showDismissPopoverMessage(
+        "已举手", QColor(), QColor(), &host.window, 3, false, 3.0);
+    ASSERT_TRUE(message);
+    QPointer<QNDismissPopoverView> body = message->dismissView();
+    QTest::keyClick(message->popoverController(), Qt::Key_Escape);
+    EXPECT_TRUE(message->isCallClosed);
+    EXPECT_TRUE(nk::test::waitFor([&message]() { return !message; }));
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->closeButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(body->alphaValue(), 0.0) << "the early close fades to 0, not to 0.05";
+    clock.advanceTo(1.0);
+    EXPECT_TRUE(!body || body->alphaValue() == 0.0);
+}
+
+TEST(MessageKinds, OneLiveMessageAndTheMeetingWindowClosesIt) {
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    auto* view = new QNBasePopoverView(QRectF(20, 20, 120, 40), &host.window);
+    view->show();
+    view->showDismissPopoverNormalMessage("", 1);
+    EXPECT_EQ(view->popoverController(), nullptr);
+    view->showDismissPopoverNormalMessage("信息", 1);
+    QPointer<QNDismissPopoverController> first = view->popoverController();
+    ASSERT_TRUE(first);
+    view->showDismissPopoverErrorsMessage("错误", 1);
+    QPointer<QNDismissPopoverController> second = view->popoverController();
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.data(), second.data());
+    EXPECT_TRUE(!first || !first->popoverController()->isPopoverVisible()) << "the earlier bubble closes";
+    EXPECT_TRUE(view->flashlightView()->isBlinking()) << "the frame blinks in the new kind's colour";
+    EXPECT_EQ(second->flashlightView, view->flashlightView());
+
+    // A notice from another window leaves it up; one from its own window closes it.
+    QWidget other;
+    QVariantMap elsewhere{{"meetingView", QVariant::fromValue<QObject*>(&other)}};
+    nk::NotificationCenter::defaultCenter().post("meetingWindow_windowWillMove:", elsewhere);
+    EXPECT_TRUE(view->popoverController());
+    QVariantMap mine{{"meetingView", QVariant::fromValue<QObject*>(&host.window)}};
+    nk::NotificationCenter::defaultCenter().post("meetingWindow_windowWillMiniaturize:", mine);
+    EXPECT_TRUE(view->popoverController()) << "miniaturising leaves it";
+    nk::NotificationCenter::defaultCenter().post("meetingWindow_windowWillResize:", mine);
+    EXPECT_EQ(view->popoverController(), nullptr);
+    EXPECT_TRUE(nk::test::waitFor([&second]() { return !second; }));
+    EXPECT_FALSE(view->flashlightView()->isBlinking()) << "the bubble's close stops the frame";
+}
+
+TEST(ListCell, GateDelegateBackgroundAndMessages) {
+    ManualClock clock;
+    struct Presses : QNTableCellViewEventDelegate {
+        int downs = 0;
+        void mouseDown(QNTableCellView*, QMouseEvent*) override { ++downs; }
+    } presses;
+    nk::uitest::HostWindow host(300, 200);
+    auto* cell = new QNTableCellView(QRectF(10, 10, 200, 40), &host.window);
+    cell->show();
+    cell->setEventDelegate(&presses);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    cell->mouseDown(&press);
+    EXPECT_EQ(presses.downs, 1);
+    cell->mouseUp(&press);
+    EXPECT_EQ(presses.downs, 1) << "a delegate of presses only hears presses";
+    cell->setIsMouseEnabled(false);
+    cell->mouseDown(&press);
+    EXPECT_EQ(presses.downs, 1) << "mouse off: only the next responder";
+    cell->setIsMouseEnabled(true);
+    cell->setIsCallNextResponder(true);
+    cell->mouseDown(&press);
+    EXPECT_EQ(presses.downs, 2) << "forwarding without a target: the cell handles it";
+
+    cell->setBackgroundColor(QColor());
+    EXPECT_FALSE(cell->layerBackground().isValid());
+    cell->defualtBackColor = Qt::gray;
+    cell->setBackgroundColor(QColor());
+    EXPECT_EQ(cell->layerBackground(), QColor(Qt::gray));
+
+    cell->showDismissPopoverNormalMessage("无帧", 1);
+    EXPECT_TRUE(cell->popoverController()) << "without installAllSubviews: shown, no blinking";
+    cell->installAllSubviews();
+    auto* flash = cell->flashlightView();
+    cell->installAllSubviews();
+    EXPECT_EQ(cell->flashlightView(), flash) << "one highlight frame";
+    cell->showDismissPopoverForciblyMessage("警告", 1);
+    EXPECT_TRUE(flash->isBlinking());
+    cell->showDismissPopoverErrorsMessage("", 1);
+    EXPECT_TRUE(cell->popoverController()) << "an empty text leaves the message up";
+    cell->closePopoverIfNeeded();
+    EXPECT_EQ(cell->popoverController(), nullptr);
+}
+
+TEST(ChatPreview, SizedFromTheRichTextThroughTheProvider) {
+    struct FixedText : QNChatPreviewProvider {
+        QSizeF richTextSize(const VLChatMessageInfo&, double) override { return QSizeF(150, 17); }
+        QNView* makePreviewRow(const VLChatMessageInfo&, const QRectF& frame, const QRectF& text, QWidget* parent) override {
+            textFrame = text;
+            return new QNView(frame, parent);
+        }
+        QRectF textFrame;
+    } provider;
+    QNChatPreviewProvider::install(&provider);
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    auto info = std::make_shared<VLChatMessageInfo>();
+    EXPECT_EQ(QNDismissChatController::showDismissPopoverMessage(info, QColor(), QColor(), &host.window, 1, true,
+                                                                 true, false, 3),
+              nullptr)
+        << "an envelope without a chat message shows nothing";
+    info->setChatMessage(std::make_shared<VLChatMessage>());
+    const int before = QNDismissPopoverController::liveCount();
+    QPointer<QNDismissChatController> preview = QNDismissChatController::showDismissPopoverMessage(
+        info, QColor(240, 240, 240), QColor(200, 200, 200), &host.window, 1, true, true, false, 3);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(QNDismissPopoverController::liveCount(), before + 1) << "the registry is shared";
+    auto* body = qobject_cast<QNDismissChatView*>(preview->dismissView());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(QNDismissChatView::textViewHeightForMessageInfo(*info, 180), QSizeF(150, 21));
+    EXPECT_EQ(QNDismissChatView::chatViewHeightForMessageInfo(*info), QSizeF(180, 57));
+    EXPECT_EQ(body->frame().size(), QSizeF(240, 73));
+    EXPECT_EQ(body->chatCellView()->frame(), QRectF(0, 0, 200, 65));
+    EXPECT_EQ(provider.textFrame, QRectF(20, 26, 160, 21));
+    preview->closePopover();
+    EXPECT_TRUE(nk::test::waitFor([&preview]() { return !preview; }));
+    QNChatPreviewProvider::install(nullptr);
 }

@@ -93,9 +93,9 @@ TEST(ControlUtility, MeasuringAndAttributes) {
 
     const QNTextAttributes nilBoth = NSContorlUtility::attributeStringInfo(QColor(), nullptr);
     EXPECT_EQ(nilBoth.foregroundColor, QColor(Qt::black));
-    EXPECT_EQ(nilBoth.font.pointSizeF(), 12.0);
+    EXPECT_EQ(nilBoth.font.pixelSize(), 12);
     EXPECT_EQ(nilBoth.alignment, Qt::AlignHCenter);
-    EXPECT_EQ(NSContorlUtility::attributeStringInfo(QColor(Qt::red), qint64(0)).font.pointSizeF(), 12.0);
+    EXPECT_EQ(NSContorlUtility::attributeStringInfo(QColor(Qt::red), qint64(0)).font.pixelSize(), 12);
     EXPECT_EQ(NSContorlUtility::attributeStringText(QString(), nilBoth).text, QString());
     EXPECT_TRUE(NSContorlUtility::imageWithName(QString()).isNull());
     EXPECT_TRUE(NSContorlUtility::imageWithName(QStringLiteral("no-such-image-anywhere")).isNull());

@@ -111,9 +111,9 @@ TEST(QNStringSize, ContainsNeedsANonEmptyNeedle) {
 
 TEST(NSContorlUtility, AttributesAreTheCentredBlackSystemFont) {
     const QNTextAttributes at0 = NSContorlUtility::attributeStringInfo(0);
-    EXPECT_DOUBLE_EQ(at0.font.pointSizeF(), 12.0);
+    EXPECT_EQ(at0.font.pixelSize(), 12);
     EXPECT_EQ(at0.font.family(), QGuiApplication::font().family());
     EXPECT_EQ(at0.foregroundColor, QColor(Qt::black));
     EXPECT_EQ(at0.alignment, Qt::AlignHCenter);
-    EXPECT_DOUBLE_EQ(NSContorlUtility::attributeStringInfo(24).font.pointSizeF(), 24.0);
+    EXPECT_EQ(NSContorlUtility::attributeStringInfo(24).font.pixelSize(), 24);
 }

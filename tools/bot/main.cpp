@@ -7,6 +7,7 @@
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
+//                 [--drop-link-after SECONDS]
 //
 // --say and --say-to send a message as the client's chat writer makes it: the
 // plain text as typed and the chat rich-text markup of it. --say-raw sends
@@ -22,14 +23,20 @@
 // --save-frames writes the last received camera frame of each participant
 // (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
 //
+// --drop-link-after cuts the bot's connection to the relay once, that many
+// seconds after joining, as a lost network would: the engine reconnects
+// (OnRoomReconnecting, OnInit 1) and the bot joins again.
+//
 // --set-data writes an integer room value (a 64-bit integer); --leave-after
 // takes seconds, a fraction allowed.
 //
 // Exit codes: 0 left the meeting (by itself, or the host ended it), 1 bad
 // arguments or launch code, 2 no connection, 3 join refused, 4 dropped by the
-// service in the meeting (connection lost, or removed by the host).
+// service in the meeting (its connection lost beyond the reconnect window, or
+// removed by the host).
 
 #include "EventLines.h"
+#include "LinkCutter.h"
 #include "LqRoutine/IRoutine.h"
 #include "engine/protocol/LaunchCode.h"
 #include "records/VLTransferString.h"
@@ -82,6 +89,7 @@ struct Script {
     QString annotate;
     QList<qint64> displayVideo;
     int leaveAfterMs = -1;
+    int dropLinkAfterMs = -1;
 };
 
 struct Progress {
@@ -89,7 +97,8 @@ struct Progress {
     int joinResult = -1;  // OnRoomJoin
     int64_t me = 0;
     bool left = false;
-    int leaveReason = -1;  // OnRoomLeave
+    bool reconnecting = false;  // OnRoomReconnecting until the next OnInit
+    int leaveReason = -1;       // OnRoomLeave
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -105,6 +114,10 @@ void track(const QString& line, Progress* progress) {
     if (event == QLatin1String("OnRoomLeave")) {
         progress->left = true;
         progress->leaveReason = args.value(QLatin1String("reason")).toInt();
+    }
+    if (event == QLatin1String("OnRoomReconnecting")) {
+        progress->reconnecting = true;
+        progress->connected = -1;
     }
 }
 
@@ -216,10 +229,13 @@ int main(int argc, char** argv) {
                                            QStringLiteral("id"));
     const QCommandLineOption saveOption(QStringLiteral("save-frames"), QStringLiteral("Save the last received frames as PPM files here."),
                                         QStringLiteral("dir"));
+    const QCommandLineOption dropOption(QStringLiteral("drop-link-after"),
+                                        QStringLiteral("Cut the connection once, this many seconds after joining."),
+                                        QStringLiteral("seconds"));
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
-                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption});
+                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption});
     parser.process(app);
 
     if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
@@ -255,14 +271,15 @@ int main(int argc, char** argv) {
         if (!number) return badArguments(QStringLiteral("--display-video takes a participant id, not \"%1\"").arg(id));
         script.displayVideo << *number;
     }
-    if (parser.isSet(leaveOption)) {
+    // Seconds, a fraction allowed, at most a day: the milliseconds stay within an int.
+    for (const auto& [option, ms] : {std::pair{&leaveOption, &script.leaveAfterMs}, std::pair{&dropOption, &script.dropLinkAfterMs}}) {
+        if (!parser.isSet(*option)) continue;
         bool ok = false;
-        const double seconds = parser.value(leaveOption).toDouble(&ok);
-        // At most a day: the milliseconds stay within an int.
+        const double seconds = parser.value(*option).toDouble(&ok);
         if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
-            return badArguments(
-                QStringLiteral("--leave-after takes seconds (0 to 86400), not \"%1\"").arg(parser.value(leaveOption)));
-        script.leaveAfterMs = int(seconds * 1000);
+            return badArguments(QStringLiteral("--%1 takes seconds (0 to 86400), not \"%2\"")
+                                    .arg(option->names().constFirst(), parser.value(*option)));
+        *ms = int(seconds * 1000);
     }
 
     std::signal(SIGINT, requestStop);
@@ -299,6 +316,12 @@ int main(int argc, char** argv) {
             exitCode = kExitNoConnection;
             break;
         }
+        // Taken back after a lost link: join again, as the client does.
+        if (progress.reconnecting && progress.connected == 1) {
+            progress.reconnecting = false;
+            joined = false;
+            progress.joinResult = -1;
+        }
         if (progress.connected == 1 && progress.joinResult < 0 && !joined) {
             joined = routine->Join();
             if (!joined) {
@@ -317,6 +340,10 @@ int main(int argc, char** argv) {
         if (progress.left) {
             if (progress.leaveReason == LEAVE_TIMEOUT || progress.leaveReason == LEAVE_EJECTED) exitCode = kExitDropped;
             break;
+        }
+        if (inMeeting.isValid() && script.dropLinkAfterMs >= 0 && inMeeting.elapsed() >= script.dropLinkAfterMs) {
+            script.dropLinkAfterMs = -1;
+            std::fprintf(stderr, "netkorvel-bot: cut %d connection(s)\n", cutTcpConnections());
         }
         const bool timeUp = inMeeting.isValid() && script.leaveAfterMs >= 0 && inMeeting.elapsed() >= script.leaveAfterMs;
         if ((timeUp || g_stopRequested) && !leaving) {

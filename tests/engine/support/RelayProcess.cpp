@@ -10,7 +10,7 @@
 
 namespace nk::test {
 
-RelayProcess::RelayProcess(const QJsonObject& demo) {
+RelayProcess::RelayProcess(const QJsonObject& demo, int reconnectWindowMs) {
     if (!demo.isEmpty()) {
         QJsonObject meeting = demo;
         meeting.insert(QStringLiteral("id"), QStringLiteral("demo"));
@@ -22,8 +22,13 @@ RelayProcess::RelayProcess(const QJsonObject& demo) {
         if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0) return;
         m_configArguments = {QStringLiteral("--config"), path};
     }
+    if (reconnectWindowMs >= 0) m_extraArguments = {QStringLiteral("--reconnect-window-ms"), QString::number(reconnectWindowMs)};
+    start(0);
+}
+
+void RelayProcess::start(quint16 port) {
     m_process.setProgram(QStringLiteral(NK_MEETINGD_PATH));
-    m_process.setArguments(m_configArguments + QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+    m_process.setArguments(m_configArguments + m_extraArguments + QStringList{QStringLiteral("--port"), QString::number(port),
                                                            QStringLiteral("--https-port"), QStringLiteral("0"),
                                                            QStringLiteral("--feedback-file-port"), QStringLiteral("0"),
                                                            QStringLiteral("--feedback-info-port"), QStringLiteral("0")});
@@ -51,18 +56,29 @@ QString RelayProcess::caFile() const {
     return nk::xdg::dataHome() + QStringLiteral("/meetingd-tls/ca.pem");
 }
 
-void RelayProcess::freeze(bool frozen) {
-    if (m_process.processId() > 0) ::kill(pid_t(m_process.processId()), frozen ? SIGSTOP : SIGCONT);
-}
-
-RelayProcess::~RelayProcess() {
+void RelayProcess::stop() {
     freeze(false);
+    log();
     m_process.terminate();
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();
         m_process.waitForFinished(3000);
     }
 }
+
+bool RelayProcess::restart() {
+    stop();
+    const quint16 port = m_port;
+    m_port = 0;
+    start(port);
+    return m_port == port;
+}
+
+void RelayProcess::freeze(bool frozen) {
+    if (m_process.processId() > 0) ::kill(pid_t(m_process.processId()), frozen ? SIGSTOP : SIGCONT);
+}
+
+RelayProcess::~RelayProcess() { stop(); }
 
 QString RelayProcess::launchCode(const QString& name, const QString& meeting) {
     QProcess command;

@@ -15,7 +15,9 @@ class RelayProcess {
 public:
     // With `demo`, the meeting "demo" has those settings (e.g. its caps) in a
     // configuration of its own; otherwise the relay's default one.
-    explicit RelayProcess(const QJsonObject& demo = {});
+    // With `reconnectWindowMs` (0 or more), every meeting keeps a lost
+    // participant's place that long instead of the configured window.
+    explicit RelayProcess(const QJsonObject& demo = {}, int reconnectWindowMs = -1);
     ~RelayProcess();
 
     bool started() const { return m_port != 0; }
@@ -31,10 +33,16 @@ public:
     // Stops the service's process where it stands (it neither reads nor
     // answers, its connections stay open) or lets it go on.
     void freeze(bool frozen);
+    // Ends the service (its participants' connections go with it), and
+    // starts it again on the same relay port with the same configuration.
+    void stop();
+    bool restart();
 
 private:
+    void start(quint16 port);
     QTemporaryDir m_configDir;
     QStringList m_configArguments;
+    QStringList m_extraArguments;
     QProcess m_process;
     QString m_log;
     quint16 m_port = 0;

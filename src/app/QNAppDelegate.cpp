@@ -1,0 +1,178 @@
+#include "QNAppDelegate.h"
+
+#include "app/QNApplicationConfig.h"
+#include "app/QNApplicationUpdater.h"
+#include "app/QNLoginViewController.h"
+#include "app/QNLoginWindowController.h"
+#include "app/QNScreenSaverHelper.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
+#include "diagnosis/VLDiagnosisInfo.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "platform/CredentialStore.h"
+#include "platform/Log.h"
+#include "platform/MainDispatcher.h"
+#include "ui/QNEventWindow.h"
+#include "util/OperatingSystemVersion.h"
+#include "util/QNNetworkReachability.h"
+
+#include <QApplication>
+#include <QSysInfo>
+#include <QThread>
+#include <cstdio>
+
+QNAppDelegate* NSAppDelegate = nullptr;
+
+namespace {
+constexpr char kLoginWindowKey[] = "MyLoginWindowControllerKey";
+}  // namespace
+
+namespace {
+
+QString machineDescription() {
+    const OperatingSystemVersion v = operatingSystemVersion();
+    return QStringLiteral("[app] machine: %1, %2 processors, %3 %4.%5.%6 (kernel %7)")
+        .arg(QSysInfo::currentCpuArchitecture())
+        .arg(QThread::idealThreadCount())
+        .arg(QSysInfo::prettyProductName())
+        .arg(v.majorVersion)
+        .arg(v.minorVersion)
+        .arg(v.patchVersion)
+        .arg(QSysInfo::kernelVersion());
+}
+
+}  // namespace
+
+QNAppDelegate::QNAppDelegate() {
+    connect(&m_notifications, &nk::UserNotifications::activated, this, &QNAppDelegate::userNotificationActivated);
+}
+
+QNAppDelegate::~QNAppDelegate() {
+    if (NSAppDelegate == this) NSAppDelegate = nullptr;
+}
+
+void QNAppDelegate::prepareProcessEnvironment() { qputenv("CG_CONTEXT_SHOW_BACKTRACE", "YES"); }
+
+QString QNAppDelegate::stringWithEnvironmentKey(const QString& key) {
+    if (key.isEmpty()) return QString();
+    const QByteArray value = qgetenv(key.toLocal8Bit().constData());
+    return value.isEmpty() ? QString() : QString::fromUtf8(value);
+}
+
+bool QNAppDelegate::applicationDidFinishLaunching() {
+    QNScreenSaverHelper::sharedInstance();
+    NSAppDelegate = this;
+    // Links forwarded by a later copy are taken from the start.
+    QNMeetingDelegate::sharedInstance()->urlSchemes().installAppleEventManagerURLSchemes();
+    QNMeetingManager::sharedInstance();
+    VLDiagnosisInfo::shareInstance();
+    VLDiagnosisInfo::redirectNSlogToDocumentFolder();
+    nk::log::write(QStringLiteral("[app] applicationDidFinishLaunching"));
+    nk::log::write(machineDescription());
+    QNApplicationConfig::sharedInstance().initlizeAllUserDefaultsConfigForKeyValues();
+    QNMeetingCenter::sharedInstance()->checkDefaultsVideoAttributesSetting();
+    // A host password never survives a restart.
+    nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
+    // A crash of the last run left a package: offer to send it.
+    QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
+    QNApplicationUpdater::sharedInstance();
+    QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
+    registerLoginWindowController();
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    dispatch->chatWindowController();
+    dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
+    QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
+    showLoginWindowViewController();
+    // A link that started the client is handled once the windows exist.
+    dispatch->urlSchemes().checkAppleEventManagerURLSchemes(QCoreApplication::arguments());
+    return true;
+}
+
+void QNAppDelegate::registerLoginWindowController() {
+    QNMeetingDelegate::registerWindowController<QNLoginWindowController>(
+        QString::fromLatin1(kLoginWindowKey),
+        [] {
+            QNLoginWindowController* controller = QNLoginWindowController::createLoginWindowController();
+            // After a close the entry goes and the next request builds a new window.
+            controller->windowDidCloseHandler = [] {
+                QNMeetingDelegate::sharedInstance()->removeWindowControllerWithKey(QString::fromLatin1(kLoginWindowKey));
+            };
+            return controller;
+        },
+        true);
+}
+
+QNLoginWindowController* QNAppDelegate::loginWindowController() const {
+    return qobject_cast<QNLoginWindowController*>(
+        QNMeetingDelegate::sharedInstance()->loginBaseWindowController());
+}
+
+void QNAppDelegate::showLoginWindowViewController() {
+    QNMeetingDelegate::sharedInstance()->showLoginWindowViewController(true);
+}
+
+QWidget* QNAppDelegate::meetingWindow() const {
+    QNMeetingWindowController* controller = QNMeetingDelegate::sharedInstance()->meetingWindowController;
+    return controller ? controller->window() : nullptr;
+}
+
+void QNAppDelegate::showMeetingWindowViewController() {
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    if (QWidget* window = meetingWindow()) window->setWindowTitle(dispatch->mainWindowTitle());
+    dispatch->showMeetingWindowViewController(true);
+}
+
+bool QNAppDelegate::applicationShouldHandleReopen() {
+    if (QNMeetingCenter::sharedInstance()->myUserID() != 0)
+        showMeetingWindowViewController();
+    else
+        showLoginWindowViewController();
+    return true;
+}
+
+bool QNAppDelegate::applicationShouldTerminateAfterLastWindowClosed() const {
+    return QNMeetingCenter::sharedInstance()->myUserID() == 0;
+}
+
+QNLocalDataStore::TerminateReply QNAppDelegate::applicationShouldTerminate() {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (center->isCallLeaved() || !center->isMeetingReach()) return QNLocalDataStore::TerminateReply::Now;
+    if (center->myUserID() == 0) return m_dataStore.managedApplicationShouldTerminate();
+    // In a meeting with the server reachable the meeting window's close
+    // handling asks to leave first.
+    if (QNMeetingWindowController* meeting = QNMeetingDelegate::sharedInstance()->meetingWindowController)
+        meeting->windowCloseButtonDidPress();
+    return QNLocalDataStore::TerminateReply::Cancel;
+}
+
+void QNAppDelegate::applicationWillTerminate() {
+    nk::log::write(QStringLiteral("[app] applicationWillTerminate"));
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    dispatch->feedback().unregisterFeedbackNotification();
+    dispatch->urlSchemes().uninstallAppleEventManagerURLSchemes();
+    std::fputs("application terminate!\n", stdout);
+    std::fflush(stdout);
+}
+
+void QNAppDelegate::lastWindowClosed() {
+    if (!applicationShouldTerminateAfterLastWindowClosed()) return;
+    if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) QCoreApplication::quit();
+}
+
+void QNAppDelegate::deliverNotification(const std::optional<QString>& title, const QString& subtitle) {
+    if (!title) {
+        m_notifications.close();
+        return;
+    }
+    if (m_notifications.deliver(*title, subtitle)) nk::log::write(QStringLiteral("通知已经递交！"));
+}
+
+void QNAppDelegate::userNotificationActivated() {
+    nk::log::write(QStringLiteral("用户点击了通知！"));
+    nk::MainDispatcher::post(this, [this] {
+        if (QNMeetingCenter::sharedInstance()->myUserID() != 0)
+            showMeetingWindowViewController();
+        else
+            showLoginWindowViewController();
+    });
+}

@@ -1,0 +1,162 @@
+#include "QNLoginViewController.h"
+
+#include "app/QNBaseLoginHelper.h"
+#include "app/QNLoginWindowController.h"
+#include "app/QNMeetingJoiningView.h"
+#include "app/QNMeetingLoginBaseView.h"
+#include "app/QNMeetingLoginView.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
+#include "platform/HttpClient.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNBaseTextField.h"
+#include "ui/QNCoreAnimation.h"
+#include "ui/QNEventWindow.h"
+
+namespace {
+
+std::function<void()>& meetingWindowShower() {
+    static std::function<void()> show;
+    return show;
+}
+
+void fade(QNFrameWidget* view, double alpha, double seconds, std::function<void()> done) {
+    QPointer<QNFrameWidget> guard(view);
+    QNCoreAnimation::animateWithDuration(
+        seconds, [guard, alpha] { if (guard) QNCoreAnimation::animateAlpha(guard, alpha); },
+        [done](bool) { done(); });
+}
+
+}  // namespace
+
+QNLoginViewController::QNLoginViewController() = default;
+
+QNLoginViewController::~QNLoginViewController() { dropHelpers(); }
+
+void QNLoginViewController::setShowMeetingWindow(std::function<void()> show) { meetingWindowShower() = std::move(show); }
+
+QNMeetingLoginBaseView* QNLoginViewController::baseView() const { return qobject_cast<QNMeetingLoginBaseView*>(view()); }
+
+QNLoginWindowController* QNLoginViewController::loginWindowController() const {
+    return qobject_cast<QNLoginWindowController*>(windowController());
+}
+
+void QNLoginViewController::viewDidLoad() {
+    QNMeetingLoginBaseView* base = baseView();
+    if (!base) return;
+    base->loginView()->loginButton()->setTarget(this, [this](QNBaseButton*) { loginButtonDidPressed(); });
+    base->joiningView()->stopLoadingButton()->setTarget(this, [this](QNBaseButton*) { stopLoadingButtonDidPress(); });
+}
+
+void QNLoginViewController::loginButtonDidPressed() {
+    if (m_loginHelper) return;
+    if (QNMeetingCenter::sharedInstance()->myUserID() != 0) {
+        QNBaseLoginEvent helperForAlert;
+        helperForAlert.modalWindow = view() ? view()->window() : nullptr;
+        helperForAlert.showWindowAlertModelMessage(QStringLiteral("温馨提示"), QStringLiteral("网络会议已经入会成功"),
+                                                   {QStringLiteral("确定")});
+        return;
+    }
+    QNMeetingLoginView* form = baseView()->loginView();
+    if (fastLoginButtonPress(form->userName()->text(), form->userPassword()->text())) {
+        hideUserLoginView();
+        showUserJoiningView();
+    }
+}
+
+bool QNLoginViewController::fastLoginButtonPress(const QString& userName, const QString& password) {
+    if (m_loginHelper) return false;
+    auto* helper = new QNBaseLoginHelper;
+    helper->modalWindow = view() ? view()->window() : nullptr;
+    helper->loginDelegate = this;
+    m_loginHelper = helper;
+    const bool started = helper->fastLoginButtonPress(nullptr, userName, password);
+    if (!started) dropHelpers();
+    return started;
+}
+
+void QNLoginViewController::dropHelpers() {
+    if (!m_loginHelper) return;
+    m_loginHelper->modalWindow.clear();
+    m_loginHelper->loginDelegate = nullptr;
+    m_loginHelper->deleteLater();
+    m_loginHelper.clear();
+}
+
+void QNLoginViewController::stopLoadingButtonDidPress() {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (center->myUserID() != 0) return;
+    if (m_loginHelper) {
+        if (m_loginHelper->loginOperation) nk::HttpClient::shared().cancel(*m_loginHelper->loginOperation);
+        m_loginHelper->loginOperation.reset();
+        dropHelpers();
+    }
+    center->setCancelLogin(true);
+    center->installBroadcastManagerEventDelegate(nullptr);
+    QNMeetingManager::sharedInstance()->invalidate();
+    showUserLoginView();
+    hideUserJoiningView();
+}
+
+void QNLoginViewController::showUserLoginView() {
+    QNMeetingLoginView* form = baseView()->loginView();
+    fade(form, 1.0, 0.3, [form = QPointer<QNMeetingLoginView>(form)] {
+        if (form) form->setVisible(true);
+    });
+    form->setVisible(true);
+}
+
+void QNLoginViewController::hideUserLoginView() {
+    QNMeetingLoginView* form = baseView()->loginView();
+    fade(form, 0.0, 0.5, [form = QPointer<QNMeetingLoginView>(form)] {
+        if (form) form->setVisible(false);
+    });
+}
+
+void QNLoginViewController::showUserJoiningView() {
+    QNMeetingJoiningView* joining = baseView()->joiningView();
+    joining->startAnimation();
+    joining->setAlphaValue(0.0);
+    joining->setVisible(true);
+    joining->raise();
+    joining->setFocus();
+    fade(joining, 1.0, 0.3, [] {});
+    if (QNLoginWindowController* controller = loginWindowController()) controller->setTitleButtonsEnabled(false);
+}
+
+void QNLoginViewController::hideUserJoiningView() {
+    QNMeetingJoiningView* joining = baseView()->joiningView();
+    joining->stopAnimation();
+    fade(joining, 0.0, 0.5, [joining = QPointer<QNMeetingJoiningView>(joining)] {
+        if (joining) joining->setVisible(false);
+    });
+    if (QNLoginWindowController* controller = loginWindowController()) controller->setTitleButtonsEnabled(true);
+}
+
+bool QNLoginViewController::showWindowStateLabel(QNBaseLoginEvent*, const QString& text, qint64) {
+    if (QNMeetingLoginBaseView* base = baseView()) base->joiningView()->labelState()->setText(text);
+    return true;
+}
+
+bool QNLoginViewController::failedHideJoinMeetingView(QNBaseLoginEvent*, const QVariant&) {
+    stopLoadingButtonDidPress();
+    dropHelpers();
+    return true;
+}
+
+bool QNLoginViewController::successHideJoinMeetingView(QNBaseLoginEvent*, const QVariant&) {
+    dropHelpers();
+    hideUserJoiningView();
+    if (QNLoginWindowController* controller = loginWindowController()) {
+        controller->setTitleButtonsEnabled(true);
+        if (controller->window()) controller->window()->close();
+    }
+    if (meetingWindowShower()) meetingWindowShower()();
+    return true;
+}
+
+bool QNLoginViewController::didReceiveJoinResultSuccess(QNBaseLoginEvent*, const QVariantMap&) {
+    dropHelpers();
+    return true;
+}

@@ -1,0 +1,334 @@
+#pragma once
+// The one receiver of the engine bridge's events: the process-wide
+// QNMeetingDelegate is all nine delegates of QNMeetingManager while a join
+// runs. Each handler makes its immediate state changes on the calling thread
+// and queues the rest through delegateQueue (bound to the main queue, never
+// inline, arrival order, also inside modal loops), where the state center is
+// updated and a notification named after the operation's selector text is
+// posted with a string-keyed payload as its object.
+//
+// The same object carries the window registry (19 keys, created on first
+// use), the alerts, the fading banners and the short meeting link. Apart
+// from the handlers and installBroadcastManagerEventDelegate, everything is
+// main thread only.
+
+#include "bridge/VLBroadcastASStreamDelegate.h"
+#include "bridge/VLBroadcastAudioDelegate.h"
+#include "bridge/VLBroadcastChatDelegate.h"
+#include "bridge/VLBroadcastDelegate.h"
+#include "bridge/VLBroadcastDocumentDelegate.h"
+#include "bridge/VLBroadcastInvestigationDelegate.h"
+#include "bridge/VLBroadcastLodDelegate.h"
+#include "bridge/VLBroadcastQuestionDelegate.h"
+#include "bridge/VLBroadcastVideoDelegate.h"
+#include "center/MeetingDispatchCalls.h"
+#include "dispatch/QNMeetingDelegateFeedback.h"
+#include "dispatch/QNMeetingDelegateServices.h"
+#include "dispatch/QNMeetingDelegateURLSchemes.h"
+#include "dispatch/QNMeetingWindowController.h"
+#include "platform/HttpClient.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ui/QNDismissAlertView.h"
+#include "util/QNDispatchQueue.h"
+class QNMeetingCenter;
+class QWidget;
+
+// Bits of launcherState.
+enum QNLauncherState : qint64 {
+    QNLauncherStateLaunchURL = 1,
+    QNLauncherStateLaunchJoin = 2,
+    QNLauncherStateJoined = 4,
+    QNLauncherStateLeft = 64,
+};
+
+class QNMeetingDelegate : public QObject,
+                          public MeetingDispatchCalls,
+                          public QNMeetingDelegateServices,
+                          public VLBroadcastDelegate,
+                          public VLBroadcastChatDelegate,
+                          public VLBroadcastAudioDelegate,
+                          public VLBroadcastVideoDelegate,
+                          public VLBroadcastDocumentDelegate,
+                          public VLBroadcastLodDelegate,
+                          public VLBroadcastASStreamDelegate,
+                          public VLBroadcastQuestionDelegate,
+                          public VLBroadcastInvestigationDelegate {
+    Q_OBJECT
+public:
+    using Completion = std::function<void(qint64)>;
+
+    static QNMeetingDelegate* sharedInstance();
+
+    // ---- core ----
+    // `delegate` null detaches all nine; the object already installed is
+    // left alone.
+    void installBroadcastManagerEventDelegate(MeetingDispatchCalls* delegate) override;
+    QNDispatchQueue* delegateQueue() override { return m_delegateQueue.get(); }
+    QNDispatchQueue* dispatchQueue() override { return m_dispatchQueue.get(); }
+    VLBroadcastDelegate* broadcastDelegate() override { return this; }
+    VLBroadcastVideoDelegate* videoDelegate() override { return this; }
+    VLBroadcastASStreamDelegate* streamDelegate() override { return this; }
+
+    // The main window's title: the meeting name and a masked password; empty
+    // while either is unknown.
+    QString mainWindowTitle() const;
+
+    qint64 launcherState = 0;
+    QString URLSchemesUserCode;
+
+    // The crash feedback prompt and flow with their fields, and the URL
+    // scheme handler with firstURLSchemes; both use this object's alerts,
+    // banner, registry and launch-flow state.
+    QNMeetingDelegateFeedback& feedback() { return *m_feedback; }
+    QNMeetingDelegateURLSchemes& urlSchemes() { return *m_urlSchemes; }
+    qint64 launcherStateValue() const override { return launcherState; }
+    void setLauncherStateValue(qint64 state) override { launcherState = state; }
+    QString schemesUserCodeValue() const override { return URLSchemesUserCode; }
+    bool isMeetingWindowControllerSet() const override { return !meetingWindowController.isNull(); }
+
+    // Set once at start-up; only showMeetingWindowViewController reads it.
+    QPointer<QNMeetingWindowController> meetingWindowController;
+
+    // ---- event handlers (room state) ----
+    void didSetStatus(QNMeetingManager*, qint64 status) override;
+    void didReceiveBroadcastInfoKeyValue(QNMeetingManager*, const QString& key, qint64 value) override;
+    void didUpdateUserInfoUpdateFlag(QNMeetingManager*, const VLBroadcastDelegate::User& user,
+                                     qint64 updateFlag) override;
+
+    // ---- window registry ----
+    // How the owning subsystem builds the controller of a key. `owned`: a
+    // dialog built anew for every entry, which the registry keeps alive
+    // until the entry is dropped; otherwise a single instance its class owns.
+    struct WindowFactory {
+        std::function<QObject*()> create;
+        std::function<QWidget*(QObject*)> window;
+        std::function<QObject*(QObject*)> viewController;
+        bool owned = true;
+    };
+    // The nineteen keys in the order the registry tests them.
+    static const QStringList& windowControllerKeys();
+    // Registers (or replaces) the factory of one of the nineteen keys; false
+    // for any other key.
+    static bool registerWindowController(const QString& key, WindowFactory factory);
+    // A factory over a MyMeetingWindowController-shaped class.
+    template <class Controller>
+    static bool registerWindowController(const QString& key, std::function<Controller*()> create, bool owned) {
+        WindowFactory f;
+        f.create = [create] { return static_cast<QObject*>(create()); };
+        f.window = [](QObject* c) -> QWidget* { return static_cast<Controller*>(c)->window(); };
+        f.viewController = [](QObject* c) -> QObject* { return static_cast<Controller*>(c)->viewController(); };
+        f.owned = owned;
+        return registerWindowController(key, std::move(f));
+    }
+
+    QObject* getWindowControllerWithKey(const QString& key);
+    bool hasWindowController(const QString& key) override;
+    void removeWindowControllerWithKey(const QString& key);
+    QWidget* windowForKey(const QString& key);
+    QObject* viewControllerForKey(const QString& key);
+    QWidget* contentViewForKey(const QString& key);
+    void showWindowForKey(const QString& key);
+
+#define NK_REGISTRY_ACCESSORS(key, view, viewController, windowController, show)   \
+    QWidget* view() { return contentViewForKey(QStringLiteral(key)); }             \
+    QObject* viewController() { return viewControllerForKey(QStringLiteral(key)); } \
+    QObject* windowController() { return getWindowControllerWithKey(QStringLiteral(key)); } \
+    void show(bool flag) {                                                        \
+        Q_UNUSED(flag);                                                           \
+        showWindowForKey(QStringLiteral(key));                                    \
+    }
+    NK_REGISTRY_ACCESSORS("MyChatWindowControllerKey", chatView, chatViewController, chatWindowController,
+                          showChatWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyAboutWindowControllerKey", aboutView, aboutViewController, aboutWindowController,
+                          showAboutWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyLoginWindowControllerKey", loginBaseView, loginBaseViewController,
+                          loginBaseWindowController, showLoginWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyCameraWindowControllerKey", cameraView, cameraViewController, cameraWindowController,
+                          showCameraWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyAddressWindowControllerKey", addressView, addressViewController,
+                          addressWindowController, showAddressWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyNetworkWindowControllerKey", networkView, networkViewController,
+                          networkWindowController, showNetworkWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyMessageWindowControllerKey", messageView, messageViewController,
+                          messageWindowController, showMessageWindowViewController)
+    NK_REGISTRY_ACCESSORS("MySetNameWindowControllerKey", setNameView, setNameViewController,
+                          setNameWindowController, showSetNameWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyRoomHostWindowControllerKey", roomHostView, roomHostViewController,
+                          roomHostWindowController, showRoomHostWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyCallPhoneWindowControllerKey", callPhoneView, callPhoneViewController,
+                          callPhoneWindowController, showCallPhoneWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyWhiteboardWindowControllerKey", whiteboardView, whiteboardViewController,
+                          whiteboardWindowController, showWhiteboardWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyMicphoneWindowControllerKey", micphoneView, micphoneViewController,
+                          micphoneWindowController, showMicphoneWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyInviteUserWindowControllerKey", inviteUserView, inviteUserViewController,
+                          inviteUserWindowController, showInviteUserWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyLeaveWindowControllerKey", leaveView, leaveViewController, leaveWindowController,
+                          showLeaveWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyTerminateWindowControllerKey", terminateView, terminateViewController,
+                          terminateWindowController, showTerminateWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyShareAppWindowControllerKey", shareAppView, shareAppViewController,
+                          shareAppWindowController, showShareAppWindowViewController)
+    NK_REGISTRY_ACCESSORS("MyShareDataWindowControllerKey", shareDataView, shareDataViewController,
+                          shareDataWindowController, showShareDataWindowViewController)
+#undef NK_REGISTRY_ACCESSORS
+
+    // The main meeting window's row: typed accessors.
+    QNMeetingWindowController* mainMeetingWindowController();
+    QNMeetingViewController* meetingViewController();
+    QNMeetingWindowView2* meetingView() override;
+    // Reads meetingWindowController, not the registry.
+    void showMeetingWindowViewController(bool flag);
+
+    // The screen-sharing strip's row; the strip's view as the state center
+    // asks for it (null while its class offers none).
+    QWidget* asstreamContentView() { return contentViewForKey(QStringLiteral("MyASStreamWindowControllerKey")); }
+    QObject* asstreamViewController() { return viewControllerForKey(QStringLiteral("MyASStreamWindowControllerKey")); }
+    QObject* asstreamWindowController() { return getWindowControllerWithKey(QStringLiteral("MyASStreamWindowControllerKey")); }
+    void showASStreamWindowViewController(bool flag);
+    ASStreamViewCalls* asstreamView() override;
+
+    void invokeTerminateApplictaion(QObject* sender);
+
+    // ---- modal and sheet alerts ----
+    QWidget* defualtModalWindow();
+    void showWindowAlertSheetMessage(const QString& message, const std::optional<QColor>& messageColor,
+                                     const QString& informative, const std::optional<QColor>& informativeColor,
+                                     const QStringList& buttons, Completion completion, QWidget* window,
+                                     bool isSheet);
+    void showWindowAlertSheetMessage(const QString& message, const QString& informative, const QStringList& buttons,
+                                     Completion completion, QWidget* window, bool isSheet);
+    void showWindowAlertSheetWarning(const QString& message, const QString& informative, const QStringList& buttons,
+                                     Completion completion, QWidget* window, bool isSheet);
+    void showWindowAlertSheetErrored(const QString& message, const QString& informative, const QStringList& buttons,
+                                     Completion completion, QWidget* window, bool isSheet);
+    void showWindowAlertModelMessage(const QString& message, const QString& informative, const QStringList& buttons,
+                                     Completion completion, QWidget* window);
+    void showMainWindowAlertSheetMessage(const QString& message, const QString& informative,
+                                         const QStringList& buttons, Completion completion, bool isSheet);
+    void showMainWindowAlertSheetMessage(const QString& message, const QString& informative,
+                                         const QStringList& buttons, Completion completion);
+    // The state center's form: answers the code the completion got.
+    qint64 showMainWindowAlertModelMessage(const QString& message, const QString& informative,
+                                           const QStringList& buttons, Completion completion) override;
+
+    static QColor alertWarningColor() { return QColor(128, 147, 208); }
+    static QColor alertErrorColor() { return QColor(195, 42, 50); }
+
+    // ---- fading banners ----
+    QNDismissAlertView* showMainWindowAlertMessage(const QString& text);
+    QNDismissAlertView* showMainWindowAlertMessage(const QString& text, double duration);
+    QNDismissAlertView* showMainWindowAlertMessage(const QString& text, const QColor& textColor,
+                                                   const QColor& backgroundColor);
+    QNDismissAlertView* showMainWindowAlertMessage(const QString& text, const QColor& textColor,
+                                                   const QColor& backgroundColor, double duration);
+    QNDismissAlertView* showMainWindowAlertWarning(const QString& text);
+    QNDismissAlertView* showMainWindowAlertWarning(const QString& text, double duration);
+    QNDismissAlertView* showMainViewDismissAlert(const QString& text);
+    void showMainWindowAlertMessageNew(const QString& text) override;
+    QNDismissAlertView* showMainWindowAlertMessageNew(const QString& text, double duration);
+    void showMainWindowAlertWarningNew(const QString& text) override;
+    QNDismissAlertView* showMainWindowAlertWarningNew(const QString& text, double duration);
+    QNDismissAlertView* showMainWindowAlertMessageNew(const QString& text, const QColor& textColor,
+                                                      const QColor& backgroundColor, double topSpace,
+                                                      bool isBottomMode, double duration);
+    QNDismissAlertView* showMainWindowAlertMessageNew(const QString& text, const QColor& textColor,
+                                                      const QColor& backgroundColor);
+    QNDismissAlertView* showMainWindowAlertMessageNew(const QString& text, const QColor& textColor,
+                                                      const QColor& backgroundColor, double verticalAt,
+                                                      double duration);
+    QNDismissAlertView* showMainWindowAlertMessageNew(const QString& text, const QFont* font,
+                                                      const QColor& textColor, const QColor& backgroundColor,
+                                                      float verticalAt, double duration);
+    // The state center's font form (size in points, colours 0xAARRGGBB).
+    QObject* showMainWindowAlertMessageNew(const QString& text, qreal fontSize, quint32 textColor,
+                                           quint32 backgroundColor, float position, double duration) override;
+    void fadeOutAlertNormal();
+    void fadeOutAlertWarning();
+    void fadeOutAlertNormalNew();
+    void fadeOutAlertWarningNew();
+    void fadeOutAlertNormalMain() override;
+    void fadeOutAlertWarningMain();
+    void setNormalAlertMain(QObject* banner) override;
+
+    QNDismissAlertView* normalAlert() const { return m_normalAlert.data(); }
+    QNDismissAlertView* warningAlert() const { return m_warningAlert.data(); }
+    QNDismissAlertView* normalAlertNew() const { return m_normalAlertNew.data(); }
+    QNDismissAlertView* warningAlertNew() const { return m_warningAlertNew.data(); }
+    QNDismissAlertView* normalAlertMain() const { return m_normalAlertMain.data(); }
+    QNDismissAlertView* warningAlertMain() const { return m_warningAlertMain.data(); }
+
+    // ---- short meeting link ----
+    bool updateJoinWebUrlWithInfo(const QVariant& info);
+    bool updateJoinWebUrlWithPassword(const QString& password, const QString& userSign);
+    bool updateJoinWebUrlWithPassword(const QString& password, const QString& userSign, const QString& version);
+    void retestMeetingShortUrl();
+    void postMeetingShortUrlUpdate();
+    bool hasInfoOperation() const { return m_infoOperation != 0; }
+    // Failed attempts since the last answer; 0 after an answer or with no
+    // request made.
+    int shortUrlFailures() const { return m_shortUrlFailures; }
+    // A delayed retry step is scheduled.
+    bool isShortUrlRetryPending() const { return m_shortUrlRetryPending; }
+    // The delay before the next attempt after `failures` failures in a row.
+    static int shortUrlRetryDelayMs(int failures);
+    static constexpr int kShortUrlMaxAttempts = 10;
+    static constexpr int kShortUrlTimeoutMs = 120000;
+
+    // Tests: forget the registry, the banners, the link state and the
+    // factories registered by others; the queues stay.
+    void resetForTests();
+
+private:
+    QNMeetingDelegate();
+
+    // The posting rule's main-thread half: `work` runs on the main thread
+    // after the handler returned, then `name` is posted with its payload.
+    void queueEvent(std::function<QVariantMap(QNMeetingCenter*)> work, const QString& name);
+    static void post(const QString& name, const QVariantMap& payload);
+
+    QNDismissAlertView* showSlotBanner(QPointer<QNDismissAlertView>& slot, const QString& text,
+                                       const QColor& textColor, const QColor& backgroundColor, bool isNew,
+                                       double duration);
+    static void fadeOut(QPointer<QNDismissAlertView>& slot);
+    QWidget* bannerHost();
+
+    void shortUrlFinished(const nk::HttpResponse& response, bool cancelled);
+    void scheduleShortUrlRetry(int delayMs);
+
+    std::unique_ptr<QNDispatchQueue> m_delegateQueue;
+    std::unique_ptr<QNDispatchQueue> m_dispatchQueue;
+    std::unique_ptr<QNMeetingDelegateFeedback> m_feedback;
+    std::unique_ptr<QNMeetingDelegateURLSchemes> m_urlSchemes;
+
+    struct Entry {
+        QPointer<QObject> controller;
+        bool owned = false;
+    };
+    QHash<QString, Entry> m_windowControllers;
+
+    QPointer<QNDismissAlertView> m_normalAlert, m_warningAlert;
+    QPointer<QNDismissAlertView> m_normalAlertNew, m_warningAlertNew;
+    QPointer<QNDismissAlertView> m_normalAlertMain, m_warningAlertMain;
+
+    nk::HttpClient::RequestId m_infoOperation = 0;
+    bool m_infoOperationCancelled = false;
+    int m_shortUrlFailures = 0;
+    bool m_shortUrlFinal = false;
+    bool m_shortUrlRetrying = false;
+    bool m_shortUrlRetryPending = false;
+    // Bounds the pending retry step; replaced to drop it.
+    std::unique_ptr<QObject> m_retryContext = std::make_unique<QObject>();
+};

@@ -1,0 +1,38 @@
+#include "QNPopoverMessageHost.h"
+
+#include "ui/MyFlashLightView.h"
+#include "ui/QNDismissPopoverController.h"
+
+MyFlashLightView* QNPopoverMessageHost::makeFlashlight(QWidget* view) {
+    auto* flash = new MyFlashLightView(QRectF(0, 0, view->width(), view->height()), view);
+    flash->setXInsetValue(1.5);
+    flash->setYInsetValue(1.5);
+    flash->setStrokeLightWidth(1.5);
+    flash->setLightMaxCount(9);
+    flash->raise();
+    return flash;
+}
+
+void QNPopoverMessageHost::show(QWidget* anchor, MyFlashLightView* flashlight, const QString& text,
+                                const QColor& colour, quint32 direction, const std::function<void()>& closeOld) {
+    if (text.isEmpty()) return;
+    QNDismissPopoverController* next = QNDismissPopoverController::showDismissPopoverMessage(
+        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, true, 3.0);
+    if (m_controller) {
+        if (flashlight && m_controller->flashlightView == flashlight) m_controller->flashlightView = nullptr;
+        if (closeOld) closeOld();
+        m_controller = nullptr;
+    }
+    if (flashlight) {
+        flashlight->setStrokeLight(colour);
+        flashlight->startAnimation();
+        if (next) next->flashlightView = flashlight;
+    }
+    m_controller = next;
+}
+
+void QNPopoverMessageHost::close() {
+    if (!m_controller) return;
+    m_controller->closePopover();
+    m_controller = nullptr;
+}

@@ -1,0 +1,126 @@
+// Reconnection between real processes: a participant whose link is cut
+// comes back with its place, unseen by the others; a service restarted in
+// time takes it back; past the window the meeting ends with reason 2.
+
+#include "BotProcess.h"
+#include "EngineParticipant.h"
+#include "EventRecord.h"
+#include "LinkCutter.h"
+#include "RelayProcess.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace nk::test;
+
+namespace {
+
+class ReconnectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+        // The client joins again when the engine has the relay back, as it does after every connect.
+        alice.onLine = [this](const QString& line) {
+            if (EventRecord::parse(line).matches("OnInit", {{"connected", 1}}) && joinedOnce) alice.routine()->Join();
+        };
+        ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
+        joinedOnce = true;
+    }
+    void TearDown() override { qunsetenv("NK_RECONNECT_WINDOW_MS"); }
+
+    int countFrom(const QString& event, const QJsonObject& subset, int from) const {
+        return EventRecord::count(alice.lines().mid(from), event, subset);
+    }
+
+    RelayProcess relay;
+    EngineParticipant alice;
+    bool joinedOnce = false;
+};
+
+}  // namespace
+
+TEST_F(ReconnectTest, ACutLinkComesBackWithItsPlaceAndTheOthersSeeNoLeave) {
+    BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "30"});
+    ASSERT_NE(bob.joinedUserId(), 0);
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(engine->RoomHandup("?"));
+    ASSERT_TRUE(bob.waitFor("OnRoomHandup", {{"id", alice.me()}}));
+
+    const int from = alice.lines().size();
+    ASSERT_GE(cutTcpConnections(relay.port()), 1);
+    ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 10000, from)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 15000, from)) << alice.lines().join('\n').toStdString();
+    // In order: the reconnect, the relay taking me back, the join with the same id, the module confirms again.
+    const int reconnecting = EventRecord::indexOf(alice.lines(), "OnRoomReconnecting", {}, from);
+    const int init = EventRecord::indexOf(alice.lines(), "OnInit", {{"connected", 1}}, from);
+    const int joined = EventRecord::indexOf(alice.lines(), "OnRoomJoin", {}, from);
+    EXPECT_LT(reconnecting, init);
+    EXPECT_LT(init, joined);
+    EXPECT_EQ(EventRecord::parse(alice.lines()[joined]).args.value("me").toInteger(), alice.me());
+    EXPECT_EQ(countFrom("OnRoomJoin", {}, from), 1);
+    EXPECT_EQ(countFrom("OnDocJoinConfirm", {{"result", 1}}, from), 1);
+    EXPECT_EQ(countFrom("OnAudioJoinConfirm", {{"result", 1}}, from), 1);
+    EXPECT_EQ(countFrom("OnRoomLeave", {}, from), 0);
+    // My roles and my raised hand are as I left them.
+    const UserInfo* me = engine->GetMyUserInfo();
+    ASSERT_NE(me, nullptr);
+    EXPECT_TRUE(me->role & 0x1) << me->role;
+    EXPECT_TRUE(me->IsHandup());
+    // Bob never saw me go or come.
+    EXPECT_EQ(bob.count("OnRoomUserLeave", {{"id", alice.me()}}), 0);
+    EXPECT_EQ(bob.count("OnRoomUserJoin", {{"id", alice.me()}}), 1) << "only in bob's own join burst";
+
+    // A bot that cuts its own link comes back too, and I see no leave.
+    BotProcess carol(QStringList{"--launch-code", relay.launchCode("carol"), "--drop-link-after", "0.5", "--leave-after", "30"});
+    const qint64 carolId = carol.joinedUserId();
+    ASSERT_NE(carolId, 0);
+    ASSERT_TRUE(carol.waitFor("OnRoomReconnecting")) << carol.lines().join('\n').toStdString();
+    ASSERT_TRUE(carol.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"me", carolId}}, 15000))
+        << carol.lines().join('\n').toStdString();
+    EXPECT_EQ(alice.count("OnRoomUserLeave", {{"id", carolId}}), 0);
+    EXPECT_EQ(bob.count("OnRoomUserLeave", {{"id", carolId}}), 0);
+}
+
+TEST_F(ReconnectTest, ARestartedServiceTakesTheParticipantBack) {
+    const int from = alice.lines().size();
+    ASSERT_TRUE(relay.restart()) << relay.log().toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 10000, from));
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 20000, from)) << alice.lines().join('\n').toStdString();
+    EXPECT_EQ(countFrom("OnRoomLeave", {}, from), 0);
+    EXPECT_TRUE(alice.routine()->RoomSetData("after.restart", 1));
+    EXPECT_TRUE(alice.waitFor("OnRoomData", {{"key", "after.restart"}}, 10000, from));
+}
+
+TEST_F(ReconnectTest, PastTheWindowTheMeetingEndsWithReasonTwo) {
+    qputenv("NK_RECONNECT_WINDOW_MS", "2000");
+    const int from = alice.lines().size();
+    relay.stop();
+    ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 10000, from));
+    ASSERT_TRUE(alice.waitFor("OnRoomLeave", {{"reason", 2}}, 15000, from)) << alice.lines().join('\n').toStdString();
+    EXPECT_EQ(countFrom("OnRoomJoin", {}, from), 0);
+    EXPECT_FALSE(alice.routine()->RoomSetData("gone", 1));
+}
+
+TEST_F(ReconnectTest, AnEjectionOrTheHostsEndIsNeverTriedAgain) {
+    BotProcess ejected(QStringList{"--launch-code", relay.launchCode("ejected"), "--leave-after", "30"});
+    BotProcess dave(QStringList{"--launch-code", relay.launchCode("dave"), "--leave-after", "30"});
+    const qint64 ejectedId = ejected.joinedUserId();
+    ASSERT_NE(ejectedId, 0);
+    ASSERT_NE(dave.joinedUserId(), 0);
+    ASSERT_TRUE(alice.routine()->RoomGrantHost(alice.me()));
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
+
+    ASSERT_TRUE(alice.routine()->RoomEjectUser(ejectedId, false));
+    ASSERT_TRUE(ejected.waitFor("OnRoomLeave", {{"reason", 1}}));
+    ASSERT_TRUE(ejected.waitForExit());
+    EXPECT_EQ(ejected.count("OnRoomReconnecting"), 0);
+
+    const int from = alice.lines().size();
+    ASSERT_TRUE(alice.routine()->Leave(true));
+    ASSERT_TRUE(dave.waitFor("OnRoomLeave", {{"reason", 3}}));
+    ASSERT_TRUE(dave.waitForExit());
+    EXPECT_EQ(dave.count("OnRoomReconnecting"), 0);
+    EXPECT_TRUE(alice.waitFor("OnRoomLeave", {{"reason", 0}}, 10000, from));
+    EXPECT_EQ(countFrom("OnRoomReconnecting", {}, from), 0);
+}
