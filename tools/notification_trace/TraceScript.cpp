@@ -36,6 +36,40 @@ UserInfo userOf(const QString& id, const QString& name = QString()) {
 const std::map<QString, EventRow>& events() {
     using A = std::vector<Arg>;
     static const std::map<QString, EventRow> rows{
+        {"OnInit", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnInit(integer(a[0])); }}},
+        {"OnRoomJoin",
+         {A{Arg::Int, Arg::Int, Arg::Int},
+          [](QNMeetingManager* m, const QStringList& a) {
+              m->OnRoomJoin(JoinResult(integer(a[0])), integer(a[1]), integer(a[2]));
+          }}},
+        {"OnRoomLeave",
+         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomLeave(LeaveReason(integer(a[0]))); }}},
+        {"OnRoomPhoneServiceStatus",
+         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomPhoneServiceStatus(integer(a[0])); }}},
+        {"OnRoomPhoneCallingStatus",
+         {A{Arg::Text, Arg::Int, Arg::Int},
+          [](QNMeetingManager* m, const QStringList& a) {
+              m->OnRoomPhoneCallingStatus(a[0].toStdString(), integer(a[1]), integer(a[2]));
+          }}},
+        {"OnSettingQueryText",
+         {A{Arg::Text},
+          [](QNMeetingManager* m, const QStringList& a) {
+              std::string value;
+              m->OnSettingQuery(a[0].toStdString(), value);
+          }}},
+        {"OnSettingSetText",
+         {A{Arg::Text, Arg::Text},
+          [](QNMeetingManager* m, const QStringList& a) { m->OnSettingSet(a[0].toStdString(), a[1].toStdString()); }}},
+        {"OnSettingSetNumber",
+         {A{Arg::Text, Arg::Int},
+          [](QNMeetingManager* m, const QStringList& a) {
+              m->OnSettingSet(a[0].toStdString(), static_cast<int32_t>(integer(a[1])));
+          }}},
+        {"OnUpgradeNotify",
+         {A{Arg::Text}, [](QNMeetingManager* m, const QStringList& a) { m->OnUpgradeNotify(a[0].toStdString()); }}},
+        {"OnLottery",
+         {A{Arg::Int, Arg::Text},
+          [](QNMeetingManager* m, const QStringList& a) { m->OnLottery(integer(a[0]), a[1].toStdString()); }}},
         {"OnRoomReconnecting", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnRoomReconnecting(); }}},
         {"OnRoomLock", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomLock(integer(a[0])); }}},
         {"OnRoomPublish",
