@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <LqRoutine/RoomCodes.h>
+#include <LqRoutine/UserInfo.h>
 
 namespace {
 
@@ -240,4 +241,38 @@ TEST_F(EventResultsTest, QuestionAndSurveyEventsSetFlagsAndPostNothing) {
     drain();
     EXPECT_FALSE(center->moduleInitQuestion());
     EXPECT_TRUE(events.isEmpty());
+}
+
+namespace {
+
+// The engine calls whose text contains `part`.
+std::vector<std::string> engineCalls(const std::string& part) {
+    std::vector<std::string> out;
+    for (const EngineCall& call : FakeEngine::current()->calls)
+        if (call.text().find(part) != std::string::npos) out.push_back(call.text());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(EventResultsTest, TheHostRepublishesTheLockAndMyFixedNameIsAppliedOnce) {
+    trace({name(QNNotificationName::didSetLocked), name(QNNotificationName::didReceiveOtherUser)});
+    center->setFixUserName(QStringLiteral("Ann"));
+    manager->OnRoomJoin(JOIN_OK, 9, 0);
+    UserInfo me;
+    me.userID = 9;
+    me.userName = "Old";
+    me.role = LQ_ROLE_HOST;
+    FakeEngine::current()->users[9] = me;
+    manager->OnRoomUserJoin(&me);
+    manager->OnRoomUserJoin(&me);  // a second announcement sends no rename
+    manager->OnRoomLock(1);
+    drain();
+    EXPECT_TRUE(center->isMyUserRoleOrganizer());
+    EXPECT_EQ(engineCalls("Rename"), std::vector<std::string>{R"(RoomRename(9, "Ann", ""))"});
+    EXPECT_EQ(engineCalls("room.lock"), std::vector<std::string>{R"(RoomSetData("room.lock", 1))"});
+    EXPECT_TRUE(center->fixUserName().isEmpty());
+    EXPECT_EQ(lines(events), lines(QStringList{QStringLiteral("broadcastManager:didReceiveOtherUser: {newUserID=9}"),
+                                               QStringLiteral("broadcastManager:didReceiveOtherUser: {newUserID=9}"),
+                                               QStringLiteral("broadcastManager:didSetLocked: {locked=1}")}));
 }
