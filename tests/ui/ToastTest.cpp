@@ -315,6 +315,39 @@ TEST(ChatPreview, SizedFromTheRichTextThroughTheProvider) {
     EXPECT_EQ(provider.textFrame, QRectF(20, 26, 160, 21));
     preview->closePopover();
     EXPECT_TRUE(nk::test::waitFor([&preview]() { return !preview; }));
+
+    using Show = std::function<QNDismissChatController*()>;
+    struct Case {
+        const char* form;
+        Show show;
+        QColor back;
+        bool resignsKey;
+    } const forms[] = {
+        {"plain", [&]() { return QNDismissChatController::showDismissPopoverMessage(info, &host.window, 1, true, 3); },
+         QColor(121, 147, 231, 239), true},
+        {"colours",
+         [&]() {
+             return QNDismissChatController::showDismissPopoverMessage(info, Qt::yellow, Qt::gray, &host.window, 1,
+                                                                       true, 3.0);
+         },
+         QColor(Qt::yellow), true},
+        {"colours resign",
+         [&]() {
+             return QNDismissChatController::showDismissPopoverMessage(info, Qt::yellow, Qt::gray, &host.window, 1,
+                                                                       true, false, 3.0);
+         },
+         QColor(Qt::yellow), false},
+    };
+    for (const Case& c : forms) {
+        SCOPED_TRACE(c.form);
+        QPointer<QNDismissChatController> shown = c.show();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->dismissView()->popoverBackgroundColor, c.back);
+        EXPECT_EQ(shown->popoverController()->closesWhenPopoverResignsKey, c.resignsKey);
+        EXPECT_FALSE(shown->popoverController()->closesWhenApplicationBecomesInactive);
+        shown->closePopover();
+        EXPECT_TRUE(nk::test::waitFor([&shown]() { return !shown; }));
+    }
     QNChatPreviewProvider::install(nullptr);
 }
 
