@@ -5,7 +5,6 @@
 #include "ui/QNBaseView.h"
 #include "ui/QNView.h"
 
-#include <future>
 
 QNCoreViewController::QNCoreViewController(QNView* view) {
     setView(view);
@@ -46,14 +45,5 @@ void QNCoreViewController::setView(QNView* view) {
 
 void QNCoreViewController::runViewDidLoad() {
     m_loaded = true;
-    if (nk::MainDispatcher::isMainThread()) {
-        viewDidLoad();
-        return;
-    }
-    std::promise<void> done;
-    const bool posted = nk::MainDispatcher::post([this, &done]() {
-        viewDidLoad();
-        done.set_value();
-    });
-    if (posted) done.get_future().wait();
+    nk::MainDispatcher::runAndWait([this]() { viewDidLoad(); });
 }

@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-#include <future>
 
 void QNCoreWindowController::WindowDeleter::operator()(QWidget* w) const { delete w; }
 
@@ -62,16 +61,7 @@ QWidget* QNCoreWindowController::createWindow(const QString& name, const QRectF&
 void QNCoreWindowController::adopt() {
     if (!m_window) return;
     m_window->installEventFilter(this);
-    if (nk::MainDispatcher::isMainThread()) {
-        windowDidLoad();
-        return;
-    }
-    std::promise<void> done;
-    const bool posted = nk::MainDispatcher::post([this, &done]() {
-        windowDidLoad();
-        done.set_value();
-    });
-    if (posted) done.get_future().wait();
+    nk::MainDispatcher::runAndWait([this]() { windowDidLoad(); });
 }
 
 QNWindowDelegate* QNCoreWindowController::d() const {
