@@ -13,8 +13,6 @@
 #include <QWindowStateChangeEvent>
 
 
-void QNCoreWindowController::WindowDeleter::operator()(QWidget* w) const { delete w; }
-
 QNCoreWindowController::QNCoreWindowController(QWidget* window, QObject* delegate)
     : m_window(window), m_delegate(delegate) {
     adopt();
@@ -33,7 +31,10 @@ QNCoreWindowController::QNCoreWindowController(const QString& windowClassName, c
 QNCoreWindowController::~QNCoreWindowController() {
     LQSDK_LOG(QStringLiteral("%1 is dealloc").arg(QLatin1String(metaObject()->className())));
     m_delegate = nullptr;
-    if (m_window) m_window->removeEventFilter(this);
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        delete m_window.data();
+    }
 }
 
 QHash<QString, QNCoreWindowController::WindowFactory>& QNCoreWindowController::windowClasses() {
@@ -70,7 +71,7 @@ QNWindowDelegate* QNCoreWindowController::d() const {
 }
 
 void QNCoreWindowController::zoom() {
-    QWidget* w = m_window.get();
+    QWidget* w = m_window.data();
     if (!w) return;
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     const QRect standard = windowWillUseStandardFrame(w, screen ? screen->availableGeometry() : w->geometry());
@@ -79,7 +80,7 @@ void QNCoreWindowController::zoom() {
 }
 
 bool QNCoreWindowController::eventFilter(QObject* watched, QEvent* event) {
-    QWidget* w = m_window.get();
+    QWidget* w = m_window.data();
     if (watched != w) return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Move: windowDidMove(w); break;

@@ -19,7 +19,6 @@
 #include <QSize>
 
 #include <functional>
-#include <memory>
 
 class QWidget;
 
@@ -80,7 +79,7 @@ public:
     static void registerWindowClass(const QString& name, WindowFactory factory);
     static QWidget* createWindow(const QString& name, const QRectF& contentRect);
 
-    QWidget* window() const { return m_window.get(); }
+    QWidget* window() const { return m_window.data(); }
     QString windowClassName() const { return m_windowClassName; }
     QObject* windowDelegate() const { return m_delegate.data(); }
     void setWindowDelegate(QObject* delegate) { m_delegate = delegate; }
@@ -146,10 +145,7 @@ private:
         if (QNWindowDelegate* delegate = d()) (delegate->*op)(w);
     }
 
-    struct WindowDeleter {
-        void operator()(QWidget* w) const;
-    };
-    std::unique_ptr<QWidget, WindowDeleter> m_window;
+    QPointer<QWidget> m_window;  // owned; guarded in case Qt deletes it first
     QPointer<QObject> m_delegate;
     QString m_windowClassName;
 };
