@@ -165,6 +165,29 @@ public:
     void didSetSpeakerVolume(QNMeetingManager*, qint64 volume) override;
     void didSetAudioStreamPlayStatus(QNMeetingManager*, qint64 status) override;
 
+    // ---- event handlers (documents, live-on-demand media) ----
+    void didReceiveDocModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void didOpenDocument(QNMeetingManager*, const VLBroadcastDocumentDelegate::Document& document) override;
+    void didCloseDocument(QNMeetingManager*, quint64 docID) override;
+    void didSlideToPageOfDocStep(QNMeetingManager*, quint64 pageID, quint64 docID, qint32 step) override;
+    void didGotoAnimationOfDocStep(QNMeetingManager*, quint64 pageID, quint64 docID, qint32 step) override;
+    void docSavedOnServerBySelf(QNMeetingManager*, quint64 docID, bool saved, bool bySelf) override;
+    void didFinishLoadingPageOfDoc(QNMeetingManager*, const VLBroadcastDocumentDelegate::Page& page,
+                                   quint64 docID) override;
+    void didReceiveAnnoOnPageOfDoc(QNMeetingManager*, const VLBroadcastDocumentDelegate::Anno& anno, quint64 pageID,
+                                   quint64 docID) override;
+    void didRemoveAnnoOnPageOfDoc(QNMeetingManager*, qint64 annoID, quint64 pageID, quint64 docID) override;
+
+    void didReceiveLodModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void didLodFailed(QNMeetingManager*, const QString& lodID) override;
+    void didLodStart(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodSkip(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodPause(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodStop(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodPlaying(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodResourceAdd(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodResourceRemove(QNMeetingManager*, const QString& lodID) override;
+
     // ---- window registry ----
     // How the owning subsystem builds the controller of a key. `owned`: a
     // dialog built anew for every entry, which the registry keeps alive
@@ -365,6 +388,10 @@ private:
     // resetVideoItemPlayMode on the main view controller 0.05 s later.
     void scheduleVideoItemPlayModeReset();
     void showToolbarVideoPopover(const QString& text);
+    // Queues `work` (given the main view controller, or null) and then
+    // posts `name` with the item's payload.
+    void queueLodEvent(const VLBroadcastLodDelegate::Item& item, const char* name,
+                       std::function<void(QNMeetingCenter*, QNMeetingViewController*)> work);
     // My microphone's notice, unless my audio runs through a telephone line.
     void showMicrophoneNotice(const QString& text);
     void postChatMessage(const char* name, const VLBroadcastChatDelegate::Message& message,
