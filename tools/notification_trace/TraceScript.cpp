@@ -68,6 +68,28 @@ const std::map<QString, EventRow>& events() {
         {"OnNetworkBandwidth",
          {A{Arg::Int, Arg::Int},
           [](QNMeetingManager* m, const QStringList& a) { m->OnNetworkBandwidth(integer(a[0]), integer(a[1])); }}},
+        // Video, desktop share, audio and chat.
+        {"OnVideoJoin",
+         {A{Arg::Int, Arg::Int},
+          [](QNMeetingManager* m, const QStringList& a) {
+              UserInfo user = userOf(a[0]);
+              user.role = int32_t(integer(a[1]));
+              m->OnVideoJoin(&user);
+          }}},
+        {"OnVideoLeave", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnVideoLeave(integer(a[0])); }}},
+        {"OnVideoCameraOpened", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnVideoCameraOpened(); }}},
+        {"OnVideoCameraClosed", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnVideoCameraClosed(); }}},
+        {"OnAsBegin", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnAsBegin(integer(a[0])); }}},
+        {"OnAsEnd", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnAsEnd(); }}},
+        {"OnAudioMicOpened", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnAudioMicOpened(); }}},
+        {"OnAudioMicClosed", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnAudioMicClosed(); }}},
+        {"OnAudioSpeakerLevelOf",
+         {A{Arg::Int, Arg::Int},
+          [](QNMeetingManager* m, const QStringList& a) {
+              m->OnAudioSpeakerLevel(uint16_t(integer(a[0])), integer(a[1]));
+          }}},
+        {"OnChatMyselfEnable",
+         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnChatMyselfEnable(int8_t(integer(a[0]))); }}},
     };
     return rows;
 }
