@@ -29,13 +29,16 @@ public:
     // The central pane; it follows the view's size.
     QNView* multiContainer() const { return m_multiContainer; }
     RecorderViewCalls* recorderView() override { return nullptr; }
-    LeftToolbarCalls* leftToolbar() override { return nullptr; }
+    LeftToolbarCalls* leftToolbar() override { return m_leftToolbar; }
+    // Attaches the left toolbar (not owned; null detaches it).
+    void setLeftToolbar(LeftToolbarCalls* toolbar) { m_leftToolbar = toolbar; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QNView* m_multiContainer = nullptr;
+    LeftToolbarCalls* m_leftToolbar = nullptr;
 };
 
 class QNMeetingViewController : public QNCoreViewController {
