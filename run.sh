@@ -9,6 +9,27 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$top/scripts/build.sh"
 build="${NETKORVEL_BUILD_DIR:-$top/build}"
 meetingd="$build/server/netkorvel-meetingd"
+client="$build/src/app/netkorvel"
+
+# netkorvel:// links open this build's client: a desktop entry of the user's
+# own, registered as the handler of the scheme. A link opened while a client
+# runs is handed to that copy, and the new one quits.
+apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$apps"
+cat >"$apps/netkorvel.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Netkorvel
+Comment=Web conferences and webcasts
+Exec="$client" %u
+Terminal=false
+NoDisplay=true
+Categories=Network;
+MimeType=x-scheme-handler/netkorvel;
+EOF
+update-desktop-database "$apps" 2>/dev/null || echo "run.sh: update-desktop-database failed; links may not open the client" >&2
+xdg-mime default netkorvel.desktop x-scheme-handler/netkorvel 2>/dev/null ||
+  echo "run.sh: xdg-mime could not register the netkorvel:// links" >&2
 
 if ! "$meetingd" --status >/dev/null 2>&1; then
   logs="${XDG_STATE_HOME:-$HOME/.local/state}/netkorvel"
@@ -30,4 +51,9 @@ fi
 # and sends its quick login there.
 "$meetingd" --configure-client >/dev/null
 
-"$build/src/app/netkorvel" "$@"
+if [ $# -eq 0 ]; then
+  echo "run.sh: the login window opens on the local meeting service."
+  echo "run.sh: join its demo meeting with any nickname and the meeting password 123456"
+  echo "run.sh: (654321 joins as host)."
+fi
+"$client" "$@"

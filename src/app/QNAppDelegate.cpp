@@ -1,14 +1,17 @@
 #include "QNAppDelegate.h"
 
 #include "app/QNApplicationConfig.h"
+#include "app/QNApplicationUpdater.h"
 #include "app/QNLoginViewController.h"
 #include "app/QNLoginWindowController.h"
 #include "app/QNScreenSaverHelper.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
+#include "platform/MainDispatcher.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNNetworkReachability.h"
@@ -19,6 +22,10 @@
 #include <cstdio>
 
 QNAppDelegate* NSAppDelegate = nullptr;
+
+namespace {
+constexpr char kLoginWindowKey[] = "MyLoginWindowControllerKey";
+}  // namespace
 
 namespace {
 
@@ -36,12 +43,12 @@ QString machineDescription() {
 
 }  // namespace
 
-QNAppDelegate::QNAppDelegate() = default;
+QNAppDelegate::QNAppDelegate() {
+    connect(&m_notifications, &nk::UserNotifications::activated, this, &QNAppDelegate::userNotificationActivated);
+}
 
 QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
-    delete m_loginWindowController.data();
-    delete m_meetingWindow.data();
 }
 
 void QNAppDelegate::prepareProcessEnvironment() { qputenv("CG_CONTEXT_SHOW_BACKTRACE", "YES"); }
@@ -55,6 +62,8 @@ QString QNAppDelegate::stringWithEnvironmentKey(const QString& key) {
 bool QNAppDelegate::applicationDidFinishLaunching() {
     QNScreenSaverHelper::sharedInstance();
     NSAppDelegate = this;
+    // Links forwarded by a later copy are taken from the start.
+    QNMeetingDelegate::sharedInstance()->urlSchemes().installAppleEventManagerURLSchemes();
     QNMeetingManager::sharedInstance();
     VLDiagnosisInfo::shareInstance();
     VLDiagnosisInfo::redirectNSlogToDocumentFolder();
@@ -64,43 +73,53 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingCenter::sharedInstance()->checkDefaultsVideoAttributesSetting();
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
+    // A crash of the last run left a package: offer to send it.
+    QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
+    QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
+    registerLoginWindowController();
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    dispatch->chatWindowController();
+    dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
+    // A link that started the client is handled once the windows exist.
+    dispatch->urlSchemes().checkAppleEventManagerURLSchemes(QCoreApplication::arguments());
     return true;
 }
 
-void QNAppDelegate::showLoginWindowViewController() {
-    if (!m_loginWindowController) {
-        m_loginWindowController = QNLoginWindowController::createLoginWindowController();
-        QPointer<QNLoginWindowController> controller = m_loginWindowController;
-        // After a close the next request builds a new login window.
-        m_loginWindowController->windowDidCloseHandler = [this, controller] {
-            if (m_loginWindowController == controller) m_loginWindowController.clear();
-            if (controller) controller->deleteLater();
-        };
-    }
-    if (QNEventWindow* window = m_loginWindowController->window()) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+void QNAppDelegate::registerLoginWindowController() {
+    QNMeetingDelegate::registerWindowController<QNLoginWindowController>(
+        QString::fromLatin1(kLoginWindowKey),
+        [] {
+            QNLoginWindowController* controller = QNLoginWindowController::createLoginWindowController();
+            // After a close the entry goes and the next request builds a new window.
+            controller->windowDidCloseHandler = [] {
+                QNMeetingDelegate::sharedInstance()->removeWindowControllerWithKey(QString::fromLatin1(kLoginWindowKey));
+            };
+            return controller;
+        },
+        true);
 }
 
-QString QNAppDelegate::mainWindowTitle() {
-    const QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    return QStringLiteral("会议名称：%1  会议密码：%2").arg(center->meetingName(), center->meetingGPcode());
+QNLoginWindowController* QNAppDelegate::loginWindowController() const {
+    return qobject_cast<QNLoginWindowController*>(
+        QNMeetingDelegate::sharedInstance()->loginBaseWindowController());
+}
+
+void QNAppDelegate::showLoginWindowViewController() {
+    QNMeetingDelegate::sharedInstance()->showLoginWindowViewController(true);
+}
+
+QWidget* QNAppDelegate::meetingWindow() const {
+    QNMeetingWindowController* controller = QNMeetingDelegate::sharedInstance()->meetingWindowController;
+    return controller ? controller->window() : nullptr;
 }
 
 void QNAppDelegate::showMeetingWindowViewController() {
-    if (!m_meetingWindow) {
-        m_meetingWindow = new QWidget;
-        m_meetingWindow->resize(1024, 680);
-    }
-    m_meetingWindow->setWindowTitle(mainWindowTitle());
-    m_meetingWindow->show();
-    m_meetingWindow->raise();
-    m_meetingWindow->activateWindow();
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    if (QWidget* window = meetingWindow()) window->setWindowTitle(dispatch->mainWindowTitle());
+    dispatch->showMeetingWindowViewController(true);
 }
 
 bool QNAppDelegate::applicationShouldHandleReopen() {
@@ -121,12 +140,16 @@ QNLocalDataStore::TerminateReply QNAppDelegate::applicationShouldTerminate() {
     if (center->myUserID() == 0) return m_dataStore.managedApplicationShouldTerminate();
     // In a meeting with the server reachable the meeting window's close
     // handling asks to leave first.
-    if (m_meetingWindow) m_meetingWindow->close();
+    if (QNMeetingWindowController* meeting = QNMeetingDelegate::sharedInstance()->meetingWindowController)
+        meeting->windowCloseButtonDidPress();
     return QNLocalDataStore::TerminateReply::Cancel;
 }
 
 void QNAppDelegate::applicationWillTerminate() {
     nk::log::write(QStringLiteral("[app] applicationWillTerminate"));
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    dispatch->feedback().unregisterFeedbackNotification();
+    dispatch->urlSchemes().uninstallAppleEventManagerURLSchemes();
     std::fputs("application terminate!\n", stdout);
     std::fflush(stdout);
 }
@@ -134,4 +157,22 @@ void QNAppDelegate::applicationWillTerminate() {
 void QNAppDelegate::lastWindowClosed() {
     if (!applicationShouldTerminateAfterLastWindowClosed()) return;
     if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) QCoreApplication::quit();
+}
+
+void QNAppDelegate::deliverNotification(const std::optional<QString>& title, const QString& subtitle) {
+    if (!title) {
+        m_notifications.close();
+        return;
+    }
+    if (m_notifications.deliver(*title, subtitle)) nk::log::write(QStringLiteral("通知已经递交！"));
+}
+
+void QNAppDelegate::userNotificationActivated() {
+    nk::log::write(QStringLiteral("用户点击了通知！"));
+    nk::MainDispatcher::post(this, [this] {
+        if (QNMeetingCenter::sharedInstance()->myUserID() != 0)
+            showMeetingWindowViewController();
+        else
+            showLoginWindowViewController();
+    });
 }

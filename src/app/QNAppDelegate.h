@@ -5,10 +5,12 @@
 // through NSAppDelegate once start-up has begun. Main thread.
 
 #include "app/QNLocalDataStore.h"
+#include "platform/UserNotifications.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "app/QNLoginWindowController.h"
 
@@ -33,25 +35,29 @@ public:
 
     // The login window, created on first use and brought to the front.
     void showLoginWindowViewController();
-    QNLoginWindowController* loginWindowController() const { return m_loginWindowController.data(); }
-    // The meeting window once a join succeeded.
+    QNLoginWindowController* loginWindowController() const;
+    // The login window's row of the window registry.
+    static void registerLoginWindowController();
+    // The meeting window, titled with the meeting, once a join succeeded.
     void showMeetingWindowViewController();
-    QWidget* meetingWindow() const { return m_meetingWindow.data(); }
-    // "会议名称：%1  会议密码：%2" with the meeting's name and "gPcode".
-    static QString mainWindowTitle();
+    QWidget* meetingWindow() const;
 
     // The UTF-8 text of an environment variable; null when empty or unset.
     static QString stringWithEnvironmentKey(const QString& key);
 
     QNLocalDataStore& dataStore() { return m_dataStore; }
 
+    // The raised-hands notice: replaces the one shown; nothing only removes it.
+    void deliverNotification(const std::optional<QString>& title, const QString& subtitle = QString());
+    // A click on the notice: the meeting window in a meeting, else the login window.
+    void userNotificationActivated();
+
     // Called for lastWindowClosed: quits when the decisions allow it.
     void lastWindowClosed();
 
 private:
     QNLocalDataStore m_dataStore;
-    QPointer<QNLoginWindowController> m_loginWindowController;
-    QPointer<QWidget> m_meetingWindow;
+    nk::UserNotifications m_notifications;
 };
 
 // The application delegate once start-up has begun; null before.

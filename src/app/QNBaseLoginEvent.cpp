@@ -3,8 +3,7 @@
 #include "app/QNLoginEventViewDelegate.h"
 #include "center/QNMeetingCenter.h"
 #include "platform/Log.h"
-#include "ui/QNView.h"  // MyMeetingWindowController.h needs it complete
-#include "ui/QNAlertWindowController.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "util/QNDispatchThreadHelp.h"
 
 #include <QAbstractButton>
@@ -14,9 +13,7 @@ namespace {
 
 void showWithAlertWindow(QWidget* window, const QString& title, const QString& informative,
                          const QStringList& buttons) {
-    QNAlertWindowController* alert = QNAlertWindowController::alertWithMessageText(
-        title, informative, buttons.value(0), buttons.value(1), buttons.value(2));
-    if (alert) alert->doModal(window);
+    QNMeetingDelegate::sharedInstance()->showWindowAlertModelMessage(title, informative, buttons, nullptr, window);
 }
 
 QNBaseLoginEvent::AlertPresenter& alertPresenter() {

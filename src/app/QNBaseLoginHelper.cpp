@@ -7,6 +7,7 @@
 #include "center/QNMeetingCenter.h"
 #include "center/QNMeetingUtility.h"
 #include "diagnosis/QNFeedbackManager.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "launchcode/QNURLSchemesUtility.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
@@ -275,7 +276,7 @@ void QNBaseLoginHelper::connectStep(nk::HttpClient::RequestId operation, const V
     nk::log::write(QStringLiteral("[login] connecting with launch code %1").arg(nk::log::mask(launchCode)));
     manager->connectBroadcastWithLaunchCode(launchCode);
     installJoinningTestTimer();
-    if (!password.isEmpty()) emit urlSchemesUserCodeChanged(password);
+    if (!password.isEmpty()) QNMeetingDelegate::sharedInstance()->URLSchemesUserCode = password;
     cleanCachedNetworkOperation(operation);
 }
 

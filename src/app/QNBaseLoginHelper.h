@@ -53,11 +53,6 @@ public:
     // a field that does not decrypt is dropped (never kept as ciphertext).
     static QVariantMap decodedLoginAnswer(const QVariantMap& answer);
 
-signals:
-    // The typed password, once the engine was asked to connect: the user code
-    // of the current join, which the event dispatch keeps.
-    void urlSchemesUserCodeChanged(const QString& userCode);
-
 private:
     void answerReceived(nk::HttpClient::RequestId operation, const nk::HttpResponse& response);
     void requestFailed(nk::HttpClient::RequestId operation, const QString& error);

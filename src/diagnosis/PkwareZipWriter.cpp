@@ -2,24 +2,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <array>
 #include <minizip/zip.h>
 #include <zlib.h>
 
 namespace {
-
-const std::array<quint32, 256>& crcTable() {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
 
 class PkwareKeys {
 public:
@@ -33,7 +19,10 @@ public:
     }
 
 private:
-    static quint32 crc(quint32 value, quint8 byte) { return crcTable()[(value ^ byte) & 0xff] ^ (value >> 8); }
+    // One step of the CRC-32 that zlib tabulates.
+    static quint32 crc(quint32 value, quint8 byte) {
+        return quint32(get_crc_table()[(value ^ byte) & 0xff]) ^ (value >> 8);
+    }
     void update(quint8 byte) {
         m_keys[0] = crc(m_keys[0], byte);
         m_keys[1] = (m_keys[1] + (m_keys[0] & 0xff)) * 134775813u + 1;

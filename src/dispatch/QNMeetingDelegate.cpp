@@ -27,6 +27,8 @@ QNMeetingDelegate::QNMeetingDelegate()
     : m_delegateQueue(std::make_unique<QNDispatchQueue>()), m_dispatchQueue(std::make_unique<QNDispatchQueue>()) {
     m_delegateQueue->setDispatchQueue(nk::DispatchQueue::main());
     m_dispatchQueue->setDispatchQueue(m_dispatchQueue->defualtDispatchQueue());
+    m_feedback = std::make_unique<QNMeetingDelegateFeedback>(*this);
+    m_urlSchemes = std::make_unique<QNMeetingDelegateURLSchemes>(*this);
 }
 
 void QNMeetingDelegate::installBroadcastManagerEventDelegate(MeetingDispatchCalls* delegate) {
@@ -287,5 +289,8 @@ void QNMeetingDelegate::resetForTests() {
     m_retryContext = std::make_unique<QObject>();
     m_videoTimerContext = std::make_unique<QObject>();
     launcherState = 0;
+    URLSchemesUserCode.clear();
     meetingWindowController = nullptr;
+    m_feedback = std::make_unique<QNMeetingDelegateFeedback>(*this);
+    m_urlSchemes = std::make_unique<QNMeetingDelegateURLSchemes>(*this);
 }

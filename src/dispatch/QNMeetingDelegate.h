@@ -22,6 +22,9 @@
 #include "bridge/VLBroadcastQuestionDelegate.h"
 #include "bridge/VLBroadcastVideoDelegate.h"
 #include "center/MeetingDispatchCalls.h"
+#include "dispatch/QNMeetingDelegateFeedback.h"
+#include "dispatch/QNMeetingDelegateServices.h"
+#include "dispatch/QNMeetingDelegateURLSchemes.h"
 #include "dispatch/QNMeetingWindowController.h"
 #include "platform/HttpClient.h"
 
@@ -55,6 +58,7 @@ enum QNLauncherState : qint64 {
 
 class QNMeetingDelegate : public QObject,
                           public MeetingDispatchCalls,
+                          public QNMeetingDelegateServices,
                           public VLBroadcastDelegate,
                           public VLBroadcastChatDelegate,
                           public VLBroadcastAudioDelegate,
@@ -85,15 +89,17 @@ public:
     QString mainWindowTitle() const;
 
     qint64 launcherState = 0;
-    bool isFirstURLSchemes = false;
-    QString firstURLSchemes;
     QString URLSchemesUserCode;
-    bool isCanShowFeedbackAlert = false;
-    QString currentUploadID;
-    QString currentUploadString;
-    QString currentUploadInfoID;
-    QString currentUploadInfoString;
-    QString currentUploadLinkUrl;
+
+    // The crash feedback prompt and flow with their fields, and the URL
+    // scheme handler with firstURLSchemes; both use this object's alerts,
+    // banner, registry and launch-flow state.
+    QNMeetingDelegateFeedback& feedback() { return *m_feedback; }
+    QNMeetingDelegateURLSchemes& urlSchemes() { return *m_urlSchemes; }
+    qint64 launcherStateValue() const override { return launcherState; }
+    void setLauncherStateValue(qint64 state) override { launcherState = state; }
+    QString schemesUserCodeValue() const override { return URLSchemesUserCode; }
+    bool isMeetingWindowControllerSet() const override { return !meetingWindowController.isNull(); }
 
     // Set once at start-up; only showMeetingWindowViewController reads it.
     QPointer<QNMeetingWindowController> meetingWindowController;
@@ -408,6 +414,8 @@ private:
 
     std::unique_ptr<QNDispatchQueue> m_delegateQueue;
     std::unique_ptr<QNDispatchQueue> m_dispatchQueue;
+    std::unique_ptr<QNMeetingDelegateFeedback> m_feedback;
+    std::unique_ptr<QNMeetingDelegateURLSchemes> m_urlSchemes;
 
     struct Entry {
         QPointer<QObject> controller;

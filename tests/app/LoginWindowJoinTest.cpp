@@ -16,6 +16,7 @@
 #include "app/QNMeetingLoginView.h"
 #include "bridge/EngineLibrary.h"
 #include "center/CenterDefaultsKeys.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
@@ -69,7 +70,11 @@ TEST(LoginWindowJoin, TypedNicknameAndPasswordReachTheMeetingWindow) {
             << log.lines().join("\n").toStdString();
         EXPECT_TRUE(alerts.isEmpty());
         EXPECT_TRUE(!loginWindow || !loginWindow->isVisible());
-        EXPECT_EQ(delegate.meetingWindow()->windowTitle(), QStringLiteral("会议名称：演示会议  会议密码：123456"));
+        // The closed login window left the registry; a new request builds a new one.
+        EXPECT_TRUE(nk::test::waitFor([] {
+            return !QNMeetingDelegate::sharedInstance()->hasWindowController(QStringLiteral("MyLoginWindowControllerKey"));
+        }));
+        EXPECT_EQ(delegate.meetingWindow()->windowTitle(), QStringLiteral("会议名称：演示会议  会议密码：******"));
         EXPECT_NE(QNMeetingCenter::sharedInstance()->myUserID(), 0);
         EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"name", QStringLiteral("林一")}}, 15000));
         EXPECT_FALSE(delegate.applicationShouldTerminateAfterLastWindowClosed());

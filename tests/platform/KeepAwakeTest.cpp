@@ -1,12 +1,9 @@
 // The keep-awake piece against a private session bus (dbus-daemon started by
 // the test) with a stand-in screen-saver service on its own thread.
 #include "TestSupport.h"
+#include "PrivateSessionBus.h"
 #include "platform/KeepAwake.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
@@ -36,45 +33,19 @@ public slots:
 
 class KeepAwakeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                     QStringLiteral("--print-address")});
-        ASSERT_TRUE(daemon.waitForStarted());
-        ASSERT_TRUE(nk::test::waitFor([&] { return daemon.canReadLine(); }));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    }
-    void TearDown() override {
-        if (serviceThread.isRunning()) {
-            QDBusConnection::disconnectFromBus(QStringLiteral("fake-saver"));
-            serviceThread.quit();
-            serviceThread.wait();
-        }
-        daemon.kill();
-        daemon.waitForFinished();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
-    }
+    void SetUp() override { ASSERT_TRUE(bus.running()); }
     void startScreenSaver() {
-        saver.moveToThread(&serviceThread);
-        serviceThread.start();
-        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("fake-saver"));
-        ASSERT_TRUE(bus.isConnected());
-        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                       QStringLiteral("org.freedesktop.ScreenSaver"), &saver,
-                                       QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        ASSERT_TRUE(bus.serve(&saver, QStringLiteral("org.freedesktop.ScreenSaver"),
+                              QStringLiteral("/org/freedesktop/ScreenSaver"),
+                              QStringLiteral("org.freedesktop.ScreenSaver")));
     }
     size_t heldCount() {
         std::lock_guard<std::mutex> lock(saver.mutex);
         return saver.held.size();
     }
 
-    QByteArray savedAddress;
-    QProcess daemon;
-    QString address;
-    QThread serviceThread;
-    FakeScreenSaver saver;
+    FakeScreenSaver saver;  // outlives the bus's service thread
+    PrivateSessionBus bus;
 };
 
 }  // namespace

@@ -1,95 +1,40 @@
 #include "TraceScript.h"
 
-#include "bridge/QNMeetingManager.h"
-
-#include <LqRoutine/RoomCodes.h>
-#include <LqRoutine/UserInfo.h>
-
 #include <QRegularExpression>
-#include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
 enum class Arg { Int, Text };
 
-struct EventRow {
-    std::vector<Arg> arguments;
-    std::function<void(QNMeetingManager*, const QStringList&)> report;
-};
-
-qint64 integer(const QString& text) { return text.toLongLong(); }
-
-STATE stateOf(const QString& text) {
-    STATE s;
-    s.value = static_cast<uint8_t>(integer(text));
-    return s;
-}
-
-UserInfo userOf(const QString& id, const QString& name = QString()) {
-    UserInfo user;
-    user.userID = integer(id);
-    user.userName = name.toStdString();
-    return user;
-}
-
-const std::map<QString, EventRow>& events() {
+// The events a script may report, with their arguments.
+const std::map<QString, std::vector<Arg>>& events() {
     using A = std::vector<Arg>;
-    static const std::map<QString, EventRow> rows{
-        {"OnRoomReconnecting", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnRoomReconnecting(); }}},
-        {"OnRoomLock", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomLock(integer(a[0])); }}},
-        {"OnRoomPublish",
-         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomPublish(stateOf(a[0])); }}},
-        {"OnRoomRecord", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomRecord(stateOf(a[0])); }}},
-        {"OnRoomData",
-         {A{Arg::Text, Arg::Int},
-          [](QNMeetingManager* m, const QStringList& a) { m->OnRoomData(a[0].toStdString(), integer(a[1])); }}},
-        {"OnRoomUserJoin",
-         {A{Arg::Int, Arg::Text},
-          [](QNMeetingManager* m, const QStringList& a) {
-              const UserInfo user = userOf(a[0], a[1]);
-              m->OnRoomUserJoin(&user);
-          }}},
-        {"OnRoomUserUpdate",
-         {A{Arg::Int, Arg::Int},
-          [](QNMeetingManager* m, const QStringList& a) {
-              const UserInfo user = userOf(a[0]);
-              m->OnRoomUserUpdate(&user, UserUpdateFlag(integer(a[1])));
-          }}},
-        {"OnRoomUserLeave",
-         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomUserLeave(integer(a[0])); }}},
-        {"OnRoomHandup",
-         {A{Arg::Int, Arg::Text},
-          [](QNMeetingManager* m, const QStringList& a) { m->OnRoomHandup(integer(a[0]), a[1].toStdString()); }}},
-        {"OnRoomHanddown",
-         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnRoomHanddown(integer(a[0])); }}},
-        {"OnNetworkReport",
-         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnNetworkReport(integer(a[0])); }}},
-        {"OnNetworkBandwidth",
-         {A{Arg::Int, Arg::Int},
-          [](QNMeetingManager* m, const QStringList& a) { m->OnNetworkBandwidth(integer(a[0]), integer(a[1])); }}},
+    static const std::map<QString, std::vector<Arg>> rows{
+        {"OnRoomReconnecting", A{}},
+        {"OnRoomLock", A{Arg::Int}},
+        {"OnRoomPublish", A{Arg::Int}},
+        {"OnRoomRecord", A{Arg::Int}},
+        {"OnRoomData", A{Arg::Text, Arg::Int}},
+        {"OnRoomUserJoin", A{Arg::Int, Arg::Text}},
+        {"OnRoomUserUpdate", A{Arg::Int, Arg::Int}},
+        {"OnRoomUserLeave", A{Arg::Int}},
+        {"OnRoomHandup", A{Arg::Int, Arg::Text}},
+        {"OnRoomHanddown", A{Arg::Int}},
+        {"OnNetworkReport", A{Arg::Int}},
+        {"OnNetworkBandwidth", A{Arg::Int, Arg::Int}},
         // Video, desktop share, audio and chat.
-        {"OnVideoJoin",
-         {A{Arg::Int, Arg::Int},
-          [](QNMeetingManager* m, const QStringList& a) {
-              UserInfo user = userOf(a[0]);
-              user.role = int32_t(integer(a[1]));
-              m->OnVideoJoin(&user);
-          }}},
-        {"OnVideoLeave", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnVideoLeave(integer(a[0])); }}},
-        {"OnVideoCameraOpened", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnVideoCameraOpened(); }}},
-        {"OnVideoCameraClosed", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnVideoCameraClosed(); }}},
-        {"OnAsBegin", {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnAsBegin(integer(a[0])); }}},
-        {"OnAsEnd", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnAsEnd(); }}},
-        {"OnAudioMicOpened", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnAudioMicOpened(); }}},
-        {"OnAudioMicClosed", {A{}, [](QNMeetingManager* m, const QStringList&) { m->OnAudioMicClosed(); }}},
-        {"OnAudioSpeakerLevelOf",
-         {A{Arg::Int, Arg::Int},
-          [](QNMeetingManager* m, const QStringList& a) {
-              m->OnAudioSpeakerLevel(uint16_t(integer(a[0])), integer(a[1]));
-          }}},
-        {"OnChatMyselfEnable",
-         {A{Arg::Int}, [](QNMeetingManager* m, const QStringList& a) { m->OnChatMyselfEnable(int8_t(integer(a[0]))); }}},
+        {"OnVideoJoin", A{Arg::Int, Arg::Int}},
+        {"OnVideoLeave", A{Arg::Int}},
+        {"OnVideoCameraOpened", A{}},
+        {"OnVideoCameraClosed", A{}},
+        {"OnAsBegin", A{Arg::Int}},
+        {"OnAsEnd", A{}},
+        {"OnAudioMicOpened", A{}},
+        {"OnAudioMicClosed", A{}},
+        {"OnAudioSpeakerLevelOf", A{Arg::Int, Arg::Int}},
+        {"OnChatMyselfEnable", A{Arg::Int}},
     };
     return rows;
 }
@@ -164,13 +109,13 @@ std::optional<TraceStep> parseTraceLine(const QString& line, QString* error) {
         *error = QStringLiteral("unknown event \"%1\"").arg(head.left(64));
         return std::nullopt;
     }
-    if (parts.size() != static_cast<int>(row->second.arguments.size())) {
-        *error = QStringLiteral("%1 takes %2 argument(s)").arg(head).arg(row->second.arguments.size());
+    if (parts.size() != static_cast<int>(row->second.size())) {
+        *error = QStringLiteral("%1 takes %2 argument(s)").arg(head).arg(row->second.size());
         return std::nullopt;
     }
     static const QRegularExpression number(QStringLiteral("^-?[0-9]{1,18}$"));
     for (int i = 0; i < parts.size(); ++i) {
-        if (row->second.arguments[i] == Arg::Int && !number.match(parts[i]).hasMatch()) {
+        if (row->second[i] == Arg::Int && !number.match(parts[i]).hasMatch()) {
             *error = QStringLiteral("argument %1 of %2 is no number").arg(i + 1).arg(head);
             return std::nullopt;
         }
@@ -178,10 +123,4 @@ std::optional<TraceStep> parseTraceLine(const QString& line, QString* error) {
     step.event = head;
     step.arguments = parts;
     return step;
-}
-
-void reportTraceEvent(QNMeetingManager* manager, const TraceStep& step) {
-    if (step.kind != TraceStep::Kind::Event) return;
-    const auto row = events().find(step.event);
-    if (row != events().end()) row->second.report(manager, step.arguments);
 }

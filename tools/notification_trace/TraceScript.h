@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <optional>
 
-class QNMeetingManager;
-
 struct TraceStep {
     enum class Kind { Event, Install, Detach, Turn };
     Kind kind = Kind::Event;
@@ -24,6 +22,3 @@ struct TraceStep {
 // Nothing for a blank line or a comment; nothing with `error` set for a
 // line that is no step.
 std::optional<TraceStep> parseTraceLine(const QString& line, QString* error);
-
-// Reports the event to `manager`; a directive does nothing here.
-void reportTraceEvent(QNMeetingManager* manager, const TraceStep& step);

@@ -3,7 +3,7 @@
 // posted, so that golden files show what is posted and in which order.
 // Usage: notification_trace <script>   (see README.md)
 
-#include "TraceScript.h"
+#include "TraceReport.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"

@@ -1,0 +1,165 @@
+#include "LocalLink.h"
+
+#include "Log.h"
+#include "XdgFolders.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace nk {
+namespace {
+
+std::optional<uid_t> peerUid(qintptr fd) {
+    struct ucred cred {};
+    socklen_t length = sizeof cred;
+    if (fd < 0 || ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred)
+        return std::nullopt;
+    return cred.uid;
+}
+
+bool isThisUser(qintptr fd) {
+    const std::optional<uid_t> uid = peerUid(fd);
+    return uid && *uid == ::getuid();
+}
+
+QString pathOrDefault(const QString& path) { return path.isEmpty() ? LocalLinkServer::defaultSocketPath() : path; }
+
+}  // namespace
+
+// One accepted peer: reads its lines, answers each.
+class LocalLinkServer::Connection : public QObject {
+public:
+    Connection(QLocalSocket* socket, LocalLinkServer* server) : QObject(server), m_socket(socket), m_server(server) {
+        socket->setParent(this);
+        connect(socket, &QLocalSocket::readyRead, this, &Connection::read);
+        connect(socket, &QLocalSocket::disconnected, this, &QObject::deleteLater);
+    }
+
+private:
+    void read() {
+        m_buffer += m_socket->readAll();
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = m_buffer.left(end);
+            m_buffer.remove(0, end + 1);
+            answer(line);
+        }
+        if (m_buffer.size() > LocalLinkMessage::kMaxLine) {
+            nk::log::write(QStringLiteral("local link: a message over %1 bytes refused").arg(LocalLinkMessage::kMaxLine));
+            m_socket->write("error too long\n");
+            m_socket->disconnectFromServer();
+            m_buffer.clear();
+        }
+    }
+
+    void answer(const QByteArray& line) {
+        const std::optional<LocalLinkMessage> message = LocalLinkMessage::parse(line);
+        if (!message) {
+            nk::log::write(QStringLiteral("local link: a malformed message of %1 bytes refused").arg(line.size()));
+            m_socket->write("error malformed\n");
+            return;
+        }
+        m_socket->write("ok\n");
+        m_socket->flush();
+        // The handlers may run modal loops; the answer has gone out first.
+        QPointer<LocalLinkServer> server = m_server;
+        if (!server) return;
+        if (message->kind == LocalLinkMessage::Kind::Link) emit server->linkReceived(message->link);
+        else if (message->kind == LocalLinkMessage::Kind::Raise) emit server->raiseRequested();
+    }
+
+    QLocalSocket* m_socket;
+    LocalLinkServer* m_server;
+    QByteArray m_buffer;
+};
+
+struct LocalLinkServer::Private {
+    QLocalServer server;
+};
+
+QString LocalLinkServer::defaultSocketPath() {
+    const QString folder = nk::xdg::runtimeFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/instance.socket");
+}
+
+LocalLinkServer::LocalLinkServer(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
+    connect(&d->server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = d->server.nextPendingConnection()) {
+            if (!isThisUser(socket->socketDescriptor())) {
+                const std::optional<uid_t> uid = peerUid(socket->socketDescriptor());
+                nk::log::write(QStringLiteral("local link: a peer of user %1 refused")
+                                   .arg(uid ? QString::number(*uid) : QStringLiteral("unknown")));
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            new Connection(socket, this);
+        }
+    });
+}
+
+LocalLinkServer::~LocalLinkServer() { close(); }
+
+bool LocalLinkServer::listen(const QString& requested) {
+    const QString path = pathOrDefault(requested);
+    if (path.isEmpty()) return false;
+    if (d->server.listen(path)) return true;
+    if (d->server.serverError() != QAbstractSocket::AddressInUseError) {
+        nk::log::write(QStringLiteral("local link: cannot listen: %1").arg(d->server.errorString()));
+        return false;
+    }
+    // Someone answers there: a running copy. Otherwise the socket of a copy
+    // that died is left behind.
+    if (LocalLinkClient::ping(path, 1000) != LocalLinkClient::Answer::NoRunningCopy) return false;
+    QLocalServer::removeServer(path);
+    if (d->server.listen(path)) return true;
+    nk::log::write(QStringLiteral("local link: cannot listen: %1").arg(d->server.errorString()));
+    return false;
+}
+
+void LocalLinkServer::close() {
+    if (d->server.isListening()) d->server.close();
+}
+
+bool LocalLinkServer::isListening() const { return d->server.isListening(); }
+QString LocalLinkServer::socketPath() const { return d->server.fullServerName(); }
+
+namespace LocalLinkClient {
+
+Answer send(const LocalLinkMessage& message, const QString& requested, int timeoutMs) {
+    const QByteArray line = message.encode();
+    if (line.isEmpty()) return Answer::Refused;
+    const QString path = pathOrDefault(requested);
+    if (path.isEmpty()) return Answer::NoRunningCopy;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMs)) {
+        const auto error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                   ? Answer::NoRunningCopy
+                   : Answer::Refused;
+    }
+    if (!isThisUser(socket.socketDescriptor())) {
+        nk::log::write(QStringLiteral("local link: the listening peer is another user; nothing sent"));
+        return Answer::Refused;
+    }
+    socket.write(line);
+    if (!socket.waitForBytesWritten(timeoutMs)) return Answer::Refused;
+    QByteArray reply;
+    while (!reply.contains('\n') && reply.size() < 256 && socket.waitForReadyRead(timeoutMs)) reply += socket.readAll();
+    socket.disconnectFromServer();
+    return reply.startsWith("ok\n") ? Answer::Delivered : Answer::Refused;
+}
+
+Answer forwardLink(const QString& link, const QString& path, int timeoutMs) {
+    return send({LocalLinkMessage::Kind::Link, link}, path, timeoutMs);
+}
+Answer ping(const QString& path, int timeoutMs) { return send({LocalLinkMessage::Kind::Ping, {}}, path, timeoutMs); }
+Answer raise(const QString& path, int timeoutMs) { return send({LocalLinkMessage::Kind::Raise, {}}, path, timeoutMs); }
+
+}  // namespace LocalLinkClient
+}  // namespace nk
