@@ -389,8 +389,6 @@ private:
     // Runs `f` inside the call on the main thread, else queued through
     // delegateQueue holding the dispatcher weakly.
     void onMainThreadNow(std::function<void(QNMeetingDelegate*)> f);
-    // True when a frame of `userID` belongs to a live-on-demand stream.
-    static bool isLodStream(const QNMeetingCenter* center, qint64 userID);
     // resetVideoItemPlayMode on the main view controller 0.05 s later.
     void scheduleVideoItemPlayModeReset();
     void showToolbarVideoPopover(const QString& text);

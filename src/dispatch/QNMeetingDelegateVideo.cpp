@@ -29,11 +29,6 @@ void QNMeetingDelegate::onMainThreadNow(std::function<void(QNMeetingDelegate*)> 
     });
 }
 
-bool QNMeetingDelegate::isLodStream(const QNMeetingCenter* center, qint64 userID) {
-    return userID == kLodStreamUserID || userID == center->activeLodVideoUserID() ||
-           center->activeLodVideoUserList().contains(dec(userID));
-}
-
 void QNMeetingDelegate::scheduleVideoItemPlayModeReset() {
     QPointer<QNMeetingDelegate> weak(this);
     nk::DefaultModeTimer::singleShot(50, m_videoTimerContext.get(), [weak] {
@@ -164,28 +159,36 @@ void QNMeetingDelegate::didVideoSyncDisplayUsers(QNMeetingManager*, bool synchro
         QString::fromLatin1(QNNotificationName::didVideoSyncDisplayUsers));
 }
 
+namespace {
+
+// Ordinary video goes to its tile; of the live-on-demand streams only the
+// current one reaches the media view, the others are dropped.
+template <class Frame, class Tile, class Media>
+void handOverVideo(QNMeetingDelegate* self, qint64 userID, const Frame& frame, Tile tile, Media media) {
+    QNMeetingViewController* controller = self->meetingViewController();
+    if (!controller) return;
+    const QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (userID != QNMeetingDelegate::kLodStreamUserID && userID != center->activeLodVideoUserID() &&
+        !center->activeLodVideoUserList().contains(dec(userID)))
+        (controller->*tile)(userID, frame);
+    else if (userID == center->activeLodVideoUserID())
+        (controller->*media)(userID, frame);
+}
+
+}  // namespace
+
 void QNMeetingDelegate::userIDRenderVideoFrame(QNMeetingManager*, qint64 userID,
                                                const std::shared_ptr<VLVideoFrame>& frame) {
     onMainThreadNow([userID, frame](QNMeetingDelegate* self) {
-        QNMeetingViewController* controller = self->meetingViewController();
-        if (!controller) return;
-        const QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-        if (!isLodStream(center, userID))
-            controller->didRenderVideo(userID, frame);
-        else if (userID == center->activeLodVideoUserID())
-            controller->didRenderLodVideo(userID, frame);
+        handOverVideo(self, userID, frame, &QNMeetingViewController::didRenderVideo,
+                      &QNMeetingViewController::didRenderLodVideo);
     });
 }
 
 void QNMeetingDelegate::userIDRenderVideoFrameRGB(QNMeetingManager*, qint64 userID,
                                                   const std::shared_ptr<VLVideoFrameRGB>& frame) {
     onMainThreadNow([userID, frame](QNMeetingDelegate* self) {
-        QNMeetingViewController* controller = self->meetingViewController();
-        if (!controller) return;
-        const QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-        if (!isLodStream(center, userID))
-            controller->didRenderVideoRGB(userID, frame);
-        else if (userID == center->activeLodVideoUserID())
-            controller->didRenderLodVideoRGB(userID, frame);
+        handOverVideo(self, userID, frame, &QNMeetingViewController::didRenderVideoRGB,
+                      &QNMeetingViewController::didRenderLodVideoRGB);
     });
 }
