@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "app/QNApplicationUpdater.h"
 #include "app/QNScreenSaverHelper.h"
 
 #include "bridge/QNMeetingManager.h"
@@ -9,6 +10,7 @@
 #include "center/QNMeetingUtility.h"
 #include "center/QuickLoginCalls.h"
 #include "diagnosis/FileUtil.h"
+#include "dispatch/DispatchShellCalls.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "document/DocumentRecords.h"
 #include "document/VLDocManager.h"
@@ -56,6 +58,14 @@ public:
     }
 };
 
+// The engine's upgrade notice, handed to the updater.
+class UpdaterNotice : public UpgradeNoticeCalls {
+public:
+    void OnUpgradeNotify(const QString& downloadUrl) override {
+        QNApplicationUpdater::sharedInstance().OnUpgradeNotify(downloadUrl);
+    }
+};
+
 }  // namespace
 
 void start() {
@@ -81,6 +91,8 @@ void start() {
     static CenterDocumentCalls centerDocuments;
     DocumentCenterCalls::install(&centerDocuments);
     MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
+    static UpdaterNotice updaterNotice;
+    UpgradeNoticeCalls::install(&updaterNotice);
     static DocumentRecords documentRecords;
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());

@@ -104,6 +104,43 @@ public:
     // Set once at start-up; only showMeetingWindowViewController reads it.
     QPointer<QNMeetingWindowController> meetingWindowController;
 
+    // ---- connection, join and leave results ----
+    void didReceiveBroadcastConnectResult(QNMeetingManager* manager, quint64 result) override;
+    void didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result,
+                                                                  qint64 selfUserID, bool rebooted) override;
+    void didSelfLeaveBroadcastFor(QNMeetingManager*, qint64 reason) override;
+    void willStartReconnect(QNMeetingManager* manager) override;
+    // The user's texts of the engine's codes; never empty.
+    static QString errorMessageWithConnectResult(quint64 result);
+    static QString errorMessageWithJoinResult(qint64 result);
+    static QString errorMessageWithLeaveBroadcastFor(qint64 reason);
+
+    // ---- room-state and participant events ----
+    void didSetLocked(QNMeetingManager*, bool locked) override;
+    void didSetRecordingStatus(QNMeetingManager*, qint64 status) override;
+    void didReceiveOtherUser(QNMeetingManager*, const VLBroadcastDelegate::User& user) override;
+    void didLoseOtherUser(QNMeetingManager*, qint64 userID) override;
+    void handUpUserExtraData(QNMeetingManager*, qint64 userID, const QString& extraData) override;
+    void handDownUser(QNMeetingManager*, qint64 userID) override;
+
+    // ---- telephone, settings, upgrade and network events ----
+    void phoneServiceStatus(QNMeetingManager*, bool available) override;
+    void onRoomPhoneCallingStatusReasonStatus(QNMeetingManager*, const QString& number, qint32 reason,
+                                              qint32 status) override;
+    void querySettingsInfoKeyStrValue(QNMeetingManager*, const QString& key, const QString& value) override;
+    void saveSettingsInfoKeyStrValue(QNMeetingManager*, const QString& key, const QString& value) override;
+    void saveSettingsInfoKeyNumberValue(QNMeetingManager*, const QString& key, qint32 value) override;
+    void upgradedAppDownLoadUrl(QNMeetingManager*, const QString& url) override;
+    void networkStatus(QNMeetingManager*, quint8 level) override;
+    void bytesSendBytesRecv(QNMeetingManager*, quint32 sendRate, quint32 receiveRate) override;
+    void lotteryTypeUserNames(QNMeetingManager*, qint64 type, const QString& userNames) override;
+    // The text of an ended telephone call attempt.
+    static QString errorMessageWithPhoneCallReason(qint32 reason);
+
+    // ---- question, survey and answer-card events (flags only) ----
+    void didReceiveQaModuleInitResult(QNMeetingManager*, int32_t result) override;
+    void didReceiveInvestigationModuleInitResult(QNMeetingManager*, int8_t result) override;
+
     // ---- event handlers (room state) ----
     void didSetStatus(QNMeetingManager*, qint64 status) override;
     void didReceiveBroadcastInfoKeyValue(QNMeetingManager*, const QString& key, qint64 value) override;

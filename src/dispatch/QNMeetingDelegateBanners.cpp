@@ -47,9 +47,9 @@ QNDismissAlertView* QNMeetingDelegate::showSlotBanner(QPointer<QNDismissAlertVie
     QWidget* host = bannerHost();
     QNDismissAlertView* banner =
         isNew ? QNDismissMainController::showDismissAlertMessage(text, nullptr, textColor, backgroundColor, host,
-                                                                 kNewBottomSpace, true, duration)
+                                                                 QNTopSpace{kNewBottomSpace}, true, duration)
               : QNDismissAlertController::showDismissAlertMessage(text, nullptr, textColor, backgroundColor, host,
-                                                                  kPlainTopSpace, duration);
+                                                                  QNTopSpace{kPlainTopSpace}, duration);
     slot = banner;
     return banner;
 }
@@ -117,7 +117,7 @@ QNDismissAlertView* QNMeetingDelegate::showMainWindowAlertMessageNew(const QStri
                                                                      bool isBottomMode, double duration) {
     if (text.isEmpty()) return nullptr;
     return QNDismissMainController::showDismissAlertMessage(text, nullptr, textColor, backgroundColor, bannerHost(),
-                                                            topSpace, isBottomMode, duration);
+                                                            QNTopSpace{topSpace}, isBottomMode, duration);
 }
 
 QNDismissAlertView* QNMeetingDelegate::showMainWindowAlertMessageNew(const QString& text, const QColor& textColor,
@@ -132,7 +132,7 @@ QNDismissAlertView* QNMeetingDelegate::showMainWindowAlertMessageNew(const QStri
     QWidget* host = bannerHost();
     if (!host) return nullptr;
     return QNDismissMainController::showDismissAlertMessage(text, textColor, backgroundColor, host,
-                                                            static_cast<float>(verticalAt), duration);
+                                                            QNVerticalAt{static_cast<float>(verticalAt)}, duration);
 }
 
 QNDismissAlertView* QNMeetingDelegate::showMainWindowAlertMessageNew(const QString& text, const QFont* font,

@@ -137,7 +137,8 @@ void QNMeetingDelegateURLSchemes::showBusyWarning(const QString& text) {
         m_loginWarning->closeButton()->isEnabled())
         m_loginWarning->closeButtonDidPress(nullptr);
     m_loginWarning = QNDismissAlertController::showDismissAlertMessage(
-        text, nullptr, QColor(237, 237, 237), QColor(236, 43, 61, 207), m_services.loginBaseView(), 52.0, 3.0);
+        text, nullptr, QColor(237, 237, 237), QColor(236, 43, 61, 207), m_services.loginBaseView(),
+        QNTopSpace{52.0}, 3.0);
 }
 
 bool QNMeetingDelegateURLSchemes::myTestAppleEventManagerURLSchemesByJoinCode(const QString& code) {

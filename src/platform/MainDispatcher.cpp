@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <future>
 #include <mutex>
 
 namespace nk {
@@ -40,6 +41,20 @@ bool MainDispatcher::post(QObject* context, std::function<void()> f) {
 bool MainDispatcher::isMainThread() {
     auto* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
+}
+
+void MainDispatcher::runAndWait(const std::function<void()>& f) {
+    if (!f) return;
+    if (isMainThread()) {
+        f();
+        return;
+    }
+    std::promise<void> done;
+    const bool posted = post([&f, &done]() {
+        f();
+        done.set_value();
+    });
+    if (posted) done.get_future().wait();
 }
 
 void MainDispatcher::drain() {

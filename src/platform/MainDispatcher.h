@@ -21,6 +21,9 @@ public:
     static bool post(QObject* context, std::function<void()> f);
 
     static bool isMainThread();
+    // Runs `f` at once on the GUI thread; from any other thread queues it
+    // and BLOCKS until it ran. Hold no lock the GUI thread may wait for.
+    static void runAndWait(const std::function<void()>& f);
 
     // Tests: runs every closure already queued.
     static void drain();

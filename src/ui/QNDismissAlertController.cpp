@@ -101,33 +101,8 @@ const QNDismissToasts& QNDismissAlertController::toasts() {
     return t;
 }
 
-QNDismissAlertView* QNDismissAlertController::showDismissAlertMessage(const QString& text, const QColor& textColor,
-                                                                      const QColor& backColor, QWidget* controlView,
-                                                                      float verticalAt, double duration) {
-    return toasts().showFraction(text, nullptr, textColor, backColor, controlView, verticalAt, duration);
-}
-
-QNDismissAlertView* QNDismissAlertController::showDismissAlertMessage(const QString& text, const QFont* font,
-                                                                      const QColor& textColor, const QColor& backColor,
-                                                                      QWidget* controlView, double topSpace,
-                                                                      double duration) {
-    return toasts().showSpace(text, font, textColor, backColor, controlView, topSpace, false, duration);
-}
-
 const QNDismissToasts& QNDismissMainController::toasts() {
     static const QNDismissToasts t({19, QColor(254, 254, 254, 224), QColor(0, 0, 0, 166), 12, false});
     return t;
 }
 
-QNDismissAlertView* QNDismissMainController::showDismissAlertMessage(const QString& text, const QColor& textColor,
-                                                                     const QColor& backColor, QWidget* controlView,
-                                                                     float verticalAt, double duration) {
-    return toasts().showFraction(text, nullptr, textColor, backColor, controlView, verticalAt, duration);
-}
-
-QNDismissAlertView* QNDismissMainController::showDismissAlertMessage(const QString& text, const QFont* font,
-                                                                     const QColor& textColor, const QColor& backColor,
-                                                                     QWidget* controlView, double topSpace,
-                                                                     bool isBottomMode, double duration) {
-    return toasts().showSpace(text, font, textColor, backColor, controlView, topSpace, isBottomMode, duration);
-}

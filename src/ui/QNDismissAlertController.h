@@ -43,28 +43,87 @@ private:
     QNDismissStyle m_style;
 };
 
-class QNDismissAlertController {
-public:
-    static const QNDismissToasts& toasts();
-    static QColor alertTextColor() { return toasts().alertTextColor(); }
-    static QColor alertBackgroundColor() { return toasts().alertBackgroundColor(); }
-    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QColor& textColor,
-                                                       const QColor& backColor, QWidget* controlView,
-                                                       float verticalAt = 0.5f, double duration = 3.0);
-    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QFont* font, const QColor& textColor,
-                                                       const QColor& backColor, QWidget* controlView, double topSpace,
-                                                       double duration);
+// The two placements are distinct types, so that a fraction, a space and a
+// duration (all plain numbers) never stand for one another in an overload.
+struct QNVerticalAt {
+    float value;  // 0..1 of the control view's height
+};
+struct QNTopSpace {
+    double points;  // from the top edge (or the bottom edge in bottom mode)
 };
 
-class QNDismissMainController {
+// The family of show operations both toast classes offer; `Kind` supplies
+// the style through `toasts()`. Unnamed fonts are the class's default, the
+// placement is the fraction 0.5 and the duration 3 s unless given.
+template <typename Kind>
+class QNDismissToastFactory {
 public:
-    static const QNDismissToasts& toasts();
-    static QColor alertTextColor() { return toasts().alertTextColor(); }
-    static QColor alertBackgroundColor() { return toasts().alertBackgroundColor(); }
+    static QColor alertTextColor() { return Kind::toasts().alertTextColor(); }
+    static QColor alertBackgroundColor() { return Kind::toasts().alertBackgroundColor(); }
+
+    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QColor& textColor,
+                                                       const QColor& backColor, QWidget* controlView) {
+        return fraction(text, nullptr, textColor, backColor, controlView, kMiddle, kDuration);
+    }
+    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QFont* textFont,
+                                                       const QColor& textColor, const QColor& backColor,
+                                                       QWidget* controlView) {
+        return fraction(text, textFont, textColor, backColor, controlView, kMiddle, kDuration);
+    }
     static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QColor& textColor,
                                                        const QColor& backColor, QWidget* controlView,
-                                                       float verticalAt = 0.5f, double duration = 3.0);
-    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QFont* font, const QColor& textColor,
-                                                       const QColor& backColor, QWidget* controlView, double topSpace,
-                                                       bool isBottomMode, double duration);
+                                                       QNVerticalAt verticalAt, double duration = kDuration) {
+        return fraction(text, nullptr, textColor, backColor, controlView, verticalAt.value, duration);
+    }
+    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QFont* textFont,
+                                                       const QColor& textColor, const QColor& backColor,
+                                                       QWidget* controlView, QNVerticalAt verticalAt,
+                                                       double duration = kDuration) {
+        return fraction(text, textFont, textColor, backColor, controlView, verticalAt.value, duration);
+    }
+    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QColor& textColor,
+                                                       const QColor& backColor, QWidget* controlView,
+                                                       double duration) {
+        return fraction(text, nullptr, textColor, backColor, controlView, kMiddle, duration);
+    }
+    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QColor& textColor,
+                                                       const QColor& backColor, QWidget* controlView,
+                                                       QNTopSpace topSpace, double duration) {
+        return Kind::toasts().showSpace(text, nullptr, textColor, backColor, controlView, topSpace.points, false,
+                                        duration);
+    }
+    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QFont* textFont,
+                                                       const QColor& textColor, const QColor& backColor,
+                                                       QWidget* controlView, QNTopSpace topSpace, double duration) {
+        return Kind::toasts().showSpace(text, textFont, textColor, backColor, controlView, topSpace.points, false,
+                                        duration);
+    }
+
+private:
+    static constexpr float kMiddle = 0.5f;
+    static constexpr double kDuration = 3.0;
+    static QNDismissAlertView* fraction(const QString& text, const QFont* font, const QColor& textColor,
+                                        const QColor& backColor, QWidget* controlView, float verticalAt,
+                                        double duration) {
+        return Kind::toasts().showFraction(text, font, textColor, backColor, controlView, verticalAt, duration);
+    }
+};
+
+class QNDismissAlertController : public QNDismissToastFactory<QNDismissAlertController> {
+public:
+    static const QNDismissToasts& toasts();
+};
+
+class QNDismissMainController : public QNDismissToastFactory<QNDismissMainController> {
+public:
+    static const QNDismissToasts& toasts();
+    using QNDismissToastFactory::showDismissAlertMessage;
+    // Bottom mode counts the space from the bottom edge.
+    static QNDismissAlertView* showDismissAlertMessage(const QString& text, const QFont* textFont,
+                                                       const QColor& textColor, const QColor& backColor,
+                                                       QWidget* controlView, QNTopSpace topSpace, bool isBottomMode,
+                                                       double duration) {
+        return toasts().showSpace(text, textFont, textColor, backColor, controlView, topSpace.points, isBottomMode,
+                                  duration);
+    }
 };

@@ -41,4 +41,28 @@ public:
         const std::shared_ptr<VLChatMessageInfo>& message, const QColor& backColor, const QColor& borderColor,
         QWidget* positionView, quint32 preferredArrowDirection, bool anchorsToPositionView, bool closesResignsKey,
         bool closesBecomesInactive, double duration);
+    // The shorter forms: the default bubble colours unless given; closing
+    // when the bubble's window resigns key unless told otherwise, never when
+    // the application becomes inactive.
+    static QNDismissChatController* showDismissPopoverMessage(const std::shared_ptr<VLChatMessageInfo>& message,
+                                                              QWidget* positionView, quint32 preferredArrowDirection,
+                                                              bool anchorsToPositionView, double duration) {
+        return showDismissPopoverMessage(message, QColor(), QColor(), positionView, preferredArrowDirection,
+                                         anchorsToPositionView, true, false, duration);
+    }
+    static QNDismissChatController* showDismissPopoverMessage(const std::shared_ptr<VLChatMessageInfo>& message,
+                                                              const QColor& backColor, const QColor& borderColor,
+                                                              QWidget* positionView, quint32 preferredArrowDirection,
+                                                              bool anchorsToPositionView, double duration) {
+        return showDismissPopoverMessage(message, backColor, borderColor, positionView, preferredArrowDirection,
+                                         anchorsToPositionView, true, false, duration);
+    }
+    static QNDismissChatController* showDismissPopoverMessage(const std::shared_ptr<VLChatMessageInfo>& message,
+                                                              const QColor& backColor, const QColor& borderColor,
+                                                              QWidget* positionView, quint32 preferredArrowDirection,
+                                                              bool anchorsToPositionView, bool closesResignsKey,
+                                                              double duration) {
+        return showDismissPopoverMessage(message, backColor, borderColor, positionView, preferredArrowDirection,
+                                         anchorsToPositionView, closesResignsKey, false, duration);
+    }
 };

@@ -132,6 +132,28 @@ QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessag
 }
 
 QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessage(
+    const QString& text, const QColor& backColor, const QColor& borderColor, QWidget* positionView,
+    quint32 direction, bool anchors, bool closesResignsKey, double duration) {
+    return showDismissPopoverMessage(text, nullptr, QColor(), backColor, borderColor, positionView, direction, anchors,
+                                     closesResignsKey, false, duration);
+}
+
+QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessage(
+    const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
+    const QColor& borderColor, QWidget* positionView, quint32 direction, bool anchors, double duration) {
+    return showDismissPopoverMessage(text, textFont, textColor, backColor, borderColor, positionView, direction,
+                                     anchors, true, false, duration);
+}
+
+QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessage(
+    const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
+    const QColor& borderColor, QWidget* positionView, quint32 direction, bool anchors, bool closesResignsKey,
+    double duration) {
+    return showDismissPopoverMessage(text, textFont, textColor, backColor, borderColor, positionView, direction,
+                                     anchors, closesResignsKey, false, duration);
+}
+
+QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessage(
     const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
     const QColor& borderColor, QWidget* positionView, quint32 direction, bool anchors, bool closesResignsKey,
     bool closesBecomesInactive, double duration) {

@@ -73,10 +73,26 @@ public:
         const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
         const QColor& borderColor, QWidget* positionView, quint32 preferredArrowDirection,
         bool anchorsToPositionView, bool closesResignsKey, bool closesBecomesInactive, double duration);
+    // The shorter forms: the default font and text colour unless given;
+    // closing when the bubble's window resigns key unless told otherwise,
+    // never when the application becomes inactive.
     static QNDismissPopoverController* showDismissPopoverMessage(const QString& text, const QColor& backColor,
                                                                  const QColor& borderColor, QWidget* positionView,
                                                                  quint32 preferredArrowDirection,
                                                                  bool anchorsToPositionView, double duration);
+    static QNDismissPopoverController* showDismissPopoverMessage(const QString& text, const QColor& backColor,
+                                                                 const QColor& borderColor, QWidget* positionView,
+                                                                 quint32 preferredArrowDirection,
+                                                                 bool anchorsToPositionView, bool closesResignsKey,
+                                                                 double duration);
+    static QNDismissPopoverController* showDismissPopoverMessage(
+        const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
+        const QColor& borderColor, QWidget* positionView, quint32 preferredArrowDirection,
+        bool anchorsToPositionView, double duration);
+    static QNDismissPopoverController* showDismissPopoverMessage(
+        const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
+        const QColor& borderColor, QWidget* positionView, quint32 preferredArrowDirection,
+        bool anchorsToPositionView, bool closesResignsKey, double duration);
     static int liveCount();
 
     bool isCallClosed = false;

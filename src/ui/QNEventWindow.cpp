@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/ModalDepth.h"
+#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -142,4 +143,28 @@ void QNEventWindow::closeEvent(QCloseEvent* event) {
     }
     if (windowWillCloseHandler) windowWillCloseHandler();
     QWidget::closeEvent(event);
+}
+
+bool QNEventWindow::handsKeysToDelegate() const {
+    if (!m_handleKeyEvents) return false;
+    // Written by hand in the settings file: "YES"/"NO" as well as "true"/"1".
+    const QString value = nk::UserDefaults::standard().stringForKey(QLatin1String(kHandleKeyEventsKey)).trimmed();
+    return value.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 ||
+           value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || value == QLatin1String("1");
+}
+
+void QNEventWindow::keyPressEvent(QKeyEvent* event) {
+    if (!handsKeysToDelegate()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (delegateKeyDown) delegateKeyDown(event);
+}
+
+void QNEventWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!handsKeysToDelegate()) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (delegateKeyUp) delegateKeyUp(event);
 }

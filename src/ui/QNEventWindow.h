@@ -60,6 +60,11 @@ class QNEventWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // User default (read only; absent is off): together with the key
+    // controller's switch, hands the keys that no view took to the window's
+    // delegate.
+    static constexpr const char* kHandleKeyEventsKey = "handleKeyEvents";
+
     explicit QNEventWindow(QWidget* parent = nullptr);
     ~QNEventWindow() override;
 
@@ -77,6 +82,11 @@ public:
     // Offers key events to `controller` from now on.
     void handleKeyEvents(QNMeetingWindowKeyEventDelegate* controller);
     bool isHandlingKeyEvents() const { return m_handleKeyEvents; }
+    // The window delegate's responder operations for keys that travelled up
+    // to the window. With both switches on, a key goes to the matching one
+    // when it is set and never to Qt's own handling; otherwise Qt's runs.
+    std::function<void(QKeyEvent*)> delegateKeyDown;
+    std::function<void(QKeyEvent*)> delegateKeyUp;
 
     void toggleFullScreen(QObject* sender);
     // The first call tells the close delegate; later ones do nothing.
@@ -96,10 +106,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool offer(QEvent* event);
+    bool handsKeysToDelegate() const;
 
     QNMeetingWindowKeyEventDelegate* m_keyController = nullptr;
     bool m_handleKeyEvents = false;

@@ -23,6 +23,22 @@ TEST(MainDispatcher, QueuesEvenOnTheMainThreadAndDropsEmptyClosures) {
     EXPECT_TRUE(ran);
 }
 
+TEST(MainDispatcher, RunAndWaitRunsOnTheMainThreadAndHoldsTheCallerUntilDone) {
+    bool ranAtOnce = false;
+    nk::MainDispatcher::runAndWait([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce) << "on the main thread it runs at once";
+
+    std::atomic<bool> ranOnMain{false}, callerSawIt{false}, finished{false};
+    std::thread worker([&] {
+        nk::MainDispatcher::runAndWait([&] { ranOnMain = nk::MainDispatcher::isMainThread(); });
+        callerSawIt = ranOnMain.load();
+        finished = true;
+    });
+    ASSERT_TRUE(nk::test::waitFor([&] { return finished.load(); }));
+    worker.join();
+    EXPECT_TRUE(callerSawIt) << "the caller returns only after the closure ran on the main thread";
+}
+
 TEST(MainDispatcher, KeepsEachThreadsOrderAcrossEightPosters) {
     constexpr int kThreads = 8, kPosts = 1000;
     std::vector<std::pair<int, int>> seen;

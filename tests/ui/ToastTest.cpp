@@ -79,7 +79,7 @@ TEST(Toast, FadesInStaysFadesOutAndLeavesOnTime) {
     host.resize(400, 300);
     QPointer<QNDismissAlertView> toast = QNDismissAlertController::showDismissAlertMessage(
         "已开始录制", nullptr, QNDismissAlertController::alertTextColor(),
-        QNDismissAlertController::alertBackgroundColor(), &host, 20, 3.0);
+        QNDismissAlertController::alertBackgroundColor(), &host, QNTopSpace{20}, 3.0);
     ASSERT_TRUE(toast);
     EXPECT_EQ(toast->parentWidget(), &host);
     const QSizeF text = NSContorlUtility::sizeForText("已开始录制", NSContorlUtility::systemFont(13));
@@ -100,12 +100,12 @@ TEST(Toast, FadesInStaysFadesOutAndLeavesOnTime) {
     // A toast on an unflipped view of ours stands its space below the top too.
     QNView ours(QRectF(0, 0, 400, 300));
     QNDismissAlertView* up = QNDismissMainController::showDismissAlertMessage(
-        "网络已恢复", nullptr, Qt::white, Qt::black, &ours, 10, true, 3.0);
+        "网络已恢复", nullptr, Qt::white, Qt::black, &ours, QNTopSpace{10}, true, 3.0);
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->frame().y(), 10) << "bottom placement: 10 above the bottom edge of a y-up view";
-    EXPECT_EQ(QNDismissAlertController::showDismissAlertMessage("", nullptr, Qt::white, Qt::black, &host, 0, 3),
+    EXPECT_EQ(QNDismissAlertController::showDismissAlertMessage("", nullptr, Qt::white, Qt::black, &host, QNTopSpace{0}, 3),
               nullptr);
-    EXPECT_EQ(QNDismissAlertController::showDismissAlertMessage("x", nullptr, Qt::white, Qt::black, nullptr, 0, 3),
+    EXPECT_EQ(QNDismissAlertController::showDismissAlertMessage("x", nullptr, Qt::white, Qt::black, nullptr, QNTopSpace{0}, 3),
               nullptr);
 }
 
@@ -114,7 +114,7 @@ TEST(Toast, CloseButtonEndsItEarlyAndItFollowsItsView) {
     QWidget host;
     host.resize(400, 300);
     QPointer<QNDismissAlertView> toast = QNDismissAlertController::showDismissAlertMessage(
-        "对方已离开", Qt::white, Qt::blue, &host, 0.5f, 3.0);
+        "对方已离开", Qt::white, Qt::blue, &host, QNVerticalAt{0.5f}, 3.0);
     ASSERT_TRUE(toast);
     const double h = toast->frame().height();
     EXPECT_NEAR(toast->frame().y(), (300 - h) * 0.5, 1e-9);
@@ -315,5 +315,155 @@ TEST(ChatPreview, SizedFromTheRichTextThroughTheProvider) {
     EXPECT_EQ(provider.textFrame, QRectF(20, 26, 160, 21));
     preview->closePopover();
     EXPECT_TRUE(nk::test::waitFor([&preview]() { return !preview; }));
+
+    using Show = std::function<QNDismissChatController*()>;
+    struct Case {
+        const char* form;
+        Show show;
+        QColor back;
+        bool resignsKey;
+    } const forms[] = {
+        {"plain", [&]() { return QNDismissChatController::showDismissPopoverMessage(info, &host.window, 1, true, 3); },
+         QColor(121, 147, 231, 239), true},
+        {"colours",
+         [&]() {
+             return QNDismissChatController::showDismissPopoverMessage(info, Qt::yellow, Qt::gray, &host.window, 1,
+                                                                       true, 3.0);
+         },
+         QColor(Qt::yellow), true},
+        {"colours resign",
+         [&]() {
+             return QNDismissChatController::showDismissPopoverMessage(info, Qt::yellow, Qt::gray, &host.window, 1,
+                                                                       true, false, 3.0);
+         },
+         QColor(Qt::yellow), false},
+    };
+    for (const Case& c : forms) {
+        SCOPED_TRACE(c.form);
+        QPointer<QNDismissChatController> shown = c.show();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->dismissView()->popoverBackgroundColor, c.back);
+        EXPECT_EQ(shown->popoverController()->closesWhenPopoverResignsKey, c.resignsKey);
+        EXPECT_FALSE(shown->popoverController()->closesWhenApplicationBecomesInactive);
+        shown->closePopover();
+        EXPECT_TRUE(nk::test::waitFor([&shown]() { return !shown; }));
+    }
     QNChatPreviewProvider::install(nullptr);
+}
+
+TEST(Toast, EveryShowFormFillsInItsDefaults) {
+    ManualClock clock;
+    QWidget host;
+    host.resize(400, 300);
+    const QFont big = NSContorlUtility::systemFont(30);
+    const QColor ink = Qt::white, box = Qt::darkBlue;
+    using Show = std::function<QNDismissAlertView*()>;
+    struct Case {
+        const char* form;
+        Show show;
+        double fontSize;
+        bool topMode;
+        bool bottomMode;
+        double verticalAt;
+        double duration;
+    };
+    using A = QNDismissAlertController;
+    using M = QNDismissMainController;
+    const Case cases[] = {
+        {"colours", [&]() { return A::showDismissAlertMessage("a", ink, box, &host); }, 13, false, false, 0.5, 3},
+        {"font", [&]() { return A::showDismissAlertMessage("a", &big, ink, box, &host); }, 30, false, false, 0.5, 3},
+        {"fraction", [&]() { return A::showDismissAlertMessage("a", ink, box, &host, QNVerticalAt{0.2f}); }, 13,
+         false, false, 0.2, 3},
+        {"font fraction", [&]() { return A::showDismissAlertMessage("a", &big, ink, box, &host, QNVerticalAt{0.7f}); },
+         30, false, false, 0.7, 3},
+        {"fraction duration",
+         [&]() { return A::showDismissAlertMessage("a", ink, box, &host, QNVerticalAt{0.2f}, 5.0); }, 13, false, false,
+         0.2, 5},
+        {"duration", [&]() { return A::showDismissAlertMessage("a", ink, box, &host, 5.0); }, 13, false, false, 0.5, 5},
+        {"space duration", [&]() { return A::showDismissAlertMessage("a", ink, box, &host, QNTopSpace{40}, 2.0); },
+         13, true, false, 0.5, 2},
+        {"font space duration",
+         [&]() { return A::showDismissAlertMessage("a", &big, ink, box, &host, QNTopSpace{40}, 2.0); }, 30, true,
+         false, 0.5, 2},
+        {"font fraction duration",
+         [&]() { return A::showDismissAlertMessage("a", &big, ink, box, &host, QNVerticalAt{0.9f}, 4.0); }, 30, false,
+         false, 0.9, 4},
+        {"main duration", [&]() { return M::showDismissAlertMessage("a", ink, box, &host, 5.0); }, 19, false, false,
+         0.5, 5},
+        {"main space", [&]() { return M::showDismissAlertMessage("a", &big, ink, box, &host, QNTopSpace{8}, 2.0); },
+         30, true, false, 0.5, 2},
+        {"main bottom",
+         [&]() { return M::showDismissAlertMessage("a", nullptr, ink, box, &host, QNTopSpace{8}, true, 2.0); }, 19,
+         false, true, 0.5, 2},
+    };
+    double start = 0;  // each toast starts when the one before it has gone
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QPointer<QNDismissAlertView> toast = c.show();
+        ASSERT_TRUE(toast);
+        EXPECT_EQ(toast->textLabel()->font().pixelSize(), c.fontSize);
+        EXPECT_EQ(toast->isTopMode, c.topMode);
+        EXPECT_EQ(toast->isBottomMode, c.bottomMode);
+        EXPECT_NEAR(toast->verticalAt, c.verticalAt, 1e-6);
+        // Fully shown from 0.3 s for the duration, then the timed fade-out.
+        clock.advanceTo(start + 0.3 + c.duration - 0.01);
+        EXPECT_FALSE(toast->isCallFadeOut());
+        clock.advanceTo(start + 0.3 + c.duration + 0.01);
+        EXPECT_TRUE(toast->isCallFadeOut());
+        start += 20;
+        clock.advanceTo(start);
+        EXPECT_TRUE(!toast || !toast->parentWidget());
+        delete toast.data();
+    }
+}
+
+TEST(PopoverMessage, EveryShowFormFillsInItsDefaults) {
+    ManualClock clock;
+    nk::uitest::HostWindow host(300, 200);
+    const QFont big = NSContorlUtility::systemFont(20);
+    const QColor red = Qt::red, back = Qt::blue, border = Qt::green;
+    using C = QNDismissPopoverController;
+    using Show = std::function<C*()>;
+    struct Case {
+        const char* form;
+        Show show;
+        double fontSize;
+        QColor textColor;
+        bool resignsKey;
+        bool becomesInactive;
+    } const cases[] = {
+        {"colours", [&]() { return C::showDismissPopoverMessage("m", back, border, &host.window, 3, true, 3.0); }, 13,
+         QColor(237, 237, 237, 239), true, false},
+        {"colours resign",
+         [&]() { return C::showDismissPopoverMessage("m", back, border, &host.window, 3, true, false, 3.0); }, 13,
+         QColor(237, 237, 237, 239), false, false},
+        {"font",
+         [&]() { return C::showDismissPopoverMessage("m", &big, red, back, border, &host.window, 3, true, 3.0); }, 20,
+         red, true, false},
+        {"font resign",
+         [&]() {
+             return C::showDismissPopoverMessage("m", &big, red, back, border, &host.window, 3, true, false, 3.0);
+         },
+         20, red, false, false},
+        {"full",
+         [&]() {
+             return C::showDismissPopoverMessage("m", &big, red, back, border, &host.window, 3, true, false, true, 3.0);
+         },
+         20, red, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QPointer<C> message = c.show();
+        ASSERT_TRUE(message);
+        QNDismissPopoverView* body = message->dismissView();
+        EXPECT_EQ(body->textLabel()->font().pixelSize(), c.fontSize);
+        EXPECT_EQ(body->textLabel()->textColor(), c.textColor);
+        EXPECT_EQ(body->popoverBackgroundColor, back);
+        EXPECT_EQ(body->popoverBorderColor, border);
+        EXPECT_EQ(message->popoverController()->closesWhenPopoverResignsKey, c.resignsKey);
+        EXPECT_EQ(message->popoverController()->closesWhenApplicationBecomesInactive, c.becomesInactive);
+        message->closePopover();
+        EXPECT_TRUE(nk::test::waitFor([&message]() { return !message; }));
+    }
+    clock.advanceTo(10);
 }

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         stage->show();
         QNDismissMainController::showDismissAlertMessage(QStringLiteral("网络已断开，正在重新连接"), nullptr,
                                                          QNDismissMainController::alertTextColor(),
-                                                         QNDismissMainController::alertBackgroundColor(), stage, 24,
+                                                         QNDismissMainController::alertBackgroundColor(), stage, QNTopSpace{24},
                                                          false, 30.0);
         QTimer::singleShot(700, [&]() {
             const bool ok = stage->grab().save(overlayPng);

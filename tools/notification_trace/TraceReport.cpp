@@ -30,6 +30,32 @@ UserInfo userOf(const QString& id, const QString& name = QString()) {
 // One call per event of the parser's table; the arguments are checked.
 const std::map<QString, Report>& reports() {
     static const std::map<QString, Report> rows{
+        {"OnInit", [](QNMeetingManager* m, const QStringList& a) { m->OnInit(integer(a[0])); }},
+        {"OnRoomJoin",
+         [](QNMeetingManager* m, const QStringList& a) {
+             m->OnRoomJoin(JoinResult(integer(a[0])), integer(a[1]), integer(a[2]));
+         }},
+        {"OnRoomLeave", [](QNMeetingManager* m, const QStringList& a) { m->OnRoomLeave(LeaveReason(integer(a[0]))); }},
+        {"OnRoomPhoneServiceStatus",
+         [](QNMeetingManager* m, const QStringList& a) { m->OnRoomPhoneServiceStatus(integer(a[0])); }},
+        {"OnRoomPhoneCallingStatus",
+         [](QNMeetingManager* m, const QStringList& a) {
+             m->OnRoomPhoneCallingStatus(a[0].toStdString(), integer(a[1]), integer(a[2]));
+         }},
+        {"OnSettingQueryText",
+         [](QNMeetingManager* m, const QStringList& a) {
+             std::string value;
+             m->OnSettingQuery(a[0].toStdString(), value);
+         }},
+        {"OnSettingSetText",
+         [](QNMeetingManager* m, const QStringList& a) { m->OnSettingSet(a[0].toStdString(), a[1].toStdString()); }},
+        {"OnSettingSetNumber",
+         [](QNMeetingManager* m, const QStringList& a) {
+             m->OnSettingSet(a[0].toStdString(), static_cast<int32_t>(integer(a[1])));
+         }},
+        {"OnUpgradeNotify", [](QNMeetingManager* m, const QStringList& a) { m->OnUpgradeNotify(a[0].toStdString()); }},
+        {"OnLottery",
+         [](QNMeetingManager* m, const QStringList& a) { m->OnLottery(integer(a[0]), a[1].toStdString()); }},
         {"OnRoomReconnecting", [](QNMeetingManager* m, const QStringList&) { m->OnRoomReconnecting(); }},
         {"OnRoomLock", [](QNMeetingManager* m, const QStringList& a) { m->OnRoomLock(integer(a[0])); }},
         {"OnRoomPublish", [](QNMeetingManager* m, const QStringList& a) { m->OnRoomPublish(stateOf(a[0])); }},

@@ -12,6 +12,16 @@ enum class Arg { Int, Text };
 const std::map<QString, std::vector<Arg>>& events() {
     using A = std::vector<Arg>;
     static const std::map<QString, std::vector<Arg>> rows{
+        {"OnInit", A{Arg::Int}},
+        {"OnRoomJoin", A{Arg::Int, Arg::Int, Arg::Int}},
+        {"OnRoomLeave", A{Arg::Int}},
+        {"OnRoomPhoneServiceStatus", A{Arg::Int}},
+        {"OnRoomPhoneCallingStatus", A{Arg::Text, Arg::Int, Arg::Int}},
+        {"OnSettingQueryText", A{Arg::Text}},
+        {"OnSettingSetText", A{Arg::Text, Arg::Text}},
+        {"OnSettingSetNumber", A{Arg::Text, Arg::Int}},
+        {"OnUpgradeNotify", A{Arg::Text}},
+        {"OnLottery", A{Arg::Int, Arg::Text}},
         {"OnRoomReconnecting", A{}},
         {"OnRoomLock", A{Arg::Int}},
         {"OnRoomPublish", A{Arg::Int}},

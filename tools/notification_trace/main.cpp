@@ -4,6 +4,7 @@
 // Usage: notification_trace <script>   (see README.md)
 
 #include "TraceReport.h"
+#include "TraceShell.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 
@@ -57,6 +59,10 @@ private:
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Joins and settings events write user defaults: a run keeps them in a
+    // folder of its own, never in the user's.
+    QTemporaryDir settings;
+    if (settings.isValid()) qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: notification_trace <script>\n");
@@ -93,6 +99,8 @@ int main(int argc, char** argv) {
         print(line);
     });
 
+    installTraceShell(print);
+
     for (const TraceStep& step : steps) {
         switch (step.kind) {
         case TraceStep::Kind::Install:
@@ -120,6 +128,7 @@ int main(int argc, char** argv) {
         }
     }
     turn();
+    removeTraceShell();
     dispatch->installBroadcastManagerEventDelegate(nullptr);
     MeetingDispatchCalls::install(nullptr);
     return 0;
