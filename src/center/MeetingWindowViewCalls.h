@@ -64,6 +64,10 @@ class LeftToolbarCalls {
 public:
     virtual ~LeftToolbarCalls() = default;
     virtual ToolbarItemCalls* toolAudio() = 0;
+    // The video item; null while the toolbar has none.
+    virtual ToolbarItemCalls* toolVideo() { return nullptr; }
+    // The chat item; null while the toolbar has none.
+    virtual ToolbarItemCalls* toolChatInfo() { return nullptr; }
     virtual ToolbarItemCalls* toolHandUp() = 0;
 };
 

@@ -287,6 +287,7 @@ void QNMeetingDelegate::resetForTests() {
     m_shortUrlRetrying = false;
     m_shortUrlRetryPending = false;
     m_retryContext = std::make_unique<QObject>();
+    m_videoTimerContext = std::make_unique<QObject>();
     launcherState = 0;
     URLSchemesUserCode.clear();
     meetingWindowController = nullptr;

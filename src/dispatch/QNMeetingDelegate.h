@@ -44,6 +44,9 @@
 #include "util/QNDispatchQueue.h"
 class QNMeetingCenter;
 class QWidget;
+class VLChatMessage;
+class VLChatMessageInfo;
+class VLUserInfo;
 
 // Bits of launcherState.
 enum QNLauncherState : qint64 {
@@ -143,6 +146,90 @@ public:
     void didReceiveBroadcastInfoKeyValue(QNMeetingManager*, const QString& key, qint64 value) override;
     void didUpdateUserInfoUpdateFlag(QNMeetingManager*, const VLBroadcastDelegate::User& user,
                                      qint64 updateFlag) override;
+
+    // ---- event handlers (video, desktop share) ----
+    // Frames reach these on the main thread from the renderers and are
+    // handed to the main view controller inside the call, by reference;
+    // from any other thread they are queued, holding the frame.
+    void didReceiveVideoModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void isCameraAvailable(QNMeetingManager*, bool available) override;
+    void didActivateCamera(QNMeetingManager*) override;
+    void didInactivateCamera(QNMeetingManager*) override;
+    void didUserJoinVideo(QNMeetingManager*, const VLBroadcastVideoDelegate::User& user) override;
+    void didUserQuitVideo(QNMeetingManager*, qint64 userID) override;
+    void didSetVideoActive(QNMeetingManager*, const VLBroadcastVideoDelegate::User& user, bool active) override;
+    void didDisplayVideo(QNMeetingManager*, const VLBroadcastVideoDelegate::User& user) override;
+    void didUndisplayVideo(QNMeetingManager*, qint64 userID) override;
+    void didVideoSyncDisplayUsers(QNMeetingManager*, bool synchronised, const QStringList& users) override;
+    std::optional<bool> didStartCaptureVideo(QNMeetingManager*) override { return true; }
+    void userIDRenderVideoFrame(QNMeetingManager*, qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) override;
+    void userIDRenderVideoFrameRGB(QNMeetingManager*, qint64 userID,
+                                   const std::shared_ptr<VLVideoFrameRGB>& frame) override;
+    // The user id that always stands for a live-on-demand stream.
+    static constexpr qint64 kLodStreamUserID = 0x7F00000000000000LL;
+
+    void didReceiveDesktopShareModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void didActivateDesktopShare(QNMeetingManager*, qint64 userID) override;
+    void didInactivateDesktopShare(QNMeetingManager*) override;
+    void renderDesktopShareFrame(QNMeetingManager*, const QImage& image) override;
+    void renderDesktopShareFrameYUV(QNMeetingManager*, const std::shared_ptr<VLVideoFrame>& frame) override;
+    void renderDesktopShareFrameRGB(QNMeetingManager*, const std::shared_ptr<VLVideoFrameRGB>& frame) override;
+
+    // ---- event handlers (chat) ----
+    void didReceiveChatModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void didSetChattingEnabled(QNMeetingManager*, bool enabled) override;
+    void didChatEmotionIconUpdate(QNMeetingManager*, const QString& iconUrl) override;
+    void didReceivePublicMessageFromUser(QNMeetingManager*, const VLBroadcastChatDelegate::Message& message,
+                                         const VLBroadcastChatDelegate::User& user) override;
+    void didReceivePanelistMessageFromUser(QNMeetingManager*, const VLBroadcastChatDelegate::Message& message,
+                                           const VLBroadcastChatDelegate::User& user) override;
+    void didReceivePrivateMessageFromUser(QNMeetingManager*, const VLBroadcastChatDelegate::Message& message,
+                                          const VLBroadcastChatDelegate::User& user) override;
+    // The envelope the chat panel shows for `message`; messageType 1 private
+    // to me, 2 public, 3 panelist, 4 mine, 5 system; null for any other type.
+    // Main thread.
+    std::shared_ptr<VLChatMessageInfo> receiveChatMessage(const std::shared_ptr<VLChatMessage>& message,
+                                                          const std::shared_ptr<VLUserInfo>& from,
+                                                          const std::shared_ptr<VLUserInfo>& to,
+                                                          qint64 messageType);
+
+    // ---- event handlers (audio) ----
+    void didReceiveAudioModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void isMicrophoneAvailable(QNMeetingManager*, bool available) override;
+    void didActivateMicrophone(QNMeetingManager*) override;
+    void didInactivateMicrophone(QNMeetingManager*) override;
+    void microphoneAudioWaveValue(QNMeetingManager*, qint64 level) override;
+    void didSetMicrophoneVolume(QNMeetingManager*, qint64 volume) override;
+    void isSpeakerAvailable(QNMeetingManager*, bool available) override;
+    void didActivateSpeaker(QNMeetingManager*) override;
+    void didInactivateSpeaker(QNMeetingManager*) override;
+    void speakerAudioWaveValue(QNMeetingManager*, qint64 level) override;
+    void speakerAudioWaveValueUserID(QNMeetingManager*, qint64 level, qint64 userID) override;
+    void didSetSpeakerVolume(QNMeetingManager*, qint64 volume) override;
+    void didSetAudioStreamPlayStatus(QNMeetingManager*, qint64 status) override;
+
+    // ---- event handlers (documents, live-on-demand media) ----
+    void didReceiveDocModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void didOpenDocument(QNMeetingManager*, const VLBroadcastDocumentDelegate::Document& document) override;
+    void didCloseDocument(QNMeetingManager*, quint64 docID) override;
+    void didSlideToPageOfDocStep(QNMeetingManager*, quint64 pageID, quint64 docID, qint32 step) override;
+    void didGotoAnimationOfDocStep(QNMeetingManager*, quint64 pageID, quint64 docID, qint32 step) override;
+    void docSavedOnServerBySelf(QNMeetingManager*, quint64 docID, bool saved, bool bySelf) override;
+    void didFinishLoadingPageOfDoc(QNMeetingManager*, const VLBroadcastDocumentDelegate::Page& page,
+                                   quint64 docID) override;
+    void didReceiveAnnoOnPageOfDoc(QNMeetingManager*, const VLBroadcastDocumentDelegate::Anno& anno, quint64 pageID,
+                                   quint64 docID) override;
+    void didRemoveAnnoOnPageOfDoc(QNMeetingManager*, qint64 annoID, quint64 pageID, quint64 docID) override;
+
+    void didReceiveLodModuleInitResult(QNMeetingManager*, int8_t result) override;
+    void didLodFailed(QNMeetingManager*, const QString& lodID) override;
+    void didLodStart(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodSkip(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodPause(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodStop(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodPlaying(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodResourceAdd(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
+    void didLodResourceRemove(QNMeetingManager*, const QString& lodID) override;
 
     // ---- window registry ----
     // How the owning subsystem builds the controller of a key. `owned`: a
@@ -324,8 +411,9 @@ public:
     static constexpr int kShortUrlMaxAttempts = 10;
     static constexpr int kShortUrlTimeoutMs = 120000;
 
-    // Tests: forget the registry, the banners, the link state and the
-    // factories registered by others; the queues stay.
+    // Tests: forget the registry, the banners, the link state, the pending
+    // play-mode resets and the factories registered by others; the queues
+    // stay.
     void resetForTests();
 
 private:
@@ -335,6 +423,20 @@ private:
     // after the handler returned, then `name` is posted with its payload.
     void queueEvent(std::function<QVariantMap(QNMeetingCenter*)> work, const QString& name);
     static void post(const QString& name, const QVariantMap& payload);
+    // Runs `f` inside the call on the main thread, else queued through
+    // delegateQueue holding the dispatcher weakly.
+    void onMainThreadNow(std::function<void(QNMeetingDelegate*)> f);
+    // resetVideoItemPlayMode on the main view controller 0.05 s later.
+    void scheduleVideoItemPlayModeReset();
+    void showToolbarVideoPopover(const QString& text);
+    // Queues `work` (given the main view controller, or null) and then
+    // posts `name` with the item's payload.
+    void queueLodEvent(const VLBroadcastLodDelegate::Item& item, const char* name,
+                       std::function<void(QNMeetingCenter*, QNMeetingViewController*)> work);
+    // My microphone's notice, unless my audio runs through a telephone line.
+    void showMicrophoneNotice(const QString& text);
+    void postChatMessage(const char* name, const VLBroadcastChatDelegate::Message& message,
+                         const VLBroadcastChatDelegate::User& user, qint64 messageType);
 
     QNDismissAlertView* showSlotBanner(QPointer<QNDismissAlertView>& slot, const QString& text,
                                        const QColor& textColor, const QColor& backgroundColor, bool isNew,
@@ -368,4 +470,6 @@ private:
     bool m_shortUrlRetryPending = false;
     // Bounds the pending retry step; replaced to drop it.
     std::unique_ptr<QObject> m_retryContext = std::make_unique<QObject>();
+    // Bounds the pending play-mode resets of the video region.
+    std::unique_ptr<QObject> m_videoTimerContext = std::make_unique<QObject>();
 };

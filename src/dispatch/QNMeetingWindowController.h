@@ -29,13 +29,16 @@ public:
     // The central pane; it follows the view's size.
     QNView* multiContainer() const { return m_multiContainer; }
     RecorderViewCalls* recorderView() override { return nullptr; }
-    LeftToolbarCalls* leftToolbar() override { return nullptr; }
+    LeftToolbarCalls* leftToolbar() override { return m_leftToolbar; }
+    // Attaches the left toolbar (not owned; null detaches it).
+    void setLeftToolbar(LeftToolbarCalls* toolbar) { m_leftToolbar = toolbar; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QNView* m_multiContainer = nullptr;
+    LeftToolbarCalls* m_leftToolbar = nullptr;
 };
 
 class QNMeetingViewController : public QNCoreViewController {
@@ -48,49 +51,49 @@ public:
         Q_UNUSED(send);
         Q_UNUSED(receive);
     }
-    void didRenderVideo(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
+    virtual void didRenderVideo(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }
-    void didRenderVideoRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame) {
+    virtual void didRenderVideoRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }
-    void didRenderLodVideo(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
+    virtual void didRenderLodVideo(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }
-    void didRenderLodVideoRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame) {
+    virtual void didRenderLodVideoRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }
-    void didUserJoinVideo(qint64 userID) { Q_UNUSED(userID); }
-    void didUserQuitVideo(qint64 userID) { Q_UNUSED(userID); }
-    void didUserJoinLodVideo(qint64 userID) { Q_UNUSED(userID); }
-    void didUserQuitLodVideo(qint64 userID) { Q_UNUSED(userID); }
-    void resetDocumentViewStateByVideoJoin(qint64 userID) { Q_UNUSED(userID); }
-    void resetVideoItemPlayMode() {}
-    void didSetVideo(qint64 userID, bool active) {
+    virtual void didUserJoinVideo(qint64 userID) { Q_UNUSED(userID); }
+    virtual void didUserQuitVideo(qint64 userID) { Q_UNUSED(userID); }
+    virtual void didUserJoinLodVideo(qint64 userID) { Q_UNUSED(userID); }
+    virtual void didUserQuitLodVideo(qint64 userID) { Q_UNUSED(userID); }
+    virtual void resetDocumentViewStateByVideoJoin(qint64 userID) { Q_UNUSED(userID); }
+    virtual void resetVideoItemPlayMode() {}
+    virtual void didSetVideo(qint64 userID, bool active) {
         Q_UNUSED(userID);
         Q_UNUSED(active);
     }
-    void didActivateDesktopShare(qint64 userID) { Q_UNUSED(userID); }
-    void didInactivateDesktopShare(qint64 userID) { Q_UNUSED(userID); }
-    void didRenderDesktopShare(qint64 userID, const QImage& image) {
+    virtual void didActivateDesktopShare(qint64 userID) { Q_UNUSED(userID); }
+    virtual void didInactivateDesktopShare(qint64 userID) { Q_UNUSED(userID); }
+    virtual void didRenderDesktopShare(qint64 userID, const QImage& image) {
         Q_UNUSED(userID);
         Q_UNUSED(image);
     }
-    void didRenderDesktopShare(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
+    virtual void didRenderDesktopShare(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }
-    void didRenderDesktopShare(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame) {
+    virtual void didRenderDesktopShare(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame) {
         Q_UNUSED(userID);
         Q_UNUSED(frame);
     }
-    void didUserLodPlay(const std::shared_ptr<VLLiveodItem>& item) { Q_UNUSED(item); }
-    void didUserLodPause(const std::shared_ptr<VLLiveodItem>& item) { Q_UNUSED(item); }
-    void didUserLodStop(const std::shared_ptr<VLLiveodItem>& item) { Q_UNUSED(item); }
+    virtual void didUserLodPlay(const std::shared_ptr<VLLiveodItem>& item) { Q_UNUSED(item); }
+    virtual void didUserLodPause(const std::shared_ptr<VLLiveodItem>& item) { Q_UNUSED(item); }
+    virtual void didUserLodStop(const std::shared_ptr<VLLiveodItem>& item) { Q_UNUSED(item); }
 };
 
 class QNMeetingWindowController : public QObject {
@@ -104,6 +107,11 @@ public:
     QNEventWindow* window() const { return m_window.data(); }
     QNMeetingWindowView2* contentView() const { return m_contentView.data(); }
     QNMeetingViewController* viewController() const { return m_viewController.get(); }
+    // Puts another view controller in the window's place (the full meeting
+    // view, or one that records what it is handed); null is ignored.
+    void setViewController(std::unique_ptr<QNMeetingViewController> controller) {
+        if (controller) m_viewController = std::move(controller);
+    }
     // Its click runs the window's close handling (closes the window).
     QPushButton* windowCloseButton() const { return m_windowCloseButton.data(); }
     void windowCloseButtonDidPress();

@@ -6,7 +6,6 @@
 // the last window then does not quit, since I am in a meeting.
 
 #include "BotProcess.h"
-#include "JoinDispatch.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
@@ -16,6 +15,9 @@
 #include "app/QNMeetingLoginView.h"
 #include "bridge/EngineLibrary.h"
 #include "center/CenterDefaultsKeys.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/MeetingDispatchCalls.h"
+#include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
@@ -44,8 +46,8 @@ TEST(LoginWindowJoin, TypedNicknameAndPasswordReachTheMeetingWindow) {
     defaults.setString(nk::HttpClient::kExtraCAFileKey, service.caFile());
     defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
     defaults.setString(nk::centerkeys::kServerPort, QString::number(service.httpsPort()));
-    JoinDispatch dispatch;
-    MeetingDispatchCalls::install(&dispatch);
+    // The real event dispatch turns the connect result into the join.
+    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
     nk::test::BotProcess bot({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("bot"))});
     ASSERT_NE(bot.joinedUserId(), 0);
 

@@ -5,11 +5,14 @@
 #include "DispatchTest.h"
 #include "dispatch/DispatchShellCalls.h"
 #include "dispatch/QNNotificationNames.h"
+#include "document/QNDocCacheData.h"
 #include "platform/UserDefaults.h"
 #include "ui/QNBaseLabel.h"
+#include "ui/QNDismissAlertView.h"
 #include "ui/QNMeetingAlertView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -275,4 +278,25 @@ TEST_F(EventResultsTest, TheHostRepublishesTheLockAndMyFixedNameIsAppliedOnce) {
     EXPECT_EQ(lines(events), lines(QStringList{QStringLiteral("broadcastManager:didReceiveOtherUser: {newUserID=9}"),
                                                QStringLiteral("broadcastManager:didReceiveOtherUser: {newUserID=9}"),
                                                QStringLiteral("broadcastManager:didSetLocked: {locked=1}")}));
+}
+
+TEST_F(EventResultsTest, AParticipantSeesTheLockBannersAndALeaveOfMyOwnRemovesThePageCache) {
+    trace({name(QNNotificationName::didSetLocked), name(QNNotificationName::didSelfLeaveBroadcastFor)});
+    manager->OnRoomJoin(JOIN_OK, 12, 0);
+    manager->OnRoomLock(1);
+    drain();
+    EXPECT_EQ(center->broadcastLocked(), 1);
+    ASSERT_NE(dispatch->normalAlertNew(), nullptr);
+    EXPECT_EQ(dispatch->normalAlertNew()->text(), QStringLiteral("主持人已打开会议锁定"));
+
+    const QString page = QNDocCacheData::pageCachePathWithDocID(3, 4);
+    ASSERT_TRUE(QNDocCacheData::createDirectoryAtPath(page));
+    dispatch->launcherState = 0;
+    manager->OnRoomLeave(LEAVE_BY_SELF);
+    drain();
+    EXPECT_FALSE(QDir(page).exists());
+    EXPECT_EQ(dispatch->launcherState, QNLauncherStateLeft);
+    // A leave I asked for shows no alert: nothing holds the loop.
+    EXPECT_EQ(lines(events), lines(QStringList{QStringLiteral("broadcastManager:didSetLocked: {locked=1}"),
+                                               QStringLiteral("broadcastManager:didSelfLeaveBroadcastFor: {userID=0}")}));
 }

@@ -79,6 +79,24 @@ const std::map<QString, Report>& reports() {
         {"OnNetworkReport", [](QNMeetingManager* m, const QStringList& a) { m->OnNetworkReport(integer(a[0])); }},
         {"OnNetworkBandwidth",
          [](QNMeetingManager* m, const QStringList& a) { m->OnNetworkBandwidth(integer(a[0]), integer(a[1])); }},
+        // Video, desktop share, audio and chat.
+        {"OnVideoJoin",
+         [](QNMeetingManager* m, const QStringList& a) {
+             UserInfo user = userOf(a[0]);
+             user.role = int32_t(integer(a[1]));
+             m->OnVideoJoin(&user);
+         }},
+        {"OnVideoLeave", [](QNMeetingManager* m, const QStringList& a) { m->OnVideoLeave(integer(a[0])); }},
+        {"OnVideoCameraOpened", [](QNMeetingManager* m, const QStringList&) { m->OnVideoCameraOpened(); }},
+        {"OnVideoCameraClosed", [](QNMeetingManager* m, const QStringList&) { m->OnVideoCameraClosed(); }},
+        {"OnAsBegin", [](QNMeetingManager* m, const QStringList& a) { m->OnAsBegin(integer(a[0])); }},
+        {"OnAsEnd", [](QNMeetingManager* m, const QStringList&) { m->OnAsEnd(); }},
+        {"OnAudioMicOpened", [](QNMeetingManager* m, const QStringList&) { m->OnAudioMicOpened(); }},
+        {"OnAudioMicClosed", [](QNMeetingManager* m, const QStringList&) { m->OnAudioMicClosed(); }},
+        {"OnAudioSpeakerLevelOf",
+         [](QNMeetingManager* m, const QStringList& a) { m->OnAudioSpeakerLevel(uint16_t(integer(a[0])), integer(a[1])); }},
+        {"OnChatMyselfEnable",
+         [](QNMeetingManager* m, const QStringList& a) { m->OnChatMyselfEnable(int8_t(integer(a[0]))); }},
     };
     return rows;
 }

@@ -34,6 +34,17 @@ const std::map<QString, std::vector<Arg>>& events() {
         {"OnRoomHanddown", A{Arg::Int}},
         {"OnNetworkReport", A{Arg::Int}},
         {"OnNetworkBandwidth", A{Arg::Int, Arg::Int}},
+        // Video, desktop share, audio and chat.
+        {"OnVideoJoin", A{Arg::Int, Arg::Int}},
+        {"OnVideoLeave", A{Arg::Int}},
+        {"OnVideoCameraOpened", A{}},
+        {"OnVideoCameraClosed", A{}},
+        {"OnAsBegin", A{Arg::Int}},
+        {"OnAsEnd", A{}},
+        {"OnAudioMicOpened", A{}},
+        {"OnAudioMicClosed", A{}},
+        {"OnAudioSpeakerLevelOf", A{Arg::Int, Arg::Int}},
+        {"OnChatMyselfEnable", A{Arg::Int}},
     };
     return rows;
 }

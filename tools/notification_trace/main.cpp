@@ -37,6 +37,24 @@ void turn() {
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Prints the main view controller's routing calls as "view <call>". The
+// delayed play-mode resets are left out: when they fall within a turn
+// depends on the clock.
+class TraceViewController : public QNMeetingViewController {
+public:
+    void didUserJoinVideo(qint64 id) override { call("didUserJoinVideo", id); }
+    void didUserQuitVideo(qint64 id) override { call("didUserQuitVideo", id); }
+    void didUserJoinLodVideo(qint64 id) override { call("didUserJoinLodVideo", id); }
+    void didUserQuitLodVideo(qint64 id) override { call("didUserQuitLodVideo", id); }
+    void didActivateDesktopShare(qint64 id) override { call("didActivateDesktopShare", id); }
+    void didInactivateDesktopShare(qint64 id) override { call("didInactivateDesktopShare", id); }
+
+private:
+    static void call(const char* name, qint64 id) {
+        print(QStringLiteral("view %1(%2)").arg(QLatin1String(name)).arg(id));
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +90,8 @@ int main(int argc, char** argv) {
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     MeetingDispatchCalls::install(dispatch);
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
+    QNMeetingWindowController::shareMeetingWindowController()->setViewController(
+        std::make_unique<TraceViewController>());
     QObject observer;
     nk::NotificationCenter::defaultCenter().addObserver(QString(), &observer, [](const nk::Notification& n) {
         QString line = QStringLiteral("post %1 %2").arg(n.name, describe(n.object));
