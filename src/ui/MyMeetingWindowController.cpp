@@ -8,6 +8,8 @@
 #include "ui/QNMeetingWindow.h"
 #include "ui/QNView.h"
 
+#include <memory>
+
 MyMeetingWindowController::MyMeetingWindowController(const QRectF& frame, WindowClass windowClass) {
     const QRectF r = frame.isEmpty() ? defualtRect() : frame;
     if (windowClass == WindowClass::QNMeetingWindow) m_window = new QNMeetingWindow();
@@ -114,10 +116,11 @@ bool MyMeetingWindowController::closeModalByReturnCode(qint64 code) {
     if (m_currentModalInstance || (m_showMode & Modal)) {
         // The binder may be inside its own begin call (the modal loop): it
         // goes on the next turn of the event loop.
-        QNMeetingShowBinder* binder = m_currentModalInstance.release();
+        std::shared_ptr<QNMeetingShowBinder> binder(m_currentModalInstance.release());
         if (binder) {
             binder->closeSheetWindowController(code);
-            nk::MainDispatcher::post([binder]() { delete binder; });
+            // The closure owns it, so it goes even when the event is dropped at exit.
+            nk::MainDispatcher::post([binder]() mutable { binder.reset(); });
         }
         m_showMode &= ~qint64(Modal);
         m_modalForWindow = nullptr;
@@ -129,10 +132,11 @@ bool MyMeetingWindowController::closeSheetByReturnCode(qint64 code) {
     if (m_currentSheetInstance || (m_showMode & Sheet)) {
         // The binder may be inside its own begin call (the modal loop): it
         // goes on the next turn of the event loop.
-        QNMeetingShowBinder* binder = m_currentSheetInstance.release();
+        std::shared_ptr<QNMeetingShowBinder> binder(m_currentSheetInstance.release());
         if (binder) {
             binder->closeSheetWindowController(code);
-            nk::MainDispatcher::post([binder]() { delete binder; });
+            // The closure owns it, so it goes even when the event is dropped at exit.
+            nk::MainDispatcher::post([binder]() mutable { binder.reset(); });
         }
         m_showMode &= ~qint64(Sheet);
         m_modalForWindow = nullptr;

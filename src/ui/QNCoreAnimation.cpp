@@ -3,6 +3,7 @@
 #include "platform/MainDispatcher.h"
 #include "ui/QNFrameWidget.h"
 
+#include <QCoreApplication>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 
@@ -15,7 +16,9 @@ int g_durationMs = 0;
 
 void QNCoreAnimation::runAnimationWithDuration(double seconds, const std::function<void()>& changes,
                                                const std::function<void()>& completion) {
-    auto* group = new QParallelAnimationGroup();
+    // Owned by the application until it finishes, so a fade still running at
+    // exit goes with the application instead of leaking.
+    auto* group = new QParallelAnimationGroup(QCoreApplication::instance());
     QParallelAnimationGroup* outer = g_group;
     const int outerDuration = g_durationMs;
     g_group = group;
