@@ -3,7 +3,7 @@
 // configuration file in the user's runtime folder (nk::xdg::runtimeFolder),
 // naming the service's pid, the host to connect to and every port it listens
 // on by role ("relay", ...). The service writes it once it listens and
-// removes it when it ends; a record whose pid no longer runs is ignored, so
+// removes it when it ends; a record whose pid is not running is ignored, so
 // a service that was killed leaves nothing that misleads. Commands that talk
 // to the running service (--launch-code, --status) read it.
 

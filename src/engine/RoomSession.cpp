@@ -305,7 +305,7 @@ void RoomSession::onRefused(const QJsonObject& m) {
     // The event interfaces have no error event: a refusal is the engine's own business.
     EngineLog::write(EngineLog::Warning, QStringLiteral("the relay refused %1: %2")
                                              .arg(m.value(QLatin1String("request")).toString(), m.value(QLatin1String("reason")).toString()));
-    // The relay will not take me back (a name ejected meanwhile, a code no longer valid).
+    // The relay will not take me back (a name ejected meanwhile, a code that has expired).
     if (resuming() && m.value(QLatin1String("fatal")).toBool()) {
         giveUp(LEAVE_TIMEOUT);
         return;

@@ -174,7 +174,7 @@ TEST_F(CenterConnectionTest, SelfLeaveResetsClearsTheDelegatesAndAnnouncesItOnce
               (QStringList{"didSelfLeaveBroadcastFor(3)", "installDelegates(none)", "keepAwake(0)", "stopCameraPreview",
                            "post(notification.clearmyself.broadcast.leave {})"}))
         << lines(journal);
-    // A late event no longer reaches the dispatch; another leave path cleans nothing twice.
+    // After the leave, a late event does not reach the dispatch and another leave path cleans nothing twice.
     engine()->roomSink->OnRoomReconnecting();
     center->didReceiveSelfLeaveBroadcastFor(2);
     EXPECT_EQ(journal.matching(QStringLiteral("post(notification.clearmyself")).size(), 1);

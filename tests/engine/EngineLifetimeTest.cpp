@@ -112,7 +112,7 @@ TEST(EngineLifetime, RemovedAndClearedAnnotationsStayAliveUntilTheirDocumentClos
     ASSERT_TRUE(engine->DocRemoveAnnotation(doc->id(), page, removed));
     ASSERT_TRUE(alice.waitFor("OnDocRemoveAnno", {{"anno", removedId}}));
     EXPECT_EQ(removed->id(), removedId) << "the removed record is still the client's to read";
-    EXPECT_TRUE(doc->queryByPageIdx(page)->getAnnos()->size() == 1) << "but no longer on its page";
+    EXPECT_TRUE(doc->queryByPageIdx(page)->getAnnos()->size() == 1) << "but it is off its page";
 
     const qint64 clearedId = cleared->id();
     ASSERT_TRUE(engine->DocRemoveAllAnnotation(doc->id(), page));
@@ -144,7 +144,7 @@ TEST(EngineLifetime, ARefusedDocumentClosesAndARefusedAnnotationGoes) {
     const uint32_t refusedId = refused->id();
     EXPECT_TRUE(alice.waitFor("OnDocClosed", {{"doc", qint64(refusedId)}})) << alice.lines().join('\n').toStdString();
     EXPECT_EQ(alice.count("OnDocOpened", {{"doc", qint64(refusedId)}}), 0);
-    EXPECT_FALSE(engine->DocGotoPage(refusedId, 1, false)) << "the engine no longer has it";
+    EXPECT_FALSE(engine->DocGotoPage(refusedId, 1, false)) << "the engine holds no such document";
     EXPECT_EQ(alice.count("OnDocClosed", {{"doc", qint64(kept->id())}}), 0);
 
     const uint32_t page = kept->pages().front()->id();
