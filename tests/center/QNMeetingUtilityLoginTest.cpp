@@ -1,3 +1,4 @@
+#include "QuickLoginOutcome.h"
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
@@ -14,13 +15,7 @@ using nk::test::HttpExchange;
 
 namespace {
 
-// What one quick login reported.
-struct Outcome {
-    int calls = 0;
-    QString kind;  // "success", "error" or "failure"
-    QVariantMap answer;
-    qint64 code = 0;
-};
+using Outcome = nk::test::QuickLoginOutcome;
 
 class QuickLoginTest : public ::testing::Test {
 protected:
@@ -49,23 +44,7 @@ protected:
     }
 
     static bool start(Outcome& o, const QString& name = "Guest", const QString& password = "123456") {
-        return QNMeetingUtility::sharedUtility().recontentLoginOperation(
-            QNMeetingUtility::kClientTypeCheck, name, password,
-            [&o](auto, const QVariantMap& answer) {
-                ++o.calls;
-                o.kind = "success";
-                o.answer = answer;
-            },
-            [&o](auto, const QVariantMap& answer, qint64 code) {
-                ++o.calls;
-                o.kind = "error";
-                o.answer = answer;
-                o.code = code;
-            },
-            [&o](auto, const QString&) {
-                ++o.calls;
-                o.kind = "failure";
-            });
+        return nk::test::startQuickLogin(o, QNMeetingUtility::kClientTypeCheck, name, password);
     }
 
     static Outcome run() {

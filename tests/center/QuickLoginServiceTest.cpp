@@ -2,6 +2,7 @@
 // loopback: the service's own CA is trusted in addition to the system's.
 
 #include "EngineParticipant.h"
+#include "QuickLoginOutcome.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
 #include "center/CenterDefaultsKeys.h"
@@ -14,32 +15,11 @@
 
 namespace {
 
-struct Outcome {
-    int calls = 0;
-    QString kind;
-    QVariantMap answer;
-    qint64 code = 0;
-};
+using Outcome = nk::test::QuickLoginOutcome;
 
 Outcome quickLogin(const QString& name, const QString& password) {
     Outcome o;
-    const bool started = QNMeetingUtility::sharedUtility().recontentLoginOperation(
-        QNMeetingUtility::kClientTypeJoin, name, password,
-        [&o](auto, const QVariantMap& answer) {
-            ++o.calls;
-            o.kind = "success";
-            o.answer = answer;
-        },
-        [&o](auto, const QVariantMap& answer, qint64 code) {
-            ++o.calls;
-            o.kind = "error";
-            o.answer = answer;
-            o.code = code;
-        },
-        [&o](auto, const QString&) {
-            ++o.calls;
-            o.kind = "failure";
-        });
+    const bool started = nk::test::startQuickLogin(o, QNMeetingUtility::kClientTypeJoin, name, password);
     EXPECT_TRUE(started);
     EXPECT_TRUE(nk::test::waitFor([&] { return o.calls > 0; }, 20000));
     return o;
