@@ -12,8 +12,7 @@ meetingd="$build/server/netkorvel-meetingd"
 client="$build/src/app/netkorvel"
 
 # netkorvel:// links open this build's client: a desktop entry of the user's
-# own, registered as the handler of the scheme. A link opened while a client
-# runs is handed to that copy, and the new one quits.
+# own, registered as the handler of the scheme.
 apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$apps"
 cat >"$apps/netkorvel.desktop" <<EOF
