@@ -12,6 +12,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/SingleCopyLock.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNNetworkReachability.h"
@@ -62,9 +63,12 @@ QString QNAppDelegate::stringWithEnvironmentKey(const QString& key) {
 bool QNAppDelegate::applicationDidFinishLaunching() {
     QNScreenSaverHelper::sharedInstance();
     NSAppDelegate = this;
-    // Links forwarded by a later copy are taken from the start.
-    QNMeetingDelegate::sharedInstance()->urlSchemes().installAppleEventManagerURLSchemes();
     QNMeetingManager::sharedInstance();
+    // The prompt about a copy that does not answer stands over the login window.
+    registerLoginWindowController();
+    if (!killRunningZombiesProcessIfExistsAtBefore()) return false;
+    // Links and front requests of later copies are taken from here on.
+    listenForLaterCopies();
     VLDiagnosisInfo::shareInstance();
     VLDiagnosisInfo::redirectNSlogToDocumentFolder();
     nk::log::write(QStringLiteral("[app] applicationDidFinishLaunching"));
@@ -77,7 +81,6 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
-    registerLoginWindowController();
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     dispatch->chatWindowController();
     dispatch->meetingWindowController = dispatch->mainMeetingWindowController();

@@ -9,10 +9,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "app/QNLoginWindowController.h"
+
+namespace nk {
+class SingleCopyLock;
+}
 
 class QNAppDelegate : public QObject {
     Q_OBJECT
@@ -55,9 +61,49 @@ public:
     // Called for lastWindowClosed: quits when the decisions allow it.
     void lastWindowClosed();
 
+    // ---- single copy ----
+    // One copy runs: the first takes the single-copy lock and keeps it. A
+    // later copy hands its launch link to the running one, or brings it to
+    // the front when it shows a window; otherwise it asks over the login
+    // window whether to kill the running copy ("关闭运行程序": killed, this
+    // copy takes the lock and goes on) or not ("取消": this copy ends);
+    // Escape lets both run. True: start-up goes on; false: this copy ends.
+    // The argument is not read.
+    bool killRunningZombiesProcessIfExistsAtBefore(QObject* unused = nullptr);
+    static QString bundleIdentifier();
+    static QString bundleVersion();
+    // From /proc: "pid", "ParentPID", "UserID", "CFBundleName" (the process
+    // name), "BundlePath" and "CFBundleExecutable" (the executable's path and
+    // file name, when readable), "CFBundleIdentifier" (for a process of this
+    // executable); empty for id 0 and a process that is gone.
+    static QVariantMap GetProcessInformationFromPID(qint32 pid);
+    // This process: any window shown. Another: the running copy's answer
+    // over the local link, when that copy is `pid`. False below 1.
+    bool hasVisibleWindowFromPID(qint32 pid);
+    // -1 for id 0; -2 when there is no such process or the running copy,
+    // when it is `pid`, did not take the request; 0 once it took it (for
+    // this process: once its window came to the front).
+    qint16 SetFrontProcessFrontWindowFromPID(qint32 pid);
+    // Kills the running copy `pid` (the lock's holder, of this user, running
+    // this executable; ids below 1 are ignored), then pauses 5 ms.
+    void killProcessByProcessNumber(qint32 pid);
+    // Every process's information, keyed by its "pid" as text; empty when
+    // /proc shows none.
+    static QVariantMap launchProcessInformations();
+    // The summary records ("NSApplicationName", "NSApplicationPath",
+    // "NSApplicationBundleIdentifier", "NSApplicationProcessIdentifier") of
+    // the processes with `identifier`, keyed the same way; empty for an empty
+    // identifier.
+    static QVariantMap launchProcessInformations(const QString& identifier);
+
 private:
+    // The prompt's answer code: -1000 kill, -1001 quit, anything else both run.
+    qint64 askToCloseRunningCopy(const QString& name);
+    void listenForLaterCopies();
+
     QNLocalDataStore m_dataStore;
     nk::UserNotifications m_notifications;
+    std::unique_ptr<nk::SingleCopyLock> m_singleCopy;
 };
 
 // The application delegate once start-up has begun; null before.

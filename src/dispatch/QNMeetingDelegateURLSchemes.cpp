@@ -91,9 +91,15 @@ void QNMeetingDelegateURLSchemes::checkAppleEventManagerURLSchemes(const QString
         actionAppleEventManagerURLSchemes(code);
         return;
     }
-    if (arguments.size() < 2 || !arguments.constLast().startsWith(QLatin1String(kScheme))) return;
-    nk::log::write(QStringLiteral("arguments param: %1").arg(maskedLaunchText(arguments.constLast())));
-    actionAppleEventManagerURLSchemes(launchCodeOfURL(arguments.constLast()));
+    const QString link = launchLinkOfArguments(arguments);
+    if (link.isEmpty()) return;
+    nk::log::write(QStringLiteral("arguments param: %1").arg(maskedLaunchText(link)));
+    actionAppleEventManagerURLSchemes(launchCodeOfURL(link));
+}
+
+QString QNMeetingDelegateURLSchemes::launchLinkOfArguments(const QStringList& arguments) {
+    if (arguments.size() < 2 || !arguments.constLast().startsWith(QLatin1String(kScheme))) return QString();
+    return arguments.constLast();
 }
 
 void QNMeetingDelegateURLSchemes::actionAppleEventManagerURLSchemes(const QString& code) {

@@ -51,6 +51,9 @@ public:
     // where it is found; empty when none is. Blocks up to 3 s on xdg-mime.
     QString myAppleEventManagerURLSchemes();
 
+    // The launch link a process was started with: its last argument when
+    // that begins with "netkorvel://"; empty otherwise.
+    static QString launchLinkOfArguments(const QStringList& arguments);
     // The text after the last "//", or the whole text without one.
     static QString launchCodeOfURL(const QString& url);
     // A log line's form of a launch link or code: the scheme kept, the

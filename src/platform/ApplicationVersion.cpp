@@ -11,6 +11,8 @@ QString applicationVersion() {
     return given.isEmpty() ? QStringLiteral(NETKORVEL_VERSION) : given;
 }
 
+QString applicationIdentifier() { return QStringLiteral("com.moravend.parlonosx"); }
+
 QString userAgent() {
     QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (executable.isEmpty()) executable = QCoreApplication::applicationName();

@@ -13,12 +13,17 @@
 namespace nk {
 namespace {
 
-std::optional<uid_t> peerUid(qintptr fd) {
+std::optional<struct ucred> peerCredentials(qintptr fd) {
     struct ucred cred {};
     socklen_t length = sizeof cred;
     if (fd < 0 || ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred)
         return std::nullopt;
-    return cred.uid;
+    return cred;
+}
+
+std::optional<uid_t> peerUid(qintptr fd) {
+    const std::optional<struct ucred> cred = peerCredentials(fd);
+    return cred ? std::optional<uid_t>(cred->uid) : std::nullopt;
 }
 
 bool isThisUser(qintptr fd) {
@@ -29,6 +34,11 @@ bool isThisUser(qintptr fd) {
 QString pathOrDefault(const QString& path) { return path.isEmpty() ? LocalLinkServer::defaultSocketPath() : path; }
 
 }  // namespace
+
+struct LocalLinkServer::Private {
+    QLocalServer server;
+    std::function<bool()> hasVisibleWindow;
+};
 
 // One accepted peer: reads its lines, answers each.
 class LocalLinkServer::Connection : public QObject {
@@ -63,11 +73,13 @@ private:
             m_socket->write("error malformed\n");
             return;
         }
-        m_socket->write("ok\n");
-        m_socket->flush();
-        // The handlers may run modal loops; the answer has gone out first.
         QPointer<LocalLinkServer> server = m_server;
         if (!server) return;
+        const bool noWindow = message->kind == LocalLinkMessage::Kind::Ping && server->d->hasVisibleWindow &&
+                              !server->d->hasVisibleWindow();
+        m_socket->write(noWindow ? "ok no-window\n" : "ok\n");
+        m_socket->flush();
+        // The handlers may run modal loops; the answer has gone out first.
         if (message->kind == LocalLinkMessage::Kind::Link) emit server->linkReceived(message->link);
         else if (message->kind == LocalLinkMessage::Kind::Raise) emit server->raiseRequested();
     }
@@ -75,10 +87,6 @@ private:
     QLocalSocket* m_socket;
     LocalLinkServer* m_server;
     QByteArray m_buffer;
-};
-
-struct LocalLinkServer::Private {
-    QLocalServer server;
 };
 
 QString LocalLinkServer::defaultSocketPath() {
@@ -127,10 +135,12 @@ void LocalLinkServer::close() {
 
 bool LocalLinkServer::isListening() const { return d->server.isListening(); }
 QString LocalLinkServer::socketPath() const { return d->server.fullServerName(); }
+void LocalLinkServer::setHasVisibleWindow(std::function<bool()> query) { d->hasVisibleWindow = std::move(query); }
 
 namespace LocalLinkClient {
 
-Answer send(const LocalLinkMessage& message, const QString& requested, int timeoutMs) {
+Answer send(const LocalLinkMessage& message, const QString& requested, int timeoutMs, qint64* peerPid) {
+    if (peerPid) *peerPid = 0;
     const QByteArray line = message.encode();
     if (line.isEmpty()) return Answer::Refused;
     const QString path = pathOrDefault(requested);
@@ -143,23 +153,31 @@ Answer send(const LocalLinkMessage& message, const QString& requested, int timeo
                    ? Answer::NoRunningCopy
                    : Answer::Refused;
     }
-    if (!isThisUser(socket.socketDescriptor())) {
+    const std::optional<struct ucred> peer = peerCredentials(socket.socketDescriptor());
+    if (!peer || peer->uid != ::getuid()) {
         nk::log::write(QStringLiteral("local link: the listening peer is another user; nothing sent"));
         return Answer::Refused;
     }
+    if (peerPid) *peerPid = peer->pid;
     socket.write(line);
     if (!socket.waitForBytesWritten(timeoutMs)) return Answer::Refused;
     QByteArray reply;
     while (!reply.contains('\n') && reply.size() < 256 && socket.waitForReadyRead(timeoutMs)) reply += socket.readAll();
     socket.disconnectFromServer();
-    return reply.startsWith("ok\n") ? Answer::Delivered : Answer::Refused;
+    if (reply.startsWith("ok\n")) return Answer::Delivered;
+    if (message.kind == LocalLinkMessage::Kind::Ping && reply.startsWith("ok no-window\n")) return Answer::NoWindow;
+    return Answer::Refused;
 }
 
 Answer forwardLink(const QString& link, const QString& path, int timeoutMs) {
     return send({LocalLinkMessage::Kind::Link, link}, path, timeoutMs);
 }
-Answer ping(const QString& path, int timeoutMs) { return send({LocalLinkMessage::Kind::Ping, {}}, path, timeoutMs); }
-Answer raise(const QString& path, int timeoutMs) { return send({LocalLinkMessage::Kind::Raise, {}}, path, timeoutMs); }
+Answer ping(const QString& path, int timeoutMs, qint64* peerPid) {
+    return send({LocalLinkMessage::Kind::Ping, {}}, path, timeoutMs, peerPid);
+}
+Answer raise(const QString& path, int timeoutMs, qint64* peerPid) {
+    return send({LocalLinkMessage::Kind::Raise, {}}, path, timeoutMs, peerPid);
+}
 
 }  // namespace LocalLinkClient
 }  // namespace nk

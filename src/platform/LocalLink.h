@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace nk {
@@ -33,6 +34,9 @@ public:
     void close();
     bool isListening() const;
     QString socketPath() const;
+    // Asked for each ping: whether this copy shows a window. Without one a
+    // ping is answered as by a copy that does.
+    void setHasVisibleWindow(std::function<bool()> query);
 
 signals:
     void linkReceived(const QString& link);
@@ -48,15 +52,19 @@ namespace LocalLinkClient {
 
 enum class Answer {
     Delivered,      // the running copy took the message
+    NoWindow,       // ping only: a copy runs but shows no window
     NoRunningCopy,  // nothing listens (or no runtime folder)
     Refused,        // a peer of another user, a refusal, or no answer in time
 };
 
-// `path` empty: LocalLinkServer::defaultSocketPath().
-Answer send(const LocalLinkMessage& message, const QString& path = QString(), int timeoutMs = 3000);
+// `path` empty: LocalLinkServer::defaultSocketPath(). `peerPid`, when
+// given, gets the process id of the listening peer (0 when none was
+// reached).
+Answer send(const LocalLinkMessage& message, const QString& path = QString(), int timeoutMs = 3000,
+            qint64* peerPid = nullptr);
 Answer forwardLink(const QString& link, const QString& path = QString(), int timeoutMs = 3000);
-Answer ping(const QString& path = QString(), int timeoutMs = 3000);
-Answer raise(const QString& path = QString(), int timeoutMs = 3000);
+Answer ping(const QString& path = QString(), int timeoutMs = 3000, qint64* peerPid = nullptr);
+Answer raise(const QString& path = QString(), int timeoutMs = 3000, qint64* peerPid = nullptr);
 
 }  // namespace LocalLinkClient
 

@@ -1,7 +1,8 @@
 #pragma once
 // The messages of the per-user local socket between copies of the client:
 // one line each way, "link <launch link>", "ping" or "raise" from the new
-// copy, "ok" or "error <reason>" from the running one. A line is at most
+// copy, "ok" or "error <reason>" from the running one, which answers a ping
+// with "ok no-window" while it shows no window. A line is at most
 // kMaxLine bytes and UTF-8; anything else is refused. Pure functions, no
 // threads.
 
