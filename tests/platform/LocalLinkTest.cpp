@@ -75,6 +75,12 @@ TEST(LocalLink, ASecondProcessForwardsItsLinkToTheRunningCopy) {
     EXPECT_EQ(probe("--ping"), 0);
     EXPECT_EQ(links, QStringList{"netkorvel://6170693d-75"});
     EXPECT_EQ(raises, 0);
+    // A ping tells whether the running copy shows a window.
+    bool shown = false;
+    server.setHasVisibleWindow([&shown] { return shown; });
+    EXPECT_EQ(probe("--ping"), 4);
+    shown = true;
+    EXPECT_EQ(probe("--ping"), 0);
 
     // A second server on the same socket stands back: a copy answers there.
     nk::LocalLinkServer second;

@@ -1,0 +1,205 @@
+// One copy of the client runs. Two real client processes under Xvfb: a later
+// copy brings the running one to the front, or hands it its launch link,
+// and ends. Then the prompt about a running copy that does not answer (a
+// stopped copy of this test binary, so that it runs the same executable),
+// answered here. The processes share this test's XDG folders and get a home
+// and a session bus address of their own.
+
+#include "TestSupport.h"
+#include "app/QNAppDelegate.h"
+#include "platform/LocalLink.h"
+#include "platform/ProcessInfo.h"
+#include "platform/SingleCopyLock.h"
+#include "platform/XdgFolders.h"
+#include "ui/QNMeetingAlertView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Answer = nk::LocalLinkClient::Answer;
+
+QProcessEnvironment privateEnvironment(const QTemporaryDir& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=%1/no-bus").arg(home.path()));
+    env.remove(QStringLiteral("launchCode"));
+    return env;
+}
+
+void startClient(QProcess& process, const QTemporaryDir& home, const QStringList& arguments = {}) {
+    process.setProcessEnvironment(privateEnvironment(home));
+    process.start(QStringLiteral(NK_CLIENT_PATH), arguments);
+}
+
+bool endsWithin(QProcess& process, int ms) {
+    return nk::test::waitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
+}
+
+void stop(QProcess& process) {
+    if (process.processId() > 0) ::kill(pid_t(process.processId()), SIGCONT);
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+// The running client, shared by the tests of the suite: it shows its login
+// window and writes its log, after start-up's redirection, to a file.
+class TwoClients : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_home = new QTemporaryDir;
+        s_first = new QProcess;
+        startClient(*s_first, *s_home);
+        ASSERT_TRUE(s_first->waitForStarted(10000));
+        ASSERT_TRUE(nk::test::waitFor([] { return nk::LocalLinkClient::ping(QString(), 1000) == Answer::Delivered; },
+                                      60000))
+            << "the first copy never answered with a window shown";
+        // The log file's path is the last line before the redirection.
+        const QByteArray early = s_first->readAllStandardError();
+        const qsizetype at = early.indexOf("appFileName :");
+        ASSERT_GE(at, 0);
+        *s_logPath = QString::fromUtf8(early.mid(at + 13, early.indexOf('\n', at) - at - 13)).trimmed();
+    }
+    static void TearDownTestSuite() {
+        stop(*s_first);
+        delete s_first;
+        delete s_home;
+    }
+    static bool firstLogged(const QString& line) {
+        return nk::test::waitFor(
+            [&] {
+                QFile log(*s_logPath);
+                return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(line);
+            },
+            15000);
+    }
+    // A later copy: it must end by itself with status 0, before its own
+    // start-up reached the log redirection or a window.
+    static void expectEndsAtOnce(const QStringList& arguments) {
+        QProcess second;
+        startClient(second, *s_home, arguments);
+        ASSERT_TRUE(second.waitForStarted(10000));
+        ASSERT_TRUE(endsWithin(second, 60000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        const QString output = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_FALSE(output.contains("applicationDidFinishLaunching")) << output.toStdString();
+        EXPECT_EQ(s_first->state(), QProcess::Running);
+    }
+
+    static inline QTemporaryDir* s_home = nullptr;
+    static inline QProcess* s_first = nullptr;
+    static inline std::unique_ptr<QString> s_logPath = std::make_unique<QString>();
+};
+
+TEST_F(TwoClients, ALaterCopyBringsTheRunningOneToTheFrontAndEnds) {
+    expectEndsAtOnce({});
+    EXPECT_TRUE(firstLogged("single copy: a later copy asked for the front"));
+}
+
+TEST_F(TwoClients, ALaterCopyWithALaunchLinkHandsItOverAndEnds) {
+    expectEndsAtOnce({QStringLiteral("netkorvel://6170693d-75")});
+    EXPECT_TRUE(firstLogged("handleURLEvent == netkorvel:// (23 chars)"));
+}
+
+// Started by the prompt tests only: holds the lock and the socket of the
+// runtime folder it is given until it is killed.
+TEST(SingleCopyHolder, HoldsTheLockAndTheSocketUntilKilled) {
+    const QString folder = qEnvironmentVariable("NK_HOLDER_RUNTIME");
+    if (folder.isEmpty()) GTEST_SKIP() << "a helper of the prompt tests";
+    nk::SingleCopyLock lock(folder + "/instance.lock");
+    ASSERT_TRUE(lock.tryLock());
+    nk::LocalLinkServer server;
+    ASSERT_TRUE(server.listen(folder + "/instance.socket"));
+    std::fputs("holding\n", stdout);
+    std::fflush(stdout);
+    nk::test::waitFor([] { return false; }, 600000);
+}
+
+// The live prompt, once shown.
+QNMeetingAlertView* openAlert() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            if (auto* view = w->findChild<QNMeetingAlertView*>()) return view;
+    return nullptr;
+}
+
+TEST(SingleCopyPrompt, ARunningCopyThatDoesNotAnswerIsKilledKeptOrLeftAsTheUserAnswers) {
+    struct Case {
+        const char* what;
+        std::function<void(QNMeetingAlertView*)> answer;
+        bool goesOn;
+        bool holderKilled;
+    };
+    const Case cases[] = {
+        {"关闭运行程序 (Return)", [](QNMeetingAlertView* v) { QTest::keyClick(v, Qt::Key_Return); }, true, true},
+        {"取消", [](QNMeetingAlertView* v) { v->alternateButtonDidPressed(nullptr); }, false, false},
+        {"Escape", [](QNMeetingAlertView* v) { QTest::keyClick(v, Qt::Key_Escape); }, true, false},
+    };
+    QNAppDelegate::registerLoginWindowController();
+    // The holders' own test folders, left behind by the kill, go with it.
+    const QTemporaryDir holderTemp;
+    for (const Case& c : cases) {
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NK_HOLDER_RUNTIME"), nk::xdg::runtimeFolder());
+        env.insert(QStringLiteral("TMPDIR"), holderTemp.path());
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=SingleCopyHolder.HoldsTheLockAndTheSocketUntilKilled")});
+        // Its test runner writes lines of its own first.
+        QByteArray output;
+        ASSERT_TRUE(nk::test::waitFor(
+            [&] {
+                output += holder.readAllStandardOutput();
+                return output.contains("holding\n");
+            },
+            30000))
+            << c.what;
+        ::kill(pid_t(holder.processId()), SIGSTOP);
+
+        QStringList texts;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QNMeetingAlertView* view = openAlert();
+            if (!view) return;
+            poll.stop();
+            texts = {view->strMessage, view->strInformative, view->strDefault, view->strAlternate};
+            c.answer(view);
+        });
+        poll.start();
+        bool goesOn = false;
+        {
+            QNAppDelegate delegate;
+            goesOn = delegate.killRunningZombiesProcessIfExistsAtBefore();
+            nk::SingleCopyLock probe;
+            EXPECT_FALSE(probe.tryLock()) << c.what;
+            EXPECT_EQ(probe.holderPid(), c.holderKilled ? QCoreApplication::applicationPid() : holder.processId())
+                << c.what;
+        }
+        EXPECT_EQ(goesOn, c.goesOn) << c.what;
+        ASSERT_EQ(texts.size(), 4) << c.what;
+        EXPECT_EQ(texts[0], "运行提示");
+        EXPECT_EQ(texts[1], QGuiApplication::applicationDisplayName() + " 正在运行，是否关闭已经运行的程序？");
+        EXPECT_EQ(texts[2], "关闭运行程序");
+        EXPECT_EQ(texts[3], "取消");
+        if (c.holderKilled) {
+            ASSERT_TRUE(endsWithin(holder, 10000)) << c.what;
+            EXPECT_EQ(holder.exitStatus(), QProcess::CrashExit) << c.what;
+        } else {
+            EXPECT_TRUE(nk::process::isRunning(holder.processId())) << c.what;
+        }
+        stop(holder);
+    }
+}
+
+}  // namespace
