@@ -35,12 +35,13 @@ bool showsAWindow() {
 }
 
 // A ping to the running copy; one still starting gets until the time-out to
-// listen.
+// listen and show its window.
 Answer pingRunningCopy(qint64* peerPid) {
     const QDeadlineTimer deadline(kAnswerMs);
     for (;;) {
-        const Answer answer = nk::LocalLinkClient::ping(QString(), int(std::max<qint64>(deadline.remainingTime(), 1)), peerPid);
-        if (answer != Answer::NoRunningCopy || deadline.hasExpired()) return answer;
+        const int remaining = int(std::max<qint64>(deadline.remainingTime(), 1));
+        const Answer answer = nk::LocalLinkClient::ping(QString(), remaining, peerPid);
+        if (answer == Answer::Delivered || answer == Answer::Refused || deadline.hasExpired()) return answer;
         QThread::msleep(100);
     }
 }

@@ -50,54 +50,52 @@ void stop(QProcess& process) {
     process.waitForFinished(5000);
 }
 
-// The running client, shared by the tests of the suite: it shows its login
-// window and writes its log, after start-up's redirection, to a file.
+// The running client: it shows its login window and writes its log, after
+// start-up's redirection, to a file.
 class TwoClients : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_home = new QTemporaryDir;
-        s_first = new QProcess;
-        startClient(*s_first, *s_home);
-        ASSERT_TRUE(s_first->waitForStarted(10000));
+    void SetUp() override {
+        startClient(m_first, m_home);
+        ASSERT_TRUE(m_first.waitForStarted(10000));
         ASSERT_TRUE(nk::test::waitFor([] { return nk::LocalLinkClient::ping(QString(), 1000) == Answer::Delivered; },
                                       60000))
             << "the first copy never answered with a window shown";
         // The log file's path is the last line before the redirection.
-        const QByteArray early = s_first->readAllStandardError();
-        const qsizetype at = early.indexOf("appFileName :");
-        ASSERT_GE(at, 0);
-        *s_logPath = QString::fromUtf8(early.mid(at + 13, early.indexOf('\n', at) - at - 13)).trimmed();
+        QByteArray early;
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            early += m_first.readAllStandardError();
+            return early.contains("appFileName :") && early.indexOf('\n', early.indexOf("appFileName :")) > 0;
+        }));
+        const qsizetype at = early.indexOf("appFileName :") + 13;
+        m_logPath = QString::fromUtf8(early.mid(at, early.indexOf('\n', at) - at)).trimmed();
     }
-    static void TearDownTestSuite() {
-        stop(*s_first);
-        delete s_first;
-        delete s_home;
-    }
-    static bool firstLogged(const QString& line) {
+    void TearDown() override { stop(m_first); }
+
+    bool firstLogged(const QString& line) {
         return nk::test::waitFor(
             [&] {
-                QFile log(*s_logPath);
+                QFile log(m_logPath);
                 return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(line);
             },
             15000);
     }
     // A later copy: it must end by itself with status 0, before its own
     // start-up reached the log redirection or a window.
-    static void expectEndsAtOnce(const QStringList& arguments) {
+    void expectEndsAtOnce(const QStringList& arguments) {
         QProcess second;
-        startClient(second, *s_home, arguments);
+        startClient(second, m_home, arguments);
         ASSERT_TRUE(second.waitForStarted(10000));
         ASSERT_TRUE(endsWithin(second, 60000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
         const QString output = QString::fromUtf8(second.readAllStandardError());
         EXPECT_FALSE(output.contains("applicationDidFinishLaunching")) << output.toStdString();
-        EXPECT_EQ(s_first->state(), QProcess::Running);
+        EXPECT_EQ(m_first.state(), QProcess::Running);
     }
 
-    static inline QTemporaryDir* s_home = nullptr;
-    static inline QProcess* s_first = nullptr;
-    static inline std::unique_ptr<QString> s_logPath = std::make_unique<QString>();
+    QTemporaryDir m_home;
+    QProcess m_first;
+    QString m_logPath;
 };
 
 TEST_F(TwoClients, ALaterCopyBringsTheRunningOneToTheFrontAndEnds) {
