@@ -111,9 +111,9 @@ QVariantMap QNAppDelegate::launchProcessInformations(const QString& identifier) 
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
         const QVariantMap info = it.value().toMap();
         if (info.value(QStringLiteral("CFBundleIdentifier")).toString() != identifier) continue;
+        const QVariant pid = info.contains(QStringLiteral("pid")) ? info.value(QStringLiteral("pid")) : QVariant(it.key());
         QVariantMap summary{{QStringLiteral("NSApplicationBundleIdentifier"), identifier},
-                            {QStringLiteral("NSApplicationProcessIdentifier"),
-                             info.contains(QStringLiteral("pid")) ? info.value(QStringLiteral("pid")) : QVariant(it.key())}};
+                            {QStringLiteral("NSApplicationProcessIdentifier"), pid}};
         if (info.contains(QStringLiteral("CFBundleName")))
             summary.insert(QStringLiteral("NSApplicationName"), info.value(QStringLiteral("CFBundleName")));
         if (info.contains(QStringLiteral("BundlePath")))
@@ -131,7 +131,8 @@ qint64 QNAppDelegate::askToCloseRunningCopy(const QString& name) {
     else
         dispatch->loginBaseWindowController();
     showLoginWindowViewController();
-    QWidget* parent = inMeeting ? meetingWindow() : dispatch->windowForKey(QStringLiteral("MyLoginWindowControllerKey"));
+    QWidget* parent =
+        inMeeting ? meetingWindow() : dispatch->windowForKey(QStringLiteral("MyLoginWindowControllerKey"));
     qint64 code = 0;
     dispatch->showWindowAlertSheetMessage(
         QStringLiteral("运行提示"), std::nullopt, QStringLiteral("%1 正在运行，是否关闭已经运行的程序？").arg(name),

@@ -29,7 +29,8 @@ bool SingleCopyLock::tryLock() {
     if (m_lock->isLocked()) return true;
     if (m_lock->tryLock(0)) return true;
     if (m_lock->error() != QLockFile::LockFailedError)
-        nk::log::write(QStringLiteral("single copy: cannot take the lock %1 (error %2)").arg(m_path).arg(m_lock->error()));
+        nk::log::write(
+            QStringLiteral("single copy: cannot take the lock %1 (error %2)").arg(m_path).arg(m_lock->error()));
     return false;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,36 @@ TEST_F(TwoClients, ALaterCopyBringsTheRunningOneToTheFrontAndEnds) {
 TEST_F(TwoClients, ALaterCopyWithALaunchLinkHandsItOverAndEnds) {
     expectEndsAtOnce({QStringLiteral("netkorvel://6170693d-75")});
     EXPECT_TRUE(firstLogged("handleURLEvent == netkorvel:// (23 chars)"));
+}
+
+// The process operations on this process, on id 0 and on a process that
+// ended.
+TEST(SingleCopyProcesses, AnswerFromProcForThisProcessAndNothingForNone) {
+    const qint32 self = qint32(QCoreApplication::applicationPid());
+    const QVariantMap info = QNAppDelegate::GetProcessInformationFromPID(self);
+    EXPECT_EQ(info.value("pid").toLongLong(), self);
+    EXPECT_EQ(info.value("CFBundleExecutable").toString(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(info.value("CFBundleIdentifier").toString(), QNAppDelegate::bundleIdentifier());
+    const QVariantMap mine = QNAppDelegate::launchProcessInformations(QNAppDelegate::bundleIdentifier());
+    ASSERT_TRUE(mine.contains(QString::number(self)));
+    const QVariantMap summary = mine.value(QString::number(self)).toMap();
+    EXPECT_EQ(summary.value("NSApplicationPath").toString(), nk::process::ownExecutablePath());
+    EXPECT_EQ(summary.value("NSApplicationProcessIdentifier").toLongLong(), self);
+    EXPECT_TRUE(QNAppDelegate::launchProcessInformations().contains(QString::number(self)));
+    EXPECT_TRUE(QNAppDelegate::launchProcessInformations(QString()).isEmpty());
+
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+    ASSERT_TRUE(ended.waitForStarted(5000));
+    const qint32 gone = qint32(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    ASSERT_GT(gone, 1);
+    QNAppDelegate delegate;
+    EXPECT_TRUE(QNAppDelegate::GetProcessInformationFromPID(0).isEmpty());
+    EXPECT_TRUE(QNAppDelegate::GetProcessInformationFromPID(gone).isEmpty());
+    EXPECT_FALSE(delegate.hasVisibleWindowFromPID(0));
+    EXPECT_EQ(delegate.SetFrontProcessFrontWindowFromPID(0), -1);
+    EXPECT_EQ(delegate.SetFrontProcessFrontWindowFromPID(gone), -2);
 }
 
 // Started by the prompt tests only: holds the lock and the socket of the

@@ -23,8 +23,8 @@ TEST(ProcessInfo, ParsesTheStatusFieldsItReadsAndRefusesARecordWithoutNameOrPid)
     EXPECT_EQ(status->parentPid, 17);
     EXPECT_EQ(status->uid, 1000u);
     EXPECT_EQ(status->state, 'S');
-    for (const QByteArray text : {QByteArray("Pid:\t12\n"), QByteArray("Name:\tx\n"), QByteArray("Name:\tx\nPid:\t-3\n"),
-                                  QByteArray("Name:\tx\nPid:\tabc\n"), QByteArray()})
+    const QByteArray refused[] = {"Pid:\t12\n", "Name:\tx\n", "Name:\tx\nPid:\t-3\n", "Name:\tx\nPid:\tabc\n", ""};
+    for (const QByteArray& text : refused)
         EXPECT_FALSE(nk::process::parseStatus(text)) << text.toStdString();
     // This process as /proc shows it.
     const auto own = nk::process::status(QCoreApplication::applicationPid());
@@ -44,9 +44,10 @@ TEST(ProcessInfo, KillsACopyOnlyWhenEveryCheckHolds) {
     const QString sleepExe = nk::process::executablePath(pid);
     ASSERT_FALSE(sleepExe.isEmpty());
     QProcess gone;
-    gone.start(QStringLiteral("true"));
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+    ASSERT_TRUE(gone.waitForStarted(5000));
+    const qint64 gonePid = gone.processId();
     ASSERT_TRUE(gone.waitForFinished(5000));
-    const qint64 gonePid = gone.processId() > 0 ? gone.processId() : 999999999;
 
     struct Case {
         const char* what;
