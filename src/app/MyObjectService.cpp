@@ -104,27 +104,19 @@ int MyObjectService::isServiceNameIsUSBDevice() const {
     return !name.isEmpty() && products->contains(name) ? 1 : 0;
 }
 
-QString MyObjectService::mObjectClass() const {
+QString MyObjectService::locked(const QString& field) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_objectClass;
+    return field;
 }
-void MyObjectService::setMObjectClass(const QString& value) {
+
+void MyObjectService::store(QString& field, const QString& value) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_objectClass = value;
+    field = value;
 }
-QString MyObjectService::mObjectName() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_objectName;
-}
-void MyObjectService::setMObjectName(const QString& value) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_objectName = value;
-}
-QString MyObjectService::mObjectPath() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_objectPath;
-}
-void MyObjectService::setMObjectPath(const QString& value) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_objectPath = value;
-}
+
+QString MyObjectService::mObjectClass() const { return locked(m_objectClass); }
+void MyObjectService::setMObjectClass(const QString& value) { store(m_objectClass, value); }
+QString MyObjectService::mObjectName() const { return locked(m_objectName); }
+void MyObjectService::setMObjectName(const QString& value) { store(m_objectName, value); }
+QString MyObjectService::mObjectPath() const { return locked(m_objectPath); }
+void MyObjectService::setMObjectPath(const QString& value) { store(m_objectPath, value); }

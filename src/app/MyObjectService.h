@@ -54,6 +54,9 @@ public:
 
 private:
     QString entryPath() const;
+    // The string properties under the wrapper's lock.
+    QString locked(const QString& field) const;
+    void store(QString& field, const QString& value);
 
     const quint32 m_objectID;
     mutable std::mutex m_mutex;

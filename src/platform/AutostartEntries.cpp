@@ -151,6 +151,12 @@ QString quotedExec(const QString& program) {
     return out;
 }
 
+QByteArray entryText(const QString& program, const QString& name) {
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
+        .arg(escapeString(name), escapeString(quotedExec(program)))
+        .toUtf8();
+}
+
 QString folder() { return nk::xdg::genericConfigHome() + QStringLiteral("/autostart"); }
 
 QStringList entriesRunning(const QString& program) {
@@ -179,9 +185,7 @@ bool addEntry(const QString& program, const QString& name) {
         nk::log::write(QStringLiteral("[autostart] cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
-                             .arg(escapeString(name), escapeString(quotedExec(program)));
-    file.write(text.toUtf8());
+    file.write(entryText(program, name));
     if (!file.commit()) {
         nk::log::write(QStringLiteral("[autostart] cannot write %1: %2").arg(path, file.errorString()));
         return false;

@@ -29,6 +29,9 @@ QString execProgram(const QString& exec);
 // doubled; the string escapes are applied by the writer.
 QString quotedExec(const QString& program);
 
+// The text of an entry named `name` that runs `program`.
+QByteArray entryText(const QString& program, const QString& name);
+
 QString folder();  // $XDG_CONFIG_HOME/autostart
 
 // The files of the folder whose visible entries run `program`, in name order.
