@@ -84,16 +84,20 @@ void QNMeetingDelegateURLSchemes::checkAppleEventManagerURLSchemes(const QString
     installAppleEventManagerURLSchemes();
     myAppleEventManagerURLSchemes();
     // No launching event on this platform: a link that starts the client
-    // comes as its last argument.
+    // comes as a process argument.
     if (!firstURLSchemes.isEmpty()) {
         const QString code = launchCodeOfURL(firstURLSchemes);
         nk::log::write(QStringLiteral("current param: %1").arg(maskedLaunchText(code)));
         actionAppleEventManagerURLSchemes(code);
         return;
     }
-    if (arguments.size() < 2 || !arguments.constLast().startsWith(QLatin1String(kScheme))) return;
-    nk::log::write(QStringLiteral("arguments param: %1").arg(maskedLaunchText(arguments.constLast())));
-    actionAppleEventManagerURLSchemes(launchCodeOfURL(arguments.constLast()));
+    // A desktop entry's %u passes the link as the first argument; a caller
+    // may also put it last.
+    if (arguments.size() < 2) return;
+    const QString link = arguments.at(1).startsWith(QLatin1String(kScheme)) ? arguments.at(1) : arguments.constLast();
+    if (!link.startsWith(QLatin1String(kScheme))) return;
+    nk::log::write(QStringLiteral("arguments param: %1").arg(maskedLaunchText(link)));
+    actionAppleEventManagerURLSchemes(launchCodeOfURL(link));
 }
 
 void QNMeetingDelegateURLSchemes::actionAppleEventManagerURLSchemes(const QString& code) {

@@ -39,8 +39,9 @@ public:
 
     // A link received from the local link.
     void handleURLEvent(const QString& url);
-    // The last step of start-up: acts on firstURLSchemes, else on the last
-    // of `arguments` when it is a netkorvel:// link.
+    // The last step of start-up: acts on firstURLSchemes, else on the first
+    // argument after the program when it is a netkorvel:// link, else on the
+    // last one when it is.
     void checkAppleEventManagerURLSchemes(const QStringList& arguments);
     void actionAppleEventManagerURLSchemes(const QString& code);
     // Queues the decision; always answers false.

@@ -136,9 +136,12 @@ TEST_F(LoginWindowTest, FormPrefillsAndKeepsItsInputRules) {
         QString typed, kept;
     };
     const QString thirty(30, QChar(0x4E2D));
+    const QString twentyNine(29, QChar(0x4E2D));
     const Case cases[] = {
         {form()->userName(), thirty + QStringLiteral("x"), thirty},
         {form()->userName(), thirty, thirty},
+        // The cut never splits a surrogate pair: the emoji at 30-31 stays out.
+        {form()->userName(), twentyNine + QString::fromUtf8("😀"), twentyNine},
         {form()->userPassword(), QStringLiteral("12a34"), QStringLiteral("1234")},
         {form()->userPassword(), QStringLiteral("12345678901234567890"), QStringLiteral("123456789012345")},
         {form()->userPassword(), QStringLiteral("1234567890123456x"), QStringLiteral("123456789012345")},
