@@ -6,10 +6,10 @@
 // steps both joins share: the quick login under a one-shot 60 s request
 // timer, the check and decoding of its answer into the state center, the
 // engine connect under a one-shot 60 s watchdog, and the reports of the
-// engine's results. One helper per attempt; main thread. The owner keeps its login delegate alive while the
-// helper lives and drops the helper with deleteLater, also from inside a
-// delegate operation, so that the step reporting to it finishes (its status
-// text and alert still appear).
+// engine's results. One helper per attempt; main thread. The owner keeps its
+// login delegate alive while the helper lives and drops the helper with
+// deleteLater, also from inside a delegate operation, so that the step
+// reporting to it finishes (its status text and alert still appear).
 
 #include <QObject>
 #include <QPointer>
@@ -18,12 +18,11 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "bridge/VLExtraInitParam.h"
 #include "platform/HttpClient.h"
 #include "platform/NotificationCenter.h"
-
-#include <optional>
 
 class QAbstractButton;
 class QNLoginEventViewDelegate;
