@@ -49,9 +49,11 @@ bool QNApplicationConfig::isNotifUserHandup() const { return switchIsOn(nk::appk
 bool QNApplicationConfig::isNotifChatPublic() const { return switchIsOn(nk::appkeys::kNotifChatPublic); }
 bool QNApplicationConfig::isNotifChatPrivate() const { return switchIsOn(nk::appkeys::kNotifChatPrivate); }
 
-QFont QNApplicationConfig::chatInputFontOfSize(double pointSize) {
+QFont QNApplicationConfig::chatInputFontOfSize(double size) {
+    // A pixel size, as for the system font: the design's sizes are screen
+    // pixels at scale 1, and a point size would grow with the screen's dpi.
     QFont font(QStringLiteral("Helvetica"));
-    font.setPointSizeF(pointSize > 0 ? pointSize : 12.0);
+    font.setPixelSize(size > 0 ? qMax(1, qRound(size)) : 12);
     font.setBold(false);
     font.setItalic(false);
     return font;

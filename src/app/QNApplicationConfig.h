@@ -21,8 +21,9 @@ public:
     bool isNotifChatPrivate() const;
 
     // Helvetica (or the font the system maps it to), neither bold nor
-    // italic; 12 points unless the size is above 0.
-    static QFont chatInputFontOfSize(double pointSize);
+    // italic; the size is in pixels (rounded, at least 1), 12 unless the
+    // size is above 0.
+    static QFont chatInputFontOfSize(double size);
 
     // Resets the document tools' settings; nothing in the client calls it.
     void cleanAllParlonInfoWhenLogin(const QVariant& unused = QVariant());

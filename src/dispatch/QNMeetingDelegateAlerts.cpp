@@ -48,10 +48,10 @@ void QNMeetingDelegate::showWindowAlertSheetMessage(const QString& message, cons
     auto wrapper = [view, completion](qint64) {
         if (completion) completion(view ? view->responesCode : 0);
     };
-    if (isSheet)
-        alert->showSheetForWindow(parent, wrapper);
-    else
-        alert->showModalForWindow(parent, wrapper);
+    const bool shown =
+        isSheet ? alert->showSheetForWindow(parent, wrapper) : alert->showModalForWindow(parent, wrapper);
+    // An alert that could not be shown never closes by itself: it goes now.
+    if (!shown) alert->windowWillClose();
 }
 
 void QNMeetingDelegate::showWindowAlertSheetMessage(const QString& message, const QString& informative,

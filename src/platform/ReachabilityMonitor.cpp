@@ -9,8 +9,26 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace nk {
+
+namespace {
+
+// Queues of stopped monitors whose probe is still running. They end on
+// their own thread once the probe is done; until then they are held here,
+// so a process that exits first leaves them reachable rather than lost.
+struct DrainingQueues {
+    std::mutex lock;
+    std::vector<std::shared_ptr<SerialQueue>> queues;
+};
+
+DrainingQueues& drainingQueues() {
+    static auto* draining = new DrainingQueues;  // lives as long as the process
+    return *draining;
+}
+
+}  // namespace
 
 // Shared by the monitor and the closures on its queue. The queue's closures
 // hold it, so whichever lets go last frees it; that is the queue's own
@@ -158,7 +176,25 @@ void ReachabilityMonitor::stopNotifier() {
     if (core->probing) {
         // A probe may block for a while (host lookup): never wait for it.
         // The queue then ends on its own thread once the probe is done.
-        queue->async([teardown, queue] { teardown(); });
+        SerialQueue* draining = queue.get();
+        {
+            std::lock_guard<std::mutex> guard(drainingQueues().lock);
+            drainingQueues().queues.push_back(queue);
+        }
+        queue->async([teardown, draining] {
+            teardown();
+            std::shared_ptr<SerialQueue> last;
+            {
+                std::lock_guard<std::mutex> guard(drainingQueues().lock);
+                auto& queues = drainingQueues().queues;
+                for (auto it = queues.begin(); it != queues.end(); ++it) {
+                    if (it->get() != draining) continue;
+                    last = std::move(*it);
+                    queues.erase(it);
+                    break;
+                }
+            }
+        });
         return;
     }
     queue->async(teardown);

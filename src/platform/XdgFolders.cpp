@@ -33,6 +33,7 @@ QString stateHome() { return appFolder(base("XDG_STATE_HOME", ".local/state")); 
 QString logsFolder() { return stateHome() + QStringLiteral("/logs"); }
 QString genericCacheHome() { return base("XDG_CACHE_HOME", ".cache"); }
 QString genericDataHome() { return base("XDG_DATA_HOME", ".local/share"); }
+QString genericConfigHome() { return base("XDG_CONFIG_HOME", ".config"); }
 
 QString runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

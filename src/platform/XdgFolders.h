@@ -18,6 +18,7 @@ QString logsFolder();  // stateHome()/logs
 // for ~/Library/Caches and ~/Library (data).
 QString genericCacheHome();  // $XDG_CACHE_HOME, default ~/.cache
 QString genericDataHome();   // $XDG_DATA_HOME, default ~/.local/share
+QString genericConfigHome(); // $XDG_CONFIG_HOME, default ~/.config (autostart entries)
 
 // The program's folder for runtime files of this user (port records of
 // running services): $XDG_RUNTIME_DIR/netkorvel, or, without an absolute

@@ -21,4 +21,5 @@ public:
 
 private:
     QPointer<QWidget> m_contentView;
+    bool m_ownsContentView = false;
 };

@@ -65,10 +65,11 @@ TEST_F(ApplicationConfigTest, MovesOnlyTheOldDefaultServerAddress) {
     }
 }
 
-TEST_F(ApplicationConfigTest, ChatFontFallsBackToTwelvePointsAndResetWritesTheDocumentTools) {
-    for (double size : {0.0, -3.0}) EXPECT_DOUBLE_EQ(QNApplicationConfig::chatInputFontOfSize(size).pointSizeF(), 12.0);
+TEST_F(ApplicationConfigTest, ChatFontFallsBackToTwelvePixelsAndResetWritesTheDocumentTools) {
+    for (double size : {0.0, -3.0}) EXPECT_EQ(QNApplicationConfig::chatInputFontOfSize(size).pixelSize(), 12);
+    EXPECT_EQ(QNApplicationConfig::chatInputFontOfSize(0.3).pixelSize(), 1);
     const QFont font = QNApplicationConfig::chatInputFontOfSize(15);
-    EXPECT_DOUBLE_EQ(font.pointSizeF(), 15.0);
+    EXPECT_EQ(font.pixelSize(), 15);
     EXPECT_FALSE(font.bold());
     EXPECT_FALSE(font.italic());
 

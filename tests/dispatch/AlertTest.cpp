@@ -86,6 +86,8 @@ TEST_F(DispatchTest, AlertParentIsTheLoginWindowOutsideAMeeting) {
     dispatch->showMainWindowAlertModelMessage(QStringLiteral("温馨提示"), QStringLiteral("x"), {"确认"},
                                               [&called](qint64) { called = true; });
     EXPECT_FALSE(called) << "a refused presentation never calls the completion";
+    drain();
+    EXPECT_EQ(QNAlertWindowController::liveAlertCount(), 0) << "and leaves no alert behind";
     center->setMyUserID(7);
     EXPECT_EQ(dispatch->defualtModalWindow(), dispatch->mainMeetingWindowController()->window());
 }

@@ -93,6 +93,12 @@ TEST(SmallControls, MenuItemViewHoverButtonAndTextView) {
     EXPECT_EQ(item.contentView()->size(), QSize(150, 30));
     EXPECT_EQ(old->parentWidget(), nullptr);
     delete old.data();
+    QPointer<QWidget> placeholder(item.contentView());
+    QWidget replacement;
+    item.setContentView(&replacement);
+    EXPECT_TRUE(placeholder.isNull()) << "the empty view made for none goes when replaced";
+    item.setContentView(nullptr);
+    EXPECT_EQ(replacement.parentWidget(), nullptr) << "a caller's view is handed back, not deleted";
 
     HoverButton button;
     QPixmap a(8, 8), b(8, 8);
