@@ -129,7 +129,9 @@ TEST(LauncherJoin, FailureTexts) {
     QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
     nk::test::TestCertificates certificates;
     ASSERT_TRUE(certificates.ok()) << certificates.errorText().toStdString();
-    const nk::relay::LauncherParam launcherParam(nk::relay::MeetingConfig::makeDefault());
+    nk::relay::MeetingConfig config = nk::relay::MeetingConfig::makeDefault();
+    config.meetings.first().participants.insert(QStringLiteral("1003"), QStringLiteral("SortUrlLogin"));
+    const nk::relay::LauncherParam launcherParam(config);
     QByteArray quickLoginAnswer;
     int quickLogins = 0;
     nk::test::TestHttpsServer server(certificates, [&](const nk::test::HttpExchange& exchange) {
@@ -180,6 +182,8 @@ TEST(LauncherJoin, FailureTexts) {
         // as its ciphertext.
         {"decryption failure", launchCode(api, QStringLiteral("1001"), QStringLiteral("123456")), undecryptable,
          unreadable, 1},
+        // The sort-URL name stands for the name of the last join.
+        {"sort-URL login", launchCode(api, QStringLiteral("1003"), QStringLiteral("123456")), noLaunchCode, unreadable, 1},
     };
     for (const Case& c : cases) {
         QStringList alerts;
@@ -203,7 +207,8 @@ TEST(LauncherJoin, FailureTexts) {
         helper->loginDelegate = nullptr;
         delete helper;
     }
-    // The participant name of the answer went into the quick login.
+    // The participant name of the answer went into the quick login, also
+    // in place of the sort-URL name.
     EXPECT_EQ(nk::UserDefaults::standard().stringForKey(nk::centerkeys::kTestLoginUserName), QStringLiteral("网页访客"));
     QNBaseLoginEvent::setAlertPresenter(nullptr);
     resetClientState();
