@@ -4,6 +4,7 @@
 // and our engine, and the login window closes; and the texts with which a
 // launch-code join fails, against a service of the test's own.
 
+#include "ClientStartUp.h"
 #include "JoinDispatch.h"
 #include "LauncherParam.h"
 #include "MeetingConfig.h"
@@ -11,10 +12,8 @@
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
-#include "app/QNAppDelegate.h"
 #include "app/QNBaseLauncherHelper.h"
 #include "app/QNLoginEventViewDelegate.h"
-#include "app/QNLoginWindowController.h"
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/CenterDefaultsKeys.h"
@@ -25,12 +24,10 @@
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
-#include "ui/QNEventWindow.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,19 +85,14 @@ TEST(LauncherJoin, ALinkInTheEnvironmentJoinsTheMeetingAtStartUp) {
     MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
     qputenv("launchCode", link.toUtf8());
 
-    nk::test::LogCapture log;  // start-up points stderr at the run's log file
     {
-        QNAppDelegate delegate;
-        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
-        QNLoginWindowController* login = delegate.loginWindowController();
-        ASSERT_NE(login, nullptr);
-        QPointer<QNEventWindow> loginWindow = login->window();
-        ASSERT_TRUE(nk::test::waitFor([&] { return delegate.meetingWindow() && delegate.meetingWindow()->isVisible(); },
-                                      30000))
+        ClientStartUp client;
+        ASSERT_TRUE(client.start());
+        ASSERT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000))
             << alerts.join(" | ").toStdString() << "\n"
-            << log.lines().join("\n").toStdString();
+            << client.log.lines().join("\n").toStdString();
         EXPECT_TRUE(alerts.isEmpty());
-        EXPECT_TRUE(!loginWindow || !loginWindow->isVisible());
+        EXPECT_TRUE(!client.loginWindow || !client.loginWindow->isVisible());
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         EXPECT_NE(center->myUserID(), 0);
         // The participant's name from the launch-parameter answer.
@@ -112,7 +104,7 @@ TEST(LauncherJoin, ALinkInTheEnvironmentJoinsTheMeetingAtStartUp) {
         EXPECT_EQ(cached->value("evtID").toString(), QStringLiteral("demo"));
         EXPECT_EQ(cached->value("userID").toString(), QStringLiteral("1001"));
         // The user code is a secret: no log line shows it.
-        EXPECT_FALSE(log.lines().join("\n").contains(QStringLiteral("123456")));
+        EXPECT_FALSE(client.log.lines().join("\n").contains(QStringLiteral("123456")));
         QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);
     }
     qunsetenv("launchCode");
