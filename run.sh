@@ -50,9 +50,15 @@ fi
 # and sends its quick login there.
 "$meetingd" --configure-client >/dev/null
 
+# ./run.sh LINK passes a netkorvel:// launch link on to the client, which
+# joins with it at start.
 if [ $# -eq 0 ]; then
   echo "run.sh: the login window opens on the local meeting service."
   echo "run.sh: join its demo meeting with any nickname and the meeting password 123456"
   echo "run.sh: (654321 joins as host)."
+  if link=$("$meetingd" --launch-link demo 1001 2>/dev/null); then
+    echo "run.sh: or join as its participant 1001 with the launch link"
+    echo "run.sh:   ./run.sh '$link'"
+  fi
 fi
 "$client" "$@"

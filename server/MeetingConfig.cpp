@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace nk::relay {
@@ -42,6 +43,21 @@ void readLoginFields(const QJsonValue& v, MeetingSettings* meeting) {
     meeting->feedbackFileHost = text("feedbackFileHost", demo.feedbackFileHost);
     meeting->feedbackInfoHost = text("feedbackInfoHost", demo.feedbackInfoHost);
     meeting->desKey = text("desKey", demo.desKey);
+    const QJsonValue participants = v[QLatin1String("participants")];
+    if (!participants.isObject()) {
+        meeting->participants = demo.participants;
+        return;
+    }
+    const QJsonObject list = participants.toObject();
+    for (auto it = list.begin(); it != list.end(); ++it) meeting->participants.insert(it.key(), it.value().toString());
+}
+
+// A user id is decimal digits; a name is one a launch code carries.
+bool validParticipants(const MeetingSettings& meeting) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    for (auto it = meeting.participants.cbegin(); it != meeting.participants.cend(); ++it)
+        if (!digits.match(it.key()).hasMatch() || !nk::proto::LaunchCode::isValidName(it.value())) return false;
+    return true;
 }
 
 QJsonObject loginFields(const MeetingSettings& meeting) {
@@ -54,7 +70,13 @@ QJsonObject loginFields(const MeetingSettings& meeting) {
             {QStringLiteral("endTime"), meeting.endTime},
             {QStringLiteral("feedbackFileHost"), meeting.feedbackFileHost},
             {QStringLiteral("feedbackInfoHost"), meeting.feedbackInfoHost},
-            {QStringLiteral("desKey"), meeting.desKey}};
+            {QStringLiteral("desKey"), meeting.desKey},
+            {QStringLiteral("participants"), QJsonObject::fromVariantMap([&meeting] {
+                 QVariantMap map;
+                 for (auto it = meeting.participants.cbegin(); it != meeting.participants.cend(); ++it)
+                     map.insert(it.key(), it.value());
+                 return map;
+             }())}};
 }
 
 }  // namespace
@@ -70,6 +92,8 @@ MeetingSettings MeetingConfig::demoMeeting() {
     demo.feedbackFileHost = QStringLiteral("https://127.0.0.1");
     demo.feedbackInfoHost = QStringLiteral("https://localhost");
     demo.desKey = randomKey();
+    demo.participants = {{QStringLiteral("1001"), QStringLiteral("网页访客")},
+                         {QStringLiteral("1002"), QStringLiteral("韩梅梅")}};
     return demo;
 }
 
@@ -137,7 +161,7 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
         readLoginFields(v, &meeting);
         if (!nk::proto::LaunchCode::isValidMeeting(meeting.id) || meeting.maxParticipants < 1 || meeting.maxDocuments < 0 ||
             meeting.maxAnnotationsPerPage < 0 || meeting.maxMediaItems < 0 || meeting.maxSnapshotBytes < 0 ||
-            meeting.reconnectWindowMs < 0) {
+            meeting.reconnectWindowMs < 0 || !validParticipants(meeting)) {
             *error = QStringLiteral("%1: bad meeting \"%2\"").arg(path, meeting.id);
             return std::nullopt;
         }

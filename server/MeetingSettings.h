@@ -45,6 +45,9 @@ struct MeetingSettings {
     // (id, roles, hands, status) for its return; 0 lets it leave at once.
     qint64 reconnectWindowMs = 60000;
     QMap<QString, QString> phoneOutcomes{};
+    // The participants a launch link may name: user id (decimal digits) to
+    // the name the launch-parameter service answers.
+    QMap<QString, QString> participants{};
 
     static bool isPhoneOutcome(const QString& outcome) {
         return outcome == QLatin1String("answer") || outcome == QLatin1String("busy") || outcome == QLatin1String("no answer") ||

@@ -5,17 +5,19 @@
 //                                                             serve (0: any free port)
 //   netkorvel-meetingd --configure-client [...]               point the client's settings here
 //   netkorvel-meetingd --launch-code <meeting> <name> [...]   print an engine launch code
+//   netkorvel-meetingd --launch-link <meeting> <userID> [...] print a netkorvel:// launch link
 //   netkorvel-meetingd --status [...]                         "running on HOST:PORT" (exit 0)
 //                                                             or "not running" (exit 1)
 //
 // A serving relay keeps a port record for its configuration file (see
-// PortRecord.h); --launch-code, --status and --configure-client take the
+// PortRecord.h); --launch-code, --launch-link, --status and --configure-client take the
 // ports in it unless the port options are given, so they reach the running
 // service also when it took free ports.
 
 #include "FeedbackStore.h"
 #include "HttpService.h"
 #include "LaunchTokens.h"
+#include "LauncherParam.h"
 #include "MeetingConfig.h"
 #include "PortRecord.h"
 #include "QuickLogin.h"
@@ -105,6 +107,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."), QStringLiteral("port"));
     const QCommandLineOption launchOption(QStringLiteral("launch-code"),
                                           QStringLiteral("Print the engine launch code of participant <name> in <meeting>."));
+    const QCommandLineOption linkOption(QStringLiteral("launch-link"),
+                                        QStringLiteral("Print the netkorvel:// launch link of participant <userID> in <meeting>."));
     const QCommandLineOption statusOption(QStringLiteral("status"),
                                           QStringLiteral("Print whether the relay runs, and where; exit 0 when it answers."));
     const QCommandLineOption httpsPortOption(QStringLiteral("https-port"),
@@ -123,10 +127,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption windowOption(QStringLiteral("reconnect-window-ms"),
                                           QStringLiteral("How long every meeting keeps a lost participant's place."),
                                           QStringLiteral("milliseconds"));
-    parser.addOptions({configOption, listenOption, portOption, launchOption, statusOption, httpsPortOption, tlsOption,
+    parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
                        clientOption, feedbackFileOption, feedbackInfoOption, windowOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
-    parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name."));
+    parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
+                                                                        "with --launch-link: the participant's user id."));
     parser.process(app);
 
     QString error;
@@ -187,6 +192,20 @@ int main(int argc, char** argv) {
         std::printf("%s\n", text.toLatin1().constData());
         return 0;
     }
+    if (parser.isSet(linkOption)) {
+        const QStringList args = parser.positionalArguments();
+        if (args.size() != 2) return fail(QStringLiteral("--launch-link takes <meeting> <userID>"));
+        const nk::relay::MeetingSettings* meeting = config->meeting(args[0]);
+        if (!meeting) return fail(QStringLiteral("no meeting \"%1\" in %2").arg(args[0], parser.value(configOption)));
+        if (!meeting->participants.contains(args[1]))
+            return fail(QStringLiteral("meeting \"%1\" has no participant %2").arg(args[0], args[1]));
+        if (config->httpsPort == 0) return fail(QStringLiteral("the service is not running; give its --https-port"));
+        const QString link = nk::relay::LauncherParam::launchLink(
+            nk::relay::LauncherParam::apiAddress(host, config->httpsPort), *meeting, args[1], config->siteId);
+        if (link.isEmpty()) return fail(QStringLiteral("meeting \"%1\" has no attendee password").arg(args[0]));
+        std::printf("%s\n", link.toLatin1().constData());
+        return 0;
+    }
     if (parser.isSet(clientOption)) {
         if (config->httpsPort == 0) return fail(QStringLiteral("give the running service's --https-port"));
         if (!tls.ensure(&error)) return fail(error);
@@ -230,8 +249,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<nk::relay::QuickLogin> quickLogin;
     std::unique_ptr<nk::relay::ShortUrl> shortUrl;
     auto issuedSigns = std::make_shared<nk::relay::IssuedSigns>();
-    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin, &shortUrl](const nk::relay::HttpServiceRequest& request) {
+    const nk::relay::LauncherParam launcherParam(settings);
+    nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin, &shortUrl, &launcherParam](const nk::relay::HttpServiceRequest& request) {
         if (request.path == "/rest/user/quickLoginNet") return quickLogin->answer(request);
+        if (request.path == nk::relay::LauncherParam::kPath) return launcherParam.answer(request);
         if (request.path == "/rest/confManage/getShortUrlHemlo") return shortUrl->answer(request);
         return nk::relay::HttpServiceReply::json(404, R"({"errorCode":404,"msg":"not found"})");
     });

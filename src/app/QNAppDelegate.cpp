@@ -86,6 +86,9 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
+    // A launch code given in the environment takes the place of a first link.
+    const QByteArray launchCode = qgetenv("launchCode");
+    if (!launchCode.isEmpty()) dispatch->urlSchemes().firstURLSchemes = QString::fromUtf8(launchCode);
     // A link that started the client is handled once the windows exist.
     dispatch->urlSchemes().checkAppleEventManagerURLSchemes(QCoreApplication::arguments());
     return true;

@@ -1,13 +1,15 @@
 #pragma once
-// The base of the helpers that carry one connection attempt for a window (the
-// manual join, the launch-code join, the leave flow): it follows the five
-// connection-life notifications of the event dispatch, forwards status texts
-// to its login delegate on the main thread, shows alerts on its window and
-// guards the engine join with a one-shot 60 s watchdog. One helper per
-// attempt; main thread. The owner keeps its login delegate alive while the
-// helper lives and drops the helper with deleteLater, also from inside a
-// delegate operation, so that the step reporting to it finishes (its status
-// text and alert still appear).
+// The base of the helpers that carry one join for the login window (the
+// manual join, the launch-code join): it follows the five connection-life
+// notifications of the event dispatch, forwards status texts to its login
+// delegate on the main thread and shows alerts on its window. It holds the
+// steps both joins share: the quick login under a one-shot 60 s request
+// timer, the check and decoding of its answer into the state center, the
+// engine connect under a one-shot 60 s watchdog, and the reports of the
+// engine's results. One helper per attempt; main thread. The owner keeps its
+// login delegate alive while the helper lives and drops the helper with
+// deleteLater, also from inside a delegate operation, so that the step
+// reporting to it finishes (its status text and alert still appear).
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,10 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "bridge/VLExtraInitParam.h"
+#include "platform/HttpClient.h"
 #include "platform/NotificationCenter.h"
 
 class QAbstractButton;
@@ -28,6 +33,7 @@ class QNBaseLoginEvent : public QObject {
 
 public:
     static constexpr int kJoiningTimeoutMs = 60000;
+    static constexpr int kRequestTimeoutMs = 60000;
 
     // Shows a modal alert for `window` (or the default window when it is
     // gone) and returns when it was answered. Tests replace it.
@@ -62,6 +68,18 @@ public:
     virtual void installJoinningTestTimer(bool unused = false);
     virtual void testLoginJoinningTimerFunc();
 
+    // The request timer: one-shot, 60 s; on expiry an outstanding request is
+    // cancelled (its failure then reports the time-out).
+    void installLoginTestTimer(bool unused = false);
+    void uninstallLoginTestTimer();
+    void testLoginTestTimerFunc();
+    // Forgets `operation` where a field holds it.
+    virtual void cleanCachedNetworkOperation(nk::HttpClient::RequestId operation);
+
+    // The answer as stored: "gPcode" and "hPcode" decrypted with "deskey";
+    // a field that does not decrypt is dropped (never kept as ciphertext).
+    static QVariantMap decodedLoginAnswer(const QVariantMap& answer);
+
     bool isLoading = false;
     bool isCallFailedHide = false;
     bool isCallSuccessHide = false;
@@ -70,10 +88,32 @@ public:
     QPointer<QAbstractButton> closeButton;
     qint64 loginTestTimerCount = 0;
     QNLoginEventViewDelegate* loginDelegate = nullptr;
+    QString userName;
+    QString userPassword;
+    std::optional<nk::HttpClient::RequestId> loginOperation;
 
     bool hasJoiningTimer() const { return m_loginJoiningTimer != nullptr; }
 
 protected:
+    // Records the server of this join and sends the quick login of
+    // userName and userPassword there, under the request timer. No request
+    // can be made without a password (the join then ends at once) or for a
+    // host and port that make no server address.
+    void sendQuickLogin(const QString& host, const QString& port);
+    // What the request timer cancels.
+    virtual void cancelOutstandingRequests();
+    // After the request timer found the join abandoned.
+    virtual void abandonedAtRequestTimer() {}
+    // The launch code stored as the last join's, from the stored answer.
+    virtual QString launchCodeToCache(const QVariantMap& info) const;
+    // Right after the engine was given the join's parameters.
+    virtual void engineParametersSet() {}
+    virtual void showProgress(bool visible) { (void)visible; }
+    // Failed end, state text (type 2), alert when asked, request forgotten.
+    void reportFailure(const QString& text, nk::HttpClient::RequestId operation, bool alert = true);
+    // The join was stopped: the cancel text, failed end, no alert.
+    void stopForCancel(nk::HttpClient::RequestId operation);
+
     // Runs `work` on the main thread: at once there, otherwise queued with
     // the helper held weakly.
     void onMainThread(std::function<void()> work);
@@ -83,5 +123,9 @@ protected:
     std::unique_ptr<QTimer> m_loginTestTimer;
 
 private:
+    void answerReceived(nk::HttpClient::RequestId operation, const nk::HttpResponse& response);
+    void requestFailed(nk::HttpClient::RequestId operation, const QString& error);
+    void connectStep(nk::HttpClient::RequestId operation, const VLExtraInitParam& param, const QString& password);
+
     std::unique_ptr<QTimer> m_loginJoiningTimer;
 };

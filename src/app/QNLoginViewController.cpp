@@ -7,6 +7,7 @@
 #include "app/QNMeetingLoginView.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "platform/HttpClient.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseLabel.h"
@@ -49,20 +50,44 @@ void QNLoginViewController::viewDidLoad() {
     base->joiningView()->stopLoadingButton()->setTarget(this, [this](QNBaseButton*) { stopLoadingButtonDidPress(); });
 }
 
-void QNLoginViewController::loginButtonDidPressed() {
-    if (m_loginHelper) return;
+bool QNLoginViewController::mayStartJoin() {
+    if (m_loginHelper || m_launcherHelper) return false;
     if (QNMeetingCenter::sharedInstance()->myUserID() != 0) {
         QNBaseLoginEvent helperForAlert;
         helperForAlert.modalWindow = view() ? view()->window() : nullptr;
         helperForAlert.showWindowAlertModelMessage(QStringLiteral("温馨提示"), QStringLiteral("网络会议已经入会成功"),
                                                    {QStringLiteral("确定")});
-        return;
+        return false;
     }
+    return true;
+}
+
+void QNLoginViewController::loginButtonDidPressed() {
+    if (!mayStartJoin()) return;
     QNMeetingLoginView* form = baseView()->loginView();
     if (fastLoginButtonPress(form->userName()->text(), form->userPassword()->text())) {
         hideUserLoginView();
         showUserJoiningView();
     }
+}
+
+void QNLoginViewController::loginButtonDidLauncher(const QString& code) {
+    if (!mayStartJoin()) return;
+    if (fastLoginWithURLLauncherCode(code)) {
+        hideUserLoginView();
+        showUserJoiningView();
+    }
+}
+
+bool QNLoginViewController::fastLoginWithURLLauncherCode(const QString& code) {
+    if (m_launcherHelper) return false;
+    auto* helper = new QNBaseLauncherHelper;
+    helper->modalWindow = view() ? view()->window() : nullptr;
+    helper->loginDelegate = this;
+    m_launcherHelper = helper;
+    const bool started = helper->fastLoginWithURLLauncherCode(code);
+    if (!started) dropHelpers();
+    return started;
 }
 
 bool QNLoginViewController::fastLoginButtonPress(const QString& userName, const QString& password) {
@@ -77,26 +102,36 @@ bool QNLoginViewController::fastLoginButtonPress(const QString& userName, const 
 }
 
 void QNLoginViewController::dropHelpers() {
-    if (!m_loginHelper) return;
-    m_loginHelper->modalWindow.clear();
-    m_loginHelper->loginDelegate = nullptr;
-    m_loginHelper->deleteLater();
+    for (QNBaseLoginEvent* helper : {static_cast<QNBaseLoginEvent*>(m_loginHelper.data()),
+                                     static_cast<QNBaseLoginEvent*>(m_launcherHelper.data())}) {
+        if (!helper) continue;
+        helper->modalWindow.clear();
+        helper->loginDelegate = nullptr;
+        helper->deleteLater();
+    }
     m_loginHelper.clear();
+    m_launcherHelper.clear();
 }
 
 void QNLoginViewController::stopLoadingButtonDidPress() {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     if (center->myUserID() != 0) return;
-    if (m_loginHelper) {
-        if (m_loginHelper->loginOperation) nk::HttpClient::shared().cancel(*m_loginHelper->loginOperation);
-        m_loginHelper->loginOperation.reset();
-        dropHelpers();
+    const auto cancel = [](std::optional<nk::HttpClient::RequestId>& operation) {
+        if (operation) nk::HttpClient::shared().cancel(*operation);
+        operation.reset();
+    };
+    if (m_loginHelper) cancel(m_loginHelper->loginOperation);
+    if (m_launcherHelper) {
+        cancel(m_launcherHelper->infoOperation);
+        cancel(m_launcherHelper->loginOperation);
     }
+    dropHelpers();
     center->setCancelLogin(true);
     center->installBroadcastManagerEventDelegate(nullptr);
     QNMeetingManager::sharedInstance()->invalidate();
     showUserLoginView();
     hideUserJoiningView();
+    QNMeetingDelegate::sharedInstance()->launcherState = 0;
 }
 
 void QNLoginViewController::showUserLoginView() {

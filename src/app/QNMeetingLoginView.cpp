@@ -7,6 +7,7 @@
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseTextField.h"
 #include "util/MyColorConfig.h"
+#include "util/TextCut.h"
 
 #include <QKeyEvent>
 #include <QtMath>
@@ -127,8 +128,10 @@ void QNMeetingLoginView::textFieldDidChange(QNBaseTextField* field) {
     const int caret = field->cursorPosition();
     if (field == m_userName) {
         if (text.size() <= kMaxNameLength) return;
-        field->setText(text.left(kMaxNameLength));
-        field->setCursorPosition(std::min(caret, kMaxNameLength));
+        // A character of two code units at the cut stays out whole.
+        const QString kept = nk::leftWholeCharacters(text, kMaxNameLength);
+        field->setText(kept);
+        field->setCursorPosition(std::min<int>(caret, kept.size()));
     } else if (field == m_userPassword) {
         const QString digits = getStringIsNumber(text).left(kMaxPasswordDigits);
         if (digits == text) return;

@@ -84,7 +84,7 @@ void QNMeetingDelegateURLSchemes::checkAppleEventManagerURLSchemes(const QString
     installAppleEventManagerURLSchemes();
     myAppleEventManagerURLSchemes();
     // No launching event on this platform: a link that starts the client
-    // comes as its last argument.
+    // comes as a process argument.
     if (!firstURLSchemes.isEmpty()) {
         const QString code = launchCodeOfURL(firstURLSchemes);
         nk::log::write(QStringLiteral("current param: %1").arg(maskedLaunchText(code)));
@@ -98,8 +98,11 @@ void QNMeetingDelegateURLSchemes::checkAppleEventManagerURLSchemes(const QString
 }
 
 QString QNMeetingDelegateURLSchemes::launchLinkOfArguments(const QStringList& arguments) {
-    if (arguments.size() < 2 || !arguments.constLast().startsWith(QLatin1String(kScheme))) return QString();
-    return arguments.constLast();
+    // A desktop entry's %u passes the link as the first argument; a caller
+    // may also put it last.
+    if (arguments.size() < 2) return QString();
+    const QString link = arguments.at(1).startsWith(QLatin1String(kScheme)) ? arguments.at(1) : arguments.constLast();
+    return link.startsWith(QLatin1String(kScheme)) ? link : QString();
 }
 
 void QNMeetingDelegateURLSchemes::actionAppleEventManagerURLSchemes(const QString& code) {

@@ -39,8 +39,9 @@ public:
 
     // A link received from the local link.
     void handleURLEvent(const QString& url);
-    // The last step of start-up: acts on firstURLSchemes, else on the last
-    // of `arguments` when it is a netkorvel:// link.
+    // The last step of start-up: acts on firstURLSchemes, else on the first
+    // argument after the program when it is a netkorvel:// link, else on the
+    // last one when it is.
     void checkAppleEventManagerURLSchemes(const QStringList& arguments);
     void actionAppleEventManagerURLSchemes(const QString& code);
     // Queues the decision; always answers false.
@@ -51,8 +52,9 @@ public:
     // where it is found; empty when none is. Blocks up to 3 s on xdg-mime.
     QString myAppleEventManagerURLSchemes();
 
-    // The launch link a process was started with: its last argument when
-    // that begins with "netkorvel://"; empty otherwise.
+    // The launch link a process was started with: its first argument when
+    // that begins with "netkorvel://", else its last when that does; empty
+    // otherwise.
     static QString launchLinkOfArguments(const QStringList& arguments);
     // The text after the last "//", or the whole text without one.
     static QString launchCodeOfURL(const QString& url);

@@ -6,6 +6,7 @@
 // the last window then does not quit, since I am in a meeting.
 
 #include "BotProcess.h"
+#include "ClientStartUp.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
@@ -51,27 +52,23 @@ TEST(LoginWindowJoin, TypedNicknameAndPasswordReachTheMeetingWindow) {
     nk::test::BotProcess bot({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("bot"))});
     ASSERT_NE(bot.joinedUserId(), 0);
 
-    nk::test::LogCapture log;  // start-up points stderr at the run's log file
     {
-        QNAppDelegate delegate;
-        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
-        QNLoginWindowController* login = delegate.loginWindowController();
-        ASSERT_NE(login, nullptr);
-        QPointer<QNEventWindow> loginWindow = login->window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(loginWindow));
-        QNMeetingLoginView* form = login->loginBaseView()->loginView();
+        ClientStartUp client;
+        ASSERT_TRUE(client.start());
+        QNAppDelegate& delegate = client.delegate;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(client.loginWindow));
+        QNMeetingLoginView* form = delegate.loginWindowController()->loginBaseView()->loginView();
         QTest::keyClicks(form->userName(), QStringLiteral("lin"));
         form->userName()->setText(QStringLiteral("林一"));
         QTest::keyClicks(form->userPassword(), QStringLiteral("12x3456"));
         EXPECT_EQ(form->userPassword()->text(), QStringLiteral("123456"));
         form->loginButton()->callInvokeAction(nullptr);
 
-        ASSERT_TRUE(nk::test::waitFor([&] { return delegate.meetingWindow() && delegate.meetingWindow()->isVisible(); },
-                                      30000))
+        ASSERT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000))
             << alerts.join(" | ").toStdString() << "\n"
-            << log.lines().join("\n").toStdString();
+            << client.log.lines().join("\n").toStdString();
         EXPECT_TRUE(alerts.isEmpty());
-        EXPECT_TRUE(!loginWindow || !loginWindow->isVisible());
+        EXPECT_TRUE(!client.loginWindow || !client.loginWindow->isVisible());
         // The closed login window left the registry; a new request builds a new one.
         EXPECT_TRUE(nk::test::waitFor([] {
             return !QNMeetingDelegate::sharedInstance()->hasWindowController(QStringLiteral("MyLoginWindowControllerKey"));

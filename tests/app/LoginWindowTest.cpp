@@ -1,8 +1,10 @@
 // The login window under Xvfb: its size and layout, the form's input rules
-// and keys, the joining view's Escape, and the view controller's switch
-// between form and joining view. With NK_SCREENSHOT_DIR set it also writes
+// and keys, the joining view's Escape, the view controller's switch
+// between form and joining view, and its launch-code join. With NK_SCREENSHOT_DIR set it also writes
 // login-window.png and joining-view.png there, for a person to look at.
 
+#include "TestCertificates.h"
+#include "TestHttpsServer.h"
 #include "TestSupport.h"
 #include "app/QNBaseLoginEvent.h"
 #include "app/QNLoginViewController.h"
@@ -12,6 +14,8 @@
 #include "app/QNMeetingLoginView.h"
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "platform/HttpClient.h"
 #include "platform/CredentialStore.h"
 #include "platform/UserDefaults.h"
 #include "ui/MyStateButton.h"
@@ -136,9 +140,12 @@ TEST_F(LoginWindowTest, FormPrefillsAndKeepsItsInputRules) {
         QString typed, kept;
     };
     const QString thirty(30, QChar(0x4E2D));
+    const QString twentyNine(29, QChar(0x4E2D));
     const Case cases[] = {
         {form()->userName(), thirty + QStringLiteral("x"), thirty},
         {form()->userName(), thirty, thirty},
+        // The cut never splits a surrogate pair: the emoji at 30-31 stays out.
+        {form()->userName(), twentyNine + QString::fromUtf8("😀"), twentyNine},
         {form()->userPassword(), QStringLiteral("12a34"), QStringLiteral("1234")},
         {form()->userPassword(), QStringLiteral("12345678901234567890"), QStringLiteral("123456789012345")},
         {form()->userPassword(), QStringLiteral("1234567890123456x"), QStringLiteral("123456789012345")},
@@ -206,4 +213,62 @@ TEST_F(LoginWindowTest, KeysAndTheSwitchBetweenFormAndJoiningView) {
     EXPECT_TRUE(controller->titleButtonsEnabled());
     EXPECT_TRUE(nk::test::waitFor([&] { return base()->joiningView()->isHidden(); }));
     EXPECT_TRUE(form()->isVisible());
+}
+
+// A launch code starts one join on the login window; another code or the
+// join button while it runs changes nothing. A join that stalls after its
+// connect is ended by the 60 s joining timer with its alert and the stop
+// handling; the stop button during the launch-parameter request cancels it
+// without a message.
+TEST_F(LoginWindowTest, LaunchCodeJoinStartsOnceAndStops) {
+    nk::test::TestCertificates certificates;
+    ASSERT_TRUE(certificates.ok()) << certificates.errorText().toStdString();
+    nk::test::TestHttpsServer server(certificates, [](const nk::test::HttpExchange&) { return nk::test::HttpAnswer::hang(); });
+    ASSERT_TRUE(server.listen());
+    nk::UserDefaults::standard().setString(nk::HttpClient::kExtraCAFileKey, certificates.caFile());
+    const QString code = QStringLiteral("netkorvel://") +
+                         QString::fromLatin1(QStringLiteral("api=https://%1/p\nevtID=demo\nuserID=1001\nsiteID=1\n")
+                                                 .arg(server.hostAndPort())
+                                                 .toUtf8()
+                                                 .toHex()) +
+                         QStringLiteral("-313233");
+    open();
+    QNLoginViewController* viewController = controller->loginViewController();
+    ASSERT_NE(viewController, nullptr);
+
+    viewController->loginButtonDidLauncher(QStringLiteral("netkorvel://not-a-code"));
+    EXPECT_EQ(viewController->launcherHelper(), nullptr);
+    EXPECT_TRUE(base()->joiningView()->isHidden());
+
+    for (int run = 0; run < 2; ++run) {
+        viewController->loginButtonDidLauncher(code);
+        QPointer<QNBaseLauncherHelper> helper = viewController->launcherHelper();
+        ASSERT_NE(helper, nullptr);
+        viewController->loginButtonDidLauncher(code);
+        form()->userName()->setText(QStringLiteral("张三"));
+        form()->userPassword()->setText(QStringLiteral("123456"));
+        viewController->loginButtonDidPressed();
+        EXPECT_EQ(viewController->launcherHelper(), helper);
+        EXPECT_EQ(viewController->loginHelper(), nullptr);
+        ASSERT_TRUE(nk::test::waitFor([&] { return base()->joiningView()->isVisible() && helper->infoOperation; }));
+        EXPECT_FALSE(controller->titleButtonsEnabled());
+        QNMeetingDelegate::sharedInstance()->launcherState = 1 | 2;
+
+        if (run == 0) {
+            helper->isCallConnect = true;
+            helper->testLoginJoinningTimerFunc();
+            ASSERT_TRUE(nk::test::waitFor([&] { return !alerts.isEmpty(); }));
+            EXPECT_EQ(alerts, QStringList{QStringLiteral("加入会议超时，请检查网络或服务器设置")});
+        } else {
+            viewController->stopLoadingButtonDidPress();
+            QTest::qWait(50);
+            EXPECT_EQ(alerts.size(), 1) << alerts.join(" | ").toStdString();
+        }
+        EXPECT_EQ(viewController->launcherHelper(), nullptr);
+        EXPECT_TRUE(nk::test::waitFor([&] { return base()->joiningView()->isHidden() && !helper; }));
+        EXPECT_TRUE(form()->isVisible());
+        EXPECT_TRUE(controller->titleButtonsEnabled());
+        EXPECT_EQ(QNMeetingDelegate::sharedInstance()->launcherState, 0);
+        EXPECT_TRUE(QNMeetingCenter::sharedInstance()->cancelLogin());
+    }
 }

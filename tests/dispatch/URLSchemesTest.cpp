@@ -73,14 +73,18 @@ TEST_F(URLSchemesTest, ALinkBeforeTheWindowsExistIsActedOnOnceAtTheEndOfStartUp)
     EXPECT_EQ(services.launcherState, 1);
 }
 
-TEST_F(URLSchemesTest, TheLastArgumentJoinsOnlyAsANetkorvelLink) {
+// The first argument (a desktop entry's %u) or the last one joins, only as
+// a netkorvel:// link.
+TEST_F(URLSchemesTest, AnArgumentJoinsOnlyAsANetkorvelLink) {
     const QString code = launchCode("3333");
     schemes.checkAppleEventManagerURLSchemes({"netkorvel", "--verbose", code});
     nk::MainDispatcher::drain();
     EXPECT_TRUE(services.login.codes.isEmpty());
     schemes.checkAppleEventManagerURLSchemes({"netkorvel", "netkorvel://" + code});
+    schemes.checkAppleEventManagerURLSchemes({"netkorvel", "--verbose", "netkorvel://" + code});
+    schemes.checkAppleEventManagerURLSchemes({"netkorvel", "netkorvel://" + code, "--verbose"});
     nk::MainDispatcher::drain();
-    EXPECT_EQ(services.login.codes, QStringList{code});
+    EXPECT_EQ(services.login.codes, (QStringList{code, code, code}));
 }
 
 // Busy is any of the bits 2, 4 and 64; the banner tells whether the link is

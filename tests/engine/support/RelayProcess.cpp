@@ -89,6 +89,15 @@ QString RelayProcess::launchCode(const QString& name, const QString& meeting) {
     return QString::fromLatin1(command.readAllStandardOutput()).trimmed();
 }
 
+QString RelayProcess::launchLink(const QString& userId, const QString& meeting) {
+    QProcess command;
+    command.start(QStringLiteral(NK_MEETINGD_PATH),
+                  m_configArguments + QStringList{QStringLiteral("--launch-link"), meeting, userId,
+                                                  QStringLiteral("--https-port"), QString::number(m_httpsPort)});
+    command.waitForFinished(10000);
+    return QString::fromLatin1(command.readAllStandardOutput()).trimmed();
+}
+
 QString RelayProcess::log() {
     m_log += QString::fromUtf8(m_process.readAllStandardError());
     return m_log;

@@ -28,6 +28,8 @@ public:
     // The CA that signed the service's HTTPS certificate.
     QString caFile() const;
     QString launchCode(const QString& name, const QString& meeting = QStringLiteral("demo"));
+    // The netkorvel:// launch link the service prints for a participant.
+    QString launchLink(const QString& userId, const QString& meeting = QStringLiteral("demo"));
     // Everything the relay logged so far.
     QString log();
     // Stops the service's process where it stands (it neither reads nor
