@@ -54,12 +54,17 @@ void QNBaseLoginEvent::setAlertPresenter(AlertPresenter presenter) {
 QNBaseLoginEvent::QNBaseLoginEvent() = default;
 
 void QNBaseLoginEvent::init() {
+    // The subclass's constructor calls this: its class is the one named here.
+    m_className = QString::fromLatin1(metaObject()->className());
     initAllVariable();
     installNotification();
 }
 
 QNBaseLoginEvent::~QNBaseLoginEvent() {
-    nk::log::write(QStringLiteral("%1 is dealloc").arg(QString::fromLatin1(metaObject()->className())));
+    // In this destructor metaObject() is the base's; init() noted the class
+    // the object was built as.
+    const QString name = m_className.isEmpty() ? QString::fromLatin1(metaObject()->className()) : m_className;
+    nk::log::write(QStringLiteral("%1 is dealloc").arg(name));
     nk::NotificationCenter::defaultCenter().removeObserver(this);
     uninstallLoginTestTimer();
     if (loginOperation) nk::HttpClient::shared().cancel(*loginOperation);

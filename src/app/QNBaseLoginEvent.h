@@ -128,4 +128,5 @@ private:
     void connectStep(nk::HttpClient::RequestId operation, const VLExtraInitParam& param, const QString& password);
 
     std::unique_ptr<QTimer> m_loginJoiningTimer;
+    QString m_className;  // the most derived class, for the destruction log line
 };

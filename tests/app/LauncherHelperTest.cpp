@@ -13,6 +13,7 @@
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
 #include "app/QNBaseLauncherHelper.h"
+#include "app/QNBaseLoginHelper.h"
 #include "app/QNLoginEventViewDelegate.h"
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
@@ -222,4 +223,15 @@ TEST(LauncherJoin, ACodeWithoutItsIdsStartsNothing) {
     EXPECT_TRUE(owner.states.isEmpty());
     EXPECT_FALSE(helper.infoOperation);
     helper.loginDelegate = nullptr;
+}
+
+// A helper's destruction log line names the helper's own class.
+TEST(LauncherJoin, DestructionLogNamesTheHelpersClass) {
+    resetClientState();
+    nk::test::LogCapture log;
+    delete new QNBaseLauncherHelper;
+    delete new QNBaseLoginHelper;
+    EXPECT_EQ(log.count(QStringLiteral("QNBaseLauncherHelper is dealloc")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("QNBaseLoginHelper is dealloc")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("QNBaseLoginEvent is dealloc")), 0);
 }
