@@ -46,6 +46,14 @@ Answer pingRunningCopy(qint64* peerPid) {
     }
 }
 
+// The launch link this copy acts on at start-up: the "launchCode"
+// environment variable's when set, else the one among its arguments.
+QString startLaunchLink() {
+    const QString fromEnvironment = QString::fromUtf8(qgetenv("launchCode"));
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    return QNMeetingDelegateURLSchemes::launchLinkOfArguments(QCoreApplication::arguments());
+}
+
 }  // namespace
 
 QString QNAppDelegate::bundleIdentifier() { return nk::applicationIdentifier(); }
@@ -153,7 +161,7 @@ bool QNAppDelegate::killRunningZombiesProcessIfExistsAtBefore(QObject*) {
     if (other > 0 && !nk::process::isRunning(other) && m_singleCopy->takeOver(other, 0)) return true;
 
     // A copy started with a launch link hands it over and ends.
-    const QString link = QNMeetingDelegateURLSchemes::launchLinkOfArguments(QCoreApplication::arguments());
+    const QString link = startLaunchLink();
     if (!link.isEmpty() && nk::LocalLinkClient::forwardLink(link, QString(), kAnswerMs) == Answer::Delivered) {
         nk::log::write(QStringLiteral("single copy: the launch link went to the running copy; this copy ends"));
         return false;

@@ -36,8 +36,11 @@ QProcessEnvironment privateEnvironment(const QTemporaryDir& home) {
     return env;
 }
 
-void startClient(QProcess& process, const QTemporaryDir& home, const QStringList& arguments = {}) {
-    process.setProcessEnvironment(privateEnvironment(home));
+void startClient(QProcess& process, const QTemporaryDir& home, const QStringList& arguments = {},
+                 const QString& launchCode = QString()) {
+    QProcessEnvironment env = privateEnvironment(home);
+    if (!launchCode.isEmpty()) env.insert(QStringLiteral("launchCode"), launchCode);
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(NK_CLIENT_PATH), arguments);
 }
 
@@ -82,9 +85,9 @@ protected:
     }
     // A later copy: it must end by itself with status 0, before its own
     // start-up reached the log redirection or a window.
-    void expectEndsAtOnce(const QStringList& arguments) {
+    void expectEndsAtOnce(const QStringList& arguments, const QString& launchCode = QString()) {
         QProcess second;
-        startClient(second, m_home, arguments);
+        startClient(second, m_home, arguments, launchCode);
         ASSERT_TRUE(second.waitForStarted(10000));
         ASSERT_TRUE(endsWithin(second, 60000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -106,6 +109,11 @@ TEST_F(TwoClients, ALaterCopyBringsTheRunningOneToTheFrontAndEnds) {
 
 TEST_F(TwoClients, ALaterCopyWithALaunchLinkHandsItOverAndEnds) {
     expectEndsAtOnce({QStringLiteral("netkorvel://6170693d-75")});
+    EXPECT_TRUE(firstLogged("handleURLEvent == netkorvel:// (23 chars)"));
+}
+
+TEST_F(TwoClients, ALaterCopyWithALaunchCodeInItsEnvironmentHandsItOverAndEnds) {
+    expectEndsAtOnce({}, QStringLiteral("netkorvel://6170693d-75"));
     EXPECT_TRUE(firstLogged("handleURLEvent == netkorvel:// (23 chars)"));
 }
 
