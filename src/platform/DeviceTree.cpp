@@ -60,15 +60,8 @@ QString attributeText(const QString& path, const char* name) {
 }
 
 QVariantMap ueventKeys(const QString& path) {
-    QVariantMap keys;
     const auto data = readSmallFile(path + QStringLiteral("/uevent"));
-    if (!data) return keys;
-    for (const QByteArray& line : data->split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0) continue;
-        keys.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
-    }
-    return keys;
+    return data ? DeviceTree::parseUevent(*data) : QVariantMap();
 }
 
 void walk(const QString& folder, int depth, QStringList& out) {
@@ -106,6 +99,16 @@ std::optional<QStringList> DeviceTree::entries() {
     QStringList out;
     walk(devices, 0, out);
     return out;
+}
+
+QVariantMap DeviceTree::parseUevent(const QByteArray& data) {
+    QVariantMap keys;
+    for (const QByteArray& line : data.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0) continue;
+        keys.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+    }
+    return keys;
 }
 
 bool DeviceTree::isEntry(const QString& path) {

@@ -30,6 +30,9 @@ public:
     static QString subsystemOf(const QString& path);
     // The "product" attribute, else the "name" attribute, else the folder name.
     static QString nameOf(const QString& path);
+    // The KEY=value lines of a uevent file's text (some values, such as a
+    // device's name, come from the device); lines without a key are skipped.
+    static QVariantMap parseUevent(const QByteArray& data);
     // The DEVTYPE key of the uevent file, empty when absent.
     static QString deviceTypeOf(const QString& path);
     // The folder's inode number, 0 when it cannot be read.
