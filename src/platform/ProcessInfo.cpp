@@ -95,12 +95,26 @@ std::optional<uint> ownerUid(qint64 pid) {
     return uint(info.st_uid);
 }
 
-QString executablePath(qint64 pid) {
-    if (pid < 1) return QString();
-    return QFileInfo(procPath(pid, "exe")).symLinkTarget();
+namespace {
+
+// The target of an exe link. The kernel appends " (deleted)" once the file
+// was removed or replaced, as a package upgrade does; the process still runs
+// the program of that path.
+QString exeTarget(const QString& link) {
+    static const QLatin1String deleted(" (deleted)");
+    QString target = QFileInfo(link).symLinkTarget();
+    if (target.endsWith(deleted)) target.chop(deleted.size());
+    return target;
 }
 
-QString ownExecutablePath() { return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(); }
+}  // namespace
+
+QString executablePath(qint64 pid) {
+    if (pid < 1) return QString();
+    return exeTarget(procPath(pid, "exe"));
+}
+
+QString ownExecutablePath() { return exeTarget(QStringLiteral("/proc/self/exe")); }
 
 bool isRunning(qint64 pid) {
     const std::optional<ProcessStatus> s = status(pid);

@@ -31,7 +31,8 @@ std::optional<ProcessStatus> parseStatus(const QByteArray& text);
 std::optional<ProcessStatus> status(qint64 pid);
 // The owner of /proc/<pid>; nothing when the process is gone.
 std::optional<uint> ownerUid(qint64 pid);
-// The target of /proc/<pid>/exe; empty when it cannot be read (another
+// The target of /proc/<pid>/exe, also for a program file removed or
+// replaced since the process started; empty when it cannot be read (another
 // user's process, a kernel thread, a process that is gone).
 QString executablePath(qint64 pid);
 QString ownExecutablePath();

@@ -6,6 +6,7 @@
 #include "platform/SingleCopyLock.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -86,6 +87,23 @@ TEST(ProcessInfo, KillsACopyOnlyWhenEveryCheckHolds) {
     EXPECT_EQ(nk::process::killCopy(pid, pid, sleepExe), KillResult::Killed);
     ASSERT_TRUE(sleeper.waitForFinished(10000));
     EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
+}
+
+// A copy whose program file was replaced since it started (a package
+// upgrade) still runs that program: it is found and killed as a copy of it.
+TEST(ProcessInfo, AProgramFileReplacedWhileItRunsStillNamesTheCopy) {
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QProcess copy;
+    copy.start(program, {QStringLiteral("60")});
+    ASSERT_TRUE(copy.waitForStarted(5000));
+    ASSERT_TRUE(QFile::remove(program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    EXPECT_EQ(nk::process::executablePath(copy.processId()).toStdString(), program.toStdString());
+    EXPECT_EQ(nk::process::killCopy(copy.processId(), copy.processId(), program), KillResult::Killed);
+    ASSERT_TRUE(copy.waitForFinished(10000));
+    EXPECT_EQ(copy.exitStatus(), QProcess::CrashExit);
 }
 
 TEST(SingleCopyLock, TheFirstTakesTheLockAndNamesItselfToTheNext) {
