@@ -52,6 +52,9 @@ std::optional<PortRecord> PortRecord::parse(const QByteArray& bytes) {
         record.ports.insert(it.key(), quint16(port));
     }
     if (!record.ports.contains(QLatin1String(kRelay))) return std::nullopt;
+    // Escapes and spelled-out numbers can make the written form longer than
+    // the one read; a record whose written form is beyond the limit is not one.
+    if (record.serialize().size() > kMaxRecordBytes) return std::nullopt;
     return record;
 }
 

@@ -151,4 +151,12 @@ TEST(PortRecordFile, ReadsOnlyWhatTheServiceWrites) {
                             "{\"pid\":42,\"host\":\"h\",\"ports\":{\"relay\":\"80\"}}",
                             "{\"pid\":1.5,\"host\":\"h\",\"ports\":{\"relay\":80}}"})
         EXPECT_FALSE(nk::relay::PortRecord::parse(bad).has_value()) << bad;
+
+    // Control characters in a name are written as six-byte escapes: a record
+    // read within the limit would be written beyond it.
+    QByteArray grows = "{\"pid\":42,\"host\":\"h\",\"ports\":{\"relay\":1,\"";
+    grows += QByteArray(900, '\x1e');
+    grows += "\":2}}";
+    ASSERT_LT(grows.size(), 4096);
+    EXPECT_FALSE(nk::relay::PortRecord::parse(grows).has_value());
 }
