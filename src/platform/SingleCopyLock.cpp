@@ -48,8 +48,8 @@ bool SingleCopyLock::takeOver(qint64 pid, int timeoutMs) {
     for (;;) {
         if (tryLock()) return true;
         if (holderPid() != pid) return false;
-        // A killed holder stays a zombie until its parent collects it; the
-        // lock it left is then no longer anyone's.
+        // A killed holder stays a zombie until its parent collects it, and
+        // a zombie counts as running to the lock file: its lock is stale.
         if (!nk::process::isRunning(pid)) {
             m_lock->removeStaleLockFile();
             if (tryLock()) return true;
