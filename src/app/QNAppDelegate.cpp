@@ -87,8 +87,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
     // A launch code given in the environment takes the place of a first link.
-    const QByteArray launchCode = qgetenv("launchCode");
-    if (!launchCode.isEmpty()) dispatch->urlSchemes().firstURLSchemes = QString::fromUtf8(launchCode);
+    const QString launchCode = stringWithEnvironmentKey(QStringLiteral("launchCode"));
+    if (!launchCode.isEmpty()) dispatch->urlSchemes().firstURLSchemes = launchCode;
     // A link that started the client is handled once the windows exist.
     dispatch->urlSchemes().checkAppleEventManagerURLSchemes(QCoreApplication::arguments());
     return true;

@@ -49,7 +49,7 @@ Answer pingRunningCopy(qint64* peerPid) {
 // The launch link this copy acts on at start-up: the "launchCode"
 // environment variable's when set, else the one among its arguments.
 QString startLaunchLink() {
-    const QString fromEnvironment = QString::fromUtf8(qgetenv("launchCode"));
+    const QString fromEnvironment = QNAppDelegate::stringWithEnvironmentKey(QStringLiteral("launchCode"));
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
     return QNMeetingDelegateURLSchemes::launchLinkOfArguments(QCoreApplication::arguments());
 }
