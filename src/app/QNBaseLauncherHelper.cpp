@@ -8,7 +8,6 @@
 #include "launchcode/QNURLSchemesUtility.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
-#include "util/QNDispatchThreadHelp.h"
 
 namespace {
 
@@ -63,11 +62,7 @@ int QNBaseLauncherHelper::checkResponseXMLString(const QString& text) {
 }
 
 void QNBaseLauncherHelper::infoAnswered(nk::HttpClient::RequestId operation, const nk::HttpResponse& response) {
-    isLoading = false;
-    QPointer<QNBaseLauncherHelper> weak(this);
-    QNDispatchThreadHelp::callInMainThread([weak] {
-        if (weak) weak->uninstallLoginTestTimer();
-    });
+    requestEnded();
     // Raw answer mode: any status outside 200-299 is a failure that keeps its body.
     const bool succeeded = response.ok();
     const QString text = response.body.isNull() ? QString() : QString::fromUtf8(response.body);
@@ -99,11 +94,7 @@ void QNBaseLauncherHelper::infoAnswered(nk::HttpClient::RequestId operation, con
         reportFailure(QStringLiteral("解析会议信息错误，请确认后重试"), operation);
         return;
     }
-    QString failure = QStringLiteral("解析会议信息错误，请确认后重试");
-    if (!center()->isMeetingReach())
-        failure = QStringLiteral("未连接到网络，请检查网络连接设置");
-    else if (loginTestTimerCount > 0)
-        failure = QStringLiteral("网络连接超时，请检查网络或服务器设置");
+    const QString failure = transportFailureText(QStringLiteral("解析会议信息错误，请确认后重试"));
     failedHideJoinMeetingView(QVariant());
     loginTestTimerCount = 0;
     showWindowStateLabel(failure, 2);

@@ -279,11 +279,7 @@ QVariantMap QNBaseLoginEvent::decodedLoginAnswer(const QVariantMap& answer) {
 }
 
 void QNBaseLoginEvent::answerReceived(nk::HttpClient::RequestId operation, const nk::HttpResponse& response) {
-    isLoading = false;
-    QPointer<QNBaseLoginEvent> weak(this);
-    QNDispatchThreadHelp::callInMainThread([weak] {
-        if (weak) weak->uninstallLoginTestTimer();
-    });
+    requestEnded();
     showWindowStateLabel(QStringLiteral("解析网络会议数据"), 0);
     if (center()->cancelLogin()) {
         stopForCancel(operation);
@@ -307,17 +303,14 @@ void QNBaseLoginEvent::answerReceived(nk::HttpClient::RequestId operation, const
     center()->setLoginInfoDictionary(decodedLoginAnswer(map));
     const QString password = userPassword;
     const VLExtraInitParam extra = *param;
+    QPointer<QNBaseLoginEvent> weak(this);
     QNDispatchThreadHelp::callInMainThread([weak, operation, extra, password] {
         if (weak) weak->connectStep(operation, extra, password);
     });
 }
 
 void QNBaseLoginEvent::requestFailed(nk::HttpClient::RequestId operation, const QString& error) {
-    isLoading = false;
-    QPointer<QNBaseLoginEvent> weak(this);
-    QNDispatchThreadHelp::callInMainThread([weak] {
-        if (weak) weak->uninstallLoginTestTimer();
-    });
+    requestEnded();
     if (center()->cancelLogin()) {
         stopForCancel(operation);
         return;
@@ -325,17 +318,25 @@ void QNBaseLoginEvent::requestFailed(nk::HttpClient::RequestId operation, const 
     nk::log::write(QStringLiteral("error = %1").arg(error));
     failedHideJoinMeetingView(QVariant());
     showWindowStateLabel(QStringLiteral("连接到服务器出现错误"), 2);
-    QString text;
-    if (!center()->isMeetingReach())
-        text = QStringLiteral("未连接到网络，请检查网络连接设置");
-    else if (loginTestTimerCount > 0)
-        text = QStringLiteral("网络连接超时，请检查网络或服务器设置");
-    else
-        text = QStringLiteral("网络连接异常，请检查网络或服务器设置");
+    const QString text = transportFailureText(QStringLiteral("网络连接异常，请检查网络或服务器设置"));
     loginTestTimerCount = 0;
     showWindowStateLabel(text, 2);
     alertNotice(text);
     cleanCachedNetworkOperation(operation);
+}
+
+void QNBaseLoginEvent::requestEnded() {
+    isLoading = false;
+    QPointer<QNBaseLoginEvent> weak(this);
+    QNDispatchThreadHelp::callInMainThread([weak] {
+        if (weak) weak->uninstallLoginTestTimer();
+    });
+}
+
+QString QNBaseLoginEvent::transportFailureText(const QString& otherwise) const {
+    if (!center()->isMeetingReach()) return QStringLiteral("未连接到网络，请检查网络连接设置");
+    if (loginTestTimerCount > 0) return QStringLiteral("网络连接超时，请检查网络或服务器设置");
+    return otherwise;
 }
 
 QString QNBaseLoginEvent::launchCodeToCache(const QVariantMap& info) const { return fieldText(info, "launcherCode"); }

@@ -113,6 +113,12 @@ protected:
     void reportFailure(const QString& text, nk::HttpClient::RequestId operation, bool alert = true);
     // The join was stopped: the cancel text, failed end, no alert.
     void stopForCancel(nk::HttpClient::RequestId operation);
+    // A request of this helper has its answer: nothing is loading any more
+    // and the request timer goes.
+    void requestEnded();
+    // Why a request got no answer: no network, the request timer ran out,
+    // else `otherwise`.
+    QString transportFailureText(const QString& otherwise) const;
 
     // Runs `work` on the main thread: at once there, otherwise queued with
     // the helper held weakly.
