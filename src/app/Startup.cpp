@@ -20,6 +20,7 @@
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
+#include "meeting/dialogs/QNMeetingDialogs.h"
 #include "platform/CallSlot.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -97,6 +98,8 @@ void start() {
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
+    // The dialogs the window registry builds by key.
+    nk::meeting::registerMeetingDialogs();
     // No page of an earlier run stays on disk, also after a crash.
     VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();
