@@ -41,15 +41,23 @@ void QNDialogBaseView::filterDigits(QNBaseTextField* field, int maxLength) {
     if (!field) return;
     const QString text = field->text();
     const QString digits = getStringIsNumber(text);
-    if (digits.size() > maxLength) field->setText(digits.left(maxLength));
-    else if (digits.size() != text.size()) field->setText(digits);
+    if (digits.size() <= maxLength && digits.size() == text.size()) return;
+    // The caret stays after the digits that were before it.
+    const qsizetype caret = getStringIsNumber(text.left(field->cursorPosition())).size();
+    const QString kept = digits.left(maxLength);
+    field->setText(kept);
+    field->setCursorPosition(int(std::min(caret, kept.size())));
 }
 
 void QNDialogBaseView::limitLength(QNBaseTextField* field, int maxLength) {
     if (!field) return;
     const QString text = field->text();
     // Whole characters only: the name goes to the engine as UTF-8.
-    if (text.size() > maxLength) field->setText(nk::leftWholeCharacters(text, maxLength));
+    if (text.size() <= maxLength) return;
+    const int caret = field->cursorPosition();
+    const QString kept = nk::leftWholeCharacters(text, maxLength);
+    field->setText(kept);
+    field->setCursorPosition(int(std::min<qsizetype>(caret, kept.size())));
 }
 
 void QNDialogBaseView::placeControl(QWidget* control, QWidget* parent, const QRectF& frame) {

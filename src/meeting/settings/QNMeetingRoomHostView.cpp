@@ -102,6 +102,9 @@ void QNMeetingRoomHostView::enterButtonDidPressed(QObject*) {
     const auto session = center->getUserSessionByID(center->myUserID());
     const QString myName = session ? session->userName() : QString();
     QPointer<QNMeetingRoomHostView> self(this);
+    // One claim at a time; the answer may come at once.
+    m_claiming = true;
+    enterButton()->setEnabled(false);
     const bool sent = QuickLoginCalls::current().recontentLoginOperation(
         QNMeetingUtility::kClientTypeCheck, myName, typed,
         [self, typed](const QVariant& answer) {
@@ -114,12 +117,7 @@ void QNMeetingRoomHostView::enterButtonDidPressed(QObject*) {
         [self](const QString&) {
             if (self) self->claimFailed(QStringLiteral("主持人密码获取错误，请重新入会并再次偿试"));
         });
-    if (!sent) {
-        showDismissWarningMessage(QStringLiteral("主持人密码获取错误，请重新入会并再次偿试"));
-        return;
-    }
-    m_claiming = true;
-    enterButton()->setEnabled(false);
+    if (!sent && self && m_claiming) claimFailed(QStringLiteral("主持人密码获取错误，请重新入会并再次偿试"));
 }
 
 void QNMeetingRoomHostView::claimFailed(const QString& message) {
