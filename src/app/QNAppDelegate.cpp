@@ -9,6 +9,7 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/dialogs/QNMeetingDialogs.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -66,6 +67,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingManager::sharedInstance();
     // The prompt about a copy that does not answer stands over the login window.
     registerLoginWindowController();
+    // The meeting's dialogs, which the window registry builds by key.
+    nk::meeting::registerMeetingDialogs();
     if (!killRunningZombiesProcessIfExistsAtBefore()) return false;
     // Links and front requests of later copies are taken from here on.
     listenForLaterCopies();

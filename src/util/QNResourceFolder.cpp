@@ -12,7 +12,9 @@ QString QNResourceFolder::find(const QString& settingKey, const QString& folderN
         if (!configured.isEmpty()) return QFileInfo(configured).absoluteFilePath();
     }
     const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const char* relative : {"../share/netkorvel/", "../../assets/", "../assets/"}) {
+    // Installed; the build's programs and tests (tests sit one or two
+    // folders below build/tests).
+    for (const char* relative : {"../share/netkorvel/", "../../assets/", "../assets/", "../../../assets/"}) {
         const QString candidate = QDir::cleanPath(exeDir + QLatin1Char('/') + QLatin1String(relative) + folderName);
         if (QFileInfo(candidate).isDir()) return candidate;
     }
