@@ -57,11 +57,13 @@ public:
     void enterButtonDidPressed(QObject* sender) override;
     void cancelButtonDidPressed(QObject* sender) override;
 
-    // Called by the main meeting window as well.
-    void resetCameraPreviewLayer();
-    void closeCameraPreviewLayer();
-    void updatePopupPixelSizeCurrentCameraInfo(QObject* unused = nullptr);
-    void setOldSaveVideoUniqueName(const QString& uniqueName) { m_oldSaveVideoUniqueName = uniqueName; }
+    // Called by the main meeting window as well (by name: it reaches the
+    // pane through the registry as a plain view).
+    Q_INVOKABLE void resetCameraPreviewLayer();
+    Q_INVOKABLE void closeCameraPreviewLayer();
+    Q_INVOKABLE void updatePopupPixelSizeCurrentCameraInfo() { updatePopupPixelSizeCurrentCameraInfo(nullptr); }
+    void updatePopupPixelSizeCurrentCameraInfo(QObject* unused);
+    Q_INVOKABLE void setOldSaveVideoUniqueName(const QString& uniqueName) { m_oldSaveVideoUniqueName = uniqueName; }
 
     // A choice in one of the three pop-ups (their action).
     void popUpButtonDidPopUpOver(QNPopUpButton* popup);

@@ -2,7 +2,7 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
-#include "meeting/QNMeetingNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "meeting/settings/QNSettingNetworkCell.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -21,7 +21,7 @@ QNMeetingNetworkView::QNMeetingNetworkView(const QRectF& frame, QWidget* parent)
     readEngine();
     installAllSubviews();
     nk::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(QNMeetingNotificationName::settingNetworkCellSelectTouchUpInside), this,
+        QString::fromLatin1(MeetingNotificationName::settingNetworkCellSelectTouchUpInside), this,
         [this](const nk::Notification& n) { networkCellSelectTouchUpInside(n.object.value_or(QVariantMap())); });
 }
 

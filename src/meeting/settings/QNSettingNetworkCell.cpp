@@ -1,6 +1,6 @@
 #include "meeting/settings/QNSettingNetworkCell.h"
 
-#include "meeting/QNMeetingNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "ui/MyCommonView.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNStateButton.h"
@@ -64,5 +64,5 @@ void QNSettingNetworkCell::selectButtonTouchUpInside(QObject*) {
         object.insert(QStringLiteral("idcName"), m_idcInfo->idcName);
     }
     QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-        QString::fromLatin1(QNMeetingNotificationName::settingNetworkCellSelectTouchUpInside), object);
+        QString::fromLatin1(MeetingNotificationName::settingNetworkCellSelectTouchUpInside), object);
 }

@@ -1,7 +1,8 @@
-// The dialogs in a real meeting: the client starts as a person starts it,
-// opens the server address dialog from the login window's settings button
-// (a join closes it), joins the meeting of a meeting service of the test's
-// own beside a bot, and opens each dialog under Xvfb. Each window is
+// The dialogs in a real meeting (tests/support/MeetingFixture.h): the
+// client starts as a person starts it, opens the server address dialog from
+// the login window's settings button (a join closes it), joins the meeting
+// of a meeting service of the test's own beside a bot, and opens each
+// dialog from its menu command under Xvfb. Each window is
 // grabbed from the X server into a PNG (screenshots/ beside the test) and
 // checked at a few pixels: the grey title band, its dark title glyphs and
 // the blue OK button; the camera preview shows the synthetic colour bars.
@@ -9,9 +10,8 @@
 // me the host, which the bot sees, and the password is in no log line, no
 // settings file and no line of the service's log.
 
-#include "BotProcess.h"
 #include "ClientStartUp.h"
-#include "RelayProcess.h"
+#include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
 #include "app/QNBaseLoginEvent.h"
@@ -30,6 +30,7 @@
 #include "meeting/dialogs/QNCameraWindowController.h"
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/settings/QNRoomHostWindowController.h"
+#include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
@@ -50,8 +51,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr char kHostPassword[] = "654321";
 
 QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
 
@@ -152,115 +151,104 @@ QStringList filesHolding(const QByteArray& text) {
 
 }  // namespace
 
-TEST(SettingsEndToEnd, DialogsOpenInAMeetingAndTheHostPasswordMakesMeTheHost) {
-    EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
-    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-    nk::HttpClient::shared().resetForTests();
-    QStringList alerts;
-    QNBaseLoginEvent::setAlertPresenter(
-        [&](QWidget*, const QString&, const QString& text, const QStringList&) { alerts << text; });
-
-    nk::test::RelayProcess service;
-    ASSERT_TRUE(service.started()) << service.log().toStdString();
-    auto& defaults = nk::UserDefaults::standard();
-    defaults.setString(nk::HttpClient::kExtraCAFileKey, service.caFile());
-    defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
-    defaults.setString(nk::centerkeys::kServerPort, QString::number(service.httpsPort()));
-    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
+// The client's quick login and banners, as its start-up installs them.
+struct ClientServices {
     RecordingBanners banners;
-    AnchoredBannerCalls::install(&banners);
     UtilityQuickLogin quickLogin;
-    QuickLoginCalls::install(&quickLogin);
-    nk::test::BotProcess bot({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("bot"))});
-    ASSERT_NE(bot.joinedUserId(), 0);
-
-    {
-        ClientStartUp client;
-        ASSERT_TRUE(client.start());
-        QNAppDelegate& delegate = client.delegate;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(client.loginWindow));
-        QNMeetingLoginBaseView* login = delegate.loginWindowController()->loginBaseView();
-
-        // The login window's settings button opens the server address dialog.
-        login->settingButton()->callInvokeAction(nullptr);
-        QNDialogWindowControllerBase* address = dialogFor("MyAddressWindowControllerKey");
-        ASSERT_NE(address, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(address->window()));
-        QTest::qWait(50);
-        checkDialogLook(address, grab(address->window(), QStringLiteral("address")));
-        QPointer<QNEventWindow> addressWindow = address->window();
-
-        // A join closes it.
-        QNMeetingLoginView* form = login->loginView();
-        form->userName()->setText(QStringLiteral("林一"));
-        form->userPassword()->setText(QStringLiteral("123456"));
-        form->loginButton()->callInvokeAction(nullptr);
-        EXPECT_TRUE(!addressWindow || !addressWindow->isVisible());
-        ASSERT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000))
-            << alerts.join(" | ").toStdString();
-        QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-        const qint64 me = center->myUserID();
-        ASSERT_NE(me, 0);
-        ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", me}}, 15000));
-
-        // Each dialog of the meeting, as its menu opens it.
-        const struct {
-            const char* key;
-            const char* shot;
-        } dialogs[] = {
-            {"MySetNameWindowControllerKey", "name"},       {"MyNetworkWindowControllerKey", "network"},
-            {"MyMessageWindowControllerKey", "notices"},    {"MyRoomHostWindowControllerKey", "host"},
-            {"MyMicphoneWindowControllerKey", "audio"},     {"MyCameraWindowControllerKey", "camera"},
-        };
-        for (const auto& row : dialogs) {
-            SCOPED_TRACE(row.key);
-            registry()->showWindowForKey(QString::fromLatin1(row.key));
-            QNDialogWindowControllerBase* dialog = dialogFor(row.key);
-            ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()));
-            if (auto* camera = dynamic_cast<QNCameraWindowController*>(dialog)) {
-                QNMeetingCameraView* pane = camera->contentPane();
-                ASSERT_TRUE(nk::test::waitFor([&] { return pane->previewFramesShown() > 2; }, 10000));
-            }
-            QTest::qWait(50);
-            const QImage shot = grab(dialog->window(), QString::fromLatin1(row.shot));
-            checkDialogLook(dialog, shot);
-            if (auto* camera = dynamic_cast<QNCameraWindowController*>(dialog)) {
-                QNImageView* preview = camera->contentPane()->videoView2();
-                const QRect area(preview->mapTo(preview->window(), QPoint()), preview->size());
-                EXPECT_GE(barColours(shot, area), 4) << "the preview shows no colour bars";
-            }
-            if (std::string(row.key) != "MyRoomHostWindowControllerKey") {
-                dialog->window()->close();
-                EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }));
-            }
-        }
-
-        // The host claim: the typed host password logs in as host first.
-        auto* host = dynamic_cast<QNRoomHostWindowController*>(dialogFor("MyRoomHostWindowControllerKey"));
-        ASSERT_NE(host, nullptr);
-        QNMeetingRoomHostView* pane = host->contentPane();
-        pane->hostPassword()->setText(QString::fromLatin1(kHostPassword));
-        pane->enterButtonDidPressed(pane->enterButton());
-        EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"role", 1}}, 15000))
-            << banners.messages.join(" | ").toStdString();
-        EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
-        EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")); }));
-
-        // The password is a secret: in no log line, file or service line.
-        EXPECT_FALSE(client.log.lines().join("\n").contains(QLatin1String(kHostPassword)));
-        EXPECT_EQ(filesHolding(kHostPassword).join(" ").toStdString(), "");
-        EXPECT_FALSE(service.log().contains(QLatin1String(kHostPassword)));
-        QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);
+    ClientServices() {
+        AnchoredBannerCalls::install(&banners);
+        QuickLoginCalls::install(&quickLogin);
     }
-    MeetingDispatchCalls::install(nullptr);
-    AnchoredBannerCalls::install(nullptr);
-    QuickLoginCalls::install(nullptr);
-    QNBaseLoginEvent::setAlertPresenter(nullptr);
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
-    nk::HttpClient::shared().resetForTests();
+    ~ClientServices() {
+        AnchoredBannerCalls::install(nullptr);
+        QuickLoginCalls::install(nullptr);
+    }
+};
+
+TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoinClosesIt) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.service().started());
+    ClientServices services;
+    ClientStartUp client;
+    ASSERT_TRUE(client.start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(client.loginWindow));
+    QNMeetingLoginBaseView* login = client.delegate.loginWindowController()->loginBaseView();
+    login->settingButton()->callInvokeAction(nullptr);
+    QNDialogWindowControllerBase* address = dialogFor("MyAddressWindowControllerKey");
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(address->window()));
+    QTest::qWait(50);
+    checkDialogLook(address, grab(address->window(), QStringLiteral("address")));
+    QPointer<QNEventWindow> addressWindow = address->window();
+
+    QNMeetingLoginView* form = login->loginView();
+    form->userName()->setText(QStringLiteral("林一"));
+    form->userPassword()->setText(nk::test::MeetingFixture::attendeePassword());
+    form->loginButton()->callInvokeAction(nullptr);
+    EXPECT_TRUE(!addressWindow || !addressWindow->isVisible());
+    EXPECT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }));
+}
+
+TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHost) {
+    nk::test::MeetingFixture meeting;
+    ClientServices services;
+    nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("bot"));
+    ASSERT_NE(bot.joinedUserId(), 0);
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const qint64 me = center->myUserID();
+    ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", me}}, 15000));
+
+    // Each dialog as its menu command opens it.
+    const struct {
+        qint64 tag;
+        const char* key;
+        const char* shot;
+    } dialogs[] = {
+        {307, "MySetNameWindowControllerKey", "name"},    {308, "MyNetworkWindowControllerKey", "network"},
+        {310, "MyMessageWindowControllerKey", "notices"}, {104, "MyMicphoneWindowControllerKey", "audio"},
+        {202, "MyCameraWindowControllerKey", "camera"},   {417, "MyRoomHostWindowControllerKey", "host"},
+    };
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.key);
+        meeting.meetingView()->menuCommandWithTag(row.tag, QVariant());
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            QNDialogWindowControllerBase* d = registry()->hasWindowController(QString::fromLatin1(row.key)) ? dialogFor(row.key) : nullptr;
+            return d && d->window() && d->window()->isVisible();
+        }));
+        QNDialogWindowControllerBase* dialog = dialogFor(row.key);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()));
+        auto* camera = dynamic_cast<QNCameraWindowController*>(dialog);
+        if (camera) ASSERT_TRUE(nk::test::waitFor([&] { return camera->contentPane()->previewFramesShown() > 2; }, 10000));
+        QTest::qWait(50);
+        const QImage shot = grab(dialog->window(), QString::fromLatin1(row.shot));
+        checkDialogLook(dialog, shot);
+        if (camera) {
+            QNImageView* preview = camera->contentPane()->videoView2();
+            const QRect area(preview->mapTo(preview->window(), QPoint()), preview->size());
+            EXPECT_GE(barColours(shot, area), 4) << "the preview shows no colour bars";
+        }
+        if (row.tag != 417) {
+            dialog->window()->close();
+            EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }));
+        }
+    }
+
+    // The host claim: the typed host password logs in as host first.
+    auto* host = dynamic_cast<QNRoomHostWindowController*>(dialogFor("MyRoomHostWindowControllerKey"));
+    ASSERT_NE(host, nullptr);
+    QNMeetingRoomHostView* pane = host->contentPane();
+    pane->hostPassword()->setText(nk::test::MeetingFixture::hostPassword());
+    pane->enterButtonDidPressed(pane->enterButton());
+    EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"role", 1}}, 15000))
+        << services.banners.messages.join(" | ").toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")); }));
+
+    // The password is a secret: in no log line, file or service line.
+    const QByteArray secret = nk::test::MeetingFixture::hostPassword().toUtf8();
+    EXPECT_FALSE(meeting.client().log.lines().join("\n").contains(QString::fromUtf8(secret)));
+    EXPECT_EQ(filesHolding(secret).join(" ").toStdString(), "");
+    EXPECT_FALSE(meeting.service().log().contains(QString::fromUtf8(secret)));
 }
