@@ -88,6 +88,12 @@ TEST_F(CameraDialogTest, TwoCamerasOfOneNameCanEachBeChosen) {
     EXPECT_EQ(get(nk::bridgekeys::kSaveVideoUniqueName), QStringLiteral("b"));
     choose(pane->popupCamera(), QStringLiteral("USB 摄像头"));
     EXPECT_EQ(get(nk::bridgekeys::kSaveVideoUniqueName), QStringLiteral("a"));
+    // The main meeting window keeps an open dialog in step by name.
+    EXPECT_TRUE(QMetaObject::invokeMethod(pane.get(), "setOldSaveVideoUniqueName", Q_ARG(QString, QStringLiteral("b"))));
+    EXPECT_TRUE(QMetaObject::invokeMethod(pane.get(), "updatePopupPixelSizeCurrentCameraInfo"));
+    EXPECT_TRUE(QMetaObject::invokeMethod(pane.get(), "resetCameraPreviewLayer"));
+    pane->cancelButtonDidPressed(nullptr);
+    EXPECT_EQ(get(nk::bridgekeys::kSaveVideoUniqueName), QStringLiteral("b"));
 }
 
 TEST_F(CameraDialogTest, CameraOffKeepsTheLastSizeAndTheLimitKeepsThePreviousChoice) {
