@@ -2,6 +2,7 @@
 
 #include "center/QNCallNumberUtility.h"
 #include "center/QNMeetingCenter.h"
+#include "ui/MyCommonView.h"
 #include "ui/QNBaseTextField.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNViewGeometry.h"
@@ -58,6 +59,22 @@ void QNDialogBaseView::limitLength(QNBaseTextField* field, int maxLength) {
     const QString kept = nk::leftWholeCharacters(text, maxLength);
     field->setText(kept);
     field->setCursorPosition(int(std::min<qsizetype>(caret, kept.size())));
+}
+
+QNBaseTextField* QNDialogBaseView::installSingleField(const QString& placeholder) {
+    isToolsAlginTop = true;
+    toolsContainer()->setIsDrawFill(false);
+    toolsContainer()->setIsDrawLineTop(false);
+    QNBaseTextField* field =
+        MyCommonView::textFieldWithRect(QRectF(0, 0, containerView()->frame().width(), 26), placeholder);
+    field->setParent(containerView());
+    field->setText(QString());
+    field->show();
+    return field;
+}
+
+void QNDialogBaseView::layoutSingleField(QNBaseTextField* field) {
+    if (field) field->setFrame(QRectF(0, 0, containerView()->frame().width(), 26));
 }
 
 void QNDialogBaseView::placeControl(QWidget* control, QWidget* parent, const QRectF& frame) {

@@ -35,6 +35,13 @@ public:
     static void filterDigits(QNBaseTextField* field, int maxLength);
     // Cuts `field` to `maxLength` UTF-16 units without splitting a character.
     static void limitLength(QNBaseTextField* field, int maxLength);
+    // The one-field layout (own name, host password, whiteboard name): OK
+    // and Cancel right under the content, without the tools row's band or
+    // line, and a pill field of 26 along the bottom of the content area,
+    // across its width. Call from installAllSubviews after the base's.
+    QNBaseTextField* installSingleField(const QString& placeholder);
+    // Gives `field` its place again (from layoutAllSubviews).
+    void layoutSingleField(QNBaseTextField* field);
     // Places a plain Qt control (check box) at `frame`, y up in `parent`.
     static void placeControl(QWidget* control, QWidget* parent, const QRectF& frame);
 };

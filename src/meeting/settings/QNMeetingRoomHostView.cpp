@@ -42,21 +42,14 @@ QNMeetingRoomHostView::QNMeetingRoomHostView(const QRectF& frame, QWidget* paren
 void QNMeetingRoomHostView::installAllSubviews() {
     if (isInit()) return;
     QNMeetingBaseView::installAllSubviews();
-    isToolsAlginTop = true;
-    toolsContainer()->setIsDrawFill(false);
-    toolsContainer()->setIsDrawLineTop(false);
-    m_hostPassword = MyCommonView::textFieldWithRect(QRectF(0, 0, containerView()->frame().width(), 26),
-                                                     QStringLiteral("请输入主持人密码"));
-    m_hostPassword->setParent(containerView());
+    m_hostPassword = installSingleField(QStringLiteral("请输入主持人密码"));
     m_hostPassword->setIsSecure(true);
-    m_hostPassword->setText(QString());
-    m_hostPassword->show();
     layoutAllSubviews();
 }
 
 void QNMeetingRoomHostView::layoutAllSubviews() {
     QNMeetingBaseView::layoutAllSubviews();
-    if (m_hostPassword) m_hostPassword->setFrame(QRectF(0, 0, containerView()->frame().width(), 26));
+    layoutSingleField(m_hostPassword);
 }
 
 void QNMeetingRoomHostView::resetCachedPassword() {

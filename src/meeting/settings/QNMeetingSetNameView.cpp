@@ -22,20 +22,13 @@ QNMeetingSetNameView::QNMeetingSetNameView(const QRectF& frame, QWidget* parent)
 void QNMeetingSetNameView::installAllSubviews() {
     if (isInit()) return;
     QNMeetingBaseView::installAllSubviews();
-    isToolsAlginTop = true;
-    toolsContainer()->setIsDrawFill(false);
-    toolsContainer()->setIsDrawLineTop(false);
-    m_userName = MyCommonView::textFieldWithRect(QRectF(0, 0, containerView()->frame().width(), 26),
-                                                 QStringLiteral("请输入参会人昵称"));
-    m_userName->setParent(containerView());
-    m_userName->setText(QString());
-    m_userName->show();
+    m_userName = installSingleField(QStringLiteral("请输入参会人昵称"));
     layoutAllSubviews();
 }
 
 void QNMeetingSetNameView::layoutAllSubviews() {
     QNMeetingBaseView::layoutAllSubviews();
-    if (m_userName) m_userName->setFrame(QRectF(0, 0, containerView()->frame().width(), 26));
+    layoutSingleField(m_userName);
 }
 
 void QNMeetingSetNameView::textFieldDidChange(QNBaseTextField* field) {

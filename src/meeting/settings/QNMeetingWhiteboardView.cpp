@@ -13,20 +13,14 @@ QNMeetingWhiteboardView::QNMeetingWhiteboardView(const QRectF& frame, QWidget* p
 void QNMeetingWhiteboardView::installAllSubviews() {
     if (isInit()) return;
     QNMeetingBaseView::installAllSubviews();
-    isToolsAlginTop = true;
-    toolsContainer()->setIsDrawFill(false);
-    toolsContainer()->setIsDrawLineTop(false);
-    m_textName = MyCommonView::textFieldWithRect(QRectF(0, 0, containerView()->frame().width(), 26),
-                                                 QStringLiteral("请输入白板名称"));
-    m_textName->setParent(containerView());
+    m_textName = installSingleField(QStringLiteral("请输入白板名称"));
     m_textName->setText(QStringLiteral("白板"));
-    m_textName->show();
     layoutAllSubviews();
 }
 
 void QNMeetingWhiteboardView::layoutAllSubviews() {
     QNMeetingBaseView::layoutAllSubviews();
-    if (m_textName) m_textName->setFrame(QRectF(0, 0, containerView()->frame().width(), 26));
+    layoutSingleField(m_textName);
 }
 
 void QNMeetingWhiteboardView::enterButtonDidPressed(QObject*) {

@@ -12,6 +12,7 @@
 
 #include "ClientStartUp.h"
 #include "MeetingFixture.h"
+#include "RecordingBanners.h"
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
 #include "app/QNBaseLoginEvent.h"
@@ -96,16 +97,6 @@ void checkDialogLook(QNDialogWindowControllerBase* dialog, const QImage& image) 
         }
     EXPECT_GT(blue, 40) << "OK is not blue";
 }
-
-// The warnings the dialogs show, recorded.
-class RecordingBanners : public AnchoredBannerCalls {
-public:
-    QStringList messages;
-    QObject* showDismissAlertMessage(const QString& message, quint32, quint32, QObject*, float) override {
-        messages << message;
-        return nullptr;
-    }
-};
 
 // The quick login as the client's start-up installs it.
 class UtilityQuickLogin final : public QuickLoginCalls {

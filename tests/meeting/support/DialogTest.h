@@ -5,8 +5,8 @@
 // dialogs show recorded instead of drawn.
 
 #include "CenterTest.h"
+#include "RecordingBanners.h"
 #include "TestSupport.h"
-#include "center/AnchoredBannerCalls.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
@@ -14,16 +14,6 @@
 #include "util/QNNetworkReachability.h"
 
 #include <QWidget>
-
-// The warnings (and other banners) the dialogs show, in order.
-class RecordingBanners : public AnchoredBannerCalls {
-public:
-    QStringList messages;
-    QObject* showDismissAlertMessage(const QString& message, quint32, quint32, QObject*, float) override {
-        messages << message;
-        return nullptr;
-    }
-};
 
 class DialogTest : public CenterTest {
 protected:
