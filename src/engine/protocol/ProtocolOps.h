@@ -10,7 +10,8 @@
 namespace nk::proto::op {
 
 // Engine -> relay.
-inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform
+inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform,
+                                                       // resume (after a lost link: the secret of my held place)
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
 inline constexpr char kPing[] = "ping";                // keep-alive; with "seq" answered by "pong" {seq}
 inline constexpr char kJoin[] = "join";                // status, userType
@@ -48,7 +49,7 @@ inline constexpr char kPong[] = "pong";                // seq (of the ping it an
 inline constexpr char kRefused[] = "refused";          // request, reason[, fatal]
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
                                                        // publish, publishSeconds, record, tokens[{token, holder}],
-                                                       // phoneService,
+                                                       // phoneService, resume (my place's secret; to me alone),
                                                        // media {docs[{doc, annos[{page, anno}]}], items[], sharer}
 inline constexpr char kUserJoin[] = "user.join";       // user
 inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)
