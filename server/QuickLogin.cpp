@@ -55,7 +55,7 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
     const QString password = passwordValue.toString();
     const QString clientType = typeValue.toString();
     const QString note = QStringLiteral("name=%1 pCode=%2 clientType=%3")
-                             .arg(name.left(64), nk::log::mask(password), clientType.left(8));
+                             .arg(nk::log::field(name, 64), nk::log::mask(password), nk::log::field(clientType, 8));
     if (clientType != QLatin1String("11") && clientType != QLatin1String("7"))
         return refuse(400, kBadRequest, QStringLiteral("不支持的客户端类型"), note);
     if (password.isEmpty()) return refuse(200, kInvalidPassword, {}, note);

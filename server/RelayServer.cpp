@@ -178,7 +178,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     if (MeetingMedia::handles(name) &&
         QJsonDocument(request).toJson(QJsonDocument::Compact).size() > nk::proto::kMaxBody - kPassOnMargin) {
         const QString reason = QStringLiteral("the request is too large to pass on");
-        log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(reason));
+        log(QStringLiteral("refused %1 from user %2: %3").arg(nk::log::field(name, 64)).arg(connection->userId).arg(reason));
         connection->send(nk::proto::FrameWriter::control(MeetingMedia::refusal(request, reason)));
         return;
     }
@@ -194,7 +194,10 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     }
     for (const Outgoing& o : out)
         if (o.message.value(QLatin1String("op")).toString() == QLatin1String(op::kRefused))
-            log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(o.message.value(QLatin1String("reason")).toString()));
+            log(QStringLiteral("refused %1 from user %2: %3")
+                    .arg(nk::log::field(name, 64))
+                    .arg(connection->userId)
+                    .arg(nk::log::field(o.message.value(QLatin1String("reason")).toString(), 300)));
     deliver(meeting, out, connection->userId, &request);
     if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendHeld(connection);
     noteSize(meeting, before);
@@ -279,7 +282,7 @@ void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, co
         QByteArray frame = nk::proto::FrameWriter::control(o.message);
         if (frame.isEmpty()) {
             const QString name = o.message.value(QLatin1String("op")).toString();
-            log(QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(name).arg(writer));
+            log(QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(nk::log::field(name, 64)).arg(writer));
             if (name == QLatin1String(op::kJoined)) {
                 // The newcomer learns that its join failed instead of waiting for ever.
                 frame = nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kJoined)},

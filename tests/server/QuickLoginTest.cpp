@@ -159,3 +159,17 @@ TEST(QuickLogin, AHostLoginAloneGetsTheHostPasswordAndAHostCode) {
     nowMs = nk::relay::HostLogins::kClaimWindowMs + 1;
     EXPECT_FALSE(logins->recent("demo", "主持人"));
 }
+
+// The typed name is logged before it is checked: escaped and cut, it stays
+// on its line (a line feed cannot forge a line), and the password shows its
+// length only.
+TEST(QuickLogin, ALoggedNameWithALineFeedAnEscapeAndANulStaysOnOneLine) {
+    const QuickLogin service(config(), "127.0.0.1", 40001, 40002, [] { return kNow; });
+    const QString name = QStringLiteral("eve\n[meetingd] forged line \x1b[2J") + QChar(0) + QStringLiteral("end") + QString(100, 'x');
+    const auto reply = service.answer(post(login(name, "123456")));
+    EXPECT_EQ(QJsonDocument::fromJson(reply.body).object().value("errorCode").toInt(), QuickLogin::kBadNickname);
+    for (const QChar c : reply.logNote) EXPECT_FALSE(c.category() == QChar::Other_Control) << reply.logNote.toStdString();
+    EXPECT_TRUE(reply.logNote.contains("eve\\x0a[meetingd] forged line \\x1b[2J\\x00end")) << reply.logNote.toStdString();
+    EXPECT_FALSE(reply.logNote.contains(QString(80, 'x'))) << "cut";
+    EXPECT_TRUE(reply.logNote.contains("pCode=<6 chars>"));
+}
