@@ -345,6 +345,8 @@ void RelayServer::enforceTimeLimits() {
             late.append({c, QStringLiteral("no hello within %1 s").arg(kHelloDeadlineMs / 1000)});
         else if (c->silentMs() > kSilenceLimitMs)
             late.append({c, QStringLiteral("silent for %1 s").arg(kSilenceLimitMs / 1000)});
+        else if (c->unfinishedFrameMs() > PeerConnection::kFrameDeadlineMs)
+            late.append({c, QStringLiteral("a frame unfinished for %1 s").arg(PeerConnection::kFrameDeadlineMs / 1000)});
     }
     for (const auto& [c, reason] : late) c->abort(reason);
     for (auto& [id, meeting] : m_meetings) {

@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace nk::relay;
 using nk::test::waitFor;
@@ -99,7 +100,7 @@ protected:
     void SetUp() override {
         MeetingConfig config;
         config.secret = kSecret;
-        config.meetings = {{"demo", "Demo", 10}};
+        config.meetings = {{"demo", "Demo", 32}};
         relay = std::make_unique<RelayServer>(config, nullptr, [this] { return now; });
         QString error;
         ASSERT_TRUE(relay->listen("127.0.0.1", 0, &error)) << error.toStdString();
@@ -165,16 +166,42 @@ TEST_F(RelayServerTest, AJoinedParticipantSendingALargeFrameSlowlyStays) {
     Peer peer(relay->port());
     ASSERT_TRUE(peer.join("ann"));
     peer.sendRaw(header(1024 * 1024));
+    // Four gaps of 2.4 s: each shorter than the silence limit, all within the
+    // frame's 10 s.
     for (int i = 0; i < 4; ++i) {
         peer.sendRaw(QByteArray(1000, ' '));
         spin(50);
-        advance(4000);
+        advance(2400);
     }
     EXPECT_FALSE(peer.closed(100));
     EXPECT_TRUE(relay->meeting("demo")->contains(peer.id()));
     // Silence still ends it.
     advance(RelayServer::kSilenceLimitMs + 1);
     EXPECT_TRUE(peer.closed());
+}
+
+// A frame must be complete within 10 s of its first byte: joined peers that
+// trickle a partial frame, a byte every 2 s, are dropped by 12 s, and a peer
+// whose frames complete stays.
+TEST_F(RelayServerTest, TwentyTricklingJoinedPeersAreDroppedByTwelveSeconds) {
+    std::vector<std::unique_ptr<Peer>> trickling;
+    for (int i = 0; i < 20; ++i) {
+        trickling.push_back(std::make_unique<Peer>(relay->port()));
+        ASSERT_TRUE(trickling.back()->join(QString("t%1").arg(i)));
+        trickling.back()->sendRaw(header(4 * 1024 * 1024) + "{");
+    }
+    Peer steady(relay->port());
+    ASSERT_TRUE(steady.join("steady"));
+    for (int second = 0; second < 12; second += 2) {
+        for (auto& p : trickling) p->sendRaw(" ");
+        steady.send({{"op", "ping"}});
+        spin(30);
+        advance(2000);
+    }
+    for (size_t i = 0; i < trickling.size(); ++i) EXPECT_TRUE(trickling[i]->closed()) << i << ": " << log.lines().join("\n").toStdString();
+    EXPECT_FALSE(steady.closed(100));
+    EXPECT_EQ(log.count("a frame unfinished for 10 s"), 20);
+    EXPECT_EQ(relay->connectionCount(), 1);
 }
 
 // Two 9 MB documents are more than one frame holds: the newcomer gets each in
