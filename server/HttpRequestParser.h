@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QString>
 
 namespace nk::relay {
 
@@ -18,6 +19,8 @@ struct HttpServiceRequest {
     QByteArray query;  // after "?", may be empty
     QList<QPair<QByteArray, QByteArray>> headers;  // names lower-cased
     QByteArray body;
+    // The client's address, as the listener saw it.
+    QString peer;
 
     // The first field of that (lower-case) name; empty when absent.
     QByteArray header(const QByteArray& name) const;

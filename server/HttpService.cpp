@@ -97,7 +97,15 @@ void HttpService::accept() {
             if (state == HttpRequestParser::State::HeadComplete) {
                 startUpload(socket, *parser);
             } else if (state == HttpRequestParser::State::Complete) {
-                answer(socket, parser->request(), m_handler(parser->request()));
+                HttpServiceRequest request = parser->request();
+                request.peer = socket->peerAddress().toString();
+                const HttpServiceReply reply = m_handler(request);
+                if (reply.delayMs > 0) {
+                    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"))) idle->start(int(reply.delayMs) + kIdleLimitMs);
+                    QTimer::singleShot(int(reply.delayMs), socket, [this, socket, request, reply] { answer(socket, request, reply); });
+                } else {
+                    answer(socket, request, reply);
+                }
             } else if (state == HttpRequestParser::State::Bad) {
                 answer(socket, parser->request(),
                        HttpServiceReply::json(parser->errorStatus(), R"({"errorCode":-1,"msg":"bad request"})",
@@ -114,7 +122,8 @@ void HttpService::accept() {
 }
 
 void HttpService::startUpload(QSslSocket* socket, HttpRequestParser& parser) {
-    const HttpServiceRequest head = parser.request();
+    HttpServiceRequest head = parser.request();
+    head.peer = socket->peerAddress().toString();
     const QString address = socket->peerAddress().toString();
     if (m_uploadsInAll >= kUploadsInAll || m_uploadsByAddress.value(address) >= kUploadsPerAddress) {
         HttpServiceReply busy = HttpServiceReply::json(503, R"({"result":"fail","reason":"too many uploads at once"})",

@@ -76,7 +76,18 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
             break;
         }
     }
-    if (!meeting) return refuse(200, kWrongPassword, {}, note);
+    if (!meeting) {
+        const LoginThrottle::Verdict verdict = m_throttle.wrongPassword(request.peer);
+        if (verdict.retryAfterMs > 0) {
+            HttpServiceReply busy = refuse(429, kWrongPassword, QStringLiteral("尝试次数过多，请稍后再试"), note + QStringLiteral(" throttled"));
+            busy.headers.append({"Retry-After", QByteArray::number((verdict.retryAfterMs + 999) / 1000)});
+            return busy;
+        }
+        HttpServiceReply wrong = refuse(200, kWrongPassword, {}, note);
+        wrong.delayMs = verdict.delayMs;
+        if (verdict.delayMs > 0) wrong.logNote += QStringLiteral(" answered after %1 ms").arg(verdict.delayMs);
+        return wrong;
+    }
     const QString where = note + QStringLiteral(" meeting=%1").arg(meeting->id);
     if (asHost && !meeting->hostLoginAllowed) return refuse(200, kHostRefused, {}, where);
     const QDateTime now = m_clock();
