@@ -13,7 +13,8 @@ namespace nk::proto::op {
 inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform,
                                                        // resume (after a lost link: the secret of my held place)
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
-inline constexpr char kPing[] = "ping";                // keep-alive; with "seq" answered by "pong" {seq}
+inline constexpr char kPing[] = "ping";                // with "seq" answered by "pong" {seq}: the link's keep-alive
+                                                       // (seq < 0, every second) and the network meter's probes (seq > 0)
 inline constexpr char kJoin[] = "join";                // status, userType
 inline constexpr char kLeave[] = "leave";              // terminate
 inline constexpr char kDataSet[] = "data.set";         // key, value
