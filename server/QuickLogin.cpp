@@ -107,7 +107,10 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
     const QString key = meeting->desKey;
     const QString userSign = m_tokens.tokenFor(QStringLiteral("sign.") + meeting->id, name);
     const QString gPcode = encrypted(meeting->attendeePassword, key);
-    if (m_signs) m_signs->remember(userSign, meeting->id, {gPcode, meeting->id});
+    // The short link takes the meeting password as the client sends it back:
+    // decrypted (the client decrypts "gPcode" with "deskey"), or as handed
+    // out. The meeting id is no password: anyone may know it.
+    if (m_signs) m_signs->remember(userSign, meeting->id, {meeting->attendeePassword, gPcode});
     QJsonObject body{
         {QStringLiteral("errorCode"), 0},
         {QStringLiteral("msg"), QString()},
