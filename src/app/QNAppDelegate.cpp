@@ -9,6 +9,7 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/chat/QNChatWindowController.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -82,6 +83,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    QNChatWindowController::registerChatWindowController();
     dispatch->chatWindowController();
     dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
