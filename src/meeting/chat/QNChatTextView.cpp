@@ -91,26 +91,21 @@ void QNChatTextView::paintEvent(QPaintEvent* event) {
     p.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_placeholder);
 }
 
+bool QNChatTextView::keySwallowed(QKeyEvent* event, bool down) {
+    if (!m_keyEventDelegate) return false;
+    const std::optional<bool> handle = down ? m_keyEventDelegate->textViewShouldKeyDown(this, event)
+                                            : m_keyEventDelegate->textViewShouldKeyUp(this, event);
+    if (!handle || *handle) return false;
+    event->accept();
+    return true;
+}
+
 void QNChatTextView::keyPressEvent(QKeyEvent* event) {
-    if (m_keyEventDelegate) {
-        const std::optional<bool> handle = m_keyEventDelegate->textViewShouldKeyDown(this, event);
-        if (handle && !*handle) {
-            event->accept();
-            return;
-        }
-    }
-    QTextEdit::keyPressEvent(event);
+    if (!keySwallowed(event, true)) QTextEdit::keyPressEvent(event);
 }
 
 void QNChatTextView::keyReleaseEvent(QKeyEvent* event) {
-    if (m_keyEventDelegate) {
-        const std::optional<bool> handle = m_keyEventDelegate->textViewShouldKeyUp(this, event);
-        if (handle && !*handle) {
-            event->accept();
-            return;
-        }
-    }
-    QTextEdit::keyReleaseEvent(event);
+    if (!keySwallowed(event, false)) QTextEdit::keyReleaseEvent(event);
 }
 
 void QNChatTextView::focusArrived(QWidget* from) {

@@ -79,6 +79,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Asks the key hook; true when it swallows the key.
+    bool keySwallowed(QKeyEvent* event, bool down);
     void focusArrived(QWidget* from);
     void applyInset();
 
