@@ -1,7 +1,7 @@
 #include "QNChatWindowController.h"
 
 #include "dispatch/QNMeetingDelegate.h"
-#include "meeting/QNMeetingNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "platform/TestReset.h"
 #include "ui/QNMeetingWindow.h"
@@ -111,7 +111,7 @@ bool QNChatWindowController::eventFilter(QObject* watched, QEvent* event) {
             panel->setFrame(QRectF(0, 0, size.width() - origin.x(), size.height() - origin.y()));
         }
         if (!(w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))) m_normalGeometry = w->geometry();
-        postWindowNotification(QNMeetingNotificationName::chatingWindowWillResize,
+        postWindowNotification(MeetingNotificationName::chatingWindowWillResize,
                                {{QStringLiteral("frameSize"), sizeText(size)}});
         break;
     }
@@ -120,13 +120,13 @@ bool QNChatWindowController::eventFilter(QObject* watched, QEvent* event) {
         const Qt::WindowStates now = w->windowState();
         if ((now & Qt::WindowFullScreen) && !(before & Qt::WindowFullScreen)) {
             w->initialFrame = QRectF(m_normalGeometry);
-            postWindowNotification(QNMeetingNotificationName::chatingWindowWillEnterFullScreen, {});
+            postWindowNotification(MeetingNotificationName::chatingWindowWillEnterFullScreen, {});
         } else if (!(now & Qt::WindowFullScreen) && (before & Qt::WindowFullScreen)) {
-            postWindowNotification(QNMeetingNotificationName::chatingWindowWillExitFullScreen, {});
+            postWindowNotification(MeetingNotificationName::chatingWindowWillExitFullScreen, {});
         }
         if ((now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized)) {
             const QRect standard = w->screen() ? w->screen()->availableGeometry() : w->geometry();
-            postWindowNotification(QNMeetingNotificationName::chatingWindowWillUseStandardFrame,
+            postWindowNotification(MeetingNotificationName::chatingWindowWillUseStandardFrame,
                                    {{QStringLiteral("newFrame"), rectText(standard)}});
         }
         break;
@@ -139,7 +139,7 @@ bool QNChatWindowController::eventFilter(QObject* watched, QEvent* event) {
                 connect(handle, &QWindow::screenChanged, this, [this] {
                     applySizeLimits();
                     if (window() && window()->isVisible())
-                        postWindowNotification(QNMeetingNotificationName::chatingWindowDidChangeScreen, {}, false);
+                        postWindowNotification(MeetingNotificationName::chatingWindowDidChangeScreen, {}, false);
                 });
             }
         }

@@ -3,7 +3,7 @@
 #include "center/MeetingDispatchCalls.h"
 #include "center/MeetingWindowViewCalls.h"
 #include "center/QNMeetingCenter.h"
-#include "meeting/QNMeetingNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNChatStyle.h"
 #include "meeting/chat/QNChatTextField.h"
 #include "records/QNUserSession.h"
@@ -160,7 +160,7 @@ void QNMeetingChatCell::cellClickUserName(QNChatTextField* sender) {
         if (self && self->m_messageInfo) payload.insert(QStringLiteral("messageInfo"), QVariant::fromValue(self->m_messageInfo));
         payload.insert(QStringLiteral("selectTargetID"), QString::number(target));
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(QNMeetingNotificationName::chatCellClickUserName), payload, std::nullopt, false);
+            QString::fromLatin1(MeetingNotificationName::chatCellClickUserName), payload, std::nullopt, false);
     });
 }
 
@@ -183,7 +183,7 @@ void QNMeetingChatCell::mouseDoubleClickEvent(QMouseEvent* event) {
     const QVariantMap payload{{QStringLiteral("itemTag"), QStringLiteral("6")}};
     QNDispatchThreadHelp::callInMainThread([payload] {
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(QNMeetingNotificationName::leftToolBarItemLeftButtonDidPressed), payload, std::nullopt,
+            QString::fromLatin1(MeetingNotificationName::toolBarLeftButtonDidPressed), payload, std::nullopt,
             false);
     });
 }

@@ -2,7 +2,7 @@
 // notifications, the time rows, the row heights and the row views, kept in
 // a bounded cache of the rows last in view.
 
-#include "meeting/QNMeetingNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNCellTextView.h"
 #include "meeting/chat/QNChatStyle.h"
 #include "meeting/chat/QNMeetingChatCell.h"
@@ -67,7 +67,7 @@ void QNMeetingChatView::updateMeetingViewToolChatState(const std::shared_ptr<VLC
         const QVariantMap payload{{QStringLiteral("messageInfo"), QVariant::fromValue(message)},
                                   {QStringLiteral("isPublic"), isPublic ? QStringLiteral("1") : QStringLiteral("0")}};
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(QNMeetingNotificationName::chatViewListDidReceiveChatMessageInfo), payload,
+            QString::fromLatin1(MeetingNotificationName::chatViewDidReceiveChatMessageInfo), payload,
             std::nullopt, false);
     });
 }

@@ -4,7 +4,7 @@
 
 #include "ChatTestSupport.h"
 #include "dispatch/QNNotificationNames.h"
-#include "meeting/QNMeetingNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNCellTextView.h"
 #include "meeting/chat/QNMeetingChatCell.h"
 #include "meeting/chat/QNMeetingChatItem.h"
@@ -36,10 +36,10 @@ struct Posts {
     QList<QVariantMap> clicks;
     Posts() {
         nk::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(QNMeetingNotificationName::chatViewListDidReceiveChatMessageInfo), &context,
+            QString::fromLatin1(MeetingNotificationName::chatViewDidReceiveChatMessageInfo), &context,
             [this](const nk::Notification& n) { received << n.object.value_or(QVariantMap()); });
         nk::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(QNMeetingNotificationName::chatCellClickUserName), &context,
+            QString::fromLatin1(MeetingNotificationName::chatCellClickUserName), &context,
             [this](const nk::Notification& n) { clicks << n.object.value_or(QVariantMap()); });
     }
 };

@@ -3,7 +3,7 @@
 
 #include "ChatTestSupport.h"
 #include "dispatch/QNMeetingDelegate.h"
-#include "meeting/QNMeetingNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNChatTextField.h"
 #include "meeting/chat/QNChatTextView.h"
 #include "meeting/chat/QNChatWindowController.h"
@@ -62,7 +62,7 @@ TEST_F(ChatWindowTest, OneWindowAtLeast560By640KeptWhenClosed) {
     QStringList sizes;
     QObject* postedView = nullptr;
     nk::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(QNMeetingNotificationName::chatingWindowWillResize), &context,
+        QString::fromLatin1(MeetingNotificationName::chatingWindowWillResize), &context,
         [&](const nk::Notification& n) {
             sizes << n.object->value("frameSize").toString();
             postedView = n.object->value("meetingView").value<QObject*>();
