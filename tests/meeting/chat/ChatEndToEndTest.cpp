@@ -1,15 +1,12 @@
-// The chat window in a real meeting: our engine joins a netkorvel-meetingd on
-// loopback where two netkorvel-bots take part; the first says something to
+// The chat window in a real meeting: the client starts, joins a
+// netkorvel-meetingd on loopback through its login window, and two
+// netkorvel-bots take part; the first says something to
 // everyone, sends markup naming an image outside the emoticons, and says
 // something to me alone. The panel lists each one with its header and body,
 // the second bot never hears the private one, and the window looks right.
 
-#include "BotProcess.h"
-#include "RelayProcess.h"
+#include "MeetingFixture.h"
 #include "TestSupport.h"
-#include "bridge/EngineLibrary.h"
-#include "bridge/QNMeetingManager.h"
-#include "center/MeetingDispatchCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/chat/QNCellTextView.h"
@@ -18,7 +15,6 @@
 #include "meeting/chat/QNMeetingChatItem.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/chat/QNMeetingTimeCell.h"
-#include "platform/UserDefaults.h"
 #include "records/VLRichParserEvent.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNEventWindow.h"
@@ -62,37 +58,25 @@ int distance(const QColor& a, const QColor& b) {
 }  // namespace
 
 TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
-    EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
-    QNMeetingCenter::resetForTests();
-    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    MeetingCenterQueries::install(center);
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    // Start-up made the chat window, hidden.
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
-    dispatch->resetForTests();
-    MeetingDispatchCalls::install(dispatch);
-    QNChatWindowController::registerChatWindowController();
     auto* controller = qobject_cast<QNChatWindowController*>(dispatch->chatWindowController());
     ASSERT_TRUE(controller);
+    EXPECT_FALSE(controller->window()->isVisible());
     QNMeetingChatView* panel = controller->chatView();
     ASSERT_TRUE(panel);
+    const qint64 me = QNMeetingCenter::sharedInstance()->myUserID();
 
-    nk::test::RelayProcess relay;
-    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
-    QNMeetingManager* manager = QNMeetingManager::sharedInstance();
-    dispatch->installBroadcastManagerEventDelegate(dispatch);
-    ASSERT_TRUE(manager->connectBroadcastWithLaunchCode(relay.launchCode(QStringLiteral("客户端"))));
-    ASSERT_TRUE(nk::test::waitFor([&] { return center->myUserID() != 0; }, 15000));
-    const qint64 me = center->myUserID();
-
-    nk::test::BotProcess listener({QStringLiteral("--launch-code"), relay.launchCode(QStringLiteral("bot2")),
-                                   QStringLiteral("--leave-after"), QStringLiteral("60")});
+    nk::test::BotProcess& listener = meeting.addBot(QStringLiteral("bot2"), {QStringLiteral("--leave-after"), QStringLiteral("60")});
     ASSERT_NE(listener.joinedUserId(), 0) << listener.errors().toStdString();
     const QString raw = QStringLiteral("<SPAN style=\"COLOR: #000000\">x<IMG src=\"../../x.png\"></SPAN>");
-    nk::test::BotProcess bot({QStringLiteral("--launch-code"), relay.launchCode(QStringLiteral("bot")),
-                              QStringLiteral("--say"), QStringLiteral("你好 <b>&amp;"), QStringLiteral("--say-raw"), raw,
-                              QStringLiteral("--say-to"), QStringLiteral("%1:悄悄话").arg(me),
-                              QStringLiteral("--leave-after"), QStringLiteral("60")});
+    nk::test::BotProcess& bot = meeting.addBot(
+        QStringLiteral("bot"), {QStringLiteral("--say"), QStringLiteral("你好 <b>&amp;"), QStringLiteral("--say-raw"), raw,
+                                QStringLiteral("--say-to"), QStringLiteral("%1:悄悄话").arg(me),
+                                QStringLiteral("--leave-after"), QStringLiteral("60")});
     ASSERT_TRUE(nk::test::waitFor([&] { return panel->chatAllList().size() >= 3; }, 20000))
         << bot.errors().toStdString() << bot.lines().join('\n').toStdString();
     QCoreApplication::processEvents();
@@ -134,13 +118,4 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     EXPECT_GT(ink, 20) << "no glyphs in the body";
 
     window->close();
-    manager->leaveAndShouldTerminateBroadcast(false);
-    bot.terminate();
-    listener.terminate();
-    dispatch->installBroadcastManagerEventDelegate(nullptr);
-    manager->invalidate();
-    dispatch->resetForTests();
-    MeetingDispatchCalls::install(nullptr);
-    QNMeetingCenter::resetForTests();
-    QNMeetingManager::resetForTests();
 }
