@@ -11,6 +11,13 @@
 #include "ui/QNBaseView.h"
 #include "ui/QNViewGeometry.h"
 
+namespace {
+
+// Panels alive; the preview rows stay installed while one is.
+int s_livePanels = 0;
+
+}  // namespace
+
 QNMeetingChatView::QNMeetingChatView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
     initVariable();
     setAutoFillBackground(true);
@@ -20,6 +27,7 @@ QNMeetingChatView::QNMeetingChatView(const QRectF& frame, QWidget* parent) : QNV
     installAllSubviews();
     installNotification();
     // The chat preview popover lays its message out as our rows do.
+    ++s_livePanels;
     QNChatPreviewProvider::install(&QNMeetingChatPreviewProvider::shared());
 }
 
@@ -30,8 +38,7 @@ QNMeetingChatView::~QNMeetingChatView() {
     }
     if (m_chatTableView) m_chatTableView->setDataSource(nullptr);
     uninstallNotification();
-    if (QNChatPreviewProvider::isInstalled() &&
-        &QNChatPreviewProvider::current() == &QNMeetingChatPreviewProvider::shared())
+    if (--s_livePanels == 0 && &QNChatPreviewProvider::current() == &QNMeetingChatPreviewProvider::shared())
         QNChatPreviewProvider::install(nullptr);
 }
 
