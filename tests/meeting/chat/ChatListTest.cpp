@@ -301,8 +301,10 @@ TEST_F(ChatPanelTest, NameLinksPostTheirTargetButNeverMine) {
     cell->resetMessageInfo(message(1, kStart, 2, kMe, "我"));
     window.show();
     window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+    // Other tests' windows may take the X focus; Qt's active window changes
+    // only while events are handled, so the clicks below see this one active.
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     cell->receiveLabel()->mouseDown();  // 所有人
     cell->senderLabel()->mouseDown();   // 我
     EXPECT_TRUE(posts.clicks.isEmpty());  // queued

@@ -33,9 +33,13 @@ namespace {
 void activate(QWidget* window) {
     window->show();
     window->activateWindow();
-    QApplication::setActiveWindow(window);
     (void)QTest::qWaitForWindowActive(window);
 }
+
+// Other tests' windows may take the X focus at any time; Qt's own idea of
+// the active window changes only while events are handled, so a step run
+// right after this sees its window active.
+void makeActive(QWidget* window) { QApplication::setActiveWindow(window); }
 
 }  // namespace
 
@@ -127,18 +131,18 @@ TEST_F(ChatWindowTest, InputHooksPlaceholderSendButtonAndEmoticons) {
     input->resize(240, 90);
     EXPECT_EQ(input->chatSendButton()->geometry(), QRect(240 - 20 - 20, 90 - 18 - 10, 18, 18));
 
+    makeActive(&window);
     other->setFocus();
-    ASSERT_TRUE(nk::test::waitFor([&] { return other->hasFocus(); }));
+    ASSERT_TRUE(other->hasFocus());
     EXPECT_TRUE(input->showsPlaceholder());
     // A refused focus stays where it was.
     hooks.refuseFocus = true;
     input->setFocus();
-    drain();
     EXPECT_TRUE(other->hasFocus());
     EXPECT_FALSE(input->hasFocus());
     hooks.refuseFocus = false;
     input->setFocus();
-    ASSERT_TRUE(nk::test::waitFor([&] { return input->hasFocus(); }));
+    EXPECT_TRUE(input->hasFocus());
     EXPECT_FALSE(input->showsPlaceholder());
 
     QTest::keyClicks(input, "ab");
@@ -171,6 +175,7 @@ TEST_F(ChatWindowTest, OneNameUnderlinedAtATimeAndNeverMine) {
         f->setTarget(&window, [&clicks](QNChatTextField*) { ++clicks; });
     }
     activate(&window);
+    makeActive(&window);
     mine.mouseEntered();
     EXPECT_FALSE(mine.isUnderlined());
     mine.mouseDown();
