@@ -191,6 +191,7 @@ void MyDocumentView::setFrame(const QRectF& frame) {
     setGeometry(nk::ui::toPixelRect(nk::ui::qtRectForFrame(parentWidget(), frame)));
     m_frameRect = frame;
     if (sized) resetContentViewBySavedScaleMode(false);
+    placeContent();
 }
 
 void MyDocumentView::setFrameSize(const QSizeF& size) {
@@ -198,6 +199,7 @@ void MyDocumentView::setFrameSize(const QSizeF& size) {
     resize(qRound(size.width()), qRound(size.height()));
     m_frameRect.setSize(size);
     resetContentViewBySavedScaleMode(false);
+    placeContent();
 }
 
 void MyDocumentView::resizeEvent(QResizeEvent* event) {
@@ -206,6 +208,7 @@ void MyDocumentView::resizeEvent(QResizeEvent* event) {
     // A resize from outside (the pane's layout, the window manager) lays out
     // without scrolling, leaving the scroll position to the scroll bars.
     resetContentViewBySavedScaleMode(false);
+    placeContent();
 }
 
 void MyDocumentView::viewWillStartLiveResize() {
@@ -219,9 +222,7 @@ void MyDocumentView::viewDidEndLiveResize() {
 
 void MyDocumentView::scrollPoint(QPointF point) {
     if (!m_pageContentView || QNCheckFloat::errorPoint(point)) return;
-    const double contentHeight = m_pageContentView->frame().height();
-    horizontalScrollBar()->setValue(qRound(point.x()));
-    verticalScrollBar()->setValue(qRound(contentHeight - height() - point.y()));
+    m_visibleOrigin = point;
     placeContent();
     nk::log::write(QStringLiteral("scrollPoint: {%1, %2}").arg(point.x()).arg(point.y()));
 }
@@ -240,12 +241,13 @@ bool MyDocumentView::scrollRectToVisible(const QRectF& rect) {
     return true;
 }
 
-QPointF MyDocumentView::visibleOrigin() const {
-    const double contentHeight = m_pageContentView ? m_pageContentView->frame().height() : height();
-    return QPointF(horizontalScrollBar()->value(), contentHeight - height() - verticalScrollBar()->value());
+void MyDocumentView::scrollContentsBy(int, int) {
+    if (m_placing || !m_pageContentView) return;
+    // Scrolled by the bars or the wheel: the origin follows them.
+    const double contentHeight = m_pageContentView->frame().height();
+    m_visibleOrigin = QPointF(horizontalScrollBar()->value(), contentHeight - height() - verticalScrollBar()->value());
+    placeContent();
 }
-
-void MyDocumentView::scrollContentsBy(int, int) { placeContent(); }
 
 void MyDocumentView::updateScrollRanges() {
     if (!m_pageContentView) return;
@@ -278,6 +280,16 @@ void MyDocumentView::placeContent() {
     if (!m_pageContentView) return;
     updateScrollRanges();
     const QSizeF content = m_pageContentView->frame().size();
+    // The origin is kept from the bottom left, as the content is unflipped:
+    // a size change keeps what lies at the visible area's bottom left.
+    const double x = std::clamp(std::round(m_visibleOrigin.x()), 0.0, double(horizontalScrollBar()->maximum()));
+    const double fromTop = std::clamp(std::round(content.height() - height() - m_visibleOrigin.y()), 0.0,
+                                      double(verticalScrollBar()->maximum()));
+    m_placing = true;
+    horizontalScrollBar()->setValue(int(x));
+    verticalScrollBar()->setValue(int(fromTop));
+    m_placing = false;
+    m_visibleOrigin = QPointF(x, content.height() - height() - fromTop);
     m_pageContentView->setGeometry(-horizontalScrollBar()->value(), -verticalScrollBar()->value(),
                                    qRound(content.width()), qRound(content.height()));
 }

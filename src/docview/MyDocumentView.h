@@ -114,7 +114,7 @@ public:
     void scrollPoint(QPointF point);
     bool scrollRectToVisible(const QRectF& rect);
     // The visible area's origin in content coordinates.
-    QPointF visibleOrigin() const;
+    QPointF visibleOrigin() const { return m_visibleOrigin; }
     void contentViewLayoutAllSubviews(MyContentView*, const QRectF&) override {}
 
     // ---- Mouse tracking for the annotation tools -----------------------------
@@ -160,6 +160,8 @@ private:
     double m_beforeScale = 1.0;
     std::optional<QRectF> m_trackingArea;
     QRectF m_frameRect;
+    QPointF m_visibleOrigin;  // content coordinates, from the bottom left
+    bool m_placing = false;
     QScrollBar* m_horizontalBar = nullptr;  // over the bottom edge
     QScrollBar* m_verticalBar = nullptr;    // over the right edge
     QObject m_observers;                    // ties the notification observers to the view
