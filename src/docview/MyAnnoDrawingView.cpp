@@ -38,10 +38,9 @@ void MyAnnoDrawingView::viewDidEndLiveResize() {
 void MyAnnoDrawingView::drawRect(QPainter& painter, const QRectF&) {
     const QRectF b = bounds();
     if (isHidden() || b.isNull() || b.isEmpty()) return;
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(b, Qt::transparent);
-    painter.restore();
+    // The overlay has no background of its own: Qt paints it over what lies
+    // below (the page image, or the page view's background), which a clear
+    // fill in copy mode would wipe from a grab of the window.
     if (!m_cacheImage.isNull()) {
         // A cache made before a size change shows stretched until the rebuild.
         drawImageUpright(painter, QRectF(0, 0, b.width(), b.height()), m_cacheImage);

@@ -117,8 +117,8 @@ public:
     void viewDidEndLiveResize();
 
     // The repaint: nothing for a hidden overlay or empty bounds; otherwise
-    // a clear fill, the cache image over the bounds, the live tools and the
-    // grey 208 border.
+    // the cache image over the bounds, the live tools and the grey 208
+    // border, on no background of its own.
     void drawRect(QPainter& painter, const QRectF& dirty) override;
 
     void resetDrawCacheImage();

@@ -84,6 +84,7 @@ MyDocumentView::MyDocumentView(const QRectF& frame, QWidget* parent) : QAbstract
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette grey = viewport()->palette();
     grey.setColor(QPalette::Window, QColor(220, 220, 220));
+    grey.setColor(QPalette::Base, QColor(220, 220, 220));  // the scroll area's viewport role
     viewport()->setPalette(grey);
     viewport()->setAutoFillBackground(true);
     m_horizontalBar = new QScrollBar(Qt::Horizontal, this);
