@@ -1,10 +1,10 @@
 #include "docview/MyAnnoDrawingView.h"
 
-#include "docview/DocViewClock.h"
 #include "docview/DrawingTools.h"
 #include "docview/VLAnnoPointView.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLDocPage.h"
+#include "platform/DefaultModeTimer.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -29,7 +29,7 @@ void MyAnnoDrawingView::setDocPage(const Page& page) {
 }
 
 void MyAnnoDrawingView::viewDidEndLiveResize() {
-    DocViewClock::current().after(this, kLiveResizeRebuildDelay, true, [this] { resetDrawDocPageAnnotions(); });
+    nk::DefaultModeTimer::singleShot(kLiveResizeRebuildDelayMs, this, [this] { resetDrawDocPageAnnotions(); });
     update();
 }
 

@@ -48,7 +48,7 @@ public:
     using Anno = std::shared_ptr<VLAnnoBase>;
 
     // The rebuild after a live resize waits this long for the final size.
-    static constexpr double kLiveResizeRebuildDelay = 0.01;
+    static constexpr int kLiveResizeRebuildDelayMs = 10;
     // The cache image's largest size in pixels (256 MiB).
     static constexpr double kMaxCachePixels = 64.0 * 1024 * 1024;
 

@@ -1,9 +1,9 @@
 #include "docview/MyDocumentView.h"
 
-#include "docview/DocViewClock.h"
 #include "docview/MyAnnoDrawingView.h"
 #include "docview/MyPageDrawingView.h"
 #include "document/VLDocManager.h"
+#include "platform/Clock.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
 #include "platform/QNCheckFloat.h"
@@ -218,7 +218,7 @@ void MyDocumentView::viewWillStartLiveResize() {
 }
 
 void MyDocumentView::viewDidEndLiveResize() {
-    DocViewClock::current().after(this, kLiveResizeLayoutDelay, false, [this] { resetContentViewByScale(); });
+    nk::Clock::current().after(kLiveResizeLayoutDelayMs, this, [this] { resetContentViewByScale(); });
 }
 
 void MyDocumentView::scrollPoint(QPointF point) {

@@ -73,7 +73,7 @@ public:
     // The layout margins around the scaled page, and what fitting adds.
     static constexpr double kMargin = 20.0;
     static constexpr double kFitExtra = 15.0;
-    static constexpr double kLiveResizeLayoutDelay = 0.1;
+    static constexpr int kLiveResizeLayoutDelayMs = 100;
 
     explicit MyDocumentView(const QRectF& frame, QWidget* parent = nullptr);
     ~MyDocumentView() override;

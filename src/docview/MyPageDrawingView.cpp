@@ -59,7 +59,11 @@ MyPageDrawingView::Page MyPageDrawingView::emptyPage() {
     return page;
 }
 
-void MyPageDrawingView::drawPage(const Page& page, int32_t step) {
+void MyPageDrawingView::drawPage(const Page& page, int32_t step) { drawPage(page, step, false); }
+
+void MyPageDrawingView::drawPage(const Page& page, bool reset) { drawPage(page, int32_t(0), reset); }
+
+void MyPageDrawingView::drawPage(const Page& page, int32_t step, bool reset) {
     m_isDrawingSingleAnno = false;
     const quint64 docID = page ? page->docID() : 0;
     const quint64 pageID = page ? page->pageID() : 0;
@@ -103,14 +107,17 @@ void MyPageDrawingView::drawPage(const Page& page, int32_t step) {
         m_drawingView->setScale(m_scale);
         m_drawingView->setOffsetX(m_offsetX);
         m_drawingView->setOffsetY(m_offsetY);
-        m_drawingView->drawPage(page, step);
-        if (!samePage) m_drawingView->resetDrawDocPageAnnotions();
+        if (samePage && !reset) {
+            m_drawingView->drawPage(page, step);
+        } else {
+            // Another page, or a reset: the rebuild draws every record anew
+            // into an emptied cache, so drawing them over the old one first
+            // would only be undone.
+            m_drawingView->setDocPage(page);
+            m_drawingView->removePointerView();
+            m_drawingView->resetDrawDocPageAnnotions();
+        }
     }
-}
-
-void MyPageDrawingView::drawPage(const Page& page, bool reset) {
-    drawPage(page, int32_t(0));
-    if (reset && m_drawingView) m_drawingView->resetDrawDocPageAnnotions();
 }
 
 void MyPageDrawingView::drawAnno(const Anno& anno, const Page& page) {

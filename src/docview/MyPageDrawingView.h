@@ -77,6 +77,7 @@ public:
     static Page emptyPage();
 
 private:
+    void drawPage(const Page& page, int32_t step, bool reset);
     void installDocumentOpenGLView();
 
     bool m_memoryWarning = false;

@@ -7,6 +7,7 @@
 #include "docview/DrawingTools.h"
 #include "docview/MyAnnoDrawingView.h"
 #include "docview/VLAnnoPointView.h"
+#include "platform/Clock.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -148,16 +149,16 @@ TEST_F(AnnoOverlay, AHiddenOrEmptyOverlayPaintsNothingAndAShownOneItsBorder) {
 }
 
 TEST_F(AnnoOverlay, TheCacheIsRebuiltAtTheNewSizeOnlyOnceTheLiveResizeHasEnded) {
-    ManualClock clock;
+    nk::ManualClock clock;
     shown->insertReceiveAnnotation(rectAnno(61, QRectF(10, 20, 100, 50)));
     overlay.setDocPage(shown);
     overlay.resetDrawDocPageAnnotions();
     overlay.setFrame(QRectF(0, 0, 1000, 700));
     EXPECT_EQ(overlay.cacheImage().size(), QSize(800, 600)) << "shown stretched until the rebuild";
     overlay.viewDidEndLiveResize();
-    clock.advance(0.005);
+    clock.advance(9);
     EXPECT_EQ(overlay.cacheImage().size(), QSize(800, 600));
-    clock.advance(0.005);
+    clock.advance(1);
     EXPECT_EQ(overlay.cacheImage().size(), QSize(1000, 700));
     EXPECT_EQ(overlay.cacheImage().pixelColor(10, 20).red(), 255);
 }

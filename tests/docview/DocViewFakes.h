@@ -1,18 +1,15 @@
 #pragma once
 // Stand-ins for the document views' tests: a page player that records its
-// calls, my own user id, a clock advanced by hand, and annotation records.
+// calls, my own user id, and annotation records.
 
-#include "docview/DocViewClock.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLDocPage.h"
 #include "pageplayer/SwfPlayerManager.h"
 #include "records/MeetingCenterQueries.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <SwfView/SwfPlayer.h>
-#include <vector>
 
 namespace nk::test {
 
@@ -63,37 +60,6 @@ public:
     explicit MyUser(qint64 me) : id(me) { install(this); }
     ~MyUser() override { install(nullptr); }
     qint64 myUserID() const override { return id; }
-};
-
-// Runs the delayed calls when the test advances it past their time.
-class ManualClock final : public DocViewClock {
-public:
-    struct Entry {
-        double due;
-        QPointer<QObject> context;
-        Task task;
-    };
-    double now = 0;
-    std::vector<Entry> pending;
-    ManualClock() { setForTests(this); }
-    ~ManualClock() override { setForTests(nullptr); }
-    void after(QObject* context, double seconds, bool, Task task) override {
-        pending.push_back({now + seconds, context, std::move(task)});
-    }
-    void advance(double seconds) {
-        now += seconds;
-        std::vector<Entry> due;
-        for (auto it = pending.begin(); it != pending.end();) {
-            if (it->due <= now + 1e-9) {
-                due.push_back(*it);
-                it = pending.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (Entry& e : due)
-            if (e.context) e.task();
-    }
 };
 
 inline VLColor colour(double r, double g, double b) { return VLColor{r, g, b, 1.0}; }
