@@ -24,6 +24,7 @@
 #include "document/VLDocManager.h"
 #include "document/VLDocPage.h"
 #include "pageplayer/SwfPlayerManager.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -115,7 +116,9 @@ TEST_F(DocViewEndToEnd, ABotsAnnotatedPageShowsAtFitPageZoom) {
     ASSERT_TRUE(nk::test::waitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
     ASSERT_EQ(docs->documentView(), view);
 
-    nk::test::BotProcess bot({"--launch-code", relay.launchCode(QStringLiteral("讲师")), "--claim-host",
+    // Drawing needs the host or presenter role: the bot's code carries host standing.
+    const QString hostCode = relay.launchCode(QStringLiteral("讲师"), nk::test::RelayProcess::Standing::Host);
+    nk::test::BotProcess bot({"--launch-code", hostCode, "--claim-host",
                               "--open-document", quadrants, "--annotate", "line", "--leave-after", "30"});
     const qint64 botId = bot.joinedUserId();
     ASSERT_NE(botId, 0) << bot.errors().toStdString();
@@ -155,7 +158,8 @@ TEST_F(DocViewEndToEnd, ABotsAnnotatedPageShowsAtFitPageZoom) {
     EXPECT_DOUBLE_EQ(view->pageDrawingView()->scale(), scale);
     MyPageDrawingView* pageView = view->pageDrawingView();
     auto at = [&](QPointF pagePoint) {
-        return pageView->mapTo(window, QPointF(pagePoint.x() * scale, pagePoint.y() * scale).toPoint());
+        const double s = pageView->scale();
+        return pageView->mapTo(window, QPointF(pagePoint.x() * s, pagePoint.y() * s).toPoint());
     };
     QImage grabbed;
     const struct {
@@ -186,5 +190,22 @@ TEST_F(DocViewEndToEnd, ABotsAnnotatedPageShowsAtFitPageZoom) {
             << e.what << ": " << describe(grabbed.pixelColor(at(e.point))) << " for " << describe(e.colour);
     EXPECT_TRUE(shownAll) << "see " NK_BUILD_DIR "/docview-end-to-end.png";
     EXPECT_EQ(grabbed.pixelColor(5, 5), QColor(220, 220, 220)) << "the view's background around the page";
+
+    // Half size and full size: the zoom selector's choice and its notification.
+    for (const char* mode : {"2", "4"}) {
+        nk::UserDefaults::standard().setString(QStringLiteral("save.doc.pageScale.value"), QString::fromLatin1(mode));
+        nk::NotificationCenter::defaultCenter().post(QStringLiteral("docPageScaleCell:didScaleToPage:ofDoc:step:Update"));
+        EXPECT_DOUBLE_EQ(pageView->scale(), mode == std::string("2") ? 0.5 : 1.0);
+        const bool zoomed = nk::test::waitFor(
+            [&] {
+                grabbed = window->grab().toImage();
+                for (int i = 0; i < 5; ++i)
+                    if (!near(grabbed.pixelColor(at(expected[i].point)), expected[i].colour)) return false;
+                return true;
+            },
+            10000);
+        EXPECT_TRUE(zoomed) << "mode " << mode;
+        grabbed.save(QStringLiteral(NK_BUILD_DIR "/docview-end-to-end-mode-%1.png").arg(QLatin1String(mode)));
+    }
     bot.terminate();
 }
