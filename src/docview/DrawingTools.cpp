@@ -190,24 +190,24 @@ void DrawingRectangleTool::draw(QPainter* painter) {
     painter->setPen(strokePen(strokeColour(), lineWidth()));
     painter->setBrush(Qt::NoBrush);
     painter->setOpacity(lineAlpha());
-    painter->drawRect(m_rectangle.normalized());
+    painter->drawPath(outline());
 }
 
-void DrawingCircleTool::draw(QPainter* painter) {
-    setLineAlpha(1.0);
-    if (!painter) return;
-    SavedState saved(painter);
-    painter->setPen(strokePen(strokeColour(), lineWidth()));
-    painter->setBrush(Qt::NoBrush);
-    painter->setOpacity(lineAlpha());
-    painter->drawEllipse(m_rectangle.normalized());
+QPainterPath DrawingRectangleTool::outline() const {
+    QPainterPath path;
+    path.addRect(m_rectangle.normalized());
+    return path;
+}
+
+QPainterPath DrawingCircleTool::outline() const {
+    QPainterPath path;
+    path.addEllipse(m_rectangle.normalized());
+    return path;
 }
 
 std::optional<QPainterPath> DrawingCircleTool::createPathRef() const {
     if (!(viewSize().width() >= 1.0 && viewSize().height() >= 1.0)) return std::nullopt;
-    QPainterPath ellipse;
-    ellipse.addEllipse(m_rectangle.normalized());
-    return outlineOf(ellipse, lineWidth());
+    return outlineOf(outline(), lineWidth());
 }
 
 bool DrawingCircleTool::pathContainsPoint(QPointF point) const {

@@ -172,6 +172,9 @@ public:
     void setRectangle(const QRectF& value) { m_rectangle = value; }
 
 protected:
+    // The shape stroked: the rectangle, or the ellipse inscribed in it.
+    virtual QPainterPath outline() const;
+
     QRectF m_rectangle;
 };
 
@@ -179,9 +182,11 @@ protected:
 // (the outline widened to at least 30 points).
 class DrawingCircleTool : public DrawingRectangleTool {
 public:
-    void draw(QPainter* painter) override;
     std::optional<QPainterPath> createPathRef() const override;
     bool pathContainsPoint(QPointF point) const override;
+
+protected:
+    QPainterPath outline() const override;
 };
 
 // ((x1 + x2) / 2, (y1 + y2) / 2)

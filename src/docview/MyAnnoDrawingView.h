@@ -169,6 +169,8 @@ private:
     void drawWithAnnoLine(const Anno& anno);
     void drawWithAnnoLineEx(const Anno& anno);
     void drawWithAnnoFreePenEx(const Anno& anno);
+    template <class Record, class Tool>
+    void drawWithAnnoShape(const Anno& anno);
     void setUpTool(VexDrawingTool& tool, const std::optional<VLColor>& colour, quint8 lineSize) const;
     void placePenTip(QWidget* tip, QPointF point, bool mine) const;
     void newBlankCacheImage();

@@ -185,29 +185,24 @@ void MyAnnoDrawingView::drawWithAnnoCleaner(const Anno& anno) {
 
 // ---- Shapes and text ----------------------------------------------------------------
 
-void MyAnnoDrawingView::drawWithAnnoRect(const Anno& anno) {
-    const auto shape = as<VLAnnoRect>(anno);
+// The page rectangle's top-left corner mapped, its size scaled: the same box
+// from its lower-left corner in the unflipped view.
+template <class Record, class Tool>
+void MyAnnoDrawingView::drawWithAnnoShape(const Anno& anno) {
+    const auto shape = as<Record>(anno);
     if (!shape || QNCheckFloat::errorRect(shape->rect())) return;
     const QRectF r = shape->rect();
     const QPointF p = viewPointFromPagePoint(r.topLeft());
-    auto tool = std::make_shared<DrawingRectangleTool>();
+    auto tool = std::make_shared<Tool>();
     setUpTool(*tool, shape->lineColor(), shape->lineSize());
     tool->setRectangle(QRectF(p.x(), p.y() - r.height() * m_scale, r.width() * m_scale, r.height() * m_scale));
     m_toolsMap.insert(VLDocPage::annotationKey(anno->annoID()), tool);
     m_currentTool = tool;
 }
 
-void MyAnnoDrawingView::drawWithAnnoCircle(const Anno& anno) {
-    const auto shape = as<VLAnnoCircle>(anno);
-    if (!shape || QNCheckFloat::errorRect(shape->rect())) return;
-    const QRectF r = shape->rect();
-    const QPointF p = viewPointFromPagePoint(r.topLeft());
-    auto tool = std::make_shared<DrawingCircleTool>();
-    setUpTool(*tool, shape->lineColor(), shape->lineSize());
-    tool->setRectangle(QRectF(p.x(), p.y() - r.height() * m_scale, r.width() * m_scale, r.height() * m_scale));
-    m_toolsMap.insert(VLDocPage::annotationKey(anno->annoID()), tool);
-    m_currentTool = tool;
-}
+void MyAnnoDrawingView::drawWithAnnoRect(const Anno& anno) { drawWithAnnoShape<VLAnnoRect, DrawingRectangleTool>(anno); }
+
+void MyAnnoDrawingView::drawWithAnnoCircle(const Anno& anno) { drawWithAnnoShape<VLAnnoCircle, DrawingCircleTool>(anno); }
 
 void MyAnnoDrawingView::drawWithAnnoText(const Anno& anno) {
     const auto text = as<VLAnnoText>(anno);

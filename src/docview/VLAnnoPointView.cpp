@@ -23,81 +23,62 @@ void VLAnnoImageView::paintEvent(QPaintEvent*) {
     painter.drawImage(target, m_image);
 }
 
-namespace {
+// ---- VLAnnoFloatingView -------------------------------------------------------------
 
-void fillWithImageView(QNFrameWidget* view, VLAnnoImageView* imageView) {
-    imageView->setGeometry(0, 0, view->width(), view->height());
+VLAnnoFloatingView::VLAnnoFloatingView(const QRectF& frame, QWidget* parent, const QImage& image)
+    : QNFrameWidget(frame, parent), m_imageView(new VLAnnoImageView(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_imageView->setGeometry(0, 0, width(), height());
+    showImage(image);
 }
 
-// A missing image keeps the one shown.
-void showImage(VLAnnoImageView* view, const QImage& image) {
-    if (!image.isNull()) view->setImage(image);
+void VLAnnoFloatingView::setFrame(const QRectF& frame) {
+    QNFrameWidget::setFrame(frame);
+    m_imageView->setGeometry(0, 0, width(), height());
 }
 
-}  // namespace
+void VLAnnoFloatingView::setFrameSize(const QSizeF& size) {
+    QNFrameWidget::setFrameSize(size);
+    m_imageView->setGeometry(0, 0, width(), height());
+}
+
+void VLAnnoFloatingView::showImage(const QImage& image) {
+    if (!image.isNull()) m_imageView->setImage(image);
+}
+
+void VLAnnoFloatingView::placeAt(QPointF point, double fraction) {
+    const QSizeF size = frame().size();
+    setFrame(QRectF(point.x() - fraction * size.width(), point.y() - fraction * size.height(), size.width(),
+                    size.height()));
+}
 
 // ---- VLAnnoPointView ----------------------------------------------------------------
 
 VLAnnoPointView::VLAnnoPointView(const QRectF& frame, QWidget* parent)
-    : QNFrameWidget(frame, parent), m_imageView(new VLAnnoImageView(this)) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    fillWithImageView(this, m_imageView);
-    showImage(m_imageView, nk::docview::applicationImage(QStringLiteral("userCursor")));
-}
-
-void VLAnnoPointView::setFrame(const QRectF& frame) {
-    QNFrameWidget::setFrame(frame);
-    fillWithImageView(this, m_imageView);
-}
-
-void VLAnnoPointView::setFrameSize(const QSizeF& size) {
-    QNFrameWidget::setFrameSize(size);
-    fillWithImageView(this, m_imageView);
-}
+    : VLAnnoFloatingView(frame, parent, nk::docview::applicationImage(QStringLiteral("userCursor"))) {}
 
 void VLAnnoPointView::setAnnoPointType(quint8 type) {
     if (type == m_pointType) return;
     m_pointType = type;
     if (type == kCross) {
-        showImage(m_imageView, nk::docview::sdkBundleImage(QStringLiteral("cross"), QStringLiteral("png")));
+        showImage(nk::docview::sdkBundleImage(QStringLiteral("cross"), QStringLiteral("png")));
     } else if (type == kArrow) {
-        showImage(m_imageView, nk::docview::sdkBundleImage(QStringLiteral("arrow"), QStringLiteral("png")));
+        showImage(nk::docview::sdkBundleImage(QStringLiteral("arrow"), QStringLiteral("png")));
     }
 }
 
-void VLAnnoPointView::movePoint(QPointF point) {
-    const QSizeF size = frame().size();
-    setFrame(QRectF(point.x() - size.width() / 2, point.y() - size.height() / 2, size.width(), size.height()));
-}
+void VLAnnoPointView::movePoint(QPointF point) { placeAt(point, 0.5); }
 
 // ---- VLFreePenView ---------------------------------------------------------------------
 
 VLFreePenView::VLFreePenView(const QRectF& frame, QWidget* parent)
-    : QNFrameWidget(frame, parent), m_imageView(new VLAnnoImageView(this)) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    fillWithImageView(this, m_imageView);
-    showImage(m_imageView, nk::docview::applicationImage(QStringLiteral("anno_pen_solid")));
-}
-
-void VLFreePenView::setFrame(const QRectF& frame) {
-    QNFrameWidget::setFrame(frame);
-    fillWithImageView(this, m_imageView);
-}
-
-void VLFreePenView::setFrameSize(const QSizeF& size) {
-    QNFrameWidget::setFrameSize(size);
-    fillWithImageView(this, m_imageView);
-}
+    : VLAnnoFloatingView(frame, parent, nk::docview::applicationImage(QStringLiteral("anno_pen_solid"))) {}
 
 void VLFreePenView::setAnnoIsHighlight(bool highlight) {
     if (highlight == m_isHighlight) return;
     m_isHighlight = highlight;
-    showImage(m_imageView, nk::docview::applicationImage(highlight ? QStringLiteral("lightCurSor")
-                                                                   : QStringLiteral("anno_pen_solid")));
+    showImage(nk::docview::applicationImage(highlight ? QStringLiteral("lightCurSor") : QStringLiteral("anno_pen_solid")));
 }
 
-void VLFreePenView::endPoint(QPointF point) {
-    const QSizeF size = frame().size();
-    setFrame(QRectF(point.x() - 4 * size.width() / 32, point.y() - 4 * size.height() / 32, size.width(),
-                    size.height()));
-}
+// The pen image has its tip at (4, 4) of 32 from the bottom left.
+void VLFreePenView::endPoint(QPointF point) { placeAt(point, 4.0 / 32.0); }

@@ -27,7 +27,29 @@ private:
     QImage m_image;
 };
 
-class VLAnnoPointView : public QNFrameWidget {
+// What both views share: the image view over the whole view, passing mouse
+// events through, and a point placed at a fraction of the view's size.
+class VLAnnoFloatingView : public QNFrameWidget {
+    Q_OBJECT
+
+public:
+    // The image view takes the new bounds.
+    void setFrame(const QRectF& frame) override;
+    void setFrameSize(const QSizeF& size) override;
+    VLAnnoImageView* imageView() const { return m_imageView; }
+
+protected:
+    VLAnnoFloatingView(const QRectF& frame, QWidget* parent, const QImage& image);
+    // A missing image keeps the one shown.
+    void showImage(const QImage& image);
+    // The frame's origin at `point` less (fraction x the size).
+    void placeAt(QPointF point, double fraction);
+
+private:
+    VLAnnoImageView* m_imageView;
+};
+
+class VLAnnoPointView : public VLAnnoFloatingView {
     Q_OBJECT
 
 public:
@@ -35,10 +57,6 @@ public:
 
     // Shows "userCursor" with pointType 255.
     explicit VLAnnoPointView(const QRectF& frame, QWidget* parent = nullptr);
-
-    // The image view takes the new bounds.
-    void setFrame(const QRectF& frame) override;
-    void setFrameSize(const QSizeF& size) override;
     // 0 shows the SDK's "cross", 1 its "arrow"; the same type again or
     // another value changes no image (another value is still stored).
     void setAnnoPointType(quint8 type);
@@ -47,22 +65,17 @@ public:
 
     quint8 pointType() const { return m_pointType; }
     void setPointType(quint8 type) { m_pointType = type; }
-    VLAnnoImageView* imageView() const { return m_imageView; }
 
 private:
     quint8 m_pointType = kNoType;
-    VLAnnoImageView* m_imageView;
 };
 
-class VLFreePenView : public QNFrameWidget {
+class VLFreePenView : public VLAnnoFloatingView {
     Q_OBJECT
 
 public:
     // Shows "anno_pen_solid", not highlighting.
     explicit VLFreePenView(const QRectF& frame, QWidget* parent = nullptr);
-
-    void setFrame(const QRectF& frame) override;
-    void setFrameSize(const QSizeF& size) override;
     // "lightCurSor" for a highlighter stroke, "anno_pen_solid" otherwise;
     // the same flag again changes nothing.
     void setAnnoIsHighlight(bool highlight);
@@ -71,9 +84,7 @@ public:
 
     bool isHighlight() const { return m_isHighlight; }
     void setIsHighlight(bool highlight) { m_isHighlight = highlight; }
-    VLAnnoImageView* imageView() const { return m_imageView; }
 
 private:
     bool m_isHighlight = false;
-    VLAnnoImageView* m_imageView;
 };
