@@ -31,10 +31,12 @@
 #include <memory>
 #include <optional>
 
+class DrawingLineTool;
 class DrawingPenTools;
 class VexDrawingTool;
 class VLAnnoBase;
 class VLAnnoFreePen;
+class VLAnnoLine;
 class VLAnnoPoint;
 class VLDocPage;
 
@@ -171,6 +173,7 @@ private:
     void drawWithAnnoFreePenEx(const Anno& anno);
     template <class Record, class Tool>
     void drawWithAnnoShape(const Anno& anno);
+    void drawLine(const VLAnnoLine& line, const std::shared_ptr<DrawingLineTool>& tool);
     void setUpTool(VexDrawingTool& tool, const std::optional<VLColor>& colour, quint8 lineSize) const;
     void placePenTip(QWidget* tip, QPointF point, bool mine) const;
     void newBlankCacheImage();

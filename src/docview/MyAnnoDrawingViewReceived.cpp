@@ -225,25 +225,23 @@ void MyAnnoDrawingView::drawWithAnnoText(const Anno& anno) {
 // ---- Lines --------------------------------------------------------------------------------
 
 void MyAnnoDrawingView::drawWithAnnoLine(const Anno& anno) {
-    const auto line = as<VLAnnoLine>(anno);
-    if (!line) return;
-    auto tool = std::make_shared<DrawingLineTool>();
-    setUpTool(*tool, line->lineColor(), line->lineSize());
-    tool->setInitialPoint(viewPointFromPagePoint(line->startPoint()));
-    tool->moveFromPoint(QPointF(0, 0), viewPointFromPagePoint(line->endPoint()));
-    m_toolsMap.insert(VLDocPage::annotationKey(anno->annoID()), tool);
-    m_currentTool = tool;
+    if (const auto line = as<VLAnnoLine>(anno)) drawLine(*line, std::make_shared<DrawingLineTool>());
 }
 
 void MyAnnoDrawingView::drawWithAnnoLineEx(const Anno& anno) {
     const auto line = as<VLAnnoLineEx>(anno);
     if (!line) return;
     auto tool = std::make_shared<DrawingLineExTool>();
-    setUpTool(*tool, line->lineColor(), line->lineSize());
     tool->setLineType(line->lineType());
-    tool->setInitialPoint(viewPointFromPagePoint(line->startPoint()));
-    tool->moveFromPoint(QPointF(0, 0), viewPointFromPagePoint(line->endPoint()));
-    m_toolsMap.insert(VLDocPage::annotationKey(anno->annoID()), tool);
+    drawLine(*line, tool);
+}
+
+// The second point is given as a move from (0, 0), which a line ignores.
+void MyAnnoDrawingView::drawLine(const VLAnnoLine& line, const std::shared_ptr<DrawingLineTool>& tool) {
+    setUpTool(*tool, line.lineColor(), line.lineSize());
+    tool->setInitialPoint(viewPointFromPagePoint(line.startPoint()));
+    tool->moveFromPoint(QPointF(0, 0), viewPointFromPagePoint(line.endPoint()));
+    m_toolsMap.insert(VLDocPage::annotationKey(line.annoID()), tool);
     m_currentTool = tool;
 }
 
