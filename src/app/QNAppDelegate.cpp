@@ -12,6 +12,7 @@
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
+#include "meeting/chat/QNChatWindowController.h"
 #include "platform/CredentialStore.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/window/QNMeetingWindowController.h"
@@ -107,6 +108,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    QNChatWindowController::registerChatWindowController();
     dispatch->chatWindowController();
     MeetingAppCalls::install(this);
     dispatch->meetingWindowController = dispatch->getWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey"));

@@ -12,8 +12,7 @@ QString QNResourceFolder::find(const QString& settingKey, const QString& folderN
         if (!configured.isEmpty()) return QFileInfo(configured).absoluteFilePath();
     }
     const QString exeDir = QCoreApplication::applicationDirPath();
-    // Installed; the build's programs and tests (tests sit one or two
-    // folders below build/tests).
+    // Test programs of a layer's subfolder sit one level deeper in the build tree.
     for (const char* relative : {"../share/netkorvel/", "../../assets/", "../assets/", "../../../assets/"}) {
         const QString candidate = QDir::cleanPath(exeDir + QLatin1Char('/') + QLatin1String(relative) + folderName);
         if (QFileInfo(candidate).isDir()) return candidate;
