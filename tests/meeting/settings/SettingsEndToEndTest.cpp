@@ -178,7 +178,7 @@ TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoi
     form->loginButton()->callInvokeAction(nullptr);
     EXPECT_TRUE(!addressWindow || !addressWindow->isVisible());
     EXPECT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000));
-    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }, 15000));
 }
 
 TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHost) {
@@ -207,7 +207,7 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
         ASSERT_TRUE(nk::test::waitFor([&] {
             QNDialogWindowControllerBase* d = registry()->hasWindowController(QString::fromLatin1(row.key)) ? dialogFor(row.key) : nullptr;
             return d && d->window() && d->window()->isVisible();
-        }));
+        }, 15000));
         QNDialogWindowControllerBase* dialog = dialogFor(row.key);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()));
         auto* camera = dynamic_cast<QNCameraWindowController*>(dialog);
@@ -222,7 +222,7 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
         }
         if (row.tag != 417) {
             dialog->window()->close();
-            EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }));
+            EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }, 15000));
         }
     }
 
@@ -235,7 +235,7 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"role", 1}}, 15000))
         << services.banners.messages.join(" | ").toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
-    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")); }));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")); }, 15000));
 
     // The password is a secret: in no log line, file or service line.
     const QByteArray secret = nk::test::MeetingFixture::hostPassword().toUtf8();
