@@ -1,5 +1,6 @@
 #include "QNAppDelegate.h"
 
+#include "app/AppDefaultsKeys.h"
 #include "app/QNApplicationConfig.h"
 #include "app/QNApplicationUpdater.h"
 #include "app/QNLoginViewController.h"
@@ -9,15 +10,22 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "dispatch/QNNotificationNames.h"
+#include "document/VLDocManager.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SingleCopyLock.h"
+#include "platform/TerminationSignals.h"
+#include "platform/UserDefaults.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNNetworkReachability.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QSysInfo>
 #include <QThread>
 #include <cstdio>
@@ -46,10 +54,12 @@ QString machineDescription() {
 
 QNAppDelegate::QNAppDelegate() {
     connect(&m_notifications, &nk::UserNotifications::activated, this, &QNAppDelegate::userNotificationActivated);
+    ApplicationQuitCalls::install(this);
 }
 
 QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
+    if (&ApplicationQuitCalls::current() == this) ApplicationQuitCalls::install(nullptr);
 }
 
 void QNAppDelegate::prepareProcessEnvironment() { qputenv("CG_CONTEXT_SHOW_BACKTRACE", "YES"); }
@@ -67,18 +77,25 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     // The prompt about a copy that does not answer stands over the login window.
     registerLoginWindowController();
     if (!killRunningZombiesProcessIfExistsAtBefore()) return false;
+    // This copy goes on: no page of an earlier run stays on disk, also after
+    // a crash. A copy that hands over leaves the running one's pages alone.
+    VLDocManager::shareDocumentManager()->removeDocumentCache();
     // Links and front requests of later copies are taken from here on.
     listenForLaterCopies();
+    // A logout, Ctrl+C or the end asked by a later copy leaves the meeting first.
+    if (nk::TerminationSignals::instance().watch())
+        connect(&nk::TerminationSignals::instance(), &nk::TerminationSignals::requested, this,
+                &QNAppDelegate::terminationRequested, Qt::UniqueConnection);
     VLDiagnosisInfo::shareInstance();
     VLDiagnosisInfo::redirectNSlogToDocumentFolder();
     nk::log::write(QStringLiteral("[app] applicationDidFinishLaunching"));
+    // A crash of the last run left a package: offer to send it.
+    QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
     nk::log::write(machineDescription());
     QNApplicationConfig::sharedInstance().initlizeAllUserDefaultsConfigForKeyValues();
     QNMeetingCenter::sharedInstance()->checkDefaultsVideoAttributesSetting();
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
-    // A crash of the last run left a package: offer to send it.
-    QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
@@ -162,7 +179,67 @@ void QNAppDelegate::applicationWillTerminate() {
 
 void QNAppDelegate::lastWindowClosed() {
     if (!applicationShouldTerminateAfterLastWindowClosed()) return;
-    if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) QCoreApplication::quit();
+    if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) quitApplication();
+}
+
+void QNAppDelegate::quitApplication() {
+    if (m_quit) {
+        m_quit();
+        return;
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+}
+
+bool QNAppDelegate::terminateApplication(QObject*) {
+    if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) quitApplication();
+    return true;
+}
+
+void QNAppDelegate::invokeTerminateApplictaion(QObject* sender) {
+    QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(sender);
+}
+
+void QNAppDelegate::terminationRequested(int signal) {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const bool inMeeting = center->myUserID() != 0 && !center->isCallLeaved();
+    nk::log::write(QStringLiteral("[app] signal %1: %2")
+                       .arg(signal)
+                       .arg(inMeeting && !m_endingOnSignal ? QStringLiteral("leaving the meeting, then quitting")
+                                                           : QStringLiteral("quitting")));
+    if (!inMeeting || m_endingOnSignal) {
+        quitApplication();
+        return;
+    }
+    m_endingOnSignal = true;
+    // My leave's end, confirmed by the engine or forced by the watchdog.
+    nk::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QNNotificationName::didSelfLeaveBroadcastFor), this,
+        [this](const nk::Notification&) { quitApplication(); });
+    center->setIsCallLeaved(true);
+    center->leaveAndShouldTerminateBroadcast(false);
+}
+
+void QNAppDelegate::showHelp(QObject*) {
+    const QString stored =
+        nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::appkeys::kUserGuideURL));
+    const QUrl guide(stored.isEmpty() ? QString::fromLatin1(nk::appkeys::kUserGuideURLDefault) : stored);
+    if (!guide.isValid() || !QDesktopServices::openUrl(guide))
+        nk::log::write(QStringLiteral("[app] the user guide could not be opened: %1").arg(guide.toString()));
+}
+
+void QNAppDelegate::aboutDockAction(QObject*) { orderFrontStandardAboutPanel(this); }
+
+void QNAppDelegate::orderFrontStandardAboutPanel(QObject*) {
+    nk::MainDispatcher::post(this, [] { QNMeetingDelegate::sharedInstance()->showAboutWindowViewController(true); });
+}
+
+void QNAppDelegate::meetingOpenMessageSetting(QObject*) {
+    QNMeetingDelegate::sharedInstance()->showMessageWindowViewController(true);
+}
+
+void QNAppDelegate::meetingOpenAddressSetting(QObject*) {
+    QNMeetingDelegate::sharedInstance()->showAddressWindowViewController(true);
 }
 
 void QNAppDelegate::deliverNotification(const std::optional<QString>& title, const QString& subtitle) {

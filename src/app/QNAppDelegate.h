@@ -5,12 +5,14 @@
 // through NSAppDelegate once start-up has begun. Main thread.
 
 #include "app/QNLocalDataStore.h"
+#include "dispatch/DispatchShellCalls.h"
 #include "platform/UserNotifications.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,10 +22,11 @@ namespace nk {
 class SingleCopyLock;
 }
 
-class QNAppDelegate : public QObject {
+class QNAppDelegate : public QObject, public ApplicationQuitCalls {
     Q_OBJECT
 
 public:
+    // Installs itself as the dispatch's ApplicationQuitCalls.
     QNAppDelegate();
     ~QNAppDelegate() override;
 
@@ -60,6 +63,28 @@ public:
 
     // Called for lastWindowClosed: quits when the decisions allow it.
     void lastWindowClosed();
+
+    // The quit request: quits when the quit decision answers "now".
+    bool terminateApplication(QObject* sender) override;
+    // Forwards to QNMeetingDelegate::invokeTerminateApplictaion.
+    void invokeTerminateApplictaion(QObject* sender);
+    // A request to end by signal (SIGTERM, SIGINT, SIGHUP): in a meeting I
+    // leave it through the center's leave, whose watchdog bounds it, and
+    // quit once the leave is done; otherwise, and on a second request, the
+    // client quits at once.
+    void terminationRequested(int signal);
+    // What quitting does: QCoreApplication::quit, queued. Tests replace it.
+    void setQuitApplication(std::function<void()> quit) { m_quit = std::move(quit); }
+
+    // ---- menu actions ----
+    // The user guide (the setting "app.help.userGuideURL") in the browser.
+    void showHelp(QObject* sender = nullptr);
+    void aboutDockAction(QObject* sender = nullptr);
+    // Queues the About window's show; it comes to the front once built.
+    void orderFrontStandardAboutPanel(QObject* sender = nullptr);
+    // The message notice settings and the server address dialogs, to the front.
+    void meetingOpenMessageSetting(QObject* sender = nullptr);
+    void meetingOpenAddressSetting(QObject* sender = nullptr);
 
     // ---- single copy ----
     // One copy runs: the first takes the single-copy lock and keeps it. A
@@ -101,8 +126,12 @@ private:
     qint64 askToCloseRunningCopy(const QString& name);
     void listenForLaterCopies();
 
+    void quitApplication();
+
     QNLocalDataStore m_dataStore;
     nk::UserNotifications m_notifications;
+    std::function<void()> m_quit;
+    bool m_endingOnSignal = false;
     std::unique_ptr<nk::SingleCopyLock> m_singleCopy;
 };
 

@@ -89,8 +89,6 @@ void start() {
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
-    // No page of an earlier run stays on disk, also after a crash.
-    VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();
 }
 
