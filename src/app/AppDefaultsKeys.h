@@ -27,8 +27,4 @@ inline constexpr char kAnnoRectLineColor[] = "save.doc.annoRect.lineColor";
 inline constexpr char kAnnoTextColor[] = "save.doc.annoText.textColor";
 inline constexpr char kAnnoTextFontSize[] = "save.doc.annoText.fontSize";
 
-// The user guide the Help menu opens, and its default.
-inline constexpr char kUserGuideURL[] = "app.help.userGuideURL";
-inline constexpr char kUserGuideURLDefault[] = "https://help.netkorvel.invalid/guide/netkorvel-user-guide.pdf";
-
 }  // namespace nk::appkeys

@@ -1,6 +1,7 @@
 #include "QNAppDelegate.h"
+#include <QDesktopServices>
+#include <QUrl>
 
-#include "app/AppDefaultsKeys.h"
 #include "app/QNApplicationConfig.h"
 #include "app/QNApplicationUpdater.h"
 #include "app/QNLoginViewController.h"
@@ -13,19 +14,19 @@
 #include "dispatch/QNNotificationNames.h"
 #include "document/VLDocManager.h"
 #include "platform/CredentialStore.h"
+#include "meeting/leave/QNLeaveWindowController.h"
+#include "meeting/window/QNMeetingWindowController.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SingleCopyLock.h"
 #include "platform/TerminationSignals.h"
-#include "platform/UserDefaults.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNNetworkReachability.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QSysInfo>
 #include <QThread>
 #include <cstdio>
@@ -60,7 +61,24 @@ QNAppDelegate::QNAppDelegate() {
 QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
     if (&ApplicationQuitCalls::current() == this) ApplicationQuitCalls::install(nullptr);
+    if (MeetingAppCalls::isInstalled() && &MeetingAppCalls::current() == this) MeetingAppCalls::install(nullptr);
 }
+
+void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(this); }
+
+void QNAppDelegate::showHelp() {
+    // The user guide's address is a setting; without one there is no guide to open.
+    const QString guide = nk::UserDefaults::standard().stringForKey(QStringLiteral("help.guideURL"));
+    nk::log::write(QStringLiteral("[app] help %1").arg(guide.isEmpty() ? QStringLiteral("(no guide set)") : guide));
+    if (!guide.isEmpty()) QDesktopServices::openUrl(QUrl(guide));
+}
+
+void QNAppDelegate::orderFrontStandardAboutPanel() {
+    nk::log::write(QStringLiteral("[app] about %1 %2").arg(QCoreApplication::applicationName(), bundleVersion()));
+    nk::MainDispatcher::post(this, [] { QNMeetingDelegate::sharedInstance()->showAboutWindowViewController(true); });
+}
+
+void QNAppDelegate::aboutDockAction() { orderFrontStandardAboutPanel(); }
 
 void QNAppDelegate::prepareProcessEnvironment() { qputenv("CG_CONTEXT_SHOW_BACKTRACE", "YES"); }
 
@@ -76,6 +94,9 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingManager::sharedInstance();
     // The prompt about a copy that does not answer stands over the login window.
     registerLoginWindowController();
+    // The main meeting window and its leave dialogs.
+    QNMeetingWindowController::registerWindowController();
+    QNLeaveWindowController::registerWindowControllers();
     if (!killRunningZombiesProcessIfExistsAtBefore()) return false;
     // This copy goes on: no page of an earlier run stays on disk, also after
     // a crash. A copy that hands over leaves the running one's pages alone.
@@ -100,7 +121,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     dispatch->chatWindowController();
-    dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
+    MeetingAppCalls::install(this);
+    dispatch->meetingWindowController = dispatch->getWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey"));
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
     // A launch code given in the environment takes the place of a first link.
@@ -135,7 +157,8 @@ void QNAppDelegate::showLoginWindowViewController() {
 }
 
 QWidget* QNAppDelegate::meetingWindow() const {
-    QNMeetingWindowController* controller = QNMeetingDelegate::sharedInstance()->meetingWindowController;
+    auto* controller =
+        dynamic_cast<MeetingWindowControllerCalls*>(QNMeetingDelegate::sharedInstance()->meetingWindowController.data());
     return controller ? controller->window() : nullptr;
 }
 
@@ -163,7 +186,8 @@ QNLocalDataStore::TerminateReply QNAppDelegate::applicationShouldTerminate() {
     if (center->myUserID() == 0) return m_dataStore.managedApplicationShouldTerminate();
     // In a meeting with the server reachable the meeting window's close
     // handling asks to leave first.
-    if (QNMeetingWindowController* meeting = QNMeetingDelegate::sharedInstance()->meetingWindowController)
+    if (auto* meeting =
+            dynamic_cast<MeetingWindowControllerCalls*>(QNMeetingDelegate::sharedInstance()->meetingWindowController.data()))
         meeting->windowCloseButtonDidPress();
     return QNLocalDataStore::TerminateReply::Cancel;
 }
@@ -196,10 +220,6 @@ bool QNAppDelegate::terminateApplication(QObject*) {
     return true;
 }
 
-void QNAppDelegate::invokeTerminateApplictaion(QObject* sender) {
-    QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(sender);
-}
-
 void QNAppDelegate::terminationRequested(int signal) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const bool inMeeting = center->myUserID() != 0 && !center->isCallLeaved();
@@ -220,25 +240,11 @@ void QNAppDelegate::terminationRequested(int signal) {
     center->leaveAndShouldTerminateBroadcast(false);
 }
 
-void QNAppDelegate::showHelp(QObject*) {
-    const QString stored =
-        nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::appkeys::kUserGuideURL));
-    const QUrl guide(stored.isEmpty() ? QString::fromLatin1(nk::appkeys::kUserGuideURLDefault) : stored);
-    if (!guide.isValid() || !QDesktopServices::openUrl(guide))
-        nk::log::write(QStringLiteral("[app] the user guide could not be opened: %1").arg(guide.toString()));
-}
-
-void QNAppDelegate::aboutDockAction(QObject*) { orderFrontStandardAboutPanel(this); }
-
-void QNAppDelegate::orderFrontStandardAboutPanel(QObject*) {
-    nk::MainDispatcher::post(this, [] { QNMeetingDelegate::sharedInstance()->showAboutWindowViewController(true); });
-}
-
-void QNAppDelegate::meetingOpenMessageSetting(QObject*) {
+void QNAppDelegate::meetingOpenMessageSetting() {
     QNMeetingDelegate::sharedInstance()->showMessageWindowViewController(true);
 }
 
-void QNAppDelegate::meetingOpenAddressSetting(QObject*) {
+void QNAppDelegate::meetingOpenAddressSetting() {
     QNMeetingDelegate::sharedInstance()->showAddressWindowViewController(true);
 }
 

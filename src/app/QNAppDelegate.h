@@ -4,6 +4,7 @@
 // quit request do, and carries the local data store. One instance, reached
 // through NSAppDelegate once start-up has begun. Main thread.
 
+#include "meeting/window/MeetingAppCalls.h"
 #include "app/QNLocalDataStore.h"
 #include "dispatch/DispatchShellCalls.h"
 #include "platform/UserNotifications.h"
@@ -22,11 +23,12 @@ namespace nk {
 class SingleCopyLock;
 }
 
-class QNAppDelegate : public QObject, public ApplicationQuitCalls {
+class QNAppDelegate : public QObject, public ApplicationQuitCalls, public MeetingAppCalls {
     Q_OBJECT
 
 public:
-    // Installs itself as the dispatch's ApplicationQuitCalls.
+    // Installs itself as the dispatch's ApplicationQuitCalls (and, at
+    // start-up, as the meeting window's MeetingAppCalls).
     QNAppDelegate();
     ~QNAppDelegate() override;
 
@@ -51,6 +53,17 @@ public:
     void showMeetingWindowViewController();
     QWidget* meetingWindow() const;
 
+    // What the main meeting window asks of the application (MeetingAppCalls,
+    // installed at start-up): end the run (forwarded to
+    // QNMeetingDelegate::invokeTerminateApplictaion), the user guide, the
+    // about window; also the application menu's entries.
+    void invokeTerminateApplictaion() override;
+    // The user guide (the setting "help.guideURL") in the browser; nothing
+    // without one.
+    void showHelp() override;
+    // Queues the About window's show; it comes to the front once built.
+    void orderFrontStandardAboutPanel() override;
+
     // The UTF-8 text of an environment variable; null when empty or unset.
     static QString stringWithEnvironmentKey(const QString& key);
 
@@ -66,8 +79,6 @@ public:
 
     // The quit request: quits when the quit decision answers "now".
     bool terminateApplication(QObject* sender) override;
-    // Forwards to QNMeetingDelegate::invokeTerminateApplictaion.
-    void invokeTerminateApplictaion(QObject* sender);
     // A request to end by signal (SIGTERM, SIGINT, SIGHUP): in a meeting I
     // leave it through the center's leave, whose watchdog bounds it, and
     // quit once the leave is done; otherwise, and on a second request, the
@@ -77,14 +88,10 @@ public:
     void setQuitApplication(std::function<void()> quit) { m_quit = std::move(quit); }
 
     // ---- menu actions ----
-    // The user guide (the setting "app.help.userGuideURL") in the browser.
-    void showHelp(QObject* sender = nullptr);
-    void aboutDockAction(QObject* sender = nullptr);
-    // Queues the About window's show; it comes to the front once built.
-    void orderFrontStandardAboutPanel(QObject* sender = nullptr);
+    void aboutDockAction();
     // The message notice settings and the server address dialogs, to the front.
-    void meetingOpenMessageSetting(QObject* sender = nullptr);
-    void meetingOpenAddressSetting(QObject* sender = nullptr);
+    void meetingOpenMessageSetting();
+    void meetingOpenAddressSetting();
 
     // ---- single copy ----
     // One copy runs: the first takes the single-copy lock and keeps it. A

@@ -19,6 +19,8 @@
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
+#include "center/AnchoredBannerCalls.h"
+#include "ui/QNDismissAlertController.h"
 #include "platform/CallSlot.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -27,6 +29,21 @@
 namespace nk::app {
 
 namespace {
+
+// The banner over a dialog's control, as the state center asks for it.
+class AnchoredBanner final : public AnchoredBannerCalls {
+public:
+    QObject* showDismissAlertMessage(const QString& message, quint32 textColor, quint32 backgroundColor,
+                                     QObject* control, float position) override {
+        auto* view = qobject_cast<QWidget*>(control);
+        if (!view) return nullptr;
+        QFont font;
+        font.setPointSizeF(13);
+        return QNDismissAlertController::showDismissAlertMessage(message, &font, QColor::fromRgba(textColor),
+                                                                 QColor::fromRgba(backgroundColor), view,
+                                                                 QNVerticalAt{position}, 3.0);
+    }
+};
 
 // The post-join check's quick login, run by the quick-login utility.
 class CenterQuickLogin final : public QuickLoginCalls {
@@ -89,6 +106,8 @@ void start() {
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
+    static AnchoredBanner anchoredBanner;
+    AnchoredBannerCalls::install(&anchoredBanner);
     nk::callslot::logStandIns();
 }
 

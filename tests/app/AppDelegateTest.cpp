@@ -3,7 +3,6 @@
 // windows through the window registry.
 
 #include "TestSupport.h"
-#include "app/AppDefaultsKeys.h"
 #include "app/QNAppDelegate.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
@@ -67,7 +66,7 @@ TEST_F(AppDelegateTest, TheDispatchsQuitGoesThroughTheQuitDecision) {
     nk::MainDispatcher::drain();
     EXPECT_EQ(quits, 0);
     center->setIsCallLeaved(true);
-    delegate->invokeTerminateApplictaion(delegate.get());
+    delegate->invokeTerminateApplictaion();
     EXPECT_EQ(quits, 1);
     center->setIsCallLeaved(false);
     center->setIsMeetingReach(false);
@@ -97,15 +96,14 @@ TEST_F(AppDelegateTest, TheMenuEntriesOpenTheirWindowsThroughTheRegistry) {
     EXPECT_TRUE(dispatch->windowForKey(QStringLiteral("MyAddressWindowControllerKey"))->isVisible());
 }
 
-TEST_F(AppDelegateTest, HelpOpensTheUserGuideOfTheSetting) {
+TEST_F(AppDelegateTest, HelpOpensTheUserGuideOfTheSettingOnly) {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     delegate->showHelp();
-    nk::UserDefaults::standard().setString(nk::appkeys::kUserGuideURL, QStringLiteral("https://example.invalid/g.pdf"));
+    nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("https://example.invalid/g.pdf"));
     delegate->showHelp();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl(QString::fromLatin1(nk::appkeys::kUserGuideURLDefault)),
-                                           QUrl(QStringLiteral("https://example.invalid/g.pdf"))}));
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.invalid/g.pdf"))});
 }
 
 #include "AppDelegateTest.moc"
