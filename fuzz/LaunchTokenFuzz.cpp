@@ -4,6 +4,7 @@
 
 #include "LaunchTokens.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <cstdlib>
 
