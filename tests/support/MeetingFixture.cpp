@@ -79,8 +79,10 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
 }
 
 BotProcess& MeetingFixture::addBot(const QString& name, const QStringList& arguments, bool host) {
-    QStringList all{QStringLiteral("--launch-code"), m_service.launchCode(name)};
-    if (host) all << QStringLiteral("--claim-host");
+    // A host bot joins with a host code (its join fails with result 3 while
+    // another participant, a client that logged in as host among them, holds the role).
+    QStringList all{QStringLiteral("--launch-code"),
+                    m_service.launchCode(name, host ? RelayProcess::Standing::Host : RelayProcess::Standing::Attendee)};
     all << arguments;
     m_bots.push_back(std::make_unique<BotProcess>(all));
     return *m_bots.back();

@@ -42,7 +42,7 @@ public:
     // main meeting window shows and I have my user id.
     bool join(const QString& name, const QString& password);
     // A bot in the same meeting with `arguments` after its launch code.
-    // `host`: it takes the host role once joined.
+    // `host`: it joins with a host code, as host.
     BotProcess& addBot(const QString& name, const QStringList& arguments = {}, bool host = false);
 
     QNMeetingWindowController* windowController() const;
