@@ -19,6 +19,8 @@
 #include "ui/QNBaseTextField.h"
 
 #include <QPixmap>
+#include <cstdio>
+#include <unistd.h>
 
 namespace nk::test {
 
@@ -58,7 +60,18 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
         return false;
     }
     m_client = std::make_unique<ClientStartUp>();
-    if (!m_client->start()) {
+    // Start-up points the standard streams at the run's log file; the
+    // test's own report stays on the terminal.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int out = ::dup(STDOUT_FILENO);
+    const int err = ::dup(STDERR_FILENO);
+    const bool started = m_client->start();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (out >= 0) ::dup2(out, STDOUT_FILENO), ::close(out);
+    if (err >= 0) ::dup2(err, STDERR_FILENO), ::close(err);
+    if (!started) {
         m_failure = QStringLiteral("start-up failed");
         return false;
     }
