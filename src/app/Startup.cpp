@@ -4,7 +4,6 @@
 #include "app/QNScreenSaverHelper.h"
 
 #include "bridge/QNMeetingManager.h"
-#include "center/CameraEngineCalls.h"
 #include "center/CenterDocumentCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "center/QNMeetingUtility.h"
@@ -44,13 +43,6 @@ public:
                                                                  QColor::fromRgba(backgroundColor), view,
                                                                  QNVerticalAt{position}, 3.0);
     }
-};
-
-// The camera engine as the state center asks it.
-class CenterCameraCalls final : public CameraEngineCalls {
-public:
-    qint64 myStatus() override { return VLCameraEngine::sharedInstance()->myStatus(); }
-    void stopCameraPreview() override { VLCameraEngine::sharedInstance()->stopCameraPreview(); }
 };
 
 // The post-join check's quick login, run by the quick-login utility.
@@ -96,13 +88,13 @@ void start() {
     CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
     DesktopCaptureCalls::install(QNDesktopEngine::sharedInstance());
+    // One object answers the center for both capture engines, my own camera
+    // start's consent (allowCaptureStart) included.
     static MediaCaptureCalls captureCalls(VLCameraEngine::sharedInstance(), QNDesktopEngine::sharedInstance());
     CameraEngineCalls::install(&captureCalls);
     DesktopEngineCalls::install(&captureCalls);
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
-    static CenterCameraCalls centerCamera;
-    CameraEngineCalls::install(&centerCamera);
     static CenterQuickLogin centerQuickLogin;
     QuickLoginCalls::install(&centerQuickLogin);
     static CenterDocumentCalls centerDocuments;
