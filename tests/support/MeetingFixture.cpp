@@ -91,9 +91,12 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
     return shown;
 }
 
-BotProcess& MeetingFixture::addBot(const QString& name, const QStringList& arguments, bool host) {
-    QStringList all{QStringLiteral("--launch-code"), m_service.launchCode(name)};
-    if (host) all << QStringLiteral("--claim-host");
+BotProcess& MeetingFixture::addBot(const QString& name, const QStringList& arguments, Standing standing) {
+    const QString code = standing == Standing::Host        ? m_service.launchCodeWith(name, {QStringLiteral("--host")})
+                         : standing == Standing::Presenter ? m_service.launchCodeWith(name, {QStringLiteral("--presenter")})
+                                                           : m_service.launchCode(name);
+    QStringList all{QStringLiteral("--launch-code"), code};
+    if (standing == Standing::Host) all << QStringLiteral("--claim-host");
     all << arguments;
     m_bots.push_back(std::make_unique<BotProcess>(all));
     return *m_bots.back();

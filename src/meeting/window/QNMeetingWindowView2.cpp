@@ -7,7 +7,9 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNVideoRegionView.h"
-#include "meeting/window/QNMeetingWindowClock.h"
+#include "platform/Clock.h"
+#include "platform/DefaultModeTimer.h"
+#include "ui/QNMessageClock.h"
 #include "platform/NotificationCenter.h"
 #include "ui/MyBaseView.h"
 #include "ui/MyCommonView.h"
@@ -290,7 +292,7 @@ void QNMeetingWindowView2::rightContainerShowToggleCollapse(QObject* sender) {
     const bool collapsing = !m_isHideRightContainer;
     m_isHideRightContainer = collapsing;
     QPointer<QNMeetingWindowView2> self(this);
-    QNMeetingWindowClock::current().animate(
+    QNMessageClock::current().animate(
         0.3, [this] { layoutAllSubviews(); },
         [self, collapsing] {
             if (!self) return;

@@ -27,7 +27,10 @@
 namespace {
 
 struct RecordingApp : MeetingAppCalls {
-    RecordingApp() { MeetingAppCalls::install(this); }
+    RecordingApp() {
+        MeetingAppCalls::install(nullptr);  // in place of the application delegate
+        MeetingAppCalls::install(this);
+    }
     ~RecordingApp() override { MeetingAppCalls::install(nullptr); }
     void invokeTerminateApplictaion() override { ++terminations; }
     int terminations = 0;
