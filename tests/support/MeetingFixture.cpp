@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 #include "app/QNBaseLoginEvent.h"
+#include "app/Startup.h"
+#include "platform/TestReset.h"
 #include "app/QNLoginWindowController.h"
 #include "app/QNMeetingLoginBaseView.h"
 #include "app/QNMeetingLoginView.h"
@@ -38,20 +40,18 @@ MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs) :
     defaults.setString(nk::HttpClient::kExtraCAFileKey, m_service.caFile());
     defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
     defaults.setString(nk::centerkeys::kServerPort, QString::number(m_service.httpsPort()));
-    // The real event dispatch turns the connect result into the join.
-    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
 }
 
 MeetingFixture::~MeetingFixture() {
     if (QNMeetingManager* manager = QNMeetingManager::sharedInstance()) manager->leaveAndShouldTerminateBroadcast(false);
     m_bots.clear();
     m_client.reset();
-    MeetingDispatchCalls::install(nullptr);
     QNBaseLoginEvent::setAlertPresenter(nullptr);
     QNMeetingDelegate::sharedInstance()->resetForTests();
     QNMeetingManager::resetForTests();
     QNMeetingCenter::resetForTests();
-    nk::HttpClient::shared().resetForTests();
+    // The slots, the main window and the other singletons back in their first state.
+    nk::resetAllForTests();
 }
 
 bool MeetingFixture::join(const QString& name, const QString& password) {
@@ -59,6 +59,10 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
         m_failure = QStringLiteral("the meeting service did not start: ") + m_service.log();
         return false;
     }
+    // What main() does first: every upward interface gets its implementation
+    // (the renderers hand their frames to the event dispatch, which turns
+    // the connect result into the join).
+    if (!MeetingDispatchCalls::isInstalled()) nk::app::start();
     m_client = std::make_unique<ClientStartUp>();
     // Start-up points the standard streams at the run's log file; the
     // test's own report stays on the terminal.

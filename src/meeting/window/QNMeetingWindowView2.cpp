@@ -206,7 +206,7 @@ QNStateButton* QNMeetingWindowView2::hideButtonWithRect(const QRectF& rect) {
     button->setYRadius(0);
     button->setIsDrawFill(true);
     button->setIsDrawStroke(false);
-    button->setRectFill(QColor(0, 0, 0, 0));
+    button->setRectFill(QColor());  // no fill: transparent until hovered or pressed
     button->setOverFill(QColor(3, 100, 189, 223));
     button->setDownFill(QColor(17, 87, 152, 223));
     button->setGradientStartColor(QColor(255, 255, 255, 111));

@@ -11,6 +11,7 @@
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/leave/QNLeaveWindowController.h"
+#include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNVideoRegionView.h"
 #include "meeting/window/MeetingAppCalls.h"
@@ -19,6 +20,7 @@
 #include "records/QNUserSession.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNMenu.h"
 
 #include <QDir>
 #include <QTimer>
@@ -119,4 +121,36 @@ TEST(MeetingWindowEndToEnd, ACutLinkComesBackAsTheSameParticipantWithOneSessionE
     EXPECT_EQ(bob.count(QStringLiteral("OnRoomUserLeave"), {{"id", me}}), 0);
     EXPECT_EQ(app.terminations, 0);
     EXPECT_TRUE(meeting.windowController()->window()->isVisible());
+}
+
+TEST(MeetingWindowEndToEnd, TheHostPasswordMakesMeHostWithAPresentersDesktopShownAndTheRoomLockReachesTheService) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
+    RecordingApp app;
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    QNMeetingWindowView2* view = meeting.meetingView();
+
+    nk::test::BotProcess& sharer = meeting.addBot(QStringLiteral("桌面共享"), {QStringLiteral("--share-desktop")},
+                                                   nk::test::MeetingFixture::Standing::Presenter);
+    const qint64 sharerId = sharer.joinedUserId();
+    ASSERT_NE(sharerId, 0);
+    QNMeetingMultiMediaView* multi = view->multiMediaView();
+    ASSERT_TRUE(nk::test::waitFor([&] { return multi->asstreamMedia()->userID() == sharerId; }, 15000));
+    EXPECT_TRUE(multi->viewShowMode() & 0x4);
+    EXPECT_TRUE(nk::test::waitFor([&] { return !multi->asstreamMedia()->lastImage().isNull(); }, 15000))
+        << "no desktop frame arrived";
+    drainEvents();
+    EXPECT_TRUE(meeting.saveGrab(pngPath("meeting_window_host_share.png")));
+
+    // The host's more menu locks the room; the lock comes back from the service.
+    std::unique_ptr<QNMenu> more(view->toolBarItemMenuWithTag(8));
+    ASSERT_NE(more, nullptr);
+    QStringList titles;
+    for (QAction* action : more->actions()) titles << action->text().trimmed();
+    EXPECT_TRUE(titles.contains(QStringLiteral("锁定"))) << titles.join(',').toStdString();
+    EXPECT_FALSE(titles.contains(QStringLiteral("获取主持人身份")));
+    view->menuCommandWithTag(303, {});
+    EXPECT_TRUE(nk::test::waitFor([&] { return center->broadcastLocked() != 0; }, 10000));
+    EXPECT_TRUE(sharer.waitFor(QStringLiteral("OnRoomLock"), {{"locked", 1}}, 10000));
 }
