@@ -11,6 +11,7 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/dialogs/QNMeetingDialogs.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "dispatch/QNNotificationNames.h"
 #include "document/VLDocManager.h"
@@ -98,6 +99,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     // The main meeting window and its leave dialogs.
     QNMeetingWindowController::registerWindowController();
     QNLeaveWindowController::registerWindowControllers();
+    // The meeting's other dialogs, which the window registry builds by key.
+    nk::meeting::registerMeetingDialogs();
     if (!killRunningZombiesProcessIfExistsAtBefore()) return false;
     // This copy goes on: no page of an earlier run stays on disk, also after
     // a crash. A copy that hands over leaves the running one's pages alone.
