@@ -13,22 +13,7 @@ client="$build/src/app/netkorvel"
 
 # netkorvel:// links open this build's client: a desktop entry of the user's
 # own, registered as the handler of the scheme.
-apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
-mkdir -p "$apps"
-cat >"$apps/netkorvel.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Netkorvel
-Comment=Web conferences and webcasts
-Exec="$client" %u
-Terminal=false
-NoDisplay=true
-Categories=Network;
-MimeType=x-scheme-handler/netkorvel;
-EOF
-update-desktop-database "$apps" 2>/dev/null || echo "run.sh: update-desktop-database failed; links may not open the client" >&2
-xdg-mime default netkorvel.desktop x-scheme-handler/netkorvel 2>/dev/null ||
-  echo "run.sh: xdg-mime could not register the netkorvel:// links" >&2
+"$top/scripts/register-link-handler.sh" "$client"
 
 if ! "$meetingd" --status >/dev/null 2>&1; then
   logs="${XDG_STATE_HOME:-$HOME/.local/state}/netkorvel"
@@ -50,9 +35,46 @@ fi
 # and sends its quick login there.
 "$meetingd" --configure-client >/dev/null
 
+demo=0
+if [ "${1:-}" = "--demo" ]; then
+  demo=1
+  shift
+fi
+
+# The demo's bots, each stopped by its own PID when the client ends.
+bot_pids=()
+stop_bots() {
+  for pid in "${bot_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+if [ "$demo" -eq 1 ]; then
+  bot="$build/tools/bot/netkorvel-bot"
+  botlogs="${XDG_STATE_HOME:-$HOME/.local/state}/netkorvel/demo-bots"
+  mkdir -p "$botlogs"
+  start_bot() {  # name, standing (attendee|presenter), bot options...
+    local name=$1 standing=$2
+    shift 2
+    local code
+    if [ "$standing" = presenter ]; then
+      code=$("$meetingd" --launch-code demo "$name" --presenter)
+    else
+      code=$("$meetingd" --launch-code demo "$name")
+    fi
+    "$bot" --launch-code "$code" "$@" >"$botlogs/$name.log" 2>&1 &
+    bot_pids+=($!)
+  }
+  start_bot "摄像头" attendee --camera
+  start_bot "桌面共享" presenter --share-desktop
+  start_bot "文档演示" presenter --open-document "报告.pdf" --annotate pen
+  start_bot "举手者" attendee --hand
+  start_bot "发言者" attendee --say "大家好，欢迎参加演示会议"
+  echo "run.sh: five demo participants joined the demo meeting (their output: $botlogs)."
+  echo "run.sh: log in with any nickname and the meeting password 123456, or with 654321 as host."
+  trap 'stop_bots; [ -n "${meetingd_pid:-}" ] && kill "$meetingd_pid" 2>/dev/null || true' EXIT
+fi
+
 # ./run.sh LINK passes a netkorvel:// launch link on to the client, which
 # joins with it at start.
-if [ $# -eq 0 ]; then
+if [ "$demo" -eq 0 ] && [ $# -eq 0 ]; then
   echo "run.sh: the login window opens on the local meeting service."
   echo "run.sh: join its demo meeting with any nickname and the meeting password 123456"
   echo "run.sh: (654321 joins as host)."

@@ -483,6 +483,8 @@ private:
     qint64 m_leaveTestTimerCount = 0;
     int m_leaveTestTimerInterval = 500;
     bool m_leaveCleanedUp = false;
+    // Between the engine's reconnect notice and the join that follows it.
+    bool m_isReconnecting = false;
     bool m_cancelLogin = false;
     QNMeetingManager* m_broadcastManager = nullptr;
     QString m_meetingName;

@@ -30,9 +30,13 @@ void QNMeetingCenter::didReceiveBroadcastConnectResult(quint64 result) {
         return;
     }
     m_leaveTestTimerCount = 0;
-    cleanAllParlonInfoWhenLeaveSelf();
-    // A new meeting begins: its leave has not been cleaned up yet.
-    m_leaveCleanedUp = false;
+    // A reconnect's connection goes on with the meeting I am in: its
+    // participants, roles and states stay for the join that follows.
+    if (!m_isReconnecting) {
+        cleanAllParlonInfoWhenLeaveSelf();
+        // A new meeting begins: its leave has not been cleaned up yet.
+        m_leaveCleanedUp = false;
+    }
     QNNetworkReachability* reachability = QNNetworkReachability::sharedInstance();
     reachability->setIsServerReach(true);
     reachability->setIsLocalWiFiReach(true);
@@ -43,6 +47,7 @@ void QNMeetingCenter::didReceiveBroadcastConnectResult(quint64 result) {
 }
 
 void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, bool rootServerRebooted) {
+    m_isReconnecting = false;
     if (result != 0) {
         m_myWorkStatus &= ~kWorkJoined;
         return;
@@ -53,7 +58,9 @@ void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUs
     const qint64 previousUserID = m_myUserID;
     m_myUserID = selfUserID;
     checkExtraInitVideoAttributesSetting();
-    removeUserSessionByID(previousUserID);
+    // A reconnect joins again under my id: my session stays; only a session
+    // under an id I no longer have goes.
+    if (previousUserID != selfUserID) removeUserSessionByID(previousUserID);
     m_myWorkStatus = (m_myWorkStatus | kWorkJoined) & ~kWorkLeft;
     checkMeetingCanJoinSuccess(rootServerRebooted);
     nk::log::write(QStringLiteral("[center] ==== VLBroadcastJoinResultSuccess %1 ====").arg(selfUserID));
@@ -88,9 +95,13 @@ void QNMeetingCenter::checkMeetingCanJoinSuccess(bool rootServerRebooted) {
     if (!sent) nk::log::write(QStringLiteral("[center] test recontent is failure!"));
 }
 
-void QNMeetingCenter::broadcastManagerWillStartReconnect() { m_myWorkStatus &= ~(kWorkConnected | kWorkJoined); }
+void QNMeetingCenter::broadcastManagerWillStartReconnect() {
+    m_myWorkStatus &= ~(kWorkConnected | kWorkJoined);
+    m_isReconnecting = true;
+}
 
 void QNMeetingCenter::didReceiveSelfLeaveBroadcastFor(qint64 reason) {
+    m_isReconnecting = false;
     uninstallLeaveTestTimer();
     m_leaveTestTimerCount = 0;
     if (m_broadcastManager) m_broadcastManager->inactivateSpeaker();

@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 #include "app/QNBaseLoginEvent.h"
+#include "app/Startup.h"
+#include "platform/TestReset.h"
 #include "app/QNLoginWindowController.h"
 #include "app/QNMeetingLoginBaseView.h"
 #include "app/QNMeetingLoginView.h"
@@ -19,6 +21,8 @@
 #include "ui/QNBaseTextField.h"
 
 #include <QPixmap>
+#include <cstdio>
+#include <unistd.h>
 
 namespace nk::test {
 
@@ -36,20 +40,18 @@ MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs) :
     defaults.setString(nk::HttpClient::kExtraCAFileKey, m_service.caFile());
     defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
     defaults.setString(nk::centerkeys::kServerPort, QString::number(m_service.httpsPort()));
-    // The real event dispatch turns the connect result into the join.
-    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
 }
 
 MeetingFixture::~MeetingFixture() {
     if (QNMeetingManager* manager = QNMeetingManager::sharedInstance()) manager->leaveAndShouldTerminateBroadcast(false);
     m_bots.clear();
     m_client.reset();
-    MeetingDispatchCalls::install(nullptr);
     QNBaseLoginEvent::setAlertPresenter(nullptr);
     QNMeetingDelegate::sharedInstance()->resetForTests();
     QNMeetingManager::resetForTests();
     QNMeetingCenter::resetForTests();
-    nk::HttpClient::shared().resetForTests();
+    // The slots, the main window and the other singletons back in their first state.
+    nk::resetAllForTests();
 }
 
 bool MeetingFixture::join(const QString& name, const QString& password) {
@@ -57,8 +59,23 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
         m_failure = QStringLiteral("the meeting service did not start: ") + m_service.log();
         return false;
     }
+    // What main() does first: every upward interface gets its implementation
+    // (the renderers hand their frames to the event dispatch, which turns
+    // the connect result into the join).
+    if (!MeetingDispatchCalls::isInstalled()) nk::app::start();
     m_client = std::make_unique<ClientStartUp>();
-    if (!m_client->start()) {
+    // Start-up points the standard streams at the run's log file; the
+    // test's own report stays on the terminal.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int out = ::dup(STDOUT_FILENO);
+    const int err = ::dup(STDERR_FILENO);
+    const bool started = m_client->start();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (out >= 0) ::dup2(out, STDOUT_FILENO), ::close(out);
+    if (err >= 0) ::dup2(err, STDERR_FILENO), ::close(err);
+    if (!started) {
         m_failure = QStringLiteral("start-up failed");
         return false;
     }
@@ -78,9 +95,10 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
     return shown;
 }
 
-BotProcess& MeetingFixture::addBot(const QString& name, const QStringList& arguments, bool host) {
-    QStringList all{QStringLiteral("--launch-code"), m_service.launchCode(name)};
-    if (host) all << QStringLiteral("--claim-host");
+BotProcess& MeetingFixture::addBot(const QString& name, const QStringList& arguments, Standing standing) {
+    // A host bot joins with a host code (its join fails with result 3 while
+    // another participant, a client that logged in as host among them, holds the role).
+    QStringList all{QStringLiteral("--launch-code"), m_service.launchCode(name, standing)};
     all << arguments;
     m_bots.push_back(std::make_unique<BotProcess>(all));
     return *m_bots.back();

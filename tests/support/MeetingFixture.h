@@ -41,9 +41,11 @@ public:
     // Starts the client and joins through the login window; true once the
     // main meeting window shows and I have my user id.
     bool join(const QString& name, const QString& password);
-    // A bot in the same meeting with `arguments` after its launch code.
-    // `host`: it takes the host role once joined.
-    BotProcess& addBot(const QString& name, const QStringList& arguments = {}, bool host = false);
+    // The standing a bot's launch code gives it.
+    using Standing = RelayProcess::Standing;
+    // A bot in the same meeting with `arguments` after its launch code; a
+    // host code's holder joins as host.
+    BotProcess& addBot(const QString& name, const QStringList& arguments = {}, Standing standing = Standing::Attendee);
 
     QNMeetingWindowController* windowController() const;
     QNMeetingWindowView2* meetingView() const;

@@ -10,9 +10,11 @@
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNVideoRegionView.h"
 #include "meeting/window/MeetingAppCalls.h"
-#include "meeting/window/QNMeetingWindowClock.h"
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/Clock.h"
+#include "platform/DefaultModeTimer.h"
+#include "ui/QNMessageClock.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "ui/QNAlertWindowController.h"
@@ -53,7 +55,7 @@ QNMeetingViewController::QNMeetingViewController() = default;
 
 QNMeetingViewController::~QNMeetingViewController() {
     uninstallNotification();
-    if (m_consentTimeout) QNMeetingWindowClock::current().cancel(m_consentTimeout);
+    if (m_consentTimeout) nk::Clock::current().cancel(m_consentTimeout);
     if (m_leaveHelper) m_leaveHelper->setLoginDelegate(nullptr);
 }
 
@@ -101,7 +103,7 @@ void QNMeetingViewController::showUserLeaveingView(QObject* sender) {
     if (!overlay) return;
     overlay->startAnimation();
     QPointer<QNMeetingBaseLoading> weak(overlay);
-    QNMeetingWindowClock::current().animate(
+    QNMessageClock::current().animate(
         0.3, [weak] { if (weak) weak->setAlphaValue(1.0); },
         [weak] {
             if (!weak) return;
@@ -117,7 +119,7 @@ void QNMeetingViewController::hideUserLeaveingView(QObject* sender) {
     if (!overlay) return;
     overlay->stopAnimation();
     QPointer<QNMeetingBaseLoading> weak(overlay);
-    QNMeetingWindowClock::current().animate(
+    QNMessageClock::current().animate(
         0.5, [weak] { if (weak) weak->setAlphaValue(0.0); }, [weak] { if (weak) weak->setHidden(true); });
 }
 
@@ -145,12 +147,11 @@ bool QNMeetingViewController::successHideJoinMeetingView(QNBaseLeaveHelper*, QOb
         m_leaveHelper.release()->deleteLater();
     }
     QPointer<QNMeetingViewController> self(this);
-    QNMeetingWindowClock& clock = QNMeetingWindowClock::current();
-    clock.after(nullptr, 0.5, QNMeetingWindowClock::Mode::Common, [self] {
+    nk::Clock& clock = nk::Clock::current();
+    clock.after(500, nullptr, [self] {
         if (self) self->hideUserLeaveingView(nullptr);
     });
-    clock.after(nullptr, 0.5, QNMeetingWindowClock::Mode::Common,
-                [] { MeetingAppCalls::current().invokeTerminateApplictaion(); });
+    clock.after(500, nullptr, [] { MeetingAppCalls::current().invokeTerminateApplictaion(); });
     return true;
 }
 
@@ -220,7 +221,7 @@ void QNMeetingViewController::didUserJoinLodVideo(qint64 userID) {
 
 void QNMeetingViewController::scheduleRegionReset() {
     QPointer<QNMeetingViewController> self(this);
-    QNMeetingWindowClock::current().after(this, 0, QNMeetingWindowClock::Mode::Default, [self] {
+    nk::DefaultModeTimer::singleShot(0, this, [self] {
         if (self && self->videoView()) self->videoView()->resetVideoItemPlayMode();
     });
 }
@@ -465,13 +466,13 @@ void QNMeetingViewController::cameraCaptureNeedsConsent() {
     }
     // The engine declines an unanswered request after 30 s; the question goes with it.
     QPointer<QNAlertWindowController> weakAlert(alert);
-    m_consentTimeout = QNMeetingWindowClock::current().after(this, 30.0, QNMeetingWindowClock::Mode::Common, [weakAlert] {
+    m_consentTimeout = nk::Clock::current().after(30000, this, [weakAlert] {
         if (weakAlert) weakAlert->closeWindowByReturnCode(0);
     });
 }
 
 void QNMeetingViewController::answerConsent(bool accept) {
-    if (m_consentTimeout) QNMeetingWindowClock::current().cancel(m_consentTimeout);
+    if (m_consentTimeout) nk::Clock::current().cancel(m_consentTimeout);
     m_consentTimeout = 0;
     m_consentAlert = nullptr;
     VLCameraEngine* camera = cameraEngine();

@@ -8,8 +8,10 @@
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/window/MeetingAppCalls.h"
 #include "meeting/window/QNMeetingViewController.h"
-#include "meeting/window/QNMeetingWindowClock.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/Clock.h"
+#include "platform/DefaultModeTimer.h"
+#include "ui/QNMessageClock.h"
 #include "platform/Log.h"
 #include "platform/TestReset.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -254,7 +256,7 @@ void QNMeetingWindowController::windowWillExitFullScreen(QWidget*) { windowWillE
 void QNMeetingWindowController::windowWillEnterOrExitFullScreen(bool entering) {
     if (QNMeetingWindowView2* view = m_contentView.data()) {
         view->setIsFullScreenMode(entering);
-        QNMeetingWindowClock::current().animate(0.25, [view] { view->layoutContainerAllSubviews(); }, nullptr);
+        QNMessageClock::current().animate(0.25, [view] { view->layoutContainerAllSubviews(); }, nullptr);
     }
     post(entering ? MeetingNotificationName::windowWillEnterFullScreen : MeetingNotificationName::windowWillExitFullScreen);
 }
@@ -276,7 +278,7 @@ void QNMeetingWindowController::myCallWidowSetNeedsZoom(QObject*) {
             w->showNormal();
             m_viewTransition = false;
         }
-        QNMeetingWindowClock::current().animate(0.25, [view] { view->layoutContainerAllSubviews(); }, nullptr);
+        QNMessageClock::current().animate(0.25, [view] { view->layoutContainerAllSubviews(); }, nullptr);
         post(MeetingNotificationName::viewWillExitFullScreen);
         return;
     }
@@ -290,7 +292,7 @@ void QNMeetingWindowController::myCallWidowSetNeedsZoom(QObject*) {
         m_viewTransition = false;
     }
     post(MeetingNotificationName::viewWillEnterFullScreen);
-    QNMeetingWindowClock::current().animate(0.25, [view] { view->layoutContainerAllSubviews(); }, nullptr);
+    QNMessageClock::current().animate(0.25, [view] { view->layoutContainerAllSubviews(); }, nullptr);
 }
 
 // ---- cursor ----
@@ -326,13 +328,11 @@ void QNMeetingWindowController::setCursorHidden(bool hidden) {
 
 void QNMeetingWindowController::showControls() {
     setCursorHidden(false);
-    QNMeetingWindowClock& clock = QNMeetingWindowClock::current();
-    if (m_hideControls) clock.cancel(m_hideControls);
+    // A newer movement's schedule replaces a pending hideControls.
+    const quint64 generation = ++m_hideControls;
     QPointer<QNMeetingWindowController> self(this);
-    m_hideControls = clock.after(this, 2.0, QNMeetingWindowClock::Mode::Default, [self] {
-        if (!self) return;
-        self->m_hideControls = 0;
-        self->hideControls();
+    nk::DefaultModeTimer::singleShot(2000, this, [self, generation] {
+        if (self && self->m_hideControls == generation) self->hideControls();
     });
     post(MeetingNotificationName::showCursorControls);
 }
@@ -340,7 +340,7 @@ void QNMeetingWindowController::showControls() {
 void QNMeetingWindowController::hideControls() {
     // A later movement cancels only a pending hideControls, never this step.
     QPointer<QNMeetingWindowController> self(this);
-    QNMeetingWindowClock::current().after(this, 2.0, QNMeetingWindowClock::Mode::Default, [self] {
+    nk::DefaultModeTimer::singleShot(2000, this, [self] {
         if (self) self->hideMouseCursor();
     });
 }
@@ -365,10 +365,9 @@ void QNMeetingWindowController::hideMouseCursor() {
 bool QNMeetingWindowController::windowShouldClose(QWidget* w) {
     if (m_windowCloseButton && !m_windowCloseButton->isEnabled()) return false;
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    QNMeetingWindowClock& clock = QNMeetingWindowClock::current();
+    nk::Clock& clock = nk::Clock::current();
     if (center->myUserID() == 0) {
-        clock.after(nullptr, 1.0, QNMeetingWindowClock::Mode::Common,
-                    [] { MeetingAppCalls::current().invokeTerminateApplictaion(); });
+        clock.after(1000, nullptr, [] { MeetingAppCalls::current().invokeTerminateApplictaion(); });
         return true;
     }
     if (w) {
@@ -405,8 +404,7 @@ bool QNMeetingWindowController::windowShouldClose(QWidget* w) {
     } else {
         if (m_viewController) m_viewController->leaveButtonDidPressed(nullptr, false);
         // Without the server the engine cannot confirm: the run ends anyway.
-        clock.after(nullptr, 2.0, QNMeetingWindowClock::Mode::Common,
-                    [] { MeetingAppCalls::current().invokeTerminateApplictaion(); });
+        clock.after(2000, nullptr, [] { MeetingAppCalls::current().invokeTerminateApplictaion(); });
     }
     return false;
 }

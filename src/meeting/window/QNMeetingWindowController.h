@@ -144,5 +144,5 @@ private:
     bool m_hookRan = false;
     bool m_cursorHidden = false;
     bool m_reverting = false;
-    quint64 m_hideControls = 0;
+    quint64 m_hideControls = 0;  // the generation of the pending hideControls
 };

@@ -7,7 +7,9 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNVideoRegionView.h"
-#include "meeting/window/QNMeetingWindowClock.h"
+#include "platform/Clock.h"
+#include "platform/DefaultModeTimer.h"
+#include "ui/QNMessageClock.h"
 #include "platform/NotificationCenter.h"
 #include "ui/MyBaseView.h"
 #include "ui/MyCommonView.h"
@@ -204,7 +206,7 @@ QNStateButton* QNMeetingWindowView2::hideButtonWithRect(const QRectF& rect) {
     button->setYRadius(0);
     button->setIsDrawFill(true);
     button->setIsDrawStroke(false);
-    button->setRectFill(QColor(0, 0, 0, 0));
+    button->setRectFill(QColor());  // no fill: transparent until hovered or pressed
     button->setOverFill(QColor(3, 100, 189, 223));
     button->setDownFill(QColor(17, 87, 152, 223));
     button->setGradientStartColor(QColor(255, 255, 255, 111));
@@ -290,7 +292,7 @@ void QNMeetingWindowView2::rightContainerShowToggleCollapse(QObject* sender) {
     const bool collapsing = !m_isHideRightContainer;
     m_isHideRightContainer = collapsing;
     QPointer<QNMeetingWindowView2> self(this);
-    QNMeetingWindowClock::current().animate(
+    QNMessageClock::current().animate(
         0.3, [this] { layoutAllSubviews(); },
         [self, collapsing] {
             if (!self) return;

@@ -95,6 +95,15 @@ QString RelayProcess::launchCode(const QString& name, Standing standing, const Q
     return QString::fromLatin1(command.readAllStandardOutput()).trimmed();
 }
 
+QString RelayProcess::launchCodeWith(const QString& name, const QStringList& options) {
+    QProcess command;
+    command.start(QStringLiteral(NK_MEETINGD_PATH),
+                  m_configArguments + QStringList{QStringLiteral("--launch-code"), QStringLiteral("demo"), name} + options +
+                      QStringList{QStringLiteral("--port"), QString::number(m_port)});
+    command.waitForFinished(10000);
+    return QString::fromLatin1(command.readAllStandardOutput()).trimmed();
+}
+
 QString RelayProcess::launchLink(const QString& userId, const QString& meeting) {
     QProcess command;
     command.start(QStringLiteral(NK_MEETINGD_PATH),

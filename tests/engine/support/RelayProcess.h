@@ -33,6 +33,8 @@ public:
     // the role), a presenter code as presenter.
     enum class Standing { Attendee, Presenter, Host };
     QString launchCode(const QString& name, const QString& meeting = QStringLiteral("demo"));
+    // The demo meeting's code with launch-code options ("--host", "--presenter").
+    QString launchCodeWith(const QString& name, const QStringList& options);
     QString launchCode(const QString& name, Standing standing, const QString& meeting = QStringLiteral("demo"));
     // The netkorvel:// launch link the service prints for a participant.
     QString launchLink(const QString& userId, const QString& meeting = QStringLiteral("demo"));

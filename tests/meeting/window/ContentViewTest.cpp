@@ -2,7 +2,6 @@
 // content, with the video panel shown, in the two region full-screen
 // layouts and after a resize; the right pane's collapse; the display tests.
 
-#include "FakeWindowClock.h"
 #include "WindowTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
@@ -10,6 +9,7 @@
 #include "meeting/participants/QNMeetingContactView2.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/Clock.h"
 #include "ui/MyBaseView.h"
 #include "ui/QNMeetingBaseLoading.h"
 #include "ui/QNStateButton.h"
@@ -30,7 +30,7 @@ protected:
         view.reset();
         QNMeetingCenter::resetForTests();
     }
-    FakeWindowClock clock;
+    nk::ManualClock clock;
     std::unique_ptr<QNMeetingWindowView2> view;
 };
 
@@ -88,16 +88,16 @@ TEST_F(ContentViewTest, CollapsingMovesThePaneAtOncePostsOnceAndSwapsTheStripAft
     EXPECT_EQ(posts.posts[0].name, QString::fromLatin1(MeetingNotificationName::containerHidden));
     EXPECT_EQ(posts.posts[0].object, (QVariantMap{{"showState", "0"}}));
 
-    clock.advance(0.29);
+    clock.advance(290);
     EXPECT_FALSE(view->rightShadowView()->isHidden());
-    clock.advance(0.02);
+    clock.advance(20);
     EXPECT_TRUE(view->rightShadowView()->isHidden());
     EXPECT_TRUE(view->rightContainer()->isShadow(MyBaseView::Left));
     EXPECT_DOUBLE_EQ(view->rightContainer()->shadowSize(MyBaseView::Left), 8.5);
 
     view->rightContainerShowToggleCollapse(view->rightHideButton());
     drainEvents();
-    clock.advance(0.3);
+    clock.advance(300);
     ASSERT_EQ(posts.posts.size(), 2u);
     EXPECT_EQ(posts.posts[1].object, (QVariantMap{{"showState", "1"}}));
     EXPECT_TRUE(sameRect(view->rightContainer()->frame(), {894.24, 0, 396, 756}));

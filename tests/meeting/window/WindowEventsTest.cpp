@@ -1,0 +1,157 @@
+// The main window's events as "meetingWindow_" notifications, its size
+// limits, window and region full screen, and the cursor over a full-screen
+// region; on the one main window under Xvfb with a manual clock.
+
+#include "MeetingWindowTest.h"
+#include "meeting/MeetingNotificationNames.h"
+#include "meeting/video/QNMeetingVideoView2.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QString n(const char* name) { return QString::fromLatin1(name); }
+
+class WindowEventsTest : public MeetingWindowTest {};
+
+}  // namespace
+
+TEST_F(WindowEventsTest, EventsArePostedAfterTheCallbackWithTheirPayload) {
+    PostRecorder posts({n(MeetingNotificationName::windowWillMove), n(MeetingNotificationName::windowDidMove),
+                        n(MeetingNotificationName::windowWillResize), n(MeetingNotificationName::windowDidChangeScreen),
+                        n(MeetingNotificationName::windowWillUseStandardFrame)});
+    QWidget* window = controller->window();
+    // Hidden: neither move nor change of screen is posted.
+    controller->windowDidMove(window);
+    controller->windowDidChangeScreen(window);
+    drainEvents();
+    EXPECT_TRUE(posts.posts.empty());
+
+    window->show();
+    drainEvents();
+    posts.posts.clear();
+    controller->windowDidMove(window);
+    controller->windowDidChangeScreen(window);
+    controller->windowWillUseStandardFrame(window, QRect(0, 0, 800, 600));
+    EXPECT_TRUE(posts.posts.empty()) << "never inside the callback";
+    drainEvents();
+    ASSERT_EQ(posts.posts.size(), 4u);
+    EXPECT_EQ(posts.posts[0].name, n(MeetingNotificationName::windowWillMove));
+    EXPECT_EQ(posts.posts[0].object.value("meetingView").value<QObject*>(), view);
+    EXPECT_EQ(posts.posts[0].object.value("windowController").value<QObject*>(), controller);
+    EXPECT_FALSE(posts.posts[2].object.contains("meetingView")) << "the change of screen carries the controller only";
+    EXPECT_EQ(posts.posts[3].object.value("newFrame").toString(), QStringLiteral("{{0, 0}, {800, 600}}"));
+}
+
+TEST_F(WindowEventsTest, ResizingStaysBetweenTheFirstContentSizeAndTheScreen) {
+    const QSizeF minimum = controller->minimumFrameSize();
+    EXPECT_GE(minimum.width(), 1290.24);
+    EXPECT_GE(minimum.height(), 756);
+    const QRect screen = controller->window()->screen()->availableGeometry();
+    struct Row {
+        QSizeF proposed;
+        QSizeF expected;
+    };
+    const Row rows[] = {
+        {{800, 600}, minimum},
+        {{std::nan(""), 900}, {minimum.width(), std::min(900.0, double(screen.height()))}},
+        {{100000, 100000}, QSizeF(screen.size())},
+    };
+    PostRecorder posts({n(MeetingNotificationName::windowWillResize)});
+    for (const Row& r : rows) {
+        const QSizeF answer = controller->windowWillResizeToSize(r.proposed);
+        EXPECT_DOUBLE_EQ(answer.width(), r.expected.width());
+        EXPECT_DOUBLE_EQ(answer.height(), r.expected.height());
+    }
+    drainEvents();
+    ASSERT_EQ(posts.posts.size(), 3u);
+    EXPECT_EQ(posts.posts[0].object.value("frameSize").toString(),
+              QStringLiteral("{%1, %2}").arg(minimum.width()).arg(minimum.height()));
+    EXPECT_GE(controller->window()->minimumWidth(), 1290);
+}
+
+TEST_F(WindowEventsTest, TheRegionButtonsEnterAndLeaveRegionFullScreen) {
+    joinAs(7);
+    connectEngine();
+    center->setActiveDesktopShareUserID(5);
+    PostRecorder posts({n(MeetingNotificationName::viewWillEnterFullScreen), n(MeetingNotificationName::viewWillExitFullScreen)});
+    QNMeetingViewController* sinks = controller->viewController();
+
+    sinks->documentFullScreenButtonDidPress();
+    EXPECT_TRUE(controller->isContentViewInFullScreenMode());
+    EXPECT_EQ(view->theFullScreenState(), 1);
+    EXPECT_TRUE(controller->window()->isFullScreen());
+    EXPECT_TRUE(view->isCanDisplayASStreamState());
+
+    // The video region asks for full screen: state 2 without a second transition.
+    sinks->videoEnterFullScreenButtonDidPress();
+    EXPECT_EQ(view->theFullScreenState(), 2);
+    EXPECT_TRUE(view->videoContainer()->isVideoFullScreenMode());
+    EXPECT_FALSE(view->isCanDisplayASStreamState());
+    EXPECT_EQ(displays().last(), QStringLiteral("VideoUndisplayVideo(5)"));
+
+    sinks->meetingExitFullScreenButtonDidPress();
+    EXPECT_FALSE(controller->isContentViewInFullScreenMode());
+    EXPECT_EQ(view->theFullScreenState(), 0);
+    EXPECT_FALSE(view->videoContainer()->isVideoFullScreenMode());
+    EXPECT_FALSE(controller->window()->isFullScreen()) << "the window was not in window full screen before";
+    EXPECT_EQ(displays().last(), QStringLiteral("VideoDisplayVideo(5)"));
+    drainEvents();
+    EXPECT_EQ(posts.count(n(MeetingNotificationName::viewWillEnterFullScreen)), 1);
+    EXPECT_EQ(posts.count(n(MeetingNotificationName::viewWillExitFullScreen)), 1);
+}
+
+TEST_F(WindowEventsTest, WindowFullScreenClearsTheRegionStateAndLeavingTheRegionLeavesBoth) {
+    joinAs(7);
+    PostRecorder posts({n(MeetingNotificationName::windowWillEnterFullScreen), n(MeetingNotificationName::windowWillExitFullScreen)});
+    controller->window()->show();
+    controller->toggleWindowFullScreen();
+    EXPECT_TRUE(view->isFullScreenMode());
+    view->setTheFullScreenState(2);
+    view->videoContainer()->setIsVideoFullScreenMode(true);
+    controller->toggleFullScreen(nullptr, controller->eventWindow());  // the hook before a toggle
+    EXPECT_EQ(view->theFullScreenState(), 0);
+    EXPECT_FALSE(view->videoContainer()->isVideoFullScreenMode());
+
+    // A region in window full screen: leaving the region leaves window full screen too.
+    controller->viewController()->documentFullScreenButtonDidPress();
+    EXPECT_TRUE(controller->isContentViewInFullScreenMode());
+    controller->myCallWidowSetNeedsZoom(controller->windowZoomButton());
+    EXPECT_FALSE(controller->window()->isFullScreen());
+    EXPECT_FALSE(view->isFullScreenMode());
+    drainEvents();
+    EXPECT_EQ(posts.count(n(MeetingNotificationName::windowWillEnterFullScreen)), 1);
+    EXPECT_EQ(posts.count(n(MeetingNotificationName::windowWillExitFullScreen)), 1);
+}
+
+TEST_F(WindowEventsTest, TheCursorHidesFourSecondsAfterTheMouseRestsOverAFullScreenRegion) {
+    joinAs(7);
+    controller->window()->show();
+    controller->viewController()->documentFullScreenButtonDidPress();
+    drainEvents();
+    // The test moves the mouse by calling showControls itself; the pointer
+    // placed over the window must not add movements of its own.
+    controller->removeMonitorForMouseEvent();
+    QCursor::setPos(controller->window()->mapToGlobal(QPoint(300, 300)));
+    drainEvents();
+    PostRecorder posts({n(MeetingNotificationName::showCursorControls), n(MeetingNotificationName::hideCursorControls)});
+    controller->showControls();
+    clock.advance(2001);          // 2 s of rest: the first step ran
+    controller->showControls();  // a movement now cancels only a pending first step
+    clock.advance(1998);
+    EXPECT_FALSE(controller->isCursorHidden());
+    clock.advance(1);
+    drainEvents();
+    EXPECT_TRUE(controller->isCursorHidden());
+    EXPECT_EQ(posts.count(n(MeetingNotificationName::hideCursorControls)), 1);
+    controller->showControls();
+    EXPECT_FALSE(controller->isCursorHidden());
+
+    // Without a full-screen region the cursor never hides.
+    controller->viewController()->documentFullScreenButtonDidPress();
+    controller->showControls();
+    clock.advance(10000);
+    EXPECT_FALSE(controller->isCursorHidden());
+}
