@@ -96,7 +96,8 @@ TEST_F(PageView, AStepShownStaysWhenThePageIsDrawnAgainAfterARemoval) {
 
 TEST(DocDrawView, HostsItsPageViewAtTwiceItsSize) {
     RecordingPlayer player;
-    QNDocDrawView container(QRectF(0, 0, 400, 300));
+    QWidget host;  // never shown: showing the container makes no window
+    QNDocDrawView& container = *new QNDocDrawView(QRectF(0, 0, 400, 300), &host);
     VLOpenGLDocView* hosted = container.docOpenGLView();
     ASSERT_TRUE(hosted);
     EXPECT_EQ(container.scaleSubviews(), 2.0);

@@ -19,12 +19,12 @@
 #include "app/QNLoginWindowController.h"
 #include "app/QNMeetingLoginBaseView.h"
 #include "app/QNMeetingLoginView.h"
+#include "app/Startup.h"
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/AnchoredBannerCalls.h"
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingUtility.h"
-#include "center/QuickLoginCalls.h"
 #include "center/MeetingDispatchCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
@@ -98,19 +98,6 @@ void checkDialogLook(QNDialogWindowControllerBase* dialog, const QImage& image) 
     EXPECT_GT(blue, 40) << "OK is not blue";
 }
 
-// The quick login as the client's start-up installs it.
-class UtilityQuickLogin final : public QuickLoginCalls {
-public:
-    bool recontentLoginOperation(qint32 clientType, const QString& userName, const QString& password, Success success,
-                                 Refusal refusal, Failure failure) override {
-        return QNMeetingUtility::sharedUtility().recontentLoginOperation(
-            clientType, userName, password,
-            [success](QNMeetingUtility::RequestId, const QVariantMap& answer) { success(answer); },
-            [refusal](QNMeetingUtility::RequestId, const QVariantMap& answer, qint64 code) { refusal(answer, code); },
-            [failure](QNMeetingUtility::RequestId, const QString& error) { failure(error); });
-    }
-};
-
 // Distinct saturated colours among the pixels of `area`.
 int barColours(const QImage& image, const QRect& area) {
     QSet<QRgb> colours;
@@ -142,18 +129,16 @@ QStringList filesHolding(const QByteArray& text) {
 
 }  // namespace
 
-// The client's quick login and banners, as its start-up installs them.
+// The client's upward calls as its start-up installs them, with the banners
+// over a dialog's control recorded instead of shown.
 struct ClientServices {
     RecordingBanners banners;
-    UtilityQuickLogin quickLogin;
     ClientServices() {
-        AnchoredBannerCalls::install(&banners);
-        QuickLoginCalls::install(&quickLogin);
-    }
-    ~ClientServices() {
+        if (!MeetingDispatchCalls::isInstalled()) nk::app::start();
         AnchoredBannerCalls::install(nullptr);
-        QuickLoginCalls::install(nullptr);
+        AnchoredBannerCalls::install(&banners);
     }
+    ~ClientServices() { AnchoredBannerCalls::install(nullptr); }
 };
 
 TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoinClosesIt) {
