@@ -60,11 +60,28 @@ QNDialogWindowControllerBase* dialogFor(const char* key) {
 }
 
 // The window as the X server shows it, saved as screenshots/<name>.png.
-QImage grab(QWidget* window, const QString& name) {
+QImage grabOnce(QWidget* window) {
     QImage image;
     if (QScreen* screen = window->screen())
         image = screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     if (image.isNull() || image.size() != window->size()) image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+// The window once the X server shows it drawn (its title band no longer
+// the window's white; on a busy machine the first frames may not be
+// there yet), saved as screenshots/<name>.png.
+QImage grab(QWidget* window, const QString& name) {
+    QImage image;
+    nk::test::waitFor(
+        [&] {
+            image = grabOnce(window);
+            const QColor band = image.pixelColor(8, QNMeetingWindow::kTitleBarHeight + 28);
+            return band.isValid() && band != QColor(Qt::white);
+        },
+        10000);
+    QTest::qWait(100);
+    image = grabOnce(window);
     QDir().mkpath(QStringLiteral("screenshots"));
     image.save(QStringLiteral("screenshots/%1.png").arg(name));
     return image;
