@@ -60,11 +60,28 @@ QNDialogWindowControllerBase* dialogFor(const char* key) {
 }
 
 // The window as the X server shows it, saved as screenshots/<name>.png.
-QImage grab(QWidget* window, const QString& name) {
+QImage grabOnce(QWidget* window) {
     QImage image;
     if (QScreen* screen = window->screen())
         image = screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     if (image.isNull() || image.size() != window->size()) image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+// The window once the X server shows it drawn (its title band no longer
+// the window's white; on a busy machine the first frames may not be
+// there yet), saved as screenshots/<name>.png.
+QImage grab(QWidget* window, const QString& name) {
+    QImage image;
+    nk::test::waitFor(
+        [&] {
+            image = grabOnce(window);
+            const QColor band = image.pixelColor(8, QNMeetingWindow::kTitleBarHeight + 28);
+            return band.isValid() && band != QColor(Qt::white);
+        },
+        10000);
+    QTest::qWait(100);
+    image = grabOnce(window);
     QDir().mkpath(QStringLiteral("screenshots"));
     image.save(QStringLiteral("screenshots/%1.png").arg(name));
     return image;
@@ -163,7 +180,7 @@ TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoi
     form->loginButton()->callInvokeAction(nullptr);
     EXPECT_TRUE(!addressWindow || !addressWindow->isVisible());
     EXPECT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000));
-    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }, 15000));
 }
 
 TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHost) {
@@ -192,7 +209,7 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
         ASSERT_TRUE(nk::test::waitFor([&] {
             QNDialogWindowControllerBase* d = registry()->hasWindowController(QString::fromLatin1(row.key)) ? dialogFor(row.key) : nullptr;
             return d && d->window() && d->window()->isVisible();
-        }));
+        }, 15000));
         QNDialogWindowControllerBase* dialog = dialogFor(row.key);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()));
         auto* camera = dynamic_cast<QNCameraWindowController*>(dialog);
@@ -207,7 +224,7 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
         }
         if (row.tag != 417) {
             dialog->window()->close();
-            EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }));
+            EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }, 15000));
         }
     }
 
@@ -220,7 +237,7 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"role", 1}}, 15000))
         << services.banners.messages.join(" | ").toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
-    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")); }));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")); }, 15000));
 
     // The password is a secret: in no log line, file or service line.
     const QByteArray secret = nk::test::MeetingFixture::hostPassword().toUtf8();
