@@ -13,22 +13,7 @@ client="$build/src/app/netkorvel"
 
 # netkorvel:// links open this build's client: a desktop entry of the user's
 # own, registered as the handler of the scheme.
-apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
-mkdir -p "$apps"
-cat >"$apps/netkorvel.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Netkorvel
-Comment=Web conferences and webcasts
-Exec="$client" %u
-Terminal=false
-NoDisplay=true
-Categories=Network;
-MimeType=x-scheme-handler/netkorvel;
-EOF
-update-desktop-database "$apps" 2>/dev/null || echo "run.sh: update-desktop-database failed; links may not open the client" >&2
-xdg-mime default netkorvel.desktop x-scheme-handler/netkorvel 2>/dev/null ||
-  echo "run.sh: xdg-mime could not register the netkorvel:// links" >&2
+"$top/scripts/register-link-handler.sh" "$client"
 
 if ! "$meetingd" --status >/dev/null 2>&1; then
   logs="${XDG_STATE_HOME:-$HOME/.local/state}/netkorvel"

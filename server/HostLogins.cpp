@@ -1,7 +1,6 @@
 #include "HostLogins.h"
 
-#include <QElapsedTimer>
-#include <memory>
+#include "platform/Clock.h"
 
 namespace nk::relay {
 namespace {
@@ -10,13 +9,7 @@ QString keyOf(const QString& meeting, const QString& name) { return meeting + u'
 
 }  // namespace
 
-HostLogins::HostLogins(Clock clock) : m_clock(std::move(clock)) {
-    if (!m_clock) {
-        auto timer = std::make_shared<QElapsedTimer>();
-        timer->start();
-        m_clock = [timer] { return timer->elapsed(); };
-    }
-}
+HostLogins::HostLogins(Clock clock) : m_clock(clock ? std::move(clock) : Clock([] { return nk::Clock::current().nowMs(); })) {}
 
 void HostLogins::note(const QString& meeting, const QString& name) {
     const qint64 now = m_clock();

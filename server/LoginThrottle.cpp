@@ -1,18 +1,12 @@
 #include "LoginThrottle.h"
 
-#include <QElapsedTimer>
+#include "platform/Clock.h"
+
 #include <algorithm>
-#include <memory>
 
 namespace nk::relay {
 
-LoginThrottle::LoginThrottle(Clock clock) : m_clock(std::move(clock)) {
-    if (!m_clock) {
-        auto timer = std::make_shared<QElapsedTimer>();
-        timer->start();
-        m_clock = [timer] { return timer->elapsed(); };
-    }
-}
+LoginThrottle::LoginThrottle(Clock clock) : m_clock(clock ? std::move(clock) : Clock([] { return nk::Clock::current().nowMs(); })) {}
 
 LoginThrottle::Verdict LoginThrottle::wrongPassword(const QString& address) {
     const qint64 now = m_clock();

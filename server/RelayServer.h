@@ -5,7 +5,10 @@
 // 64 KiB before the hello, or 5 s of silence closes that one connection; a
 // closed connection leaves its meeting for the others. A message too large
 // for a frame is not sent: it is logged, and the writer of the request is
-// answered with a refusal (a newcomer with a failed join).
+// answered with a refusal (a newcomer with a failed join). A hello gets a
+// held place back only with that place's resume secret; the messages a
+// held place misses (but for what its returning join restates) wait for it,
+// up to kMaxHeldMessages or kMaxHeldBytes, past which the place is given up.
 //
 // Lives on the thread that runs its event loop (the main thread of
 // netkorvel-meetingd); no locking.

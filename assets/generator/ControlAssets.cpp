@@ -41,6 +41,10 @@ constexpr Picture kPictures[] = {
     {"Meeting-login-logo@2x", 512, 140},
     {"Meeting-login-Group@2x", 16, 32},
     {"login-icon-信息-大图", 24, 24},
+    {"Settings-更多-设置-优选网络-选中@2x", 24, 24},
+    {"Settings-更多-设置-优选网络-未选中@2x", 24, 24},
+    {"SettingPanel-icon-扬声器@2x", 104, 104},
+    {"SettingPanel-icon-麦克风@2x", 104, 104},
 };
 
 // The chat images, one cell each, drawn at their size in points: the input's
@@ -211,6 +215,60 @@ void drawPicture(QPainter& p, const QRectF& r, const QString& name) {
         font.setBold(true);
         p.setFont(font);
         p.drawText(r, Qt::AlignCenter, QStringLiteral("i"));
+        return;
+    }
+    if (name.contains(QString::fromUtf8("优选网络"))) {
+        // The network list's check: a blue disc with a tick, or an empty ring.
+        const QRectF disc = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1);
+        if (name.contains(QString::fromUtf8("未选中"))) {
+            p.setPen(QPen(QColor(189, 189, 189), r.width() / 16));
+            p.setBrush(Qt::white);
+            p.drawEllipse(disc);
+            return;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(3, 100, 189));
+        p.drawEllipse(disc);
+        QPainterPath tick;
+        tick.moveTo(r.left() + r.width() * 0.3, r.top() + r.height() * 0.52);
+        tick.lineTo(r.left() + r.width() * 0.45, r.top() + r.height() * 0.66);
+        tick.lineTo(r.left() + r.width() * 0.72, r.top() + r.height() * 0.36);
+        p.setPen(QPen(Qt::white, r.width() / 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tick);
+        return;
+    }
+    if (name.contains(QString::fromUtf8("扬声器")) || name.contains(QString::fromUtf8("麦克风"))) {
+        // The audio dialog's pictures: a grey disc with a speaker or a microphone.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(236, 240, 246));
+        p.drawEllipse(r.adjusted(2, 2, -2, -2));
+        const QColor ink(3, 100, 189);
+        const double u = r.width() / 104.0;
+        if (name.contains(QString::fromUtf8("扬声器"))) {
+            QPainterPath cone;
+            cone.moveTo(r.left() + 30 * u, r.top() + 42 * u);
+            cone.lineTo(r.left() + 42 * u, r.top() + 42 * u);
+            cone.lineTo(r.left() + 58 * u, r.top() + 28 * u);
+            cone.lineTo(r.left() + 58 * u, r.top() + 76 * u);
+            cone.lineTo(r.left() + 42 * u, r.top() + 62 * u);
+            cone.lineTo(r.left() + 30 * u, r.top() + 62 * u);
+            cone.closeSubpath();
+            p.fillPath(cone, ink);
+            p.setPen(QPen(ink, 4 * u, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(r.left() + 50 * u, r.top() + 38 * u, 24 * u, 28 * u), -60 * 16, 120 * 16);
+            p.drawArc(QRectF(r.left() + 50 * u, r.top() + 30 * u, 36 * u, 44 * u), -60 * 16, 120 * 16);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawRoundedRect(QRectF(r.left() + 42 * u, r.top() + 24 * u, 20 * u, 36 * u), 10 * u, 10 * u);
+            p.setPen(QPen(ink, 4 * u, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(r.left() + 34 * u, r.top() + 36 * u, 36 * u, 34 * u), 180 * 16, 180 * 16);
+            p.drawLine(QPointF(r.left() + 52 * u, r.top() + 70 * u), QPointF(r.left() + 52 * u, r.top() + 80 * u));
+            p.drawLine(QPointF(r.left() + 42 * u, r.top() + 80 * u), QPointF(r.left() + 62 * u, r.top() + 80 * u));
+        }
         return;
     }
     drawGlyph(p, r, name, QColor(110, 110, 110));

@@ -6,12 +6,14 @@
 
 #include "meeting/window/MeetingAppCalls.h"
 #include "app/QNLocalDataStore.h"
+#include "dispatch/DispatchShellCalls.h"
 #include "platform/UserNotifications.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,10 +23,12 @@ namespace nk {
 class SingleCopyLock;
 }
 
-class QNAppDelegate : public QObject, public MeetingAppCalls {
+class QNAppDelegate : public QObject, public ApplicationQuitCalls, public MeetingAppCalls {
     Q_OBJECT
 
 public:
+    // Installs itself as the dispatch's ApplicationQuitCalls (and, at
+    // start-up, as the meeting window's MeetingAppCalls).
     QNAppDelegate();
     ~QNAppDelegate() override;
 
@@ -50,9 +54,14 @@ public:
     QWidget* meetingWindow() const;
 
     // What the main meeting window asks of the application (MeetingAppCalls,
-    // installed at start-up): end the run, the user guide, the about window.
+    // installed at start-up): end the run (forwarded to
+    // QNMeetingDelegate::invokeTerminateApplictaion), the user guide, the
+    // about window; also the application menu's entries.
     void invokeTerminateApplictaion() override;
+    // The user guide (the setting "help.guideURL") in the browser; nothing
+    // without one.
     void showHelp() override;
+    // Queues the About window's show; it comes to the front once built.
     void orderFrontStandardAboutPanel() override;
 
     // The UTF-8 text of an environment variable; null when empty or unset.
@@ -67,6 +76,22 @@ public:
 
     // Called for lastWindowClosed: quits when the decisions allow it.
     void lastWindowClosed();
+
+    // The quit request: quits when the quit decision answers "now".
+    bool terminateApplication(QObject* sender) override;
+    // A request to end by signal (SIGTERM, SIGINT, SIGHUP): in a meeting I
+    // leave it through the center's leave, whose watchdog bounds it, and
+    // quit once the leave is done; otherwise, and on a second request, the
+    // client quits at once.
+    void terminationRequested(int signal);
+    // What quitting does: QCoreApplication::quit, queued. Tests replace it.
+    void setQuitApplication(std::function<void()> quit) { m_quit = std::move(quit); }
+
+    // ---- menu actions ----
+    void aboutDockAction();
+    // The message notice settings and the server address dialogs, to the front.
+    void meetingOpenMessageSetting();
+    void meetingOpenAddressSetting();
 
     // ---- single copy ----
     // One copy runs: the first takes the single-copy lock and keeps it. A
@@ -108,8 +133,12 @@ private:
     qint64 askToCloseRunningCopy(const QString& name);
     void listenForLaterCopies();
 
+    void quitApplication();
+
     QNLocalDataStore m_dataStore;
     nk::UserNotifications m_notifications;
+    std::function<void()> m_quit;
+    bool m_endingOnSignal = false;
     std::unique_ptr<nk::SingleCopyLock> m_singleCopy;
 };
 

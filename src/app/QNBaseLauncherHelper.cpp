@@ -29,11 +29,8 @@ QNBaseLauncherHelper::~QNBaseLauncherHelper() {
 }
 
 bool QNBaseLauncherHelper::fastLoginWithURLLauncherCode(const QString& code) {
-    if (code.isEmpty()) return false;
-    const std::optional<QVariantMap> values = QNURLSchemesUtility::testLauncherCode(code);
+    const std::optional<QVariantMap> values = QNURLSchemesUtility::joinableLauncherCode(code);
     if (!values) return false;
-    for (const char* key : {"api", "evtID", "userID", "siteID"})
-        if (values->value(QString::fromLatin1(key)).toString().isEmpty()) return false;
     const std::optional<nk::HttpRequest> request = QNLauncherParamRequest::requestWithLauncherCode(*values);
     if (!request) return false;
 

@@ -48,6 +48,18 @@ void QNLoginViewController::viewDidLoad() {
     if (!base) return;
     base->loginView()->loginButton()->setTarget(this, [this](QNBaseButton*) { loginButtonDidPressed(); });
     base->joiningView()->stopLoadingButton()->setTarget(this, [this](QNBaseButton*) { stopLoadingButtonDidPress(); });
+    base->settingButtonDidPressed = [] {
+        QNMeetingDelegate::sharedInstance()->showAddressWindowViewController(true);
+    };
+}
+
+void QNLoginViewController::closeAddressWindow() {
+    // A join uses the address as stored: an open server address dialog
+    // closes as its close button would, dropping unsaved edits.
+    QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
+    const QString key = QStringLiteral("MyAddressWindowControllerKey");
+    if (!registry->hasWindowController(key)) return;
+    if (QWidget* window = registry->windowForKey(key); window && window->isVisible()) window->close();
 }
 
 bool QNLoginViewController::mayStartJoin() {
@@ -64,6 +76,7 @@ bool QNLoginViewController::mayStartJoin() {
 
 void QNLoginViewController::loginButtonDidPressed() {
     if (!mayStartJoin()) return;
+    closeAddressWindow();
     QNMeetingLoginView* form = baseView()->loginView();
     if (fastLoginButtonPress(form->userName()->text(), form->userPassword()->text())) {
         hideUserLoginView();
@@ -73,6 +86,7 @@ void QNLoginViewController::loginButtonDidPressed() {
 
 void QNLoginViewController::loginButtonDidLauncher(const QString& code) {
     if (!mayStartJoin()) return;
+    closeAddressWindow();
     if (fastLoginWithURLLauncherCode(code)) {
         hideUserLoginView();
         showUserJoiningView();

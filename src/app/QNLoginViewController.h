@@ -60,6 +60,7 @@ private:
     void dropHelpers();
     // False (after an alert) while the client is in a meeting.
     bool mayStartJoin();
+    void closeAddressWindow();
 
     QPointer<QNBaseLoginHelper> m_loginHelper;
     QPointer<QNBaseLauncherHelper> m_launcherHelper;

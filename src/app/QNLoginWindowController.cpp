@@ -14,6 +14,8 @@ QNLoginWindowController* QNLoginWindowController::createLoginWindowController() 
 
 QNLoginWindowController::QNLoginWindowController(const QRectF& frame)
     : MyMeetingWindowController(frame.isEmpty() ? defualtRect() : frame, WindowClass::QNEventWindow) {
+    // The login window stays at the normal level.
+    if (window()) window()->setWindowLevel(0);
     const QRectF content = frame.isEmpty() ? defualtRect() : frame;
     auto* view = new QNMeetingLoginBaseView(QRectF(QPointF(0, 0), content.size()));
     setContent(view, std::make_unique<QNLoginViewController>());

@@ -108,8 +108,6 @@ void start() {
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
     static AnchoredBanner anchoredBanner;
     AnchoredBannerCalls::install(&anchoredBanner);
-    // No page of an earlier run stays on disk, also after a crash.
-    VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();
 }
 

@@ -5,6 +5,7 @@
 #include "center/QNCoreUtility.h"
 #include "center/ASStreamViewCalls.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/DispatchShellCalls.h"
 #include "dispatch/QNNotificationNames.h"
 #include "platform/Log.h"
 #include "records/VLUserInfo.h"
@@ -256,9 +257,9 @@ void QNMeetingDelegate::showASStreamWindowViewController(bool flag) {
 ASStreamViewCalls* QNMeetingDelegate::asstreamView() { return dynamic_cast<ASStreamViewCalls*>(asstreamContentView()); }
 
 void QNMeetingDelegate::invokeTerminateApplictaion(QObject* sender) {
-    Q_UNUSED(sender);
     nk::log::write(QStringLiteral("invoke Terminate Applictaion!"));
     // The ordinary quit request: the application's own quit decision applies.
+    if (ApplicationQuitCalls::current().terminateApplication(sender)) return;
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
 }

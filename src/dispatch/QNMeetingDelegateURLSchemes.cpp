@@ -122,7 +122,11 @@ bool QNMeetingDelegateURLSchemes::invokeAppleEventManagerURLSchemesByJoinCode(co
 
 void QNMeetingDelegateURLSchemes::decide(const QString& code) {
     if (!(m_services.launcherStateValue() & kBusy)) {
-        if (code.isEmpty()) return;
+        // A link no join can start from is said so, not dropped.
+        if (!QNURLSchemesUtility::joinableLauncherCode(code)) {
+            showUnreadableLink();
+            return;
+        }
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
             QStringLiteral("invokeAppleEventManagerURLSchemesByJoinCode:"), QVariantMap{{QStringLiteral("launcherCode"), code}});
         myTestAppleEventManagerURLSchemesByJoinCode(code);
@@ -133,6 +137,15 @@ void QNMeetingDelegateURLSchemes::decide(const QString& code) {
     showBusyWarning(!userCode.isEmpty() && userCode == m_services.schemesUserCodeValue()
                         ? QStringLiteral("接收到网页启动信息，是否为当前会议信息")
                         : QStringLiteral("接收到网页启动信息，请退出当前会议后再重试"));
+}
+
+void QNMeetingDelegateURLSchemes::showUnreadableLink() {
+    nk::log::write(QStringLiteral("URL scheme: the link cannot be read"));
+    const bool inMeeting = QNMeetingCenter::sharedInstance()->myUserID() != 0;
+    QWidget* window = m_services.windowForKey(inMeeting ? QStringLiteral("MyMeetingWindowControllerKey")
+                                                        : QStringLiteral("MyLoginWindowControllerKey"));
+    m_services.showWindowAlertModelMessage(QStringLiteral("温馨提示"), QString::fromUtf8(kUnreadableLinkText),
+                                           {QStringLiteral("确定")}, nullptr, window);
 }
 
 void QNMeetingDelegateURLSchemes::showBusyWarning(const QString& text) {

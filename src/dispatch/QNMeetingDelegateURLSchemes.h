@@ -5,7 +5,8 @@
 // until start-up has made the windows, and a decision queued on the
 // callback queue either hands the code to the login window's launch-code
 // join or, while a join runs, a meeting is joined or was just left, refuses
-// it with a warning banner. Launch links are secrets: a log line shows the
+// it with a warning banner; when idle, a link no join can start from gets an
+// alert that says so. Launch links are secrets: a log line shows the
 // scheme and the length of a link, and a launch code with its user code
 // masked. Main thread only.
 
@@ -24,6 +25,9 @@ class LocalLinkServer;
 
 class QNMeetingDelegateURLSchemes : public QObject {
 public:
+    // The alert's text for a link no join can start from.
+    static constexpr const char* kUnreadableLinkText = "无法读取这个会议链接，请从会议网页重新打开";
+
     explicit QNMeetingDelegateURLSchemes(QNMeetingDelegateServices& services, QObject* parent = nullptr);
     ~QNMeetingDelegateURLSchemes() override;
 
@@ -69,6 +73,7 @@ public:
 private:
     void decide(const QString& code);
     void showBusyWarning(const QString& text);
+    void showUnreadableLink();
 
     QNMeetingDelegateServices& m_services;
     bool m_installed = false;

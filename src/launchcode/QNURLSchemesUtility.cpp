@@ -76,6 +76,15 @@ bool parse_param(const char* url, std::string& raw, std::string& api, std::strin
     return true;
 }
 
+std::optional<QVariantMap> QNURLSchemesUtility::joinableLauncherCode(const QString& code) {
+    if (code.isEmpty()) return std::nullopt;
+    std::optional<QVariantMap> values = testLauncherCode(code);
+    if (!values) return std::nullopt;
+    for (const char* key : {"api", "evtID", "userID", "siteID"})
+        if (values->value(QString::fromLatin1(key)).toString().isEmpty()) return std::nullopt;
+    return values;
+}
+
 std::optional<QVariantMap> QNURLSchemesUtility::testLauncherCode(const QString& code) {
     if (code.isEmpty()) return std::nullopt;
     std::string bytes = code.toStdString();

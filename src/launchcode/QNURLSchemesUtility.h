@@ -16,6 +16,9 @@ public:
     // "productName" and "productLang", empty for what the code lacks. It
     // does not tell whether the code was well formed.
     static std::optional<QVariantMap> testLauncherCode(const QString& code);
+    // The code's entries when a join can start from it: "api", "evtID",
+    // "userID" and "siteID" are all there; nothing otherwise.
+    static std::optional<QVariantMap> joinableLauncherCode(const QString& code);
 
     // The cache of the last join's launch code. What is stored is a launch
     // text rebuilt from the code's "evtID", "siteID" and "userID" alone (no

@@ -72,4 +72,9 @@ inline constexpr const char chatingWindowWillEnterFullScreen[] = "chatingWindow_
 inline constexpr const char chatingWindowWillExitFullScreen[] = "chatingWindow_windowWillExitFullScreen:";
 inline constexpr const char chatingWindowDidChangeScreen[] = "chatingWindow_windowDidChangeScreen:";
 
+// A network list cell's check button was released; the object holds the
+// row's access point ("idcID", "idcName").
+inline constexpr const char settingNetworkCellSelectTouchUpInside[] =
+    "QNSettingNetworkCellSelectTouchUpInsideNotification";
+
 }  // namespace MeetingNotificationName

@@ -21,6 +21,8 @@ MyMeetingWindowController::MyMeetingWindowController(const QRectF& frame, Window
     palette.setColor(QPalette::Window, Qt::white);
     m_window->setPalette(palette);
     m_window->windowShouldClose = []() { return true; };
+    // Dialogs and alerts stay above the window they are shown over.
+    m_window->setWindowLevel(1);
     QPointer<MyMeetingWindowController> self(this);
     m_window->windowWillCloseHandler = [self]() {
         if (self) self->windowWillClose();
@@ -56,9 +58,10 @@ bool MyMeetingWindowController::isBusy() const {
     return m_showMode != 0 || m_currentModalInstance || m_currentSheetInstance;
 }
 
-bool MyMeetingWindowController::showNormalForWindow(QWidget*) {
+bool MyMeetingWindowController::showNormalForWindow(QWidget* parent) {
     if (!m_contentView || !m_viewController) return false;
     if (m_window) {
+        if (parent) m_window->setLevelParent(parent);
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
@@ -69,6 +72,7 @@ bool MyMeetingWindowController::showNormalForWindow(QWidget*) {
 bool MyMeetingWindowController::show(QWidget* parent, Completion completion, ShowMode mode) {
     if (!parent || !m_contentView || !m_viewController || isBusy()) return false;
     if (mode == Modal) m_modalForWindow = parent;
+    if (m_window) m_window->setLevelParent(parent);
     m_completionHandle = std::move(completion);
     auto& slot = mode == Modal ? m_currentModalInstance : m_currentSheetInstance;
     if (mode == Modal) slot = std::make_unique<QNMeetingModalController>(this, m_viewController.get());

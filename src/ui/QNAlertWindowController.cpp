@@ -18,7 +18,8 @@ QNAlertWindowController::QNAlertWindowController(const QRectF& frame)
     m_contentSize = (frame.isEmpty() ? defualtRect() : frame).size();
     // No resize control: the window keeps the size of its content.
     window()->setFixedSize(m_contentSize.toSize());
-    window()->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Titled and closable, at the dialog level (above the window it is shown over).
+    window()->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
 QNAlertWindowController* QNAlertWindowController::alertWithMessageText(const QString& message,

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
 
 QNEventWindow::QNEventWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -136,7 +137,27 @@ void QNEventWindow::centreOn(const QWidget* parent) {
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
+void QNEventWindow::setWindowLevel(int level) {
+    m_windowLevel = level;
+    const Qt::WindowType type = level >= 1 ? Qt::Dialog : Qt::Window;
+    if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+}
+
+void QNEventWindow::setLevelParent(QWidget* parent) {
+    QWidget* top = parent && m_windowLevel >= 1 ? parent->window() : nullptr;
+    if (top == this) top = nullptr;
+    // Both native windows must exist for the link.
+    if (top) top->winId();
+    winId();
+    if (QWindow* handle = windowHandle()) handle->setTransientParent(top ? top->windowHandle() : nullptr);
+}
+
 void QNEventWindow::closeEvent(QCloseEvent* event) {
+    // The window manager's close arrives as a spontaneous event.
+    if (!m_userClosable && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     if (windowShouldClose && !windowShouldClose()) {
         event->ignore();
         return;

@@ -91,6 +91,21 @@ public:
     void toggleFullScreen(QObject* sender);
     // The first call tells the close delegate; later ones do nothing.
     void windowWillClose();
+
+    // Window levels: 0 the normal level (the login window), 1 a dialog's or
+    // an alert's, which stays above the window it is shown over (its
+    // transient parent: window managers keep a transient above its parent).
+    // Level 1 makes it a dialog-type window, which X11 window managers stack
+    // with its transient parent; set before the window is first shown.
+    int windowLevel() const { return m_windowLevel; }
+    void setWindowLevel(int level);
+    // At level 1, makes `parent`'s window the transient parent (its window
+    // manager's WM_TRANSIENT_FOR); null, or level 0, clears it.
+    void setLevelParent(QWidget* parent);
+    // While false, a close the user asks of the window manager (its close
+    // button, Alt+F4) is refused; the window's own close() still closes it.
+    void setUserClosable(bool closable) { m_userClosable = closable; }
+    bool isUserClosable() const { return m_userClosable; }
     bool notifiedClosing() const { return m_notifiedClosing; }
 
     bool willHideMouse() const { return m_willHideMouse; }
@@ -117,6 +132,8 @@ private:
     QNMeetingWindowKeyEventDelegate* m_keyController = nullptr;
     bool m_handleKeyEvents = false;
     bool m_notifiedClosing = false;
+    int m_windowLevel = 0;
+    bool m_userClosable = true;
     bool m_willHideMouse = false;
     bool m_cursorHidden = false;
     QTimer m_hideTimer;

@@ -11,9 +11,13 @@ QNModelWindowController::QNModelWindowController(MyMeetingWindowController* wind
                                                  QNCoreViewController* viewController)
     : QNDialogRunner(windowController, viewController) {
     if (QWidget* w = window()) {
-        // The run ends through the dialog's own buttons and keys.
-        w->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-        w->setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+        // The run ends through the dialog's own buttons and keys: no title-bar
+        // button (the window manager honours the hints only on a customised
+        // frame), and the window manager's close is refused.
+        w->setWindowFlags((w->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                          ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint |
+                            Qt::WindowContextHelpButtonHint));
+        if (auto* ew = qobject_cast<QNEventWindow*>(w)) ew->setUserClosable(false);
     }
 }
 

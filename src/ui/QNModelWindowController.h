@@ -1,8 +1,8 @@
 #pragma once
 // Runs a dialog window application-modal: a nested event loop with the
 // platform's modal depth raised (so default-mode timers wait), the window
-// centred on its parent window (or its screen), its title-bar buttons but
-// the close button disabled. The begin call returns when the run was
+// centred on its parent window (or its screen), its title-bar buttons, the
+// close button too, disabled and the window manager's close refused. The begin call returns when the run was
 // stopped; the completion closure has run by then. Main thread.
 
 #include "ui/QNDialogRunner.h"

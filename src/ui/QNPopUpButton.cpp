@@ -1,10 +1,12 @@
 #include "QNPopUpButton.h"
 
 #include "platform/Geometry.h"
+#include "platform/NotificationCenter.h"
 #include "platform/QNCheckFloat.h"
 #include "ui/QNViewGeometry.h"
 
 #include <QPainter>
+#include <QPointer>
 
 QNPopUpButton::QNPopUpButton(const QRectF& frame, QWidget* parent) : QComboBox(parent) {
     m_frame = QNCheckFloat::errorRect(frame) ? QRectF() : frame;
@@ -45,4 +47,13 @@ void QNPopUpButton::focusInEvent(QFocusEvent* event) {
 void QNPopUpButton::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     m_cell.isCellFocus = false;
+}
+
+void QNPopUpButton::showPopup() {
+    QPointer<QNPopUpButton> self(this);
+    nk::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(kWillPopUpNotification),
+        QVariantMap{{QStringLiteral("sender"), QVariant::fromValue(static_cast<QObject*>(this))}});
+    // An observer may rebuild the items; the list opens over what is there then.
+    if (self) QComboBox::showPopup();
 }

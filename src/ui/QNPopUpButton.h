@@ -1,7 +1,9 @@
 #pragma once
 // The pop-up (drop-down choice) button: a QComboBox whose whole look is
 // drawn by QNPopUpButtonCell; the list, items, selection and signals are
-// Qt's. Main thread.
+// Qt's. Just before its list opens it posts kWillPopUpNotification with
+// {"sender": the button (QObject*)}, so that an owner can refresh the items
+// first. Main thread.
 
 #include "ui/QNPopUpButtonCell.h"
 
@@ -11,6 +13,8 @@ class QNPopUpButton : public QComboBox {
     Q_OBJECT
 
 public:
+    static constexpr const char* kWillPopUpNotification = "QNPopUpButtonWillPopUpNotification";
+
     explicit QNPopUpButton(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
 
     QNPopUpButtonCell& cell() { return m_cell; }
@@ -20,6 +24,8 @@ public:
     // 1: the list opens below the button (the minimum-Y edge).
     quint32 preferredEdge() const { return m_preferredEdge; }
     void setPreferredEdge(quint32 edge) { m_preferredEdge = edge; }
+    // Posts kWillPopUpNotification, then opens the list.
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

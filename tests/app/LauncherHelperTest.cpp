@@ -4,6 +4,7 @@
 // and our engine, and the login window closes; and the texts with which a
 // launch-code join fails, against a service of the test's own.
 
+#include "BotProcess.h"
 #include "ClientStartUp.h"
 #include "JoinDispatch.h"
 #include "LauncherParam.h"
@@ -27,6 +28,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -107,6 +109,41 @@ TEST(LauncherJoin, ALinkInTheEnvironmentJoinsTheMeetingAtStartUp) {
         // The user code is a secret: no log line shows it.
         EXPECT_FALSE(client.log.lines().join("\n").contains(QStringLiteral("123456")));
         QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);
+    }
+    qunsetenv("launchCode");
+    QNMeetingDelegate::sharedInstance()->urlSchemes().firstURLSchemes.clear();
+    MeetingDispatchCalls::install(nullptr);
+    QNBaseLoginEvent::setAlertPresenter(nullptr);
+    resetClientState();
+}
+
+// A request to end by signal (a logout, Ctrl+C) leaves the meeting before the
+// client quits: the others see my leave at once, not a lost connection that
+// would keep my place for the reconnect window.
+TEST(LauncherJoin, ASignalToEndLeavesTheMeetingThenQuits) {
+    EngineLibrary::install(EngineLibrary::linked());
+    resetClientState();
+    QNBaseLoginEvent::setAlertPresenter([](QWidget*, const QString&, const QString&, const QStringList&) {});
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    useServer(service.caFile(), service.httpsPort());
+    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
+    qputenv("launchCode", service.launchLink(QStringLiteral("1001")).toUtf8());
+    {
+        ClientStartUp client;
+        int quits = 0;
+        client.delegate.setQuitApplication([&] { ++quits; });
+        ASSERT_TRUE(client.start());
+        ASSERT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000))
+            << client.log.lines().join("\n").toStdString();
+        const qint64 me = QNMeetingCenter::sharedInstance()->myUserID();
+        nk::test::BotProcess watcher({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("watcher"))});
+        ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        ASSERT_TRUE(nk::test::waitFor([&] { return quits > 0; }, 20000)) << client.log.lines().join("\n").toStdString();
+        EXPECT_EQ(quits, 1);
+        EXPECT_TRUE(watcher.waitFor("OnRoomUserLeave", {{"id", me}}, 20000)) << watcher.lines().join("\n").toStdString();
+        EXPECT_EQ(client.log.count(QStringLiteral("[app] signal 15: leaving the meeting, then quitting")), 1);
     }
     qunsetenv("launchCode");
     QNMeetingDelegate::sharedInstance()->urlSchemes().firstURLSchemes.clear();

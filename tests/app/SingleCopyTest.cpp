@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
+#include "document/QNDocCacheData.h"
 #include "platform/LocalLink.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SingleCopyLock.h"
@@ -14,6 +15,7 @@
 #include "ui/QNMeetingAlertView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -105,6 +107,18 @@ protected:
 TEST_F(TwoClients, ALaterCopyBringsTheRunningOneToTheFrontAndEnds) {
     expectEndsAtOnce({});
     EXPECT_TRUE(firstLogged("single copy: a later copy asked for the front"));
+}
+
+// The running copy's pages stay: only the copy that goes on clears the
+// page cache of an earlier run.
+TEST_F(TwoClients, ALaterCopyThatHandsOverLeavesTheRunningCopysPages) {
+    const QString folder = QNDocCacheData::pageCachePathWithDocID(7, 1);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile page(folder + QStringLiteral("/1"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    expectEndsAtOnce({});
+    EXPECT_TRUE(page.exists());
 }
 
 TEST_F(TwoClients, ALaterCopyWithALaunchLinkHandsItOverAndEnds) {

@@ -104,7 +104,6 @@ TEST_F(URLSchemesTest, WhileBusyALinkIsRefusedWithTheRightBanner) {
         {2, 0, "netkorvel://not-a-code", kLeaveFirst},
         {4, 9, "netkorvel://" + current, kSameMeeting},
         {64, 9, "netkorvel://" + launchCode("5555"), kLeaveFirst},
-        {0, 0, "netkorvel://", QString()},
         {1, 0, "netkorvel://" + current, QString()},
     };
     services.userCode = "4444";
@@ -121,13 +120,32 @@ TEST_F(URLSchemesTest, WhileBusyALinkIsRefusedWithTheRightBanner) {
         const QString label = QString::number(c.state) + " " + c.link.left(30);
         if (c.banner.isEmpty()) {
             EXPECT_TRUE(shown.isEmpty()) << label.toStdString();
-            const bool handsOver = c.link != "netkorvel://";
-            EXPECT_EQ(services.login.codes.size(), handsOver ? 1 : 0) << label.toStdString();
+            EXPECT_EQ(services.login.codes.size(), 1) << label.toStdString();
         } else {
             EXPECT_EQ(shown, QStringList{c.banner}) << label.toStdString();
             EXPECT_TRUE(services.login.codes.isEmpty()) << label.toStdString();
             EXPECT_TRUE((c.myUserID ? loginBanners() : services.mainBanners).isEmpty()) << label.toStdString();
         }
+    }
+}
+
+// When idle, a link no join can start from gets an alert over the login
+// window; nothing is handed to the join.
+TEST_F(URLSchemesTest, WhenIdleALinkThatCannotBeReadIsSaidSo) {
+    const QString noSite = hex(QStringLiteral("api=https://127.0.0.1:1/\nevtID=42\nuserID=7\n"));
+    for (const QString& link : {QStringLiteral("netkorvel://"), QStringLiteral("netkorvel://not-a-code"),
+                                QStringLiteral("netkorvel://") + noSite}) {
+        services.alerts.clear();
+        services.launcherState = 0;
+        schemes.handleURLEvent(link);
+        nk::MainDispatcher::drain();
+        ASSERT_EQ(services.alerts.size(), 1) << link.toStdString();
+        EXPECT_EQ(services.alerts.first().kind, "model");
+        EXPECT_EQ(services.alerts.first().informative,
+                  QString::fromUtf8(QNMeetingDelegateURLSchemes::kUnreadableLinkText));
+        EXPECT_EQ(services.alerts.first().buttons, QStringList{QStringLiteral("确定")});
+        EXPECT_TRUE(services.login.codes.isEmpty()) << link.toStdString();
+        EXPECT_TRUE(loginBanners().isEmpty()) << link.toStdString();
     }
 }
 

@@ -142,3 +142,15 @@ TEST_F(X11DesktopTest, TheScreenIsPulledRoundedToSixteen) {
 }
 
 }  // namespace
+
+// The levels of the system's own windows: below the desktop's (negative), the
+// dock, the main menu and the status items; every other level is an
+// application's.
+TEST(ScreenWindowInfos, SystemLevelsAreTheNegativeOnesTheDockTheMenuAndTheStatusItems) {
+    const struct {
+        qint64 level;
+        bool system;
+    } cases[] = {{-2, true}, {-1, true}, {0, false}, {1, false}, {3, false}, {19, false}, {20, true},
+                 {21, false}, {23, false}, {24, true}, {25, true}, {26, false}, {101, false}};
+    for (const auto& c : cases) EXPECT_EQ(QNScreenWindowInfos::isSystemLevel(c.level), c.system) << c.level;
+}

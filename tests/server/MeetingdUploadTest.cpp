@@ -65,21 +65,24 @@ qint64 peakKiB(qint64 pid) {
 TEST(MeetingdUploads, TwentyLargeUploadsAtOnceKeepTheServiceSmallAndPastTheCapsAre503) {
     nk::test::RelayProcess service;
     ASSERT_TRUE(service.started()) << service.log().toStdString();
-    // Five source addresses with four uploads each: the address cap holds
-    // them all, the cap of 16 in all refuses four.
     std::vector<std::unique_ptr<Uploader>> uploads;
-    for (int i = 0; i < 20; ++i)
-        uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i / 4), service.feedbackFilePort(),
-                                                     "big" + QByteArray::number(i), kDeclared));
-    // Every accepted upload sends 8 MiB of its 60 MiB; a service that held
-    // bodies in memory would hold 160 MiB now.
-    constexpr qint64 kSent = 8LL * 1024 * 1024;
-    auto busy = [&] {
-        int refused = 0;
-        for (auto& u : uploads)
-            if (u->answer().startsWith("HTTP/1.1 503")) ++refused;
-        return refused;
+    auto refused = [&] {
+        int count = 0;
+        for (auto& u : uploads) count += u->answer().startsWith("HTTP/1.1 503") ? 1 : 0;
+        return count;
     };
+    // Five from one address: the fifth is past the address's four at once.
+    for (int i = 0; i < 5; ++i)
+        uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.2"), service.feedbackFilePort(), "a" + QByteArray::number(i), kDeclared));
+    ASSERT_TRUE(nk::test::waitFor([&] { return refused() == 1; }, 15000)) << service.log().toStdString();
+    // Fifteen more from five other addresses: with four running, the cap of
+    // 16 in all refuses three of them.
+    for (int i = 0; i < 15; ++i)
+        uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(3 + i / 3), service.feedbackFilePort(),
+                                                     "b" + QByteArray::number(i), kDeclared));
+    // Every accepted upload sends 8 MiB of its 60 MiB; a service that held
+    // bodies in memory would hold 128 MiB now.
+    constexpr qint64 kSent = 8LL * 1024 * 1024;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {
             bool done = true;
@@ -88,37 +91,28 @@ TEST(MeetingdUploads, TwentyLargeUploadsAtOnceKeepTheServiceSmallAndPastTheCapsA
                 u->pump(kSent);
                 done = done && u->sent == kSent && u->socket.bytesToWrite() == 0;
             }
-            return done && busy() == 4;
+            return done && refused() == 4;
         },
         60000))
-        << busy() << " refused\n" << service.log().toStdString();
-    EXPECT_TRUE(service.log().contains("refused: too many uploads at once"));
+        << refused() << " refused\n" << service.log().toStdString();
+    EXPECT_EQ(service.log().count("refused: too many uploads at once"), 4);
     const qint64 peak = peakKiB(service.processId());
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 100 * 1024) << "peak resident set " << peak << " KiB";
     RecordProperty("peakResidentKiB", int(peak));
     uploads.clear();
 
-    // One of a single address past its four at once: 503; once they are gone, a complete upload is stored.
-    std::vector<std::unique_ptr<Uploader>> mine;
-    for (int i = 0; i < 5; ++i)
-        mine.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.9"), service.feedbackFilePort(), "own" + QByteArray::number(i), kDeclared));
+    // A complete upload is stored whole, once the service has let the others go.
+    std::unique_ptr<Uploader> whole;
+    constexpr qint64 kWhole = 3 * 1024 * 1024 + 7;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {
-            int refused = 0;
-            for (auto& u : mine) refused += u->answer().startsWith("HTTP/1.1 503") ? 1 : 0;
-            return refused == 1;
-        },
-        15000))
-        << service.log().toStdString();
-    mine.clear();
-    Uploader whole(QStringLiteral("127.0.0.9"), service.feedbackFilePort(), "whole", 3 * 1024 * 1024 + 7);
-    ASSERT_TRUE(nk::test::waitFor(
-        [&] {
-            whole.pump(3 * 1024 * 1024 + 7);
-            return whole.answer().contains("\"result\":\"ok\"");
+            if (!whole || whole->answer().startsWith("HTTP/1.1 503"))
+                whole = std::make_unique<Uploader>(QStringLiteral("127.0.0.2"), service.feedbackFilePort(), "whole", kWhole);
+            whole->pump(kWhole);
+            return whole->answer().contains("\"result\":\"ok\"");
         },
         30000))
-        << whole.answer().toStdString() << service.log().toStdString();
-    EXPECT_EQ(QFileInfo(nk::xdg::dataHome() + QStringLiteral("/meetingd-feedback/files/whole")).size(), 3 * 1024 * 1024 + 7);
+        << service.log().toStdString();
+    EXPECT_EQ(QFileInfo(nk::xdg::dataHome() + QStringLiteral("/meetingd-feedback/files/whole")).size(), kWhole);
 }

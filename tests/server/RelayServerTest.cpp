@@ -112,8 +112,18 @@ protected:
         relay->enforceTimeLimits();
         QCoreApplication::processEvents();
     }
+    // Bob present and ann's place held: her connection cut, her Peer keeping her id and secret.
+    void holdAnn() {
+        bob = std::make_unique<Peer>(relay->port());
+        ASSERT_TRUE(bob->join("bob"));
+        ann = std::make_unique<Peer>(relay->port());
+        ASSERT_TRUE(ann->join("ann"));
+        ann->cut();
+        ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann->id()); }));
+    }
     qint64 now = 0;
     std::unique_ptr<RelayServer> relay;
+    std::unique_ptr<Peer> bob, ann;
     nk::test::LogCapture log;
 };
 
@@ -312,12 +322,9 @@ TEST_F(RelayServerTest, AHeldPlaceGoesBackOnlyToTheHelloWithItsSecret) {
 // order after its join; what its join restates (roster, room keys) comes
 // with the join itself.
 TEST_F(RelayServerTest, MessagesForAHeldPlaceReachItInOrderWhenItReturns) {
-    Peer bob(relay->port());
-    ASSERT_TRUE(bob.join("bob"));
-    Peer ann(relay->port());
-    ASSERT_TRUE(ann.join("ann"));
-    ann.cut();
-    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann.id()); }));
+    ASSERT_NO_FATAL_FAILURE(holdAnn());
+    Peer& bob = *this->bob;
+    Peer& ann = *this->ann;
     bob.send({{"op", "data.set"}, {"key", "bob.key"}, {"value", 7}});
     for (int i = 0; i < 60; ++i) bob.send({{"op", "chat.public"}, {"text", QString("m%1").arg(i)}, {"rich", ""}});
     bob.send({{"op", "notice.send"}, {"text", "last"}});
@@ -340,12 +347,9 @@ TEST_F(RelayServerTest, MessagesForAHeldPlaceReachItInOrderWhenItReturns) {
 
 // More than 1,000 messages waiting give the held place up: the others see it leave.
 TEST_F(RelayServerTest, AHeldPlaceThatTooMuchWaitsForIsGivenUp) {
-    Peer bob(relay->port());
-    ASSERT_TRUE(bob.join("bob"));
-    Peer ann(relay->port());
-    ASSERT_TRUE(ann.join("ann"));
-    ann.cut();
-    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann.id()); }));
+    ASSERT_NO_FATAL_FAILURE(holdAnn());
+    Peer& bob = *this->bob;
+    Peer& ann = *this->ann;
     for (int i = 0; i <= RelayServer::kMaxHeldMessages; ++i) bob.send({{"op", "notice.send"}, {"text", "n"}});
     EXPECT_EQ(bob.next("user.leave", 20000).value("id").toInteger(), ann.id());
     EXPECT_FALSE(relay->meeting("demo")->contains(ann.id()));

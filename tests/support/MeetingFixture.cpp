@@ -96,11 +96,9 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
 }
 
 BotProcess& MeetingFixture::addBot(const QString& name, const QStringList& arguments, Standing standing) {
-    const QString code = standing == Standing::Host        ? m_service.launchCodeWith(name, {QStringLiteral("--host")})
-                         : standing == Standing::Presenter ? m_service.launchCodeWith(name, {QStringLiteral("--presenter")})
-                                                           : m_service.launchCode(name);
-    QStringList all{QStringLiteral("--launch-code"), code};
-    if (standing == Standing::Host) all << QStringLiteral("--claim-host");
+    // A host bot joins with a host code (its join fails with result 3 while
+    // another participant, a client that logged in as host among them, holds the role).
+    QStringList all{QStringLiteral("--launch-code"), m_service.launchCode(name, standing)};
     all << arguments;
     m_bots.push_back(std::make_unique<BotProcess>(all));
     return *m_bots.back();

@@ -42,9 +42,9 @@ public:
     // main meeting window shows and I have my user id.
     bool join(const QString& name, const QString& password);
     // The standing a bot's launch code gives it.
-    enum class Standing { Attendee, Presenter, Host };
+    using Standing = RelayProcess::Standing;
     // A bot in the same meeting with `arguments` after its launch code; a
-    // host takes the host role once joined.
+    // host code's holder joins as host.
     BotProcess& addBot(const QString& name, const QStringList& arguments = {}, Standing standing = Standing::Attendee);
 
     QNMeetingWindowController* windowController() const;

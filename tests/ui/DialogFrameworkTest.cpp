@@ -317,3 +317,16 @@ TEST(EventWindow, ControllersFirstThenTheViews) {
         EXPECT_FALSE(window.isCursorHidden());
     }
 }
+
+// A null message reads "Alert" and a null default title "OK"; the button
+// shows the fallback.
+TEST(AlertWindow, NullTextsFallBackToAlertAndOK) {
+    auto* alert = QNAlertWindowController::alertWithMessageText(QString(), "x", QString());
+    EXPECT_EQ(alert->alertView()->strMessage, "Alert");
+    EXPECT_EQ(alert->alertView()->strDefault, "OK");
+    EXPECT_EQ(alert->alertView()->defaultButton()->title(), "OK");
+    auto* named = QNAlertWindowController::alertWithMessageText("提示", "x", "确定");
+    EXPECT_EQ(named->alertView()->defaultButton()->title(), "确定");
+    alert->deleteLater();
+    named->deleteLater();
+}

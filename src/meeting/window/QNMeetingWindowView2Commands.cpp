@@ -262,13 +262,12 @@ void QNMeetingWindowView2::menuCommandWithTag(qint64 tag, const QVariant& repres
         break;
     case 304: MeetingAppCalls::current().showHelp(); break;
     case 305: MeetingAppCalls::current().orderFrontStandardAboutPanel(); break;
-    case 307:
-    case 308:
-    case 310:
-    case 417:
-        // Their dialogs come with the settings dialogs.
-        nk::log::write(QStringLiteral("[meeting] menu %1: its dialog is not built yet").arg(tag));
-        break;
+    case 104: queueDialog(&QNMeetingDelegate::showMicphoneWindowViewController); break;
+    case 307: queueDialog(&QNMeetingDelegate::showSetNameWindowViewController); break;
+    case 308: queueDialog(&QNMeetingDelegate::showNetworkWindowViewController); break;
+    case 309: queueDialog(&QNMeetingDelegate::showAddressWindowViewController); break;
+    case 310: queueDialog(&QNMeetingDelegate::showMessageWindowViewController); break;
+    case 417: queueDialog(&QNMeetingDelegate::showRoomHostWindowViewController); break;
     default: break;  // headers, the built-in devices, disabled rows
     }
 }

@@ -1,0 +1,245 @@
+// The dialogs in a real meeting (tests/support/MeetingFixture.h): the
+// client starts as a person starts it, opens the server address dialog from
+// the login window's settings button (a join closes it), joins the meeting
+// of a meeting service of the test's own beside a bot, and opens each
+// dialog from its menu command under Xvfb. Each window is
+// grabbed from the X server into a PNG (screenshots/ beside the test) and
+// checked at a few pixels: the grey title band, its dark title glyphs and
+// the blue OK button; the camera preview shows the synthetic colour bars.
+// Then the host role claim: the host password typed into its dialog makes
+// me the host, which the bot sees, and the password is in no log line, no
+// settings file and no line of the service's log.
+
+#include "ClientStartUp.h"
+#include "MeetingFixture.h"
+#include "RecordingBanners.h"
+#include "TestSupport.h"
+#include "app/QNAppDelegate.h"
+#include "app/QNBaseLoginEvent.h"
+#include "app/QNLoginWindowController.h"
+#include "app/QNMeetingLoginBaseView.h"
+#include "app/QNMeetingLoginView.h"
+#include "bridge/EngineLibrary.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/AnchoredBannerCalls.h"
+#include "center/CenterDefaultsKeys.h"
+#include "center/QNMeetingUtility.h"
+#include "center/QuickLoginCalls.h"
+#include "center/MeetingDispatchCalls.h"
+#include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "meeting/dialogs/QNCameraWindowController.h"
+#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/settings/QNRoomHostWindowController.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/CredentialStore.h"
+#include "platform/HttpClient.h"
+#include "platform/UserDefaults.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNBaseTextField.h"
+#include "ui/QNEventWindow.h"
+#include "ui/QNImageView.h"
+#include "ui/QNMeetingWindow.h"
+#include "ui/QNStateButton.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
+
+QNDialogWindowControllerBase* dialogFor(const char* key) {
+    return dynamic_cast<QNDialogWindowControllerBase*>(registry()->getWindowControllerWithKey(QString::fromLatin1(key)));
+}
+
+// The window as the X server shows it, saved as screenshots/<name>.png.
+QImage grab(QWidget* window, const QString& name) {
+    QImage image;
+    if (QScreen* screen = window->screen())
+        image = screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || image.size() != window->size()) image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    image.save(QStringLiteral("screenshots/%1.png").arg(name));
+    return image;
+}
+
+bool isGrey(QColor c, int level, int tolerance = 6) {
+    return std::abs(c.red() - level) <= tolerance && std::abs(c.green() - level) <= tolerance &&
+           std::abs(c.blue() - level) <= tolerance;
+}
+
+// The checks every dialog passes: the grey title band, dark glyphs of the
+// title in it, and the blue OK button.
+void checkDialogLook(QNDialogWindowControllerBase* dialog, const QImage& image) {
+    QNMeetingBaseView* pane = dialog->pane();
+    ASSERT_NE(pane, nullptr);
+    const int top = QNMeetingWindow::kTitleBarHeight;
+    EXPECT_TRUE(isGrey(image.pixelColor(8, top + 28), 246)) << image.pixelColor(8, top + 28).name().toStdString();
+    int dark = 0;
+    for (int y = top + 15; y < top + 41; ++y)
+        for (int x = 30; x < 200; ++x)
+            if (qGray(image.pixel(x, y)) < 110) ++dark;
+    EXPECT_GT(dark, 20) << "no title glyphs";
+    // OK is drawn in blue (its outline and title).
+    const QRect ok(pane->enterButton()->mapTo(pane->window(), QPoint()), pane->enterButton()->size());
+    int blue = 0;
+    for (int y = ok.top(); y <= ok.bottom(); ++y)
+        for (int x = ok.left(); x <= ok.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 60 && c.blue() > 120) ++blue;
+        }
+    EXPECT_GT(blue, 40) << "OK is not blue";
+}
+
+// The quick login as the client's start-up installs it.
+class UtilityQuickLogin final : public QuickLoginCalls {
+public:
+    bool recontentLoginOperation(qint32 clientType, const QString& userName, const QString& password, Success success,
+                                 Refusal refusal, Failure failure) override {
+        return QNMeetingUtility::sharedUtility().recontentLoginOperation(
+            clientType, userName, password,
+            [success](QNMeetingUtility::RequestId, const QVariantMap& answer) { success(answer); },
+            [refusal](QNMeetingUtility::RequestId, const QVariantMap& answer, qint64 code) { refusal(answer, code); },
+            [failure](QNMeetingUtility::RequestId, const QString& error) { failure(error); });
+    }
+};
+
+// Distinct saturated colours among the pixels of `area`.
+int barColours(const QImage& image, const QRect& area) {
+    QSet<QRgb> colours;
+    for (int x = area.left(); x < area.right(); x += 4) {
+        const QColor c = image.pixelColor(x, area.center().y());
+        const int hi = std::max({c.red(), c.green(), c.blue()}), lo = std::min({c.red(), c.green(), c.blue()});
+        if (hi - lo > 120) colours.insert(qRgb(c.red() / 64, c.green() / 64, c.blue() / 64));
+    }
+    return int(colours.size());
+}
+
+// Every file below the test's XDG folders that holds `text`, but for the
+// meeting service's own configuration (which defines the password) and
+// files of the service's own folders.
+QStringList filesHolding(const QByteArray& text) {
+    QStringList out;
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+        QDirIterator it(qEnvironmentVariable(var), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (QFileInfo(file).fileName().startsWith(QLatin1String("meetingd")) ||
+                file.fileName().contains(QLatin1String("/meetingd")))
+                continue;
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) out << file.fileName();
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The client's quick login and banners, as its start-up installs them.
+struct ClientServices {
+    RecordingBanners banners;
+    UtilityQuickLogin quickLogin;
+    ClientServices() {
+        AnchoredBannerCalls::install(&banners);
+        QuickLoginCalls::install(&quickLogin);
+    }
+    ~ClientServices() {
+        AnchoredBannerCalls::install(nullptr);
+        QuickLoginCalls::install(nullptr);
+    }
+};
+
+TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoinClosesIt) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.service().started());
+    ClientServices services;
+    ClientStartUp client;
+    ASSERT_TRUE(client.start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(client.loginWindow));
+    QNMeetingLoginBaseView* login = client.delegate.loginWindowController()->loginBaseView();
+    login->settingButton()->callInvokeAction(nullptr);
+    QNDialogWindowControllerBase* address = dialogFor("MyAddressWindowControllerKey");
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(address->window()));
+    QTest::qWait(50);
+    checkDialogLook(address, grab(address->window(), QStringLiteral("address")));
+    QPointer<QNEventWindow> addressWindow = address->window();
+
+    QNMeetingLoginView* form = login->loginView();
+    form->userName()->setText(QStringLiteral("林一"));
+    form->userPassword()->setText(nk::test::MeetingFixture::attendeePassword());
+    form->loginButton()->callInvokeAction(nullptr);
+    EXPECT_TRUE(!addressWindow || !addressWindow->isVisible());
+    EXPECT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }));
+}
+
+TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHost) {
+    nk::test::MeetingFixture meeting;
+    ClientServices services;
+    nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("bot"));
+    ASSERT_NE(bot.joinedUserId(), 0);
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const qint64 me = center->myUserID();
+    ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", me}}, 15000));
+
+    // Each dialog as its menu command opens it.
+    const struct {
+        qint64 tag;
+        const char* key;
+        const char* shot;
+    } dialogs[] = {
+        {307, "MySetNameWindowControllerKey", "name"},    {308, "MyNetworkWindowControllerKey", "network"},
+        {310, "MyMessageWindowControllerKey", "notices"}, {104, "MyMicphoneWindowControllerKey", "audio"},
+        {202, "MyCameraWindowControllerKey", "camera"},   {417, "MyRoomHostWindowControllerKey", "host"},
+    };
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.key);
+        meeting.meetingView()->menuCommandWithTag(row.tag, QVariant());
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            QNDialogWindowControllerBase* d = registry()->hasWindowController(QString::fromLatin1(row.key)) ? dialogFor(row.key) : nullptr;
+            return d && d->window() && d->window()->isVisible();
+        }));
+        QNDialogWindowControllerBase* dialog = dialogFor(row.key);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()));
+        auto* camera = dynamic_cast<QNCameraWindowController*>(dialog);
+        if (camera) ASSERT_TRUE(nk::test::waitFor([&] { return camera->contentPane()->previewFramesShown() > 2; }, 10000));
+        QTest::qWait(50);
+        const QImage shot = grab(dialog->window(), QString::fromLatin1(row.shot));
+        checkDialogLook(dialog, shot);
+        if (camera) {
+            QNImageView* preview = camera->contentPane()->videoView2();
+            const QRect area(preview->mapTo(preview->window(), QPoint()), preview->size());
+            EXPECT_GE(barColours(shot, area), 4) << "the preview shows no colour bars";
+        }
+        if (row.tag != 417) {
+            dialog->window()->close();
+            EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }));
+        }
+    }
+
+    // The host claim: the typed host password logs in as host first.
+    auto* host = dynamic_cast<QNRoomHostWindowController*>(dialogFor("MyRoomHostWindowControllerKey"));
+    ASSERT_NE(host, nullptr);
+    QNMeetingRoomHostView* pane = host->contentPane();
+    pane->hostPassword()->setText(nk::test::MeetingFixture::hostPassword());
+    pane->enterButtonDidPressed(pane->enterButton());
+    EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"role", 1}}, 15000))
+        << services.banners.messages.join(" | ").toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")); }));
+
+    // The password is a secret: in no log line, file or service line.
+    const QByteArray secret = nk::test::MeetingFixture::hostPassword().toUtf8();
+    EXPECT_FALSE(meeting.client().log.lines().join("\n").contains(QString::fromUtf8(secret)));
+    EXPECT_EQ(filesHolding(secret).join(" ").toStdString(), "");
+    EXPECT_FALSE(meeting.service().log().contains(QString::fromUtf8(secret)));
+}
