@@ -2,7 +2,10 @@
 
 #include "TestSupport.h"
 #include "app/QNBaseLoginEvent.h"
-#include "app/Startup.h"
+#include "bridge/DesktopShareRenderCalls.h"
+#include "bridge/VideoRenderCalls.h"
+#include "media/VLASStreamRender.h"
+#include "media/VLVideoRender.h"
 #include "platform/TestReset.h"
 #include "app/QNLoginWindowController.h"
 #include "app/QNMeetingLoginBaseView.h"
@@ -40,6 +43,8 @@ MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs) :
     defaults.setString(nk::HttpClient::kExtraCAFileKey, m_service.caFile());
     defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
     defaults.setString(nk::centerkeys::kServerPort, QString::number(m_service.httpsPort()));
+    // The real event dispatch turns the connect result into the join.
+    if (!MeetingDispatchCalls::isInstalled()) MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
 }
 
 MeetingFixture::~MeetingFixture() {
@@ -59,10 +64,10 @@ bool MeetingFixture::join(const QString& name, const QString& password) {
         m_failure = QStringLiteral("the meeting service did not start: ") + m_service.log();
         return false;
     }
-    // What main() does first: every upward interface gets its implementation
-    // (the renderers hand their frames to the event dispatch, which turns
-    // the connect result into the join).
-    if (!MeetingDispatchCalls::isInstalled()) nk::app::start();
+    // The renderers hand the frames they receive to the event dispatch, as
+    // start-up installs them; a test installs the rest of what it needs.
+    if (!VideoRenderCalls::isInstalled()) VideoRenderCalls::install(VLVideoRender::sharedInstance());
+    if (!DesktopShareRenderCalls::isInstalled()) DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
     m_client = std::make_unique<ClientStartUp>();
     // Start-up points the standard streams at the run's log file; the
     // test's own report stays on the terminal.

@@ -3,6 +3,7 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "media/VLVideoFrame.h"
+#include "media/ReceivedFrames.h"
 #include "media/VLVideoFrameRGB.h"
 
 #include <QPainter>
@@ -10,7 +11,17 @@
 
 void QNVideoItemInfo::renderVideoFrame(const std::shared_ptr<VLVideoFrame>& frame) {
     m_frame = frame;
-    if (m_view) m_view->update();
+    const int w = frame ? int(frame->width()) : 0;
+    const int h = frame ? int(frame->height()) : 0;
+    // Packed 4:2:2 (two bytes a pixel) is what the renderer hands over;
+    // anything else leaves the tile empty.
+    if (frame && w > 0 && h > 0 && frame->yuvData().size() == qsizetype(w) * h * 2) {
+        QImage reuse = std::move(m_image);
+        m_image = nk::media::shareImage(frame->yuvData(), w, h, std::move(reuse));
+    } else {
+        m_image = QImage();
+    }
+    if (m_view) m_view->setImage(m_image);
 }
 
 void QNVideoItemInfo::renderVideoFrameRGB(const std::shared_ptr<VLVideoFrameRGB>& frame) {
@@ -28,6 +39,12 @@ QNVideoItemView::QNVideoItemView(const QRectF& frame, qint64 userID, QWidget* pa
 void QNVideoItemView::drawRect(QPainter& painter, const QRectF& dirty) {
     QNView::drawRect(painter, dirty);
     painter.fillRect(bounds(), QColor(38, 38, 38));
+    if (m_image.isNull()) return;
+    // The picture keeps its proportions, centred in the tile.
+    QSizeF size = QSizeF(m_image.size()).scaled(bounds().size(), Qt::KeepAspectRatio);
+    const QRectF target(bounds().center().x() - size.width() / 2, bounds().center().y() - size.height() / 2,
+                        size.width(), size.height());
+    drawImageUpright(painter, target, m_image);
 }
 
 QNVideoRegionView::QNVideoRegionView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {

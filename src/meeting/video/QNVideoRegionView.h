@@ -7,6 +7,7 @@
 
 #include "ui/QNView.h"
 
+#include <QImage>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -30,12 +31,15 @@ public:
     void setDisplayed(bool on) { m_displayed = on; }
     QNVideoItemView* itemView() const { return m_view.data(); }
     void setItemView(QNVideoItemView* view);
+    // The picture of the last packed 4:2:2 frame; null without one.
+    const QImage& image() const { return m_image; }
 
 private:
     qint64 m_userID;
     bool m_displayed = false;
     std::shared_ptr<VLVideoFrame> m_frame;
     std::shared_ptr<VLVideoFrameRGB> m_frameRGB;
+    QImage m_image;
     QPointer<QNVideoItemView> m_view;
 };
 
@@ -44,10 +48,15 @@ class QNVideoItemView : public QNView {
 public:
     QNVideoItemView(const QRectF& frame, qint64 userID, QWidget* parent = nullptr);
     qint64 userID() const { return m_userID; }
+    void setImage(const QImage& image) {
+        m_image = image;
+        update();
+    }
     void drawRect(QPainter& painter, const QRectF& dirty) override;
 
 private:
     qint64 m_userID;
+    QImage m_image;
 };
 
 class QNVideoRegionView : public QNView {

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <cmath>
 
 namespace {
@@ -207,6 +208,24 @@ void QNMeetingWindowController::windowDidDeminiaturize(QWidget*) {
 void QNMeetingWindowController::windowDidChangeScreen(QWidget* w) {
     if (!w || !w->isVisible()) return;
     post(MeetingNotificationName::windowDidChangeScreen, false);
+}
+
+bool QNMeetingWindowController::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* w = window();
+    if (watched == w && event->type() == QEvent::WindowStateChange && !m_reverting) {
+        const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (!(was & Qt::WindowMaximized) && (w->windowState() & Qt::WindowMaximized)) {
+            if (m_windowZoomButton && !m_windowZoomButton->isEnabled()) {
+                // A disabled zoom button: the window manager's zoom goes back.
+                m_reverting = true;
+                w->showNormal();
+                m_reverting = false;
+                return true;
+            }
+            windowWillUseStandardFrame(w, w->geometry());
+        }
+    }
+    return QNCoreWindowController::eventFilter(watched, event);
 }
 
 // ---- full screen ----

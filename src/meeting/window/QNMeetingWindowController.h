@@ -123,6 +123,10 @@ public:
     using AlertPresenter = std::function<void(const QString& title, const QString& text, const QStringList& buttons)>;
     static void setAlertPresenter(AlertPresenter presenter);
 
+protected:
+    // Adds the zoom Qt reports after the fact (maximised) to the base's events.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QNMeetingWindowController();
     void awakeFromNib(QWidget* window);

@@ -65,6 +65,9 @@ TEST(MeetingWindowEndToEnd, TheJoinedWindowShowsACameraInItsVideoPanelAndClosing
     ASSERT_NE(cameraId, 0);
     ASSERT_TRUE(nk::test::waitFor([&] { return view->videoView()->getVideoItemInfoByItemID(cameraId) != nullptr; }, 15000));
     ASSERT_TRUE(nk::test::waitFor([&] { return !view->isHideVideoContainer(); }));
+    // The panel asked for the camera's video, and its frames reach the tile.
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] { return !view->videoView()->getVideoItemInfoByItemID(cameraId)->image().isNull(); }, 15000));
     drainEvents();
 
     const QImage image = meeting.grab();

@@ -45,6 +45,22 @@ TEST_F(WindowEventsTest, EventsArePostedAfterTheCallbackWithTheirPayload) {
     EXPECT_EQ(posts.posts[3].object.value("newFrame").toString(), QStringLiteral("{{0, 0}, {800, 600}}"));
 }
 
+TEST_F(WindowEventsTest, DisabledStandardButtonsRefuseOrRevertWhatTheyStandFor) {
+    QWidget* window = controller->window();
+    window->show();
+    controller->windowZoomButton()->setEnabled(false);
+    window->showMaximized();
+    EXPECT_FALSE(window->isMaximized());
+    controller->windowFullScreenButton()->setEnabled(false);
+    window->showFullScreen();
+    EXPECT_FALSE(window->isFullScreen());
+    controller->windowFullScreenButton()->performClick();  // disabled: does nothing
+    EXPECT_FALSE(window->isFullScreen());
+    controller->windowCloseButton()->setEnabled(false);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(WindowEventsTest, ResizingStaysBetweenTheFirstContentSizeAndTheScreen) {
     const QSizeF minimum = controller->minimumFrameSize();
     EXPECT_GE(minimum.width(), 1290.24);
