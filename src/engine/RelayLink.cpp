@@ -49,6 +49,11 @@ RelayLink::~RelayLink() {
         if (fd >= 0) ::close(fd);
 }
 
+void RelayLink::setMediaTap(std::uint16_t channel, std::function<void(const QByteArray& body)> tap) {
+    m_tapChannel = channel;
+    m_tap = std::move(tap);
+}
+
 void RelayLink::start(const QString& host, quint16 port) {
     stop();
     m_stopping = false;
@@ -220,7 +225,8 @@ void RelayLink::serve(int fd) {
                     push({Inbound::Kind::Closed, {}, QStringLiteral("malformed frame from the relay: %1").arg(reader.error())});
                     return;
                 }
-                push({Inbound::Kind::Frame, std::move(frame), {}});
+                if (m_tap && frame.kind == nk::proto::FrameKind::Media && frame.channel == m_tapChannel) m_tap(frame.media);
+                else push({Inbound::Kind::Frame, std::move(frame), {}});
                 frame = {};
             }
         }

@@ -188,7 +188,8 @@ void RoomSession::connected() {
                                                  {QStringLiteral("name"), m_code.name},
                                                  {QStringLiteral("token"), m_code.token},
                                                  {QStringLiteral("appVersion"), QString::fromStdString(version)},
-                                                 {QStringLiteral("appPlatform"), QString::fromStdString(platform)}}));
+                                                 {QStringLiteral("appPlatform"), QString::fromStdString(platform)},
+                                                 {QStringLiteral("audioCodec"), QLatin1String(op::kAudioCodec)}}));
 }
 
 qint64 RoomSession::reconnectWindowMs() {
@@ -365,8 +366,8 @@ void RoomSession::onJoined(const QJsonObject& m) {
     if (m_sinks.room) m_sinks.room->OnRoomLock(flag(m, "locked"));
     if (m_sinks.room) m_sinks.room->OnRoomPublish(stateOf(m_publish));
     if (m_sinks.room) m_sinks.room->OnRoomRecord(stateOf(int(integer(m, "record"))));
-    if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(1);
-    if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(1);
+    if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(m_families && !m_families->micAvailable() ? 0 : 1);
+    if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(m_families && !m_families->speakerAvailable() ? 0 : 1);
     if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);
     if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(flag(m, "phoneService"));
     if (m_families && inMeeting()) {
