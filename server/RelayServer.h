@@ -11,6 +11,7 @@
 // netkorvel-meetingd); no locking.
 
 #include "AudioChannel.h"
+#include "HostLogins.h"
 #include "LaunchTokens.h"
 #include "Meeting.h"
 #include "MeetingConfig.h"
@@ -41,6 +42,8 @@ public:
     bool listen(const QString& address, quint16 port, QString* error);
     quint16 port() const { return m_server.serverPort(); }
     const Meeting* meeting(const QString& id) const;
+    // The quick login's host logins, which let a participant claim the host role.
+    void setHostLogins(std::shared_ptr<HostLogins> logins);
 
     static constexpr int kSilenceLimitMs = 5000;
     static constexpr int kHelloDeadlineMs = 5000;
@@ -76,6 +79,7 @@ private:
     qint64 m_nextSerial = 1;
     qint64 m_nextUserId = 10001;
     AudioChannel m_audio;
+    std::shared_ptr<HostLogins> m_hostLogins;
 };
 
 }  // namespace nk::relay

@@ -9,7 +9,6 @@
 #include "records/QNUserSession.h"
 #include "util/QNNetworkReachability.h"
 
-#include <QTimer>
 
 namespace {
 
@@ -133,11 +132,7 @@ void QNMeetingCenter::callBroadcastManagerSelfLeave(qint64 reason) {
 }
 
 void QNMeetingCenter::uninstallLeaveTestTimer() {
-    if (!m_leaveTestTimer) return;
-    // Deleted later: the tick itself removes its own timer.
-    m_leaveTestTimer->stop();
-    m_leaveTestTimer->deleteLater();
-    m_leaveTestTimer = nullptr;
+    m_leaveTestTimer.stop();
 }
 
 bool QNMeetingCenter::isMeetingReach() const { return QNNetworkReachability::sharedInstance()->isServerReach(); }

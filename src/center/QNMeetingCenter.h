@@ -14,6 +14,7 @@
 #include "records/MeetingCenterQueries.h"
 #include "bridge/VLConnectInfo.h"
 #include "util/InsertionOrderedMap.h"
+#include "platform/Clock.h"
 
 #include <QList>
 #include <QMap>
@@ -30,7 +31,6 @@ class QNDispatchQueue;
 class QNHandUpInfo;
 class QNMeetingManager;
 class QNUserSession;
-class QTimer;
 class ToolbarItemCalls;
 class VLUserInfo;
 
@@ -272,7 +272,7 @@ public:
     bool leaveBoolTerminated() const { return m_leaveBoolTerminated; }
     void setLeaveBoolTerminated(bool value) { m_leaveBoolTerminated = value; }
     // The watchdog's pending tick (owned), or null.
-    QTimer* leaveTestTimer() const { return m_leaveTestTimer; }
+    const nk::ClockTimer& leaveTestTimer() const { return m_leaveTestTimer; }
     qint64 leaveTestTimerCount() const { return m_leaveTestTimerCount; }
     void setLeaveTestTimerCount(qint64 value) { m_leaveTestTimerCount = value; }
     bool cancelLogin() const { return m_cancelLogin; }
@@ -479,7 +479,7 @@ private:
     quint32 m_lastBytesBpsRecv = 0;
     bool m_isCallLeaved = false;
     bool m_leaveBoolTerminated = false;
-    QTimer* m_leaveTestTimer = nullptr;
+    nk::ClockTimer m_leaveTestTimer;
     qint64 m_leaveTestTimerCount = 0;
     int m_leaveTestTimerInterval = 500;
     bool m_leaveCleanedUp = false;

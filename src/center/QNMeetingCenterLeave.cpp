@@ -2,8 +2,8 @@
 // then the engine is asked to leave until it confirms; without a
 // confirmation the leave ends here after 20 ticks as a leave on a timeout.
 //
-// The tick is a plain QTimer of the center: Qt timers fire inside nested
-// event loops, so the watchdog runs on while the leave dialog is modal.
+// The tick is a plain timer of the center on nk::Clock: it fires inside
+// nested event loops, so the watchdog runs on while the leave dialog is modal.
 
 #include "bridge/QNMeetingManager.h"
 #include "center/ASStreamViewCalls.h"
@@ -15,7 +15,6 @@
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
 
-#include <QTimer>
 
 namespace {
 
@@ -80,10 +79,7 @@ void QNMeetingCenter::installLeaveTestTimer(bool terminate) {
     uninstallLeaveTestTimer();
     ++m_leaveTestTimerCount;
     m_leaveBoolTerminated = terminate;
-    m_leaveTestTimer = new QTimer();
-    m_leaveTestTimer->setSingleShot(true);
-    QObject::connect(m_leaveTestTimer, &QTimer::timeout, m_leaveTestTimer, [this] { testLeaveTestTimerFunc(); });
-    m_leaveTestTimer->start(m_leaveTestTimerInterval);
+    m_leaveTestTimer.start(m_leaveTestTimerInterval, [this] { testLeaveTestTimerFunc(); });
 }
 
 void QNMeetingCenter::testLeaveTestTimerFunc() {

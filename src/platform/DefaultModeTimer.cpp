@@ -1,9 +1,9 @@
 #include "DefaultModeTimer.h"
 
+#include "Clock.h"
 #include "MainDispatcher.h"
 #include "ModalDepth.h"
 
-#include <QTimer>
 #include <memory>
 
 namespace nk {
@@ -30,7 +30,7 @@ void DefaultModeTimer::singleShot(int msec, QObject* context, std::function<void
     if (!context || !f) return;
     auto shared = std::make_shared<std::function<void()>>(std::move(f));
     QPointer<QObject> guard(context);
-    QTimer::singleShot(msec, context, [guard, shared] { fireWhenDefault(guard, shared); });
+    Clock::current().after(msec, context, [guard, shared] { fireWhenDefault(guard, shared); });
 }
 
 }  // namespace nk

@@ -2,7 +2,7 @@
 // A one-shot timer that fires only in the "default mode": when it comes due
 // while a modal dialog or menu holds the main loop (ModalDepth above zero),
 // it waits and fires once the depth is back at zero. On other threads there
-// is no modal depth and it fires when due. Never blocks.
+// is no modal depth and it fires when due. Runs on nk::Clock. Never blocks.
 
 #include <QObject>
 #include <QPointer>

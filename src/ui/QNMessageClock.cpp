@@ -1,42 +1,27 @@
 #include "QNMessageClock.h"
 
+#include "platform/Clock.h"
 #include "ui/QNCoreAnimation.h"
-
-#include <QHash>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
+// The client's clock (nk::Clock): under a test's ManualClock the changes of
+// an animation apply at once and its completion comes after its duration.
 class TimerClock : public QNMessageClock {
 public:
     quint64 after(QObject* context, double seconds, Task task) override {
-        const quint64 id = ++m_next;
-        auto* timer = new QTimer(context);
-        timer->setSingleShot(true);
-        timer->setInterval(int(seconds * 1000.0 + 0.5));
-        QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, task]() {
-            m_timers.remove(id);
-            timer->deleteLater();
-            task();
-        });
-        m_timers.insert(id, timer);
-        timer->start();
-        return id;
+        const double ms = seconds > 0 ? qMin(seconds * 1000.0 + 0.5, 2147483647.0) : 0.0;
+        return nk::Clock::current().after(int(ms), context, std::move(task));
     }
-    void cancel(quint64 id) override {
-        if (QPointer<QTimer> timer = m_timers.take(id)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    }
+    void cancel(quint64 id) override { nk::Clock::current().cancel(id); }
     void animate(double seconds, Task changes, Task completion) override {
-        QNCoreAnimation::runAnimationWithDuration(seconds, changes, completion);
+        if (!nk::Clock::isManual()) {
+            QNCoreAnimation::runAnimationWithDuration(seconds, changes, completion);
+            return;
+        }
+        if (changes) changes();
+        if (completion) after(nullptr, seconds, std::move(completion));
     }
-
-private:
-    quint64 m_next = 0;
-    QHash<quint64, QPointer<QTimer>> m_timers;
 };
 
 QNMessageClock* g_override = nullptr;

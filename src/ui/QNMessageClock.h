@@ -1,8 +1,8 @@
 #pragma once
 // The time base of transient messages (toast and popover fades and stays):
-// delayed calls and timed animations. The default runs on Qt timers and
-// QNCoreAnimation; tests install their own clock and advance it by hand, so
-// that no test sleeps. Main thread.
+// delayed calls and timed animations. The default runs on nk::Clock and
+// QNCoreAnimation; under a test's nk::ManualClock its animations end after
+// their duration on that clock, so that no test sleeps. Main thread.
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "QNTimerUtility.h"
 
+#include "platform/Clock.h"
 #include "platform/ThreadContext.h"
 
-#include <QTimer>
 #include <QtMath>
 #include <cmath>
 #include <limits>
@@ -24,5 +24,5 @@ void QNTimerUtility::schedule(Block block, double delaySeconds, QObject* context
     if (!block || !context) return;
     double ms = std::isfinite(delaySeconds) ? delaySeconds * 1000.0 : 0.0;
     ms = qBound(0.0, ms, double(std::numeric_limits<int>::max()));
-    QTimer::singleShot(qRound(ms), Qt::PreciseTimer, context, std::move(block));
+    nk::Clock::current().after(qRound(ms), context, std::move(block));
 }

@@ -2,6 +2,7 @@
 // Runs a closure once, after a delay, on the calling thread's event loop; the
 // timer fires inside modal dialogs and menus too. Never blocks. The calling
 // thread must run a Qt event loop (every caller is on the main thread).
+// Runs on nk::Clock.
 
 #include <QObject>
 #include <functional>

@@ -78,7 +78,7 @@ TEST_F(CenterLeaveTest, ACameraThatStaysOnIsClosedFiveTimesThenTheEngineIsAskedU
     EXPECT_EQ(journal.matching(QStringLiteral("didSelfLeaveBroadcastFor")), QStringList{"didSelfLeaveBroadcastFor(2)"});
     EXPECT_EQ(journal.matching(QStringLiteral("stopCameraPreview")).size(), 1);  // at the start; the end finds none
     EXPECT_EQ(center->myUserID(), 0);
-    EXPECT_EQ(center->leaveTestTimer(), nullptr);
+    EXPECT_FALSE(center->leaveTestTimer().isActive());
     EXPECT_EQ(center->leaveTestTimerCount(), 0);
     EXPECT_EQ(manager->broadcastDelegate(), nullptr);
     EXPECT_EQ(center->myWorkStatus() & QNMeetingCenter::kWorkMeetingEnded, 0);
@@ -145,10 +145,10 @@ TEST_F(CenterLeaveTest, AConfirmedLeaveStopsTheWatchdogAndASecondLeaveStartsOver
     EXPECT_EQ(center->leaveTestTimerCount(), 1);
     for (int tick = 1; tick <= 3; ++tick) center->testLeaveTestTimerFunc();
     EXPECT_EQ(center->leaveTestTimerCount(), 4);
-    ASSERT_NE(center->leaveTestTimer(), nullptr);
+    ASSERT_TRUE(center->leaveTestTimer().isActive());
 
     engine()->roomSink->OnRoomLeave(LEAVE_BY_SELF);  // the engine confirms
-    EXPECT_EQ(center->leaveTestTimer(), nullptr);
+    EXPECT_FALSE(center->leaveTestTimer().isActive());
     EXPECT_EQ(center->leaveTestTimerCount(), 0);
     EXPECT_EQ(journal.matching(QStringLiteral("didSelfLeaveBroadcastFor")), QStringList{"didSelfLeaveBroadcastFor(0)"});
     EXPECT_EQ(requests(), (Texts{"Leave(false)", "Leave(false)", "Leave(false)", "AudioCloseSpeaker()"}));

@@ -98,10 +98,9 @@ TEST(AudioTest, MutedClosedAndForgedAudioReachesNobody) {
     qputenv("NETKORVEL_AUDIO_RECORD", mine.toLocal8Bit());
     EngineParticipant host;
     qunsetenv("NETKORVEL_AUDIO_RECORD");
-    ASSERT_TRUE(host.connectAndJoin(relay.launchCode("host")));
+    ASSERT_TRUE(host.connectAndJoin(relay.launchCode("host", RelayProcess::Standing::Host)));
     IRoutine* engine = host.routine();
-    ASSERT_TRUE(engine->RoomGrantHost(host.me()));
-    ASSERT_TRUE(host.waitFor("OnRoomUserUpdate", {{"id", host.me()}, {"role", 1}}));
+    ASSERT_TRUE(engine->GetMyUserInfo()->IsHost());
     ASSERT_TRUE(engine->AudioOpenSpeaker());
 
     // The forger: valid Opus of 700 Hz, with its microphone never opened.

@@ -3,7 +3,7 @@
 #include "ui/QNBaseLabel.h"
 #include "ui/QNDismissAlertController.h"
 #include "ui/QNDismissAlertView.h"
-#include "ui/QNMessageClock.h"
+#include "platform/Clock.h"
 #include "ui/QNAlertTextHelper.h"
 #include "ui/QNDismissPopoverController.h"
 #include "ui/QNPopoverWindow.h"
@@ -29,46 +29,13 @@
 
 namespace {
 
-// A clock the test advances by hand: no test sleeps.
-class ManualClock : public QNMessageClock {
+// The client's clock, moved on by hand in seconds: no test sleeps.
+class ManualClock {
 public:
-    ManualClock() { QNMessageClock::setForTests(this); }
-    ~ManualClock() override { QNMessageClock::setForTests(nullptr); }
-
-    quint64 after(QObject* context, double seconds, Task task) override {
-        const quint64 id = ++m_next;
-        m_tasks.emplace(id, Pending{m_now + seconds, QPointer<QObject>(context), context != nullptr, std::move(task)});
-        return id;
-    }
-    void cancel(quint64 id) override { m_tasks.erase(id); }
-    void animate(double seconds, Task changes, Task completion) override {
-        if (changes) changes();
-        if (completion) after(nullptr, seconds, std::move(completion));
-    }
-    void advanceTo(double t) {
-        for (;;) {
-            auto next = m_tasks.end();
-            for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it)
-                if (it->second.at <= t && (next == m_tasks.end() || it->second.at < next->second.at)) next = it;
-            if (next == m_tasks.end()) break;
-            Pending p = std::move(next->second);
-            m_tasks.erase(next);
-            m_now = p.at;
-            if (!p.hasContext || p.context) p.task();
-        }
-        m_now = t;
-    }
+    void advanceTo(double seconds) { m_clock.advance(qRound64(seconds * 1000.0) - m_clock.nowMs()); }
 
 private:
-    struct Pending {
-        double at;
-        QPointer<QObject> context;
-        bool hasContext;
-        Task task;
-    };
-    double m_now = 0;
-    quint64 m_next = 0;
-    std::map<quint64, Pending> m_tasks;
+    nk::ManualClock m_clock;
 };
 
 }  // namespace

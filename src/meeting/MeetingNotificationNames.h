@@ -1,0 +1,64 @@
+#pragma once
+// Every notification name the meeting layer posts or observes that is its
+// own: the main window's events ("meetingWindow_..."), the right pane's and
+// the toolbar's. Names of the event dispatch are in
+// dispatch/QNNotificationNames.h.
+
+namespace MeetingNotificationName {
+
+// The main window's events; the object is {"meetingView", "windowController"}
+// ("frameSize" or "newFrame" with a resize or a zoom).
+inline constexpr const char windowWillMove[] = "meetingWindow_windowWillMove:";
+inline constexpr const char windowDidMove[] = "meetingWindow_windowDidMove:";
+inline constexpr const char windowWillResize[] = "meetingWindow_windowWillResize:";
+inline constexpr const char windowWillUseStandardFrame[] = "meetingWindow_windowWillUseStandardFrame:";
+inline constexpr const char windowWillMiniaturize[] = "meetingWindow_windowWillMiniaturize:";
+inline constexpr const char windowDidDeminiaturize[] = "meetingWindow_windowDidDeminiaturize:";
+inline constexpr const char windowDidChangeScreen[] = "meetingWindow_windowDidChangeScreen:";
+inline constexpr const char windowWillEnterFullScreen[] = "meetingWindow_windowWillEnterFullScreen:";
+inline constexpr const char windowWillExitFullScreen[] = "meetingWindow_windowWillExitFullScreen:";
+inline constexpr const char viewWillEnterFullScreen[] = "meetingWindow_viewWillEnterFullScreen:";
+inline constexpr const char viewWillExitFullScreen[] = "meetingWindow_viewWillExitFullScreen:";
+inline constexpr const char showCursorControls[] = "meetingWindow_showCursorControls:";
+inline constexpr const char hideCursorControls[] = "meetingWindow_hideCursorControls:";
+
+// The right pane: {"showState": "1"} shown, {"showState": "0"} hidden.
+inline constexpr const char containerHidden[] = "notification.rightcontainer.container.hidden";
+inline constexpr const char containerShow[] = "notification.rightcontainer.container.show";
+inline constexpr const char videoViewShow[] = "notification.rightcontainer.videoview.show";
+inline constexpr const char videoViewHidden[] = "notification.rightcontainer.videoview.hidden";
+
+// The toolbar: {"itemView", "itemSender", "itemTag", "itemState"}
+// ("representedObject" with a menu item).
+inline constexpr const char toolBarLeftButtonDidPressed[] = "leftToolBarItem_leftButtonDidPressed:";
+inline constexpr const char toolBarRightButtonDidPressed[] = "leftToolBarItem_rightButtonDidPressed:";
+inline constexpr const char toolBarRightMenuItemDidPressed[] = "leftToolBarItem_rightMenuItemDidPressed:";
+// {"windowNumber"}: the application-window picker starts sharing a window.
+inline constexpr const char toolBarShareApplicationDidPressed[] = "leftToolBarItem_shareApplicationDidPressed:";
+
+// The region full-screen buttons of the multi-view area and the video region.
+inline constexpr const char documentTitleFullScreenButtonDidPress[] = "documentTitle_fullScreenButtonDidPress";
+inline constexpr const char exitFullScreenButtonDidPress[] = "meetingView_exitFullScreenButtonDidPress";
+inline constexpr const char videoRegionEnterFullScreenButtonDidPress[] = "videoRegionView_enterFullScreenButtonDidPress:";
+inline constexpr const char videoRegionExitFullScreenButtonDidPress[] = "videoRegionView_exitFullScreenButtonDidPress:";
+
+// The state center's host-role changes: {"userID", "oldRoleOrganizer",
+// "newRoleOrganizer"}.
+inline constexpr const char roomDidSetRoleOrganizer[] = "broadcastManager:SetRoleOrganizer";
+inline constexpr const char roomDidCancelRoleOrganizer[] = "broadcastManager:CancelRoleOrganizer";
+
+// The camera engine asks whether my camera may open for a start I did not ask for.
+inline constexpr const char cameraCaptureNeedsConsent[] = "VLCameraEngine_captureNeedsConsent:";
+
+// The state center's and the reachability monitor's notices that the main
+// view controller follows.
+inline constexpr const char clearMySelfBroadcastLeave[] = "notification.clearmyself.broadcast.leave";
+inline constexpr const char joinSuccessBroadcastReceive[] = "notification.joinsuccess.broadcast.receive";
+inline constexpr const char applicationReachabilityDidChanged[] = "applicationReachabilityDidChanged:";
+// {"bTerminated"}: the state center's check after joining failed.
+inline constexpr const char checkMeetingCanJoinSuccessOperationError[] = "checkMeetingCanJoinSuccessOperationError:";
+
+// The chat panel's received messages: {"messageInfo", "isPublic"}.
+inline constexpr const char chatViewDidReceiveChatMessageInfo[] = "chatViewList_didReceiveChatMessageInfo:";
+
+}  // namespace MeetingNotificationName
