@@ -6,6 +6,7 @@
 #include <QAudioSink>
 #include <QAudioSource>
 #include <QMediaDevices>
+#include <algorithm>
 #include <cstring>
 
 namespace nk::engine::audio {
@@ -64,6 +65,8 @@ bool QtAudioDevice::startOutput() {
     m_sink = std::make_unique<QAudioSink>(m_outputDevice, engineFormat());
     m_sink->setBufferSize(kBlockBytes * 20);
     m_out = m_sink->start();
+    m_outputClock.start();
+    m_blocksWritten = 0;
     if (!m_out) {
         EngineLog::write(EngineLog::Error, QStringLiteral("the sound output does not start (error %1)").arg(int(m_sink->error())));
         m_sink.reset();
@@ -89,13 +92,21 @@ bool QtAudioDevice::readBlock(std::int16_t* block) {
 
 int QtAudioDevice::blocksWanted() {
     if (!m_sink) return 0;
-    const qsizetype queued = m_sink->bufferSize() - m_sink->bytesFree();
-    const qsizetype wanted = qsizetype(kOutputAheadMs / kBlockMs) * kBlockBytes - queued;
-    return int(std::min(wanted, m_sink->bytesFree()) / kBlockBytes);
+    // Paced by the clock, kOutputAheadMs ahead of it, and never past the room the sink has.
+    const qint64 dueMs = m_outputClock.elapsed() + kOutputAheadMs;
+    const qint64 wanted = dueMs / kBlockMs - m_blocksWritten;
+    const qint64 room = m_sink->bytesFree() / kBlockBytes;
+    if (wanted > room + kOutputAheadMs / kBlockMs) {
+        // The sound server plays slower than the clock runs: follow it.
+        m_blocksWritten = dueMs / kBlockMs - room;
+    }
+    return int(std::clamp<qint64>(std::min(wanted, room), 0, 50));
 }
 
 void QtAudioDevice::writeBlock(const std::int16_t* block) {
-    if (m_out) m_out->write(reinterpret_cast<const char*>(block), kBlockBytes);
+    if (!m_out) return;
+    m_out->write(reinterpret_cast<const char*>(block), kBlockBytes);
+    ++m_blocksWritten;
 }
 
 int QtAudioDevice::echoDelayMs() const {

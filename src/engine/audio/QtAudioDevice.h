@@ -2,12 +2,14 @@
 // The platform's sound server through Qt Multimedia: the default input
 // (QAudioSource) and output (QAudioSink) of QMediaDevices, 48 kHz mono
 // 16-bit. On Linux Qt speaks to PulseAudio, or to PipeWire's Pulse server.
-// The output is kept about kOutputAheadMs ahead of what plays.
+// The output is written as the clock runs, about kOutputAheadMs ahead of it,
+// and never faster than the sound server takes it.
 
 #include "AudioDevice.h"
 
 #include <QAudioDevice>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <memory>
 
 class QAudioSource;
@@ -43,6 +45,8 @@ private:
     QIODevice* m_in = nullptr;
     QIODevice* m_out = nullptr;
     QByteArray m_captured;
+    QElapsedTimer m_outputClock;
+    qint64 m_blocksWritten = 0;
 };
 
 }  // namespace nk::engine::audio
