@@ -11,6 +11,7 @@
 #include "engine/audio/AudioPacket.h"
 #include "engine/audio/OpusCodec.h"
 #include "engine/audio/SyntheticAudioDevice.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
 
@@ -159,4 +160,39 @@ TEST(AudioTest, MutedClosedAndForgedAudioReachesNobody) {
     EXPECT_LT(Spectrum(heard.samples, heard.sampleRate).relativeDb(700), -40);
     EXPECT_LT(rmsDbfs(heard.samples, heard.samples.size() - 2 * 48000, 2 * 48000), -60);
     EXPECT_TRUE(relay.log().contains("its microphone is closed")) << relay.log().toStdString();
+}
+
+// A local file played into my speaker's mix: its status goes playing, then
+// stopped at its end, and I hear it; a file that cannot be read reports stopped.
+TEST(AudioTest, AStreamPlaysIntoMySpeakerAndOneThatCannotBeReadReportsStopped) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    QTemporaryDir dir;
+    const QString stream = dir.filePath("stream.wav");
+    {
+        nk::engine::audio::WavWriter wav(stream, 48000);
+        std::vector<std::int16_t> samples(48000 * 3 / 2);
+        double phase = 0;
+        audio::SyntheticAudioDevice::tone(samples.data(), int(samples.size()), 600, -6, &phase);
+        wav.write(samples.data(), int(samples.size()));
+    }
+    const QString mine = dir.filePath("mine.wav");
+    qputenv("NETKORVEL_AUDIO_RECORD", mine.toLocal8Bit());
+    EngineParticipant me;
+    qunsetenv("NETKORVEL_AUDIO_RECORD");
+    ASSERT_TRUE(me.connectAndJoin(relay.launchCode("me")));
+    ASSERT_TRUE(me.routine()->AudioOpenSpeaker());
+
+    ASSERT_TRUE(me.routine()->AudioStreamPlay(dir.filePath("missing.wav").toStdString(), "", false, ""));
+    ASSERT_TRUE(me.waitFor("OnAudioStreamPlayStatus", {{"status", AUDIO_STREAM_STOPPED}}));
+    EXPECT_EQ(me.count("OnAudioStreamPlayStatus", {{"status", AUDIO_STREAM_PLAYING}}), 0);
+
+    const int from = me.lines().size();
+    ASSERT_TRUE(me.routine()->AudioStreamPlay(stream.toStdString(), "", false, ""));
+    ASSERT_TRUE(me.waitFor("OnAudioStreamPlayStatus", {{"status", AUDIO_STREAM_PLAYING}}, 10000, from)) << me.lines().join('\n').toStdString();
+    ASSERT_TRUE(me.waitFor("OnAudioStreamPlayStatus", {{"status", AUDIO_STREAM_STOPPED}}, 10000, from));
+    ASSERT_TRUE(me.routine()->AudioCloseSpeaker());
+    ASSERT_TRUE(waitFor([&] { return Recording::read(mine).seconds() >= 1.5; }, 5000)) << Recording::read(mine).seconds();
+    const Recording heard = Recording::read(mine);
+    EXPECT_NEAR(Spectrum(heard.samples, heard.sampleRate).dominantHz(), 600, 2);
 }

@@ -34,6 +34,11 @@ bool SyntheticAudioDevice::startOutput() {
     return true;
 }
 
+void SyntheticAudioDevice::stopOutput() {
+    m_outputOn = false;
+    if (m_wav) m_wav->updateHeader();
+}
+
 std::int64_t SyntheticAudioDevice::due(Clock::time_point since, std::int64_t* done) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
     const std::int64_t total = elapsed / kBlockMs;

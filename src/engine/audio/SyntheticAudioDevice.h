@@ -25,7 +25,7 @@ public:
     bool startInput() override;
     void stopInput() override { m_inputOn = false; }
     bool startOutput() override;
-    void stopOutput() override { m_outputOn = false; }
+    void stopOutput() override;
     bool readBlock(std::int16_t* block) override;
     int blocksWanted() override;
     void writeBlock(const std::int16_t* block) override;

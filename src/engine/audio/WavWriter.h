@@ -1,6 +1,6 @@
 #pragma once
 // A 16-bit mono PCM WAV file, written as blocks come. The header's sizes are
-// brought up to date every second of sound and on close, so the file reads
+// brought up to date every second of sound, when its sink stops and on close, so the file reads
 // whole even when its writer is killed.
 
 #include <QFile>
@@ -16,9 +16,10 @@ public:
     QString error() const { return m_file.errorString(); }
     void write(const std::int16_t* samples, int count);
     void close();
+    // Brings the header's sizes up to date.
+    void updateHeader();
 
 private:
-    void updateHeader();
     QFile m_file;
     int m_sampleRate;
     std::int64_t m_samples = 0;
