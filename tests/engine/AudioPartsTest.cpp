@@ -3,12 +3,12 @@
 // the echo canceller.
 
 #include "TestSupport.h"
+#include "ToneEncoder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/EchoCanceller.h"
 #include "engine/audio/JitterBuffer.h"
 #include "engine/audio/OpusCodec.h"
-#include "engine/audio/SyntheticAudioDevice.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -21,16 +21,11 @@ using audio::kFrameSamples;
 
 namespace {
 
-// `count` Opus packets of a 440 Hz tone.
+// `count` Opus packets of a tone.
 std::vector<QByteArray> tonePackets(int count, double dbfs = -12, double hz = 440) {
-    audio::OpusFrameEncoder encoder;
+    nk::test::ToneEncoder tone(hz, dbfs);
     std::vector<QByteArray> packets;
-    double phase = 0;
-    for (int i = 0; i < count; ++i) {
-        std::int16_t frame[kFrameSamples];
-        audio::SyntheticAudioDevice::tone(frame, kFrameSamples, hz, dbfs, &phase);
-        packets.push_back(encoder.encode(frame));
-    }
+    for (int i = 0; i < count; ++i) packets.push_back(tone.nextPacket());
     return packets;
 }
 

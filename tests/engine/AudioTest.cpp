@@ -8,8 +8,7 @@
 #include "RelayProcess.h"
 #include "SoundAnalysis.h"
 #include "TestSupport.h"
-#include "engine/audio/AudioPacket.h"
-#include "engine/audio/OpusCodec.h"
+#include "ToneEncoder.h"
 #include "engine/audio/SyntheticAudioDevice.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/protocol/FrameWriter.h"
@@ -107,17 +106,10 @@ TEST(AudioTest, MutedClosedAndForgedAudioReachesNobody) {
     // The forger: valid Opus of 700 Hz, with its microphone never opened.
     RawPeer forger(relay.port(), relay.launchCode("forger"));
     ASSERT_TRUE(forger.joined());
-    audio::OpusFrameEncoder encoder;
-    double phase = 0;
-    std::uint32_t sequence = 0;
+    ToneEncoder tone(700, -6);
     QTimer forging;
-    QObject::connect(&forging, &QTimer::timeout, [&] {
-        std::int16_t frame[audio::kFrameSamples];
-        audio::SyntheticAudioDevice::tone(frame, audio::kFrameSamples, 700, -6, &phase);
-        const QByteArray body = audio::AudioPacket::encode(sequence, sequence * audio::kFrameSamples, encoder.encode(frame));
-        ++sequence;
-        forger.sendRaw(nk::proto::FrameWriter::media(nk::proto::op::kChannelAudio, body));
-    });
+    QObject::connect(&forging, &QTimer::timeout,
+                     [&] { forger.sendRaw(nk::proto::FrameWriter::media(nk::proto::op::kChannelAudio, tone.nextBody())); });
     forging.start(20);
 
     auto muted = speaker(relay, "muted", 300, {"--mute-after", "2", "--leave-after", "30"});

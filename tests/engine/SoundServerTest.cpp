@@ -5,10 +5,8 @@
 // back through its capture.
 
 #include "TestSupport.h"
+#include "ToneEncoder.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/AudioPacket.h"
-#include "engine/audio/OpusCodec.h"
-#include "engine/audio/SyntheticAudioDevice.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -62,10 +60,10 @@ private:
 };
 
 // A relayed audio body from sender 42.
-QByteArray relayed(std::uint32_t sequence, const QByteArray& packet) {
-    QByteArray body(8, Qt::Uninitialized);
-    qToBigEndian<qint64>(42, body.data());
-    return body + audio::AudioPacket::encode(sequence, sequence * audio::kFrameSamples, packet);
+QByteArray relayed(const QByteArray& body) {
+    QByteArray relayed(8, Qt::Uninitialized);
+    qToBigEndian<qint64>(42, relayed.data());
+    return relayed + body;
 }
 
 }  // namespace
@@ -88,15 +86,9 @@ TEST(SoundServerTest, TheQtBackendPlaysIntoANullSinkAndCapturesItsMonitor) {
     ASSERT_TRUE(nk::test::waitFor([&] { return engine.takeLevels().mic == 0 && ++measures >= 3; }, 10000));
 
     // A tone arrives from a sender, paced as the network paces it.
-    audio::OpusFrameEncoder encoder;
-    double phase = 0;
-    std::uint32_t sequence = 0;
+    nk::test::ToneEncoder tone(440, -6);
     QTimer sender;
-    QObject::connect(&sender, &QTimer::timeout, [&] {
-        std::int16_t frame[audio::kFrameSamples];
-        audio::SyntheticAudioDevice::tone(frame, audio::kFrameSamples, 440, -6, &phase);
-        engine.receive(relayed(sequence++, encoder.encode(frame)));
-    });
+    QObject::connect(&sender, &QTimer::timeout, [&] { engine.receive(relayed(tone.nextBody())); });
     sender.start(20);
     int heard = 0, voice = 0;
     ASSERT_TRUE(nk::test::waitFor([&] {
