@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         audio::AudioPacket packet;
         QString error;
         const bool ok = audio::AudioPacket::parse(body, &packet, &error);
-        if (ok == error.isEmpty()) std::abort();  // a refusal always says why, an accepted body never carries a reason
+        if (ok != error.isEmpty()) std::abort();  // a refusal always says why, an accepted body never carries a reason
         if (!ok) continue;
         if (packet.payload.isEmpty() || packet.payload.size() > audio::AudioPacket::kMaxPayload) std::abort();
         decoder.decode(packet.payload, frame);

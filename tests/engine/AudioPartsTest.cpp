@@ -114,6 +114,26 @@ TEST(JitterBufferTest, ItIsBoundedAndGoesQuietWhenDryUntilItHoldsItsDelayAgain) 
     EXPECT_LE((held + 1) * audio::kFrameMs, audio::JitterBuffer::kMaxDelayMs);
 }
 
+// A peer's sequence numbers are its own: one far ahead of what is held (a
+// sender back after a pause) starts the buffer afresh, one far behind is
+// dropped, and no pop loops over the gap.
+TEST(JitterBufferTest, SequenceNumbersFarApartNeitherMixNorStall) {
+    const std::vector<QByteArray> packets = tonePackets(8);
+    audio::JitterBuffer buffer;
+    std::int16_t frame[kFrameSamples];
+    for (std::uint32_t i = 0; i < 4; ++i) buffer.push(i, packets[i], i * 20);
+    ASSERT_TRUE(buffer.pop(frame));
+    const std::uint32_t far = 0x80000000u;
+    buffer.push(far, packets[4], 100);
+    EXPECT_LE(buffer.bufferedMs(), audio::kFrameMs) << "only the new packet is held";
+    buffer.push(5, packets[5], 120);
+    EXPECT_EQ(buffer.bufferedMs(), audio::kFrameMs) << "far behind the new one: stale";
+    for (std::uint32_t i = 1; i < 4; ++i) buffer.push(far + i, packets[4 + i], 100 + i * 20);
+    int pops = 0;
+    while (buffer.pop(frame)) ASSERT_LT(++pops, 20);
+    EXPECT_GE(pops, 4);
+}
+
 TEST(AudioMixerTest, VoicesAddUpUnderTheLimiterAndVolumeAndMuteAreGains) {
     struct Case {
         const char* what;

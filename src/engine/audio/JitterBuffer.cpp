@@ -10,8 +10,26 @@ void JitterBuffer::push(std::uint32_t sequence, const QByteArray& payload, std::
         ++m_stats.dropped;
         return;
     }
+    // Everything held lies within kWindow frames, so that the order by
+    // sequence (which wraps) stays one order. A packet far ahead of it is a
+    // sender back after a pause, or one that started again: it starts afresh.
+    // One far behind is stale.
+    const std::uint32_t newest = m_packets.empty() ? m_next : m_packets.rbegin()->first;
+    if (!m_packets.empty() || m_playing) {
+        const std::int64_t ahead = std::int32_t(sequence - newest);
+        if (ahead < -kWindow) {
+            ++m_stats.dropped;
+            return;
+        }
+        if (ahead > kWindow) {
+            m_stats.dropped += m_packets.size();
+            clear();
+            m_haveTransit = false;
+        }
+    }
     const std::int64_t transit = arrivalMs - std::int64_t(sequence) * kFrameMs;
-    if (m_haveTransit) m_jitterMs += (std::abs(double(transit - m_lastTransit)) - m_jitterMs) / 16.0;
+    // One wild arrival moves the estimate by a bounded step.
+    if (m_haveTransit) m_jitterMs += (std::min(std::abs(double(transit - m_lastTransit)), 500.0) - m_jitterMs) / 16.0;
     m_haveTransit = true;
     m_lastTransit = transit;
     m_packets.emplace(sequence, payload);
@@ -30,7 +48,7 @@ int JitterBuffer::targetDelayMs() const {
 int JitterBuffer::bufferedMs() const {
     if (m_packets.empty()) return 0;
     const std::uint32_t first = m_playing ? m_next : m_packets.begin()->first;
-    return int(std::int32_t(m_packets.rbegin()->first - first) + 1) * kFrameMs;
+    return int(std::clamp<std::int64_t>(std::int64_t(std::int32_t(m_packets.rbegin()->first - first)) + 1, 0, kWindow + 1)) * kFrameMs;
 }
 
 bool JitterBuffer::pop(std::int16_t* out) {
@@ -41,12 +59,12 @@ bool JitterBuffer::pop(std::int16_t* out) {
         m_missing = 0;
     }
     // Far behind (a burst after a stall): skip to the target delay.
-    while (bufferedMs() > targetDelayMs() + 3 * kFrameMs && !m_packets.empty()) {
-        if (m_packets.begin()->first == m_next) {
+    if (bufferedMs() > targetDelayMs() + 3 * kFrameMs) {
+        m_next = m_packets.rbegin()->first - std::uint32_t(targetDelayMs() / kFrameMs) + 1;
+        while (!m_packets.empty() && before(m_packets.begin()->first, m_next)) {
             m_packets.erase(m_packets.begin());
             ++m_stats.dropped;
         }
-        ++m_next;
     }
     if (const auto it = m_packets.find(m_next); it != m_packets.end()) {
         m_decoder.decode(it->second, out);

@@ -6,7 +6,9 @@
 // the next packet's forward error correction, or concealment. A buffer that
 // runs dry for longer than kMaxConcealedFrames goes quiet and fills up again;
 // one that holds far more than its target skips ahead; it never holds more
-// than kMaxPackets. Late and repeated packets are dropped.
+// than kMaxPackets, all within kWindow frames of each other. Late and
+// repeated packets are dropped; a sender's sequence far ahead of what is
+// held starts the buffer afresh.
 //
 // Not thread-safe; the mixer's thread owns it.
 
@@ -24,6 +26,8 @@ public:
     static constexpr int kMaxDelayMs = 120;
     static constexpr int kMaxConcealedFrames = 3;
     static constexpr int kMaxPackets = 50;
+    // How far apart, in frames, the packets held may lie.
+    static constexpr int kWindow = 4 * kMaxPackets;
 
     struct Stats {
         std::uint64_t decoded = 0;
