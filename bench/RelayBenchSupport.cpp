@@ -4,6 +4,8 @@
 #include "MeetingConfig.h"
 #include "engine/protocol/FrameWriter.h"
 
+#include <QFile>
+
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -89,6 +91,16 @@ QJsonObject nextMessage(Peer& peer) {
 }
 
 }  // namespace
+
+double Relay::cpuSeconds() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    // Fields 14 and 15 (utime, stime) follow the command name in brackets.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
 
 std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name) {
     auto peer = std::make_unique<Peer>();

@@ -24,6 +24,8 @@ public:
     ~Relay();
     quint16 port() const { return m_port; }
     QString token(const QString& name) const;
+    // The service's CPU time so far (user and system), in seconds.
+    double cpuSeconds() const;
 
 private:
     QTemporaryDir m_dir;

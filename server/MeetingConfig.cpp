@@ -150,6 +150,7 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
         meeting.maxSnapshotBytes = v[QLatin1String("maxSnapshotBytes")].toInteger(meeting.maxSnapshotBytes);
         meeting.telephoneService = v[QLatin1String("telephoneService")].toBool(meeting.telephoneService);
         meeting.reconnectWindowMs = v[QLatin1String("reconnectWindowMs")].toInteger(meeting.reconnectWindowMs);
+        meeting.audioCodec = v[QLatin1String("audioCodec")].toString(meeting.audioCodec);
         const QJsonObject outcomes = v[QLatin1String("phoneOutcomes")].toObject();
         for (auto it = outcomes.begin(); it != outcomes.end(); ++it) {
             if (!MeetingSettings::isPhoneOutcome(it.value().toString())) {

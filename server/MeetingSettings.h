@@ -45,6 +45,8 @@ struct MeetingSettings {
     // (id, roles, hands, status) for its return; 0 lets it leave at once.
     qint64 reconnectWindowMs = 60000;
     QMap<QString, QString> phoneOutcomes{};
+    // The sound codec its participants' engines must speak, as hellos name it.
+    QString audioCodec = QStringLiteral("opus/48000/1");
     // The participants a launch link may name: user id (decimal digits) to
     // the name the launch-parameter service answers.
     QMap<QString, QString> participants{};

@@ -1,5 +1,7 @@
 #include "PeerConnection.h"
 
+#include "platform/Log.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -37,6 +39,18 @@ void PeerConnection::send(const QByteArray& frame) {
         return;
     }
     m_socket->write(frame);
+}
+
+void PeerConnection::sendMedia(const QByteArray& frame, bool audio) {
+    if (m_closed || frame.isEmpty()) return;
+    if (!audio && m_socket->bytesToWrite() > kMediaBacklogBytes) {
+        if (m_mediaDropped++ % 1000 == 0)
+            nk::log::write(QStringLiteral("[meetingd] connection %1 reads slowly: %2 video frames dropped, its sound goes on")
+                               .arg(m_serial)
+                               .arg(m_mediaDropped));
+        return;
+    }
+    send(frame);
 }
 
 void PeerConnection::closeAfterSending(const QString& reason) {

@@ -38,6 +38,10 @@ public:
     std::function<void(PeerConnection*, const QString&)> onClosed;
 
     void send(const QByteArray& frame);
+    // A media frame: past kMediaBacklogBytes queued, pictures are dropped and
+    // sound still goes, until the peer is dropped as too slow.
+    void sendMedia(const QByteArray& frame, bool audio);
+    static constexpr qint64 kMediaBacklogBytes = 32LL * 1024 * 1024;
     // Sends what is queued, then closes; `reason` goes to onClosed.
     void closeAfterSending(const QString& reason);
     void abort(const QString& reason);
@@ -56,6 +60,8 @@ public:
     QString name;
     Standing standing = Standing::Attendee;
     Meeting* meeting = nullptr;
+    // The sound codec its hello named; empty when it named none.
+    QString audioCodec;
 
 private:
     void readFrames();
@@ -73,6 +79,7 @@ private:
     bool m_readBufferBounded = true;
     bool m_closed = false;
     bool m_lingering = false;
+    qint64 m_mediaDropped = 0;
 };
 
 }  // namespace nk::relay

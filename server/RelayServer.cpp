@@ -32,7 +32,11 @@ QJsonObject refusal(const QJsonObject& request, const QString& reason, bool fata
 }  // namespace
 
 RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
-    : QObject(parent), m_clock(std::move(clock)), m_config(std::move(config)), m_tokens(m_config.secret) {
+    : QObject(parent),
+      m_clock(std::move(clock)),
+      m_config(std::move(config)),
+      m_tokens(m_config.secret),
+      m_audio([this] { return m_clock(); }, log) {
     if (!m_clock) {
         auto timer = std::make_shared<QElapsedTimer>();
         timer->start();
@@ -153,6 +157,7 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     connection->name = name;
     connection->standing = *standing;
     connection->meeting = it->second.get();
+    connection->audioCodec = request.value(QLatin1String("audioCodec")).toString();
     m_byUser.insert(connection->userId, connection);
     log(QStringLiteral("connection %1 (%2) is user %3 in %4").arg(connection->serial()).arg(connection->peer()).arg(connection->userId).arg(meetingId));
 
@@ -184,7 +189,15 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     }
     Outbox out;
     const bool returning = name == QLatin1String(op::kJoin) && meeting.isHeld(connection->userId);
-    if (name == QLatin1String(op::kJoin)) {
+    if (name == QLatin1String(op::kJoin) && AudioChannel::joinResult(connection->audioCodec, meeting.settings().audioCodec) != 0) {
+        log(QStringLiteral("join of user %1 refused: its engine speaks %2, the meeting %3")
+                .arg(connection->userId)
+                .arg(nk::log::field(connection->audioCodec, 64), meeting.settings().audioCodec));
+        out = {{Audience::only(connection->userId),
+                QJsonObject{{QStringLiteral("op"), QLatin1String(op::kJoined)},
+                            {QStringLiteral("result"), AudioChannel::joinResult(connection->audioCodec, meeting.settings().audioCodec)},
+                            {QStringLiteral("you"), connection->userId}}}};
+    } else if (name == QLatin1String(op::kJoin)) {
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
                            qint32(request.value(QLatin1String("userType")).toInt()), connection->standing);
     } else if (name == QLatin1String(op::kLeave)) {
@@ -233,6 +246,11 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
     QList<qint64> to;
     if (frame.channel == op::kChannelVideo) {
         to = meeting.media().videoViewers(sender);
+    } else if (frame.channel == op::kChannelAudio) {
+        if (!m_audio.pass(*meeting.find(sender), frame.media)) return;
+        meeting.forEachParticipant([&](qint64 id) {
+            if (id != sender) to << id;
+        });
     } else if (frame.channel == op::kChannelDesktop) {
         // Only the live share reaches the others.
         if (meeting.media().sharer() != sender) return;
@@ -248,8 +266,9 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
     body.append(frame.media);
     const QByteArray out = nk::proto::FrameWriter::media(frame.channel, body);
     if (out.isEmpty()) return;
+    const bool audio = frame.channel == op::kChannelAudio;
     for (qint64 id : to)
-        if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->send(out);
+        if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->sendMedia(out, audio);
 }
 
 void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, const QJsonObject* request) {
@@ -331,6 +350,7 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     m_connections.remove(connection);
     if (connection->userId == 0) return;
     m_byUser.remove(connection->userId);
+    m_audio.forget(connection->userId);
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     deliver(meeting, meeting.drop(connection->userId));

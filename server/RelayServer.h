@@ -13,6 +13,7 @@
 // Lives on the thread that runs its event loop (the main thread of
 // netkorvel-meetingd); no locking.
 
+#include "AudioChannel.h"
 #include "HostLogins.h"
 #include "LaunchTokens.h"
 #include "Meeting.h"
@@ -58,6 +59,8 @@ public:
     // Closes the connections past a time limit; the relay's timer calls it twice a second.
     void enforceTimeLimits();
     int connectionCount() const { return int(m_connections.size()); }
+    // Test hook: every n-th audio frame of each sender is lost on the way.
+    void setAudioDropEvery(int n) { m_audio.setDropEvery(n); }
 
 private:
     void accept();
@@ -87,6 +90,7 @@ private:
     QHash<PeerConnection*, qint64> m_connections;
     qint64 m_nextSerial = 1;
     qint64 m_nextUserId = 10001;
+    AudioChannel m_audio;
     std::shared_ptr<HostLogins> m_hostLogins;
     struct Held {
         QList<QByteArray> frames;

@@ -133,8 +133,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption windowOption(QStringLiteral("reconnect-window-ms"),
                                           QStringLiteral("How long every meeting keeps a lost participant's place."),
                                           QStringLiteral("milliseconds"));
+    const QCommandLineOption dropAudioOption(QStringLiteral("drop-audio-every"),
+                                             QStringLiteral("Test hook: lose every n-th audio frame of each sender on the way."),
+                                             QStringLiteral("n"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
-                       clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption});
+                       clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption,
+                       dropAudioOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
                                                                         "with --launch-link: the participant's user id."));
@@ -251,6 +255,12 @@ int main(int argc, char** argv) {
     const quint16 configuredPort = config->port;
     const nk::relay::MeetingConfig settings = *config;
     nk::relay::RelayServer server(std::move(*config));
+    if (parser.isSet(dropAudioOption)) {
+        bool ok = false;
+        const int every = parser.value(dropAudioOption).toInt(&ok);
+        if (!ok || every < 0) return fail(QStringLiteral("bad --drop-audio-every %1").arg(parser.value(dropAudioOption)));
+        server.setAudioDropEvery(every);
+    }
     if (!server.listen(listen, configuredPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(configuredPort).arg(error));
 

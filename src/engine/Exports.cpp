@@ -53,7 +53,9 @@ void set_log_level(int32_t level) { nk::engine::EngineLog::setLevel(level); }
 
 void set_qa_history_off(int32_t off) { g_qaHistoryOff = off != 0; }
 
-void clear_audio_playbuffer() {}
+void clear_audio_playbuffer() {
+    if (g_routine) g_routine->clearAudioPlayBuffer();
+}
 
 void set_allow_lod_with_mic() { g_lodWithMic = true; }
 

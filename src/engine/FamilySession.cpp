@@ -19,16 +19,8 @@ using nk::proto::PageFormat;
 
 namespace {
 
-constexpr int kLevelPeriodMs = 1000;
-
-// No audio is captured or played here: a stepped wave on the meters' scale
-// (0..100) stands in for speech, shifted per participant so that the meters
-// do not all move together.
-uint16_t speechLevel(uint32_t step, int64_t who) {
-    static constexpr uint16_t kWave[] = {10, 35, 60, 85, 100, 75, 50, 25};
-    constexpr uint64_t kSteps = sizeof kWave / sizeof kWave[0];
-    return kWave[(uint64_t(step) + uint64_t(who)) % kSteps];
-}
+// The meters move four times a second.
+constexpr int kLevelPeriodMs = 250;
 constexpr int kPlayingPeriodMs = 500;
 constexpr int kDocumentPages = 3;
 constexpr QSize kGeneratedPageSize(800, 600);
@@ -187,7 +179,14 @@ QByteArray yuyvFromBgr(const std::string& bgr, int width, int height) {
 }  // namespace
 
 FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const RoomSession& room, Post post)
-    : m_sinks(sinks), m_link(link), m_room(room), m_post(std::move(post)), m_videoInput(link) {}
+    : m_sinks(sinks),
+      m_link(link),
+      m_room(room),
+      m_post(std::move(post)),
+      m_videoInput(link),
+      m_audio(audio::AudioDeviceOptions::fromEnvironment(), [&link](const QByteArray& body) {
+          link.send(nk::proto::FrameWriter::media(op::kChannelAudio, body));
+      }) {}
 
 FamilySession::~FamilySession() { m_videoInput.arm(false); }
 
@@ -215,6 +214,9 @@ void FamilySession::reset(bool notify) {
     }
     m_videoInput.arm(false);
     m_micOpen = m_micMute = m_speakerOpen = m_speakerMute = false;
+    updateAudio();
+    m_audio.stopStream();
+    m_audio.clearPlayBuffer();
     m_cameraOpen = false;
     m_sharing = false;
     m_levelClock.invalidate();
@@ -240,9 +242,19 @@ void FamilySession::rejoined() {
 
 // ---- Audio -----------------------------------------------------------------
 
+void FamilySession::updateAudio() {
+    const bool meeting = inMeeting();
+    m_audio.setMicrophone(meeting && m_micOpen, !m_micMute);
+    m_audio.setSpeaker(meeting && m_speakerOpen);
+    m_audio.setSpeakerMute(m_speakerMute);
+}
+
 bool FamilySession::openMic(bool open) {
     if (!inMeeting()) return false;
+    // Without an input device there is no microphone to open (the join said so).
+    if (open && !m_audio.inputAvailable()) return false;
     m_micOpen = open;
+    updateAudio();
     send(op::kUserAudio, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), open}});
     m_post([this, open] {
         if (!m_sinks.audio) return;
@@ -254,7 +266,9 @@ bool FamilySession::openMic(bool open) {
 
 bool FamilySession::openSpeaker(bool open) {
     if (!inMeeting()) return false;
+    if (open && !m_audio.outputAvailable()) return false;
     m_speakerOpen = open;
+    updateAudio();
     m_post([this, open] {
         if (!m_sinks.audio) return;
         if (open) m_sinks.audio->OnAudioSpeakerOpened();
@@ -266,17 +280,20 @@ bool FamilySession::openSpeaker(bool open) {
 bool FamilySession::muteMic(bool mute) {
     if (!inMeeting()) return false;
     m_micMute = mute;
+    updateAudio();
     return send(op::kAudioMute, {{QStringLiteral("mute"), mute}});
 }
 
 bool FamilySession::muteSpeaker(bool mute) {
     if (!inMeeting()) return false;
     m_speakerMute = mute;
+    updateAudio();
     return true;
 }
 
 bool FamilySession::setMicVolume(uint16_t volume) {
     m_micVolume = volume;
+    m_audio.setMicVolume(volume);
     m_post([this, volume] {
         if (m_sinks.audio) m_sinks.audio->OnAudioMicVolume(volume);
     });
@@ -285,17 +302,23 @@ bool FamilySession::setMicVolume(uint16_t volume) {
 
 bool FamilySession::setSpeakerVolume(uint16_t volume) {
     m_speakerVolume = volume;
+    m_audio.setSpeakerVolume(volume);
     m_post([this, volume] {
         if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerVolume(volume);
     });
     return true;
 }
 
-bool FamilySession::streamPlay(bool play) {
+bool FamilySession::streamPlay(const std::string& stream) {
+    if (!inMeeting() || stream.empty()) return false;
+    // The status follows from the audio thread: playing once sound is decoded, stopped at its end or when it cannot be read.
+    m_audio.playStream(QString::fromStdString(stream));
+    return true;
+}
+
+bool FamilySession::streamStop() {
     if (!inMeeting()) return false;
-    m_post([this, play] {
-        if (m_sinks.audio) m_sinks.audio->OnAudioStreamPlayStatus(play ? AUDIO_STREAM_PLAYING : AUDIO_STREAM_STOPPED);
-    });
+    m_audio.stopStream();
     return true;
 }
 
@@ -392,6 +415,7 @@ void FamilySession::onStatusChange(const UserInfo& user, uint32_t before) {
     const bool micIs = user.status & LQ_STATUS_AUDIO_OPEN;
     if (mine && micWas != micIs && micIs != m_micOpen) {
         m_micOpen = micIs;
+        updateAudio();
         if (m_sinks.audio) {
             if (micIs) m_sinks.audio->OnAudioMicOpened();
             else m_sinks.audio->OnAudioMicClosed();
@@ -807,15 +831,19 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
     return false;
 }
 
-void FamilySession::reportLevels(uint32_t step) {
-    // A muted microphone is silent; a participant's level follows the status
-    // bits the relay reported for its microphone.
-    if (m_micOpen && m_sinks.audio) m_sinks.audio->OnAudioMicLevel(m_micMute ? 0 : speechLevel(step, me()));
-    if (m_speakerOpen && m_sinks.audio) m_sinks.audio->OnAudioSpeakerLevel(m_speakerMute ? 0 : speechLevel(step, 0));
+void FamilySession::reportLevels() {
+    // Levels of what was captured and played since the last report; a muted
+    // microphone or speaker reads 0, and so does a participant whose
+    // microphone the relay reports muted.
+    const audio::AudioEngine::Levels levels = m_audio.takeLevels();
+    if (m_micOpen && m_sinks.audio) m_sinks.audio->OnAudioMicLevel(m_micMute ? 0 : levels.mic);
+    if (m_speakerOpen && m_sinks.audio) m_sinks.audio->OnAudioSpeakerLevel(m_speakerMute ? 0 : levels.speaker);
     std::vector<std::pair<int64_t, uint16_t>> speakers;
     m_room.participants().forEach([&](const UserInfo& user) {
         if (user.userID == me() || !user.IsAudioOpen()) return;
-        speakers.emplace_back(user.userID, user.IsAudioMute() ? 0 : speechLevel(step, user.userID));
+        const auto voice = levels.voices.find(user.userID);
+        const uint16_t level = voice == levels.voices.end() || user.IsAudioMute() ? 0 : voice->second;
+        speakers.emplace_back(user.userID, level);
     });
     for (const auto& [id, level] : speakers)
         if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerLevel(level, id);
@@ -825,8 +853,10 @@ void FamilySession::tick() {
     if (!inMeeting()) return;
     if (!m_levelClock.isValid() || m_levelClock.elapsed() >= kLevelPeriodMs) {
         m_levelClock.start();
-        reportLevels(m_levelStep++);
+        reportLevels();
     }
+    for (int status : m_audio.takeStreamStatuses())
+        if (m_sinks.audio) m_sinks.audio->OnAudioStreamPlayStatus(AudioStreamStatus(status));
     for (auto& [id, p] : m_items) {
         if (!p.running || !p.clock.isValid()) continue;
         const qint64 slot = p.clock.elapsed() / kPlayingPeriodMs;

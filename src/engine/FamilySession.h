@@ -5,6 +5,10 @@
 // (pulling captured frames at the client's rate), documents with their pages
 // and annotations, and live-on-demand items with their play progress.
 //
+// My sound runs on the audio engine's thread (audio/AudioEngine.h); this
+// object tells it what the meeting allows (a microphone open and not muted,
+// a speaker open) and reports its levels.
+//
 // Heartbeat-thread object, like RoomSession: onMessage(), onMedia() and tick()
 // run inside VlHeartBeat and are the only places that call sinks; the
 // IRoutine operations below run on the caller's thread and only send or post.
@@ -12,6 +16,7 @@
 #include "EventSinks.h"
 #include "RelayLink.h"
 #include "VideoInput.h"
+#include "audio/AudioEngine.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -69,7 +74,15 @@ public:
     bool setMicVolume(uint16_t volume);
     uint16_t speakerVolume() const { return m_speakerVolume; }
     bool setSpeakerVolume(uint16_t volume);
-    bool streamPlay(bool play);
+    bool streamPlay(const std::string& stream);
+    bool streamStop();
+    bool micAvailable() const { return m_audio.inputAvailable(); }
+    bool speakerAvailable() const { return m_audio.outputAvailable(); }
+    // clear_audio_playbuffer: every sender's buffered sound goes.
+    void clearPlayBuffer() { m_audio.clearPlayBuffer(); }
+    // Relayed audio bodies, from the relay link's I/O thread.
+    void receiveAudio(const QByteArray& body) { m_audio.receive(body); }
+    const audio::AudioEngine& audioEngine() const { return m_audio; }
 
     // Video.
     bool openCamera(bool open);
@@ -111,7 +124,9 @@ private:
     void startCapture();
     void stopCapture();
     void pullDesktop();
-    void reportLevels(uint32_t step);
+    void reportLevels();
+    // The audio engine follows the microphone and speaker states.
+    void updateAudio();
     void onDocOpen(const QJsonObject& m);
     void onAnnoAdd(const QJsonObject& m);
     void onAnnoRemove(const QJsonObject& m);
@@ -136,6 +151,7 @@ private:
     const RoomSession& m_room;
     Post m_post;
     VideoInput m_videoInput;
+    audio::AudioEngine m_audio;
 
     bool m_micOpen = false;
     bool m_micMute = false;
@@ -145,7 +161,6 @@ private:
     uint16_t m_speakerVolume = 32768;
     bool m_cameraOpen = false;
     QElapsedTimer m_levelClock;
-    uint32_t m_levelStep = 0;
 
     bool m_sharing = false;
     int32_t m_shareFps = 5;

@@ -1,7 +1,8 @@
 #pragma once
 // A queue of frames with a byte budget. Past the budget the oldest media
 // frames are dropped, never a control message or a connection event, so a
-// slow consumer of video loses pictures, not the meeting. Drops are counted
+// slow consumer of video loses pictures, not the meeting. Pictures go before
+// sound: audio frames are dropped only when no other media frame is left. Drops are counted
 // and reported at most once per second (the report carries the number since
 // the last one).
 //
@@ -25,6 +26,11 @@ struct WireFrameMeasure {
     static qsizetype bytes(const QByteArray& frame) { return frame.size(); }
     static bool isMedia(const QByteArray& frame) {
         return frame.size() > 5 && std::uint8_t(frame[5]) == std::uint8_t(nk::proto::FrameKind::Media);
+    }
+    // Its channel is the seventh and eighth bytes.
+    static bool isAudio(const QByteArray& frame) {
+        return isMedia(frame) && frame.size() > 7 &&
+               ((std::uint16_t(std::uint8_t(frame[6])) << 8) | std::uint8_t(frame[7])) == nk::proto::kAudioChannel;
     }
 };
 
@@ -70,15 +76,17 @@ private:
     }
 
     void trim() {
-        for (auto it = m_entries.begin(); it != m_entries.end() && m_bytes > m_budget;) {
-            if (!Measure::isMedia(*it)) {
-                ++it;
-                continue;
+        for (const bool audioToo : {false, true}) {
+            for (auto it = m_entries.begin(); it != m_entries.end() && m_bytes > m_budget;) {
+                if (!Measure::isMedia(*it) || (!audioToo && Measure::isAudio(*it))) {
+                    ++it;
+                    continue;
+                }
+                m_bytes -= Measure::bytes(*it);
+                it = m_entries.erase(it);
+                ++m_dropped;
+                ++m_unreported;
             }
-            m_bytes -= Measure::bytes(*it);
-            it = m_entries.erase(it);
-            ++m_dropped;
-            ++m_unreported;
         }
         const std::int64_t now = m_clock();
         if (m_unreported == 0 || (m_reportedAt >= 0 && now - m_reportedAt < 1000)) return;

@@ -50,6 +50,11 @@ RelayLink::~RelayLink() {
         if (fd >= 0) ::close(fd);
 }
 
+void RelayLink::setMediaTap(std::uint16_t channel, std::function<void(const QByteArray& body)> tap) {
+    m_tapChannel = channel;
+    m_tap = std::move(tap);
+}
+
 void RelayLink::start(const QString& host, quint16 port) {
     stop();
     m_stopping = false;
@@ -244,7 +249,8 @@ void RelayLink::serve(int fd) {
                 const bool keepAlivePong = frame.kind == nk::proto::FrameKind::Control &&
                                            frame.control.value(QLatin1String("op")).toString() == QLatin1String(nk::proto::op::kPong) &&
                                            frame.control.value(QLatin1String("seq")).toInteger() < 0;
-                if (!keepAlivePong) push({Inbound::Kind::Frame, std::move(frame), {}});
+                if (m_tap && frame.kind == nk::proto::FrameKind::Media && frame.channel == m_tapChannel) m_tap(frame.media);
+                else if (!keepAlivePong) push({Inbound::Kind::Frame, std::move(frame), {}});
                 frame = {};
             }
         }

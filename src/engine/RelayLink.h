@@ -20,6 +20,7 @@
 #include <QString>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -39,12 +40,19 @@ public:
         static bool isMedia(const Inbound& in) {
             return in.kind == Inbound::Kind::Frame && in.frame.kind == nk::proto::FrameKind::Media;
         }
+        static bool isAudio(const Inbound& in) { return isMedia(in) && in.frame.channel == nk::proto::kAudioChannel; }
     };
 
     RelayLink();
     ~RelayLink();
     RelayLink(const RelayLink&) = delete;
     RelayLink& operator=(const RelayLink&) = delete;
+
+    // Media frames of `channel` go to `tap` on the I/O thread as they are
+    // read, without waiting for the heartbeat (the sound, which has a clock
+    // of its own). Set before the first start(); the tap must be safe to call
+    // from the I/O thread and outlive every start().
+    void setMediaTap(std::uint16_t channel, std::function<void(const QByteArray& body)> tap);
 
     void start(const QString& host, quint16 port);
     void stop();
@@ -72,6 +80,8 @@ private:
     void push(Inbound inbound);
     void wake();
 
+    std::uint16_t m_tapChannel = 0;
+    std::function<void(const QByteArray&)> m_tap;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     std::atomic<uint64_t> m_bytesSent{0};

@@ -189,7 +189,8 @@ void RoomSession::connected() {
                       {QStringLiteral("name"), m_code.name},
                       {QStringLiteral("token"), m_code.token},
                       {QStringLiteral("appVersion"), QString::fromStdString(version)},
-                      {QStringLiteral("appPlatform"), QString::fromStdString(platform)}};
+                      {QStringLiteral("appPlatform"), QString::fromStdString(platform)},
+                      {QStringLiteral("audioCodec"), QLatin1String(op::kAudioCodec)}};
     // Back after a lost link: the secret of my held place.
     if (resuming() && !m_resumeSecret.isEmpty()) hello.insert(QStringLiteral("resume"), m_resumeSecret);
     m_link.send(nk::proto::FrameWriter::control(hello));
@@ -373,8 +374,8 @@ void RoomSession::onJoined(const QJsonObject& m) {
     // read as a recording the host stopped.
     if (const int record = int(integer(m, "record")); record != STATE::INITIAL && m_sinks.room)
         m_sinks.room->OnRoomRecord(stateOf(record));
-    if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(1);
-    if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(1);
+    if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(m_families && !m_families->micAvailable() ? 0 : 1);
+    if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(m_families && !m_families->speakerAvailable() ? 0 : 1);
     if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);
     if (m_sinks.room) m_sinks.room->OnRoomPhoneServiceStatus(flag(m, "phoneService"));
     if (m_families && inMeeting()) {

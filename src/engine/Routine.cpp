@@ -24,6 +24,7 @@ Routine::Routine()
       m_board(m_sinks, m_link, m_session),
       m_backlog([](std::uint64_t n) { RelayLink::reportDropped(n, "waiting for the heartbeat"); }) {
     m_session.setFamilies(&m_families, &m_board);
+    m_link.setMediaTap(op::kChannelAudio, [this](const QByteArray& body) { m_families.receiveAudio(body); });
 }
 
 Routine::~Routine() {

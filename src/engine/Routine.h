@@ -124,10 +124,14 @@ public:
     bool AudioSetMicVolume(uint16_t volume) override { return m_families.setMicVolume(volume); }
     uint16_t AudioGetSpeakerVolume() override { return m_families.speakerVolume(); }
     bool AudioSetSpeakerVolume(uint16_t volume) override { return m_families.setSpeakerVolume(volume); }
-    bool AudioStreamPlay(const std::string&, const std::string&, bool, const std::string&) override {
-        return m_families.streamPlay(true);
+    // The stream is a local file or a URL; its type, the notice to the others
+    // and the caching path are not used (the decoder finds the format, and
+    // only my speaker plays it).
+    bool AudioStreamPlay(const std::string& stream, const std::string&, bool, const std::string&) override {
+        return m_families.streamPlay(stream);
     }
-    bool AudioStreamStop() override { return m_families.streamPlay(false); }
+    bool AudioStreamStop() override { return m_families.streamStop(); }
+    void clearAudioPlayBuffer() { m_families.clearPlayBuffer(); }
 
     // Live-on-demand media.
     bool LodStart(const std::string& strID, uint32_t dwTime, int32_t nPlayTimes) override;

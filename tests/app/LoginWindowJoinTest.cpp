@@ -8,6 +8,7 @@
 #include "BotProcess.h"
 #include "ClientStartUp.h"
 #include "RelayProcess.h"
+#include "SoundAnalysis.h"
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
 #include "app/QNBaseLoginEvent.h"
@@ -27,46 +28,68 @@
 #include "ui/QNBaseTextField.h"
 #include "ui/QNEventWindow.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(LoginWindowJoin, TypedNicknameAndPasswordReachTheMeetingWindow) {
-    EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
-    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-    nk::HttpClient::shared().resetForTests();
-    QStringList alerts;
-    QNBaseLoginEvent::setAlertPresenter(
-        [&](QWidget*, const QString&, const QString& text, const QStringList&) { alerts << text; });
+namespace {
 
-    nk::test::RelayProcess service;
-    ASSERT_TRUE(service.started()) << service.log().toStdString();
-    auto& defaults = nk::UserDefaults::standard();
-    defaults.setString(nk::HttpClient::kExtraCAFileKey, service.caFile());
-    defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
-    defaults.setString(nk::centerkeys::kServerPort, QString::number(service.httpsPort()));
-    // The real event dispatch turns the connect result into the join.
-    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
-    nk::test::BotProcess bot({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("bot"))});
-    ASSERT_NE(bot.joinedUserId(), 0);
-
-    {
-        ClientStartUp client;
+class LoginWindowJoin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineLibrary::install(EngineLibrary::linked());
+        QNMeetingManager::resetForTests();
+        QNMeetingCenter::resetForTests();
+        nk::UserDefaults::standard().resetForTests();
+        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+        nk::HttpClient::shared().resetForTests();
+        QNBaseLoginEvent::setAlertPresenter(
+            [this](QWidget*, const QString&, const QString& text, const QStringList&) { alerts << text; });
+        ASSERT_TRUE(service.started()) << service.log().toStdString();
+        auto& defaults = nk::UserDefaults::standard();
+        defaults.setString(nk::HttpClient::kExtraCAFileKey, service.caFile());
+        defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
+        defaults.setString(nk::centerkeys::kServerPort, QString::number(service.httpsPort()));
+        // The real event dispatch turns the connect result into the join.
+        MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
+    }
+    void TearDown() override {
+        MeetingDispatchCalls::install(nullptr);
+        QNBaseLoginEvent::setAlertPresenter(nullptr);
+        QNMeetingManager::resetForTests();
+        QNMeetingCenter::resetForTests();
+        nk::HttpClient::shared().resetForTests();
+    }
+    // Starts the client, types the name and password into the login form and
+    // presses the join button; true once the meeting window shows.
+    void joinThroughTheLoginWindow(ClientStartUp& client) {
         ASSERT_TRUE(client.start());
-        QNAppDelegate& delegate = client.delegate;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(client.loginWindow));
-        QNMeetingLoginView* form = delegate.loginWindowController()->loginBaseView()->loginView();
+        QNMeetingLoginView* form = client.delegate.loginWindowController()->loginBaseView()->loginView();
         QTest::keyClicks(form->userName(), QStringLiteral("lin"));
         form->userName()->setText(QStringLiteral("林一"));
         QTest::keyClicks(form->userPassword(), QStringLiteral("12x3456"));
         EXPECT_EQ(form->userPassword()->text(), QStringLiteral("123456"));
         form->loginButton()->callInvokeAction(nullptr);
-
         ASSERT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000))
             << alerts.join(" | ").toStdString() << "\n"
             << client.log.lines().join("\n").toStdString();
+    }
+
+    QStringList alerts;
+    nk::test::RelayProcess service;
+};
+
+}  // namespace
+
+TEST_F(LoginWindowJoin, TypedNicknameAndPasswordReachTheMeetingWindow) {
+    nk::test::BotProcess bot({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("bot"))});
+    ASSERT_NE(bot.joinedUserId(), 0);
+    {
+        ClientStartUp client;
+        QNAppDelegate& delegate = client.delegate;
+        joinThroughTheLoginWindow(client);
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(alerts.isEmpty());
         EXPECT_TRUE(!client.loginWindow || !client.loginWindow->isVisible());
         // The closed login window left the registry; a new request builds a new one.
@@ -79,9 +102,38 @@ TEST(LoginWindowJoin, TypedNicknameAndPasswordReachTheMeetingWindow) {
         EXPECT_FALSE(delegate.applicationShouldTerminateAfterLastWindowClosed());
         QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);
     }
-    MeetingDispatchCalls::install(nullptr);
-    QNBaseLoginEvent::setAlertPresenter(nullptr);
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
-    nk::HttpClient::shared().resetForTests();
+}
+
+// The client on the synthetic backend, joined through the login window:
+// its speaker (opened by the event dispatch) records a bot's 440 Hz, and
+// its microphone's 660 Hz reaches a recording bot.
+TEST_F(LoginWindowJoin, TheClientHearsABotAndIsHeard) {
+    QTemporaryDir dir;
+    const QString mine = dir.filePath(QStringLiteral("client.wav"));
+    qputenv("NETKORVEL_AUDIO_RECORD", mine.toLocal8Bit());
+    qputenv("NETKORVEL_AUDIO_TONE", "660");
+    nk::test::BotProcess speaker({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("speaker")), QStringLiteral("--tone"),
+                                  QStringLiteral("440"), QStringLiteral("--leave-after"), QStringLiteral("30")});
+    ASSERT_NE(speaker.joinedUserId(), 0);
+    {
+        ClientStartUp client;
+        joinThroughTheLoginWindow(client);
+        qunsetenv("NETKORVEL_AUDIO_RECORD");
+        qunsetenv("NETKORVEL_AUDIO_TONE");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(QNMeetingManager::sharedInstance()->activateMicrophone());
+        const QString heardPath = dir.filePath(QStringLiteral("bot.wav"));
+        nk::test::BotProcess listener({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("listener")),
+                                       QStringLiteral("--record-audio"), heardPath, QStringLiteral("--leave-after"), QStringLiteral("3")});
+        ASSERT_TRUE(listener.waitForExit(25000));
+        QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);
+        const nk::test::Recording heard = nk::test::Recording::read(heardPath);
+        // The bot hears both: the client at 660 Hz and the speaker at 440 Hz.
+        const nk::test::Spectrum spectrum(heard.samples, heard.sampleRate, 48000);
+        EXPECT_GT(spectrum.relativeDb(660), -10) << heard.seconds();
+        EXPECT_GT(spectrum.relativeDb(440), -10) << heard.seconds();
+    }
+    ASSERT_TRUE(nk::test::waitFor([&] { return nk::test::Recording::read(mine).seconds() >= 2; }, 10000));
+    const nk::test::Recording client = nk::test::Recording::read(mine);
+    EXPECT_NEAR(nk::test::Spectrum(client.samples, client.sampleRate, 48000).dominantHz(), 440, 2);
 }

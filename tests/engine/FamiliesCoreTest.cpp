@@ -151,13 +151,17 @@ TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
     ASSERT_TRUE(bob->waitFor("OnAudioMicClosed")) << bob->lines().join('\n').toStdString();
 }
 
-TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheMicrophone) {
+TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheSound) {
     IRoutine* engine = alice.routine();
     const auto host = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     const qint64 bobId =
         EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
+    // Bob's microphone, opened by me, hears silence; Carol speaks, then mutes herself.
     ASSERT_TRUE(engine->RoomOpenUserAudio(bobId));
+    BotProcess carol({"--launch-code", relay.launchCode("carol"), "--tone", "440", "--mute-after", "3", "--leave-after", "30"});
+    const qint64 carolId = carol.joinedUserId();
+    ASSERT_NE(carolId, 0) << carol.lines().join('\n').toStdString();
     ASSERT_TRUE(engine->AudioOpenMic());
     ASSERT_TRUE(engine->AudioOpenSpeaker());
     auto levels = [&](const QJsonObject& subset, int from) {
@@ -170,15 +174,20 @@ TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheMicrophone) {
         }
         return out;
     };
-    // A few periods of each: every level on 0..100, and the wave moves.
-    ASSERT_TRUE(waitFor([&] { return levels({{"id", bobId}}, 0).size() >= 3 && levels({{"event", "OnAudioMicLevel"}}, 0).size() >= 3; },
-                        10000))
-        << alice.lines().join('\n').toStdString();
-    for (const QJsonObject& subset : {QJsonObject{{"id", bobId}}, QJsonObject{{"event", "OnAudioMicLevel"}}}) {
+    // Carol is heard, then her muted microphone reads 0 for a while.
+    ASSERT_TRUE(waitFor([&] {
+        const QList<int> seen = levels({{"id", carolId}}, 0);
+        const auto loud = std::find_if(seen.begin(), seen.end(), [](int l) { return l > 50; });
+        return loud != seen.end() && std::count(loud, seen.end(), 0) >= 3;
+    }, 15000)) << alice.lines().join('\n').toStdString();
+    for (const QJsonObject& subset : {QJsonObject{{"id", carolId}}, QJsonObject{{"id", bobId}}, QJsonObject{{"event", "OnAudioMicLevel"}}}) {
         const QList<int> seen = levels(subset, 0);
+        ASSERT_FALSE(seen.isEmpty());
         for (int level : seen) EXPECT_TRUE(level >= 0 && level <= 100) << level;
-        EXPECT_GT(*std::max_element(seen.begin(), seen.end()), *std::min_element(seen.begin(), seen.end()));
     }
+    // Silence reads 0: Bob's microphone and mine capture nothing.
+    for (int level : levels({{"id", bobId}}, 0)) EXPECT_EQ(level, 0);
+    for (int level : levels({{"event", "OnAudioMicLevel"}}, 0)) EXPECT_EQ(level, 0);
     EXPECT_EQ(alice.count("OnAudioSpeakerLevel", {{"id", alice.me()}}), 0);
 
     // Muted: silence, while the microphone stays open.

@@ -50,3 +50,22 @@ TEST(MediaQueue, ControlMessagesAloneAreNeverDroppedEvenPastTheBudget) {
     EXPECT_EQ(queue.dropped(), 0u);
     EXPECT_EQ(reports, 0);
 }
+
+TEST(MediaQueue, PicturesGoBeforeSoundAndSoundGoesOnlyWhenNoPictureIsLeft) {
+    const QByteArray picture = FrameWriter::media(1, QByteArray(1000, 'v'));
+    const QByteArray sound = FrameWriter::media(nk::proto::kAudioChannel, QByteArray(100, 'a'));
+    ASSERT_TRUE(WireFrameMeasure::isAudio(sound));
+    ASSERT_FALSE(WireFrameMeasure::isAudio(picture));
+    MediaQueue<QByteArray, WireFrameMeasure> queue([](std::uint64_t) {}, 10 * sound.size() + 2 * picture.size());
+    // Sound first, pictures after it: the budget takes the older sound only once the pictures are gone.
+    for (int i = 0; i < 10; ++i) queue.push(sound);
+    for (int i = 0; i < 4; ++i) queue.push(picture);
+    EXPECT_EQ(queue.dropped(), 2u);
+    int sounds = 0;
+    for (const QByteArray& frame : queue.takeAll()) sounds += WireFrameMeasure::isAudio(frame);
+    EXPECT_EQ(sounds, 10);
+
+    MediaQueue<QByteArray, WireFrameMeasure> small([](std::uint64_t) {}, 5 * sound.size());
+    for (int i = 0; i < 8; ++i) small.push(sound);
+    EXPECT_EQ(small.size(), 5u) << "past the budget with no picture left, the oldest sound goes";
+}

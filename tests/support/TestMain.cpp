@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(var, (xdg.path() + QLatin1Char('/') + QLatin1String(var)).toUtf8());
 
+    // The engine's sound: a tone source and a silent sink, whatever sound
+    // server the machine has; a test of the sound server names "qt" itself.
+    if (qEnvironmentVariableIsEmpty("NETKORVEL_AUDIO_BACKEND")) qputenv("NETKORVEL_AUDIO_BACKEND", "synthetic");
+
     QApplication app(argc, argv);
     nk::MainDispatcher::instance();
     // No test reaches the desktop's keyring.

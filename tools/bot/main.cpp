@@ -7,7 +7,12 @@
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
-//                 [--drop-link-after SECONDS]
+//                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
+//
+// Sound goes through the engine's synthetic backend (unless
+// NETKORVEL_AUDIO_BACKEND names another): --tone opens the microphone on a
+// sine of HZ, --record-audio opens the speaker into a WAV file of what the
+// bot hears, --mute-after mutes the microphone that long after joining.
 //
 // --say and --say-to send a message as the client's chat writer makes it: the
 // plain text as typed and the chat rich-text markup of it. --say-raw sends
@@ -94,6 +99,9 @@ struct Script {
     QList<qint64> displayVideo;
     int leaveAfterMs = -1;
     int dropLinkAfterMs = -1;
+    double toneHz = 0;
+    QString recordAudio;
+    int muteAfterMs = -1;
 };
 
 struct Progress {
@@ -200,6 +208,11 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
     for (qint64 id : script.displayVideo) routine->VideoDisplayVideo(id);
     if (script.camera) routine->VideoOpenCamera();
     if (script.shareDesktop) routine->AsBegin(false);
+    if (script.toneHz > 0) routine->AudioOpenMic();
+    if (!script.recordAudio.isEmpty()) {
+        clear_audio_playbuffer();
+        routine->AudioOpenSpeaker();
+    }
     if (!script.document.isEmpty()) {
         LqDocument* doc = routine->DocOpen(script.document.toStdString());
         if (doc && !script.annotate.isEmpty() && !doc->pages().empty()) annotate(routine, doc, script.annotate);
@@ -241,8 +254,15 @@ int main(int argc, char** argv) {
                                         QStringLiteral("seconds"));
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
+    const QCommandLineOption toneOption(QStringLiteral("tone"), QStringLiteral("Speak a sine of this frequency once joined."),
+                                        QStringLiteral("hz"));
+    const QCommandLineOption recordOption(QStringLiteral("record-audio"), QStringLiteral("Write what I hear to this WAV file."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption muteOption(QStringLiteral("mute-after"), QStringLiteral("Mute my microphone this many seconds after joining."),
+                                        QStringLiteral("seconds"));
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
-                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption});
+                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
+                       toneOption, recordOption, muteOption});
     parser.process(app);
 
     if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
@@ -284,7 +304,16 @@ int main(int argc, char** argv) {
         script.displayVideo << *number;
     }
     // Seconds, a fraction allowed, at most a day: the milliseconds stay within an int.
-    for (const auto& [option, ms] : {std::pair{&leaveOption, &script.leaveAfterMs}, std::pair{&dropOption, &script.dropLinkAfterMs}}) {
+    if (parser.isSet(toneOption)) {
+        bool ok = false;
+        script.toneHz = parser.value(toneOption).toDouble(&ok);
+        if (!ok || !(script.toneHz > 0 && script.toneHz < 24000))
+            return badArguments(QStringLiteral("--tone takes a frequency in Hz (above 0, below 24000), not \"%1\"").arg(parser.value(toneOption)));
+    }
+    script.recordAudio = parser.value(recordOption);
+    if (parser.isSet(recordOption) && script.recordAudio.isEmpty()) return badArguments(QStringLiteral("--record-audio takes a file name"));
+    for (const auto& [option, ms] : {std::pair{&leaveOption, &script.leaveAfterMs}, std::pair{&dropOption, &script.dropLinkAfterMs},
+                                     std::pair{&muteOption, &script.muteAfterMs}}) {
         if (!parser.isSet(*option)) continue;
         bool ok = false;
         const double seconds = parser.value(*option).toDouble(&ok);
@@ -303,6 +332,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.toUtf8().constData());
         track(line, &progress);
     });
+    // The engine reads its sound backend from the environment when it is made.
+    if (script.toneHz > 0 || !script.recordAudio.isEmpty()) {
+        if (!qEnvironmentVariableIsSet("NETKORVEL_AUDIO_BACKEND")) qputenv("NETKORVEL_AUDIO_BACKEND", "synthetic");
+        if (script.toneHz > 0) qputenv("NETKORVEL_AUDIO_TONE", QByteArray::number(script.toneHz));
+        if (!script.recordAudio.isEmpty()) qputenv("NETKORVEL_AUDIO_RECORD", script.recordAudio.toLocal8Bit());
+    }
     IRoutine* routine = RoutineInstance(0);
     if (!routine) return kExitNoConnection;
     set_allow_lod_with_mic();
@@ -356,6 +391,10 @@ int main(int argc, char** argv) {
         if (inMeeting.isValid() && script.dropLinkAfterMs >= 0 && inMeeting.elapsed() >= script.dropLinkAfterMs) {
             script.dropLinkAfterMs = -1;
             std::fprintf(stderr, "netkorvel-bot: cut %d connection(s)\n", cutTcpConnections());
+        }
+        if (inMeeting.isValid() && script.muteAfterMs >= 0 && inMeeting.elapsed() >= script.muteAfterMs) {
+            script.muteAfterMs = -1;
+            routine->AudioMuteMic(true);
         }
         const bool timeUp = inMeeting.isValid() && script.leaveAfterMs >= 0 && inMeeting.elapsed() >= script.leaveAfterMs;
         if ((timeUp || g_stopRequested) && !leaving) {

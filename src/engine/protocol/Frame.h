@@ -25,6 +25,9 @@ inline constexpr int kHeaderBytes = 4;
 // A 2560x1440 desktop frame in YUV 4:2:2 is about 7.4 MB; twice that fits.
 inline constexpr qsizetype kMaxBody = 16 * 1024 * 1024;
 
+// The media channel of sound (op::kChannelAudio), which queues keep longest.
+inline constexpr std::uint16_t kAudioChannel = 3;
+
 enum class FrameKind : std::uint8_t {
     Control = 1,
     Media = 2,

@@ -7,10 +7,12 @@
 // alone with "refused" {"request": op, "reason": text}; a refused "hello"
 // also carries "fatal": true and the relay then closes the connection.
 
+#include "engine/protocol/Frame.h"
+
 namespace nk::proto::op {
 
 // Engine -> relay.
-inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform,
+inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform, audioCodec,
                                                        // resume (after a lost link: the secret of my held place)
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
 inline constexpr char kPing[] = "ping";                // with "seq" answered by "pong" {seq}: the link's keep-alive
@@ -132,6 +134,14 @@ inline constexpr int kPhoneMaxDigits = 18;
 // the sender's user id (i64, big-endian) put in front.
 inline constexpr int kChannelVideo = 1;    // to the participants who display the sender's video
 inline constexpr int kChannelDesktop = 2;  // to everyone else, while the sender shares
+// Sound: a body of u32 sequence, u32 timestamp (48 kHz samples) and one Opus
+// packet of 20 ms (see engine/audio/AudioPacket.h), forwarded with the
+// sender's id in front to everyone else, only while the sender's microphone
+// is open and not muted (status bits 0x4 and 0x10). The codec is the hello's
+// "audioCodec" (kAudioCodec); a meeting configured for another answers the
+// join with result 5.
+inline constexpr int kChannelAudio = kAudioChannel;
+inline constexpr char kAudioCodec[] = "opus/48000/1";
 
 // The "flag" of user.update: what changed; the values of the engine's UserUpdateFlag.
 inline constexpr int kUpdateAll = 0;

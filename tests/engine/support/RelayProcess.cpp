@@ -10,7 +10,7 @@
 
 namespace nk::test {
 
-RelayProcess::RelayProcess(const QJsonObject& demo, int reconnectWindowMs) {
+RelayProcess::RelayProcess(const QJsonObject& demo, int reconnectWindowMs, const QStringList& arguments) {
     if (!demo.isEmpty()) {
         QJsonObject meeting = demo;
         meeting.insert(QStringLiteral("id"), QStringLiteral("demo"));
@@ -23,6 +23,7 @@ RelayProcess::RelayProcess(const QJsonObject& demo, int reconnectWindowMs) {
         m_configArguments = {QStringLiteral("--config"), path};
     }
     if (reconnectWindowMs >= 0) m_extraArguments = {QStringLiteral("--reconnect-window-ms"), QString::number(reconnectWindowMs)};
+    m_extraArguments += arguments;
     start(0);
 }
 

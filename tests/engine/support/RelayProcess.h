@@ -17,7 +17,8 @@ public:
     // configuration of its own; otherwise the relay's default one.
     // With `reconnectWindowMs` (0 or more), every meeting keeps a lost
     // participant's place that long instead of the configured window.
-    explicit RelayProcess(const QJsonObject& demo = {}, int reconnectWindowMs = -1);
+    // `arguments` go to the service as they are (e.g. a test hook).
+    explicit RelayProcess(const QJsonObject& demo = {}, int reconnectWindowMs = -1, const QStringList& arguments = {});
     ~RelayProcess();
 
     bool started() const { return m_port != 0; }
