@@ -40,7 +40,6 @@ protected:
         MeetingCenterQueries::install(center);
         dispatch = QNMeetingDelegate::sharedInstance();
         dispatch->resetForTests();
-        // The meeting layer's window is above the dispatch: a stand-in takes its row.
         StandInMeetingWindow::registerWindow();
         view = RecordingMeetingViewController::install(&journal);
         VideoRenderCalls::install(VLVideoRender::sharedInstance());
