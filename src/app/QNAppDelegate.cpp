@@ -11,6 +11,8 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "dispatch/QNNotificationNames.h"
+#include "document/VLDocManager.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "platform/CredentialStore.h"
 #include "meeting/leave/QNLeaveWindowController.h"
@@ -18,7 +20,9 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/MainDispatcher.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SingleCopyLock.h"
+#include "platform/TerminationSignals.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNNetworkReachability.h"
@@ -52,14 +56,16 @@ QString machineDescription() {
 
 QNAppDelegate::QNAppDelegate() {
     connect(&m_notifications, &nk::UserNotifications::activated, this, &QNAppDelegate::userNotificationActivated);
+    ApplicationQuitCalls::install(this);
 }
 
 QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
+    if (&ApplicationQuitCalls::current() == this) ApplicationQuitCalls::install(nullptr);
     if (MeetingAppCalls::isInstalled() && &MeetingAppCalls::current() == this) MeetingAppCalls::install(nullptr);
 }
 
-void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(nullptr); }
+void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(this); }
 
 void QNAppDelegate::showHelp() {
     // The user guide's address is a setting; without one there is no guide to open.
@@ -70,7 +76,10 @@ void QNAppDelegate::showHelp() {
 
 void QNAppDelegate::orderFrontStandardAboutPanel() {
     nk::log::write(QStringLiteral("[app] about %1 %2").arg(QCoreApplication::applicationName(), bundleVersion()));
+    nk::MainDispatcher::post(this, [] { QNMeetingDelegate::sharedInstance()->showAboutWindowViewController(true); });
 }
+
+void QNAppDelegate::aboutDockAction() { orderFrontStandardAboutPanel(); }
 
 void QNAppDelegate::prepareProcessEnvironment() { qputenv("CG_CONTEXT_SHOW_BACKTRACE", "YES"); }
 
@@ -90,18 +99,25 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingWindowController::registerWindowController();
     QNLeaveWindowController::registerWindowControllers();
     if (!killRunningZombiesProcessIfExistsAtBefore()) return false;
+    // This copy goes on: no page of an earlier run stays on disk, also after
+    // a crash. A copy that hands over leaves the running one's pages alone.
+    VLDocManager::shareDocumentManager()->removeDocumentCache();
     // Links and front requests of later copies are taken from here on.
     listenForLaterCopies();
+    // A logout, Ctrl+C or the end asked by a later copy leaves the meeting first.
+    if (nk::TerminationSignals::instance().watch())
+        connect(&nk::TerminationSignals::instance(), &nk::TerminationSignals::requested, this,
+                &QNAppDelegate::terminationRequested, Qt::UniqueConnection);
     VLDiagnosisInfo::shareInstance();
     VLDiagnosisInfo::redirectNSlogToDocumentFolder();
     nk::log::write(QStringLiteral("[app] applicationDidFinishLaunching"));
+    // A crash of the last run left a package: offer to send it.
+    QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
     nk::log::write(machineDescription());
     QNApplicationConfig::sharedInstance().initlizeAllUserDefaultsConfigForKeyValues();
     QNMeetingCenter::sharedInstance()->checkDefaultsVideoAttributesSetting();
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
-    // A crash of the last run left a package: offer to send it.
-    QNMeetingDelegate::sharedInstance()->feedback().checkIfNeedUploadFeedbackDiagnosForCrashFile();
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
@@ -189,7 +205,49 @@ void QNAppDelegate::applicationWillTerminate() {
 
 void QNAppDelegate::lastWindowClosed() {
     if (!applicationShouldTerminateAfterLastWindowClosed()) return;
-    if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) QCoreApplication::quit();
+    if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) quitApplication();
+}
+
+void QNAppDelegate::quitApplication() {
+    if (m_quit) {
+        m_quit();
+        return;
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+}
+
+bool QNAppDelegate::terminateApplication(QObject*) {
+    if (applicationShouldTerminate() == QNLocalDataStore::TerminateReply::Now) quitApplication();
+    return true;
+}
+
+void QNAppDelegate::terminationRequested(int signal) {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const bool inMeeting = center->myUserID() != 0 && !center->isCallLeaved();
+    nk::log::write(QStringLiteral("[app] signal %1: %2")
+                       .arg(signal)
+                       .arg(inMeeting && !m_endingOnSignal ? QStringLiteral("leaving the meeting, then quitting")
+                                                           : QStringLiteral("quitting")));
+    if (!inMeeting || m_endingOnSignal) {
+        quitApplication();
+        return;
+    }
+    m_endingOnSignal = true;
+    // My leave's end, confirmed by the engine or forced by the watchdog.
+    nk::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QNNotificationName::didSelfLeaveBroadcastFor), this,
+        [this](const nk::Notification&) { quitApplication(); });
+    center->setIsCallLeaved(true);
+    center->leaveAndShouldTerminateBroadcast(false);
+}
+
+void QNAppDelegate::meetingOpenMessageSetting() {
+    QNMeetingDelegate::sharedInstance()->showMessageWindowViewController(true);
+}
+
+void QNAppDelegate::meetingOpenAddressSetting() {
+    QNMeetingDelegate::sharedInstance()->showAddressWindowViewController(true);
 }
 
 void QNAppDelegate::deliverNotification(const std::optional<QString>& title, const QString& subtitle) {
