@@ -1,5 +1,6 @@
 #include "CenterTest.h"
 #include "center/CenterDefaultsKeys.h"
+#include "records/QNContactHandUpItem.h"
 #include "records/QNUserSessionKeys.h"
 
 #include <QPointer>
@@ -128,4 +129,19 @@ TEST_F(CenterSessionsTest, HostPasswordLoginNeedsBothPasswordsIdentical) {
         nk::CredentialStore::standard().setSecret(key, c.joinPassword);
         EXPECT_EQ(center->isMyUserOrganizerLoginPassword(), c.expected) << c.name;
     }
+}
+
+// A hand raised again keeps its place and its first raise time; only the
+// extra data and the latest raise's record change.
+TEST_F(CenterSessionsTest, AHandRaisedAgainKeepsItsFirstRaiseTime) {
+    center->broadcastManagerHandUpUser(7, QStringLiteral("first"));
+    ASSERT_EQ(center->activeHandUpUserList().size(), 1);
+    const std::shared_ptr<QNContactHandUpItem> item = center->activeHandUpUserList().first();
+    const QDateTime firstRaise = QDateTime::currentDateTime().addSecs(-600);
+    item->setUserCallDate(firstRaise);
+    center->broadcastManagerHandUpUser(7, QStringLiteral("again"));
+    ASSERT_EQ(center->activeHandUpUserList().size(), 1);
+    EXPECT_EQ(center->activeHandUpUserList().first(), item);
+    EXPECT_EQ(item->userCallDate(), firstRaise);
+    EXPECT_EQ(item->userExtraData(), QStringLiteral("again"));
 }

@@ -90,6 +90,14 @@ TEST_F(CameraEngineTest, TheLargestUsableSizeStaysWithin1280By720) {
     EXPECT_FALSE(onlyBig->hasSession());
 }
 
+// A size is usable when it is within 1280 wide or within 720 high: one of
+// the two is enough.
+TEST_F(CameraEngineTest, ASizeWithinEitherBoundIsUsable) {
+    auto engine = engineWith({device("wide", "C", {{1920, 720}}), device("tall", "D", {{960, 1080}})});
+    EXPECT_EQ(engine->getMaxCameraPixelSize("wide"), QSizeF(1920, 720));
+    EXPECT_EQ(engine->getMaxCameraPixelSize("tall"), QSizeF(960, 1080));
+}
+
 TEST_F(CameraEngineTest, ThePresetLadderAndTheFrameRateRule) {
     const std::pair<int, QSize> ladder[] = {
         {199, {199, 150}},  {200, {320, 240}},  {351, {320, 240}},  {352, {352, 288}},
