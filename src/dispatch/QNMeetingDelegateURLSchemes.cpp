@@ -11,6 +11,7 @@
 #include "ui/QNDismissAlertView.h"
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "dispatch/QNNotificationNames.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -124,7 +125,7 @@ void QNMeetingDelegateURLSchemes::decide(const QString& code) {
     if (!(m_services.launcherStateValue() & kBusy)) {
         if (code.isEmpty()) return;
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QStringLiteral("invokeAppleEventManagerURLSchemesByJoinCode:"), QVariantMap{{QStringLiteral("launcherCode"), code}});
+            QString::fromLatin1(QNNotificationName::invokeAppleEventManagerURLSchemesByJoinCode), QVariantMap{{QStringLiteral("launcherCode"), code}});
         myTestAppleEventManagerURLSchemesByJoinCode(code);
         return;
     }

@@ -10,6 +10,7 @@
 #include "records/MeetingCenterQueries.h"
 #include "pageplayer/SwfPlayerManager.h"
 #include "util/ValueConversions.h"
+#include "document/DocumentNotificationNames.h"
 
 #include <QObject>
 
@@ -22,7 +23,6 @@ VLDocManager*& instanceSlot() {
 }
 
 // The dispatch posts it after my own leave from a meeting.
-const char kSelfLeaveNotification[] = "broadcastManager:didSelfLeaveBroadcastFor:";
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void VLDocManager::resetForTests() {
 }
 
 VLDocManager::VLDocManager() : m_context(std::make_unique<QObject>()) {
-    nk::NotificationCenter::defaultCenter().addObserver(QLatin1String(kSelfLeaveNotification), m_context.get(),
+    nk::NotificationCenter::defaultCenter().addObserver(QLatin1String(DocumentNotificationName::didSelfLeaveBroadcastFor), m_context.get(),
                                                         [](const nk::Notification&) {
                                                             VLDocManager::shareDocumentManager()->removeDocumentCache();
                                                         });

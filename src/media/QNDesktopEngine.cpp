@@ -8,6 +8,8 @@
 #include "platform/NotificationCenter.h"
 #include "util/QNNetworkReachability.h"
 #include "util/QNScreenAdditions.h"
+#include "center/CenterNotificationNames.h"
+#include "util/UtilNotificationNames.h"
 
 #include <QPainter>
 #include <QThreadPool>
@@ -19,11 +21,11 @@ QNDesktopEngine* QNDesktopEngine::sharedInstance() {
 
 QNDesktopEngine::QNDesktopEngine(std::unique_ptr<DesktopCaptureSource> source) : m_source(std::move(source)) {
     auto& center = nk::NotificationCenter::defaultCenter();
-    center.addObserver(QStringLiteral("notification.clearmyself.broadcast.leave"), &m_context,
+    center.addObserver(QString::fromLatin1(CenterNotificationName::clearMyselfBroadcastLeave), &m_context,
                        [this](const nk::Notification&) { leaveBroadcastClearMySelf(); });
-    center.addObserver(QStringLiteral("notification.joinsuccess.broadcast.receive"), &m_context,
+    center.addObserver(QString::fromLatin1(MediaNotificationName::joinSuccessBroadcastReceive), &m_context,
                        [this](const nk::Notification&) { resumeIfRequested(); });
-    center.addObserver(QStringLiteral("applicationReachabilityDidChanged:"), &m_context,
+    center.addObserver(QString::fromLatin1(UtilNotificationName::applicationReachabilityDidChanged), &m_context,
                        [this](const nk::Notification&) { resumeIfRequested(); });
 }
 
@@ -158,7 +160,7 @@ void QNDesktopEngine::resumeIfRequested() {
 
 void QNDesktopEngine::leaveBroadcastClearMySelf() {
     if (m_status.load() & kStatusRequested)
-        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(kCloseShareNotification), QVariantMap());
+        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MediaNotificationName::desktopCloseShare), QVariantMap());
     // The share ends with the meeting: no end event reaches a sharer who
     // leaves, and a later join must not start it again.
     m_status = 0;
@@ -241,7 +243,7 @@ QImage QNDesktopEngine::screenWithCursor(const QRect& region) {
 bool QNDesktopEngine::windowPicture(uint32_t window, QImage* picture, std::optional<QSize>* whiteFrame) {
     const QRect rect = m_source->screenRectWithWindowNumber(window);
     if (rect.isEmpty()) {
-        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(kWindowClosedNotification),
+        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MediaNotificationName::desktopWindowClosed),
                                                      QVariantMap{{QStringLiteral("windowID"), QString::number(window)}});
         return false;
     }

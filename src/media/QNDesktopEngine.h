@@ -15,6 +15,7 @@
 
 #include "bridge/DesktopCaptureCalls.h"
 #include "media/DesktopCapture.h"
+#include "media/MediaNotificationNames.h"
 
 #include <QObject>
 #include <atomic>
@@ -37,8 +38,8 @@ class QNDesktopEngine final : public DesktopCaptureCalls {
 public:
     static constexpr qint64 kStatusRequested = 0x1;
     static constexpr qint64 kStatusLive = 0x2;
-    static constexpr const char* kWindowClosedNotification = "QNDesktopEngine_cacheWindowFaileByWindowClosed:";
-    static constexpr const char* kCloseShareNotification = "QNDesktopEngine_closeShareASStreamWhenClearMySelf:";
+    static constexpr const char* kWindowClosedNotification = MediaNotificationName::desktopWindowClosed;
+    static constexpr const char* kCloseShareNotification = MediaNotificationName::desktopCloseShare;
 
     static QNDesktopEngine* sharedInstance();
     // Tests: an engine over a given source. Main thread.
