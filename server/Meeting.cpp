@@ -127,7 +127,7 @@ QJsonObject Meeting::snapshot(qint64 you) const {
                        {QStringLiteral("media"), m_media.snapshot()}};
 }
 
-Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType) {
+Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing) {
     const QJsonObject request{{QStringLiteral("op"), QLatin1String(op::kJoin)}};
     if (const auto held = m_participants.find(id); held != m_participants.end() && held->second.away()) {
         // Back within the window: the place as it was, and the meeting as it is now.
@@ -145,14 +145,34 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     if (m_locked) return failed(2);
     if (size() >= m_settings.maxParticipants) return failed(4);
     if (isBlocked(name)) return failed(1);
+    // One host at a time: a host code does not push the present host out.
+    if (standing == Standing::Host)
+        for (const auto& entry : m_participants)
+            if (entry.second.isHost()) return failed(3);
 
+    Outbox roleChanges;
+    if (standing == Standing::Presenter) {
+        for (auto& entry : m_participants) {
+            if (!(entry.second.role & kRolePresenter)) continue;
+            entry.second.setRole(kRolePresenter, false);
+            roleChanges.push_back(update(entry.second, kUpdateRole));
+        }
+    }
     Participant& p = m_participants[id];
     p.id = id;
     p.name = name;
+    p.identity = name;
+    p.standing = standing;
     p.status = status & (kStatusHasMic | kStatusHasCamera);
     p.userType = userType;
+    if (standing == Standing::Host) p.setRole(kRoleHost, true);
+    if (standing == Standing::Presenter) p.setRole(kRolePresenter, true);
     Outbox out;
     out.push_back({Audience::only(id), snapshot(id)});
+    for (Outgoing& o : roleChanges) {
+        o.to = Audience::everyoneBut(id);
+        out.push_back(std::move(o));
+    }
     out.push_back({Audience::everyoneBut(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserJoin)},
                                                           {QStringLiteral("user"), p.toJson()}}});
     for (Outgoing& o : m_media.snapshotMessages(id)) out.push_back(std::move(o));
@@ -560,8 +580,10 @@ Outbox Meeting::userEject(Participant& writer, const QJsonObject& request) {
     if (!target) return refusal;
     bool block = false;
     if (!readBool(request, "blockIP", &block)) block = false;
-    // The local service cannot tell network addresses apart: the name stands in for one.
-    if (block) m_blockedNames.insert(target->name);
+    // The local service cannot tell network addresses apart: the identity the
+    // launch code was issued for stands in for one (a display name is the
+    // participant's own choice).
+    if (block) m_blockedNames.insert(target->identity.isEmpty() ? target->name : target->identity);
     const qint64 id = target->id;
     Outbox out{{Audience::only(id),
                 QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLeft)}, {QStringLiteral("reason"), 1}},
@@ -672,6 +694,12 @@ Outbox Meeting::roleGrant(Participant& writer, const QJsonObject& request, qint3
 
 Outbox Meeting::hostGrant(Participant& writer, const QJsonObject& request) {
     const qint64 granter = writer.id;
+    qint64 target = writer.id;
+    // Taking the host role for oneself needs a host code, or a host login
+    // (the host password) for this name within the last minute.
+    if (readInt(request, "id", &target) && target == writer.id && !writer.isHost() && writer.standing != Standing::Host &&
+        !(m_hostLoginCheck && m_hostLoginCheck(m_settings.id, writer.identity)))
+        return refuse(writer.id, request, QStringLiteral("taking the host role needs the host password"));
     Outbox out = roleGrant(writer, request, kRoleHost);
     qint64 grantee = 0;
     if (readInt(request, "id", &grantee) && find(grantee) && find(grantee)->isHost()) m_lastHostGrant = {granter, grantee};

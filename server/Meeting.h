@@ -34,7 +34,10 @@ public:
     int size() const { return int(m_participants.size()); }
     void forEachParticipant(const std::function<void(qint64)>& visit) const;
 
-    Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType);
+    // `name` is the name the launch code was issued for. A host code joins as
+    // host, or fails with result 3 while another participant holds the role;
+    // a presenter code joins as presenter.
+    Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing = Standing::Attendee);
     Outbox leave(qint64 id, bool terminate);
     // The connection went away: the participant keeps its place for the
     // meeting's reconnect window, unseen by the others, and comes back with it
@@ -49,8 +52,14 @@ public:
     // Every request name the handlers carry out, the media families'
     // included (a family of MeetingRules stands as its prefix, e.g. "qa.").
     static QStringList operations();
-    // An ejection with "blockIP" keeps the name out for the rest of the meeting.
-    bool isBlocked(const QString& name) const { return m_blockedNames.count(name) != 0; }
+    // An ejection with "blockIP" keeps the participant's identity (the name its
+    // launch code was issued for, whatever it renamed itself to) out for the
+    // rest of the meeting.
+    bool isBlocked(const QString& identity) const { return m_blockedNames.count(identity) != 0; }
+    // Whether a host login for this name happened in the last 60 s (the host
+    // claim of a participant that typed the host password); null: never.
+    using HostLoginCheck = std::function<bool(const QString& meeting, const QString& name)>;
+    void setHostLoginCheck(HostLoginCheck check) { m_hostLoginCheck = std::move(check); }
 
     // The media and document families.
     const MeetingMedia& media() const { return m_media; }
@@ -129,6 +138,7 @@ private:
     bool m_lotteryOpen = false;
     struct HostGrant { qint64 granter = 0; qint64 grantee = 0; } m_lastHostGrant;
     std::set<QString> m_blockedNames;
+    HostLoginCheck m_hostLoginCheck;
 };
 
 }  // namespace nk::relay

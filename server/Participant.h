@@ -2,6 +2,8 @@
 // One participant as the relay keeps it; the same fields travel to the
 // engines as the "user" object of the protocol.
 
+#include "LaunchTokens.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -27,6 +29,10 @@ inline constexpr qint32 kUserTypeTelephone = 12;
 struct Participant {
     qint64 id = 0;
     QString name;
+    // The name its launch code was issued for; a rename leaves it.
+    QString identity;
+    // What its launch code lets it be (a host code: take the host role).
+    Standing standing = Standing::Attendee;
     qint32 role = kRoleAttendee;
     qint64 privilege = 0;
     quint32 status = 0;

@@ -6,6 +6,7 @@
 // participant. The reader's buffer grows with the bytes received, never with
 // the length a frame header declares. Main-thread object of the relay.
 
+#include "LaunchTokens.h"
 #include "engine/protocol/FrameReader.h"
 
 #include <QObject>
@@ -46,6 +47,7 @@ public:
     // Set once the hello is accepted.
     qint64 userId = 0;
     QString name;
+    Standing standing = Standing::Attendee;
     Meeting* meeting = nullptr;
 
 private:

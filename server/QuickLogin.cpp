@@ -27,11 +27,11 @@ QString encrypted(const QString& password, const QString& key) {
 }  // namespace
 
 QuickLogin::QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock,
-                       std::shared_ptr<IssuedSigns> signs)
+                       std::shared_ptr<IssuedSigns> signs, std::shared_ptr<HostLogins> hostLogins)
     : m_config(std::move(config)), m_tokens(m_config.secret), m_relayHost(std::move(relayHost)),
       m_relayPort(relayPort), m_httpsPort(httpsPort),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
-      m_signs(std::move(signs)) {}
+      m_signs(std::move(signs)), m_hostLogins(std::move(hostLogins)) {}
 
 HttpServiceReply QuickLogin::refuse(int status, int code, const QString& msg, const QString& note) const {
     QJsonObject body{{QStringLiteral("errorCode"), code}};
@@ -89,7 +89,7 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
     code.port = m_relayPort;
     code.meeting = meeting->id;
     code.name = name;
-    code.token = m_tokens.tokenFor(code.meeting, code.name);
+    code.token = m_tokens.tokenFor(code.meeting, code.name, asHost ? Standing::Host : Standing::Attendee);
     const QString launcherCode = code.encode();
     if (launcherCode.isEmpty()) return refuse(200, kNoLaunchCode, {}, where);
 
@@ -107,7 +107,6 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
         {QStringLiteral("userSign"), userSign},
         {QStringLiteral("hostName"), meeting->hostName},
         {QStringLiteral("gPcode"), gPcode},
-        {QStringLiteral("hPcode"), encrypted(meeting->hostPassword, key)},
         {QStringLiteral("deskey"), key},
         // The client's feedback settings take these crossed: "feedbackUrl"
         // becomes its file-server host, "feedbackFileUrl" its info-server host.
@@ -121,6 +120,9 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
         {QStringLiteral("maxUploadNum"), QStringLiteral("10")},
         {QStringLiteral("maxOpenDocument"), QStringLiteral("20")},
     };
+    // Only a host login learns the host password.
+    if (asHost) body.insert(QStringLiteral("hPcode"), encrypted(meeting->hostPassword, key));
+    if (asHost && m_hostLogins) m_hostLogins->note(meeting->id, name);
     return HttpServiceReply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact),
                                   where + (asHost ? QStringLiteral(" role=host") : QString()) +
                                       QStringLiteral(" errorCode=0"));

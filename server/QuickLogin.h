@@ -5,6 +5,7 @@
 // code for that nickname. Every refusal is answered with its error code.
 // Pure apart from the clock; main thread of the service.
 
+#include "HostLogins.h"
 #include "HttpService.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
@@ -33,9 +34,11 @@ public:
     // `relayHost` and `relayPort` go into the launch codes; `httpsPort` into
     // the join address.
     // Every "userSign" handed out is remembered in `signs` (may be null)
-    // with the answer's passwords, for the short meeting link.
+    // with the answer's passwords, for the short meeting link. A host login
+    // (the host password) answers a host code and the host password ("hPcode"),
+    // and is noted in `hostLogins` (may be null).
     QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock = {},
-               std::shared_ptr<IssuedSigns> signs = {});
+               std::shared_ptr<IssuedSigns> signs = {}, std::shared_ptr<HostLogins> hostLogins = {});
 
     HttpServiceReply answer(const HttpServiceRequest& request) const;
 
@@ -49,6 +52,7 @@ private:
     quint16 m_httpsPort;
     Clock m_clock;
     std::shared_ptr<IssuedSigns> m_signs;
+    std::shared_ptr<HostLogins> m_hostLogins;
 };
 
 }  // namespace nk::relay

@@ -68,6 +68,15 @@ const Meeting* RelayServer::meeting(const QString& id) const {
     return it == m_meetings.end() ? nullptr : it->second.get();
 }
 
+void RelayServer::setHostLogins(std::shared_ptr<HostLogins> logins) {
+    m_hostLogins = std::move(logins);
+    for (auto& [id, meeting] : m_meetings) {
+        meeting->setHostLoginCheck([logins = m_hostLogins](const QString& meetingId, const QString& name) {
+            return logins && logins->recent(meetingId, name);
+        });
+    }
+}
+
 void RelayServer::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         auto* connection = new PeerConnection(m_nextSerial++, socket, m_clock, this);
@@ -120,11 +129,12 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     const QString name = request.value(QLatin1String("name")).toString();
     const QString token = request.value(QLatin1String("token")).toString();
     const auto it = m_meetings.find(meetingId);
+    std::optional<Standing> standing;
     QString reason;
     if (it == m_meetings.end()) reason = QStringLiteral("no such meeting");
     else if (!nk::proto::LaunchCode::isValidName(name)) reason = QStringLiteral("bad name");
     else if (it->second->isBlocked(name)) reason = QStringLiteral("this name was ejected from the meeting");
-    else if (!m_tokens.verify(meetingId, name, token)) reason = QStringLiteral("the launch code is not valid for this meeting and name");
+    else if (!(standing = m_tokens.standingOf(meetingId, name, token))) reason = QStringLiteral("the launch code is not valid for this meeting and name");
     if (!reason.isEmpty()) {
         log(QStringLiteral("connection %1 (%2) refused: %3").arg(connection->serial()).arg(connection->peer(), reason));
         connection->send(nk::proto::FrameWriter::control(refusal(request, reason, true)));
@@ -135,6 +145,7 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     const qint64 held = it->second->awayUser(name);
     connection->userId = held != 0 && !m_byUser.contains(held) ? held : m_nextUserId++;
     connection->name = name;
+    connection->standing = *standing;
     connection->meeting = it->second.get();
     m_byUser.insert(connection->userId, connection);
     log(QStringLiteral("connection %1 (%2) is user %3 in %4").arg(connection->serial()).arg(connection->peer()).arg(connection->userId).arg(meetingId));
@@ -168,7 +179,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     Outbox out;
     if (name == QLatin1String(op::kJoin)) {
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
-                           qint32(request.value(QLatin1String("userType")).toInt()));
+                           qint32(request.value(QLatin1String("userType")).toInt()), connection->standing);
     } else if (name == QLatin1String(op::kLeave)) {
         out = meeting.leave(connection->userId, request.value(QLatin1String("terminate")).toBool());
     } else {

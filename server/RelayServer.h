@@ -10,6 +10,7 @@
 // Lives on the thread that runs its event loop (the main thread of
 // netkorvel-meetingd); no locking.
 
+#include "HostLogins.h"
 #include "LaunchTokens.h"
 #include "Meeting.h"
 #include "MeetingConfig.h"
@@ -40,6 +41,8 @@ public:
     bool listen(const QString& address, quint16 port, QString* error);
     quint16 port() const { return m_server.serverPort(); }
     const Meeting* meeting(const QString& id) const;
+    // The quick login's host logins, which let a participant claim the host role.
+    void setHostLogins(std::shared_ptr<HostLogins> logins);
 
     static constexpr int kSilenceLimitMs = 5000;
     static constexpr int kHelloDeadlineMs = 5000;
@@ -72,6 +75,7 @@ private:
     QHash<PeerConnection*, qint64> m_connections;
     qint64 m_nextSerial = 1;
     qint64 m_nextUserId = 10001;
+    std::shared_ptr<HostLogins> m_hostLogins;
 };
 
 }  // namespace nk::relay

@@ -4,7 +4,9 @@
 //   netkorvel-meetingd [--config F] [--listen A] [--port P] [--https-port H]
 //                                                             serve (0: any free port)
 //   netkorvel-meetingd --configure-client [...]               point the client's settings here
-//   netkorvel-meetingd --launch-code <meeting> <name> [...]   print an engine launch code
+//   netkorvel-meetingd --launch-code <meeting> <name> [--host | --presenter] [...]
+//                                                             print an engine launch code (one that joins
+//                                                             as host or as presenter)
 //   netkorvel-meetingd --launch-link <meeting> <userID> [...] print a netkorvel:// launch link
 //   netkorvel-meetingd --status [...]                         "running on HOST:PORT" (exit 0)
 //                                                             or "not running" (exit 1)
@@ -107,6 +109,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."), QStringLiteral("port"));
     const QCommandLineOption launchOption(QStringLiteral("launch-code"),
                                           QStringLiteral("Print the engine launch code of participant <name> in <meeting>."));
+    const QCommandLineOption hostOption(QStringLiteral("host"),
+                                        QStringLiteral("With --launch-code: a code that joins as host (a host login's)."));
+    const QCommandLineOption presenterOption(QStringLiteral("presenter"),
+                                             QStringLiteral("With --launch-code: a code that joins as presenter."));
     const QCommandLineOption linkOption(QStringLiteral("launch-link"),
                                         QStringLiteral("Print the netkorvel:// launch link of participant <userID> in <meeting>."));
     const QCommandLineOption statusOption(QStringLiteral("status"),
@@ -128,7 +134,7 @@ int main(int argc, char** argv) {
                                           QStringLiteral("How long every meeting keeps a lost participant's place."),
                                           QStringLiteral("milliseconds"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
-                       clientOption, feedbackFileOption, feedbackInfoOption, windowOption});
+                       clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
                                                                         "with --launch-link: the participant's user id."));
@@ -177,6 +183,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(launchOption)) {
         const QStringList args = parser.positionalArguments();
         if (args.size() != 2) return fail(QStringLiteral("--launch-code takes <meeting> <name>"));
+        if (parser.isSet(hostOption) && parser.isSet(presenterOption))
+            return fail(QStringLiteral("--launch-code takes one of --host and --presenter"));
         if (!config->meeting(args[0])) return fail(QStringLiteral("no meeting \"%1\" in %2").arg(args[0], parser.value(configOption)));
         if (port == 0) return fail(QStringLiteral("the relay is not running; give its --port"));
         if (!fromRecord && !parser.isSet(portOption))
@@ -186,7 +194,10 @@ int main(int argc, char** argv) {
         code.port = port;
         code.meeting = args[0];
         code.name = args[1];
-        code.token = nk::relay::LaunchTokens(config->secret).tokenFor(code.meeting, code.name);
+        const nk::relay::Standing standing = parser.isSet(hostOption)        ? nk::relay::Standing::Host
+                                             : parser.isSet(presenterOption) ? nk::relay::Standing::Presenter
+                                                                             : nk::relay::Standing::Attendee;
+        code.token = nk::relay::LaunchTokens(config->secret).tokenFor(code.meeting, code.name, standing);
         const QString text = code.encode();
         if (text.isEmpty()) return fail(QStringLiteral("\"%1\" cannot be carried in a launch code").arg(code.name));
         std::printf("%s\n", text.toLatin1().constData());
@@ -249,6 +260,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<nk::relay::QuickLogin> quickLogin;
     std::unique_ptr<nk::relay::ShortUrl> shortUrl;
     auto issuedSigns = std::make_shared<nk::relay::IssuedSigns>();
+    auto hostLogins = std::make_shared<nk::relay::HostLogins>();
+    server.setHostLogins(hostLogins);
     const nk::relay::LauncherParam launcherParam(settings);
     nk::relay::HttpService https(QStringLiteral("https"), 64 * 1024, [&quickLogin, &shortUrl, &launcherParam](const nk::relay::HttpServiceRequest& request) {
         if (request.path == "/rest/user/quickLoginNet") return quickLogin->answer(request);
@@ -259,7 +272,7 @@ int main(int argc, char** argv) {
     if (!https.listen(tls, listen, settings.httpsPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
     quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port(),
-                                                         nk::relay::QuickLogin::Clock(), issuedSigns);
+                                                         nk::relay::QuickLogin::Clock(), issuedSigns, hostLogins);
     shortUrl = std::make_unique<nk::relay::ShortUrl>(issuedSigns, connectHost(listen), https.port());
 
     using Kind = nk::relay::FeedbackStore::Kind;

@@ -233,7 +233,8 @@ TEST_F(LoginHelperTest, JoinsTheDemoMeetingThroughTheService) {
     EXPECT_NE(center->myUserID(), 0);
     EXPECT_EQ(center->meetingName(), QStringLiteral("演示会议"));
     EXPECT_EQ(center->meetingGPcode(), QStringLiteral("123456"));
-    EXPECT_EQ(center->meetingHPcode(), QStringLiteral("654321"));
+    // An attendee login is not told the host password.
+    EXPECT_TRUE(center->meetingHPcode().isEmpty());
     EXPECT_FALSE(helper->hasJoiningTimer());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"name", QStringLiteral("王五")}}, 15000));
     QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);

@@ -238,8 +238,9 @@ protected:
         ASSERT_NE(families->me, 0) << journal->entries().join('\n').toStdString();
     }
 
-    QStringList botArgs(const QString& name, QStringList extra) {
-        QStringList args{QStringLiteral("--launch-code"), relay->launchCode(name), QStringLiteral("--leave-after"),
+    QStringList botArgs(const QString& name, QStringList extra,
+                        nk::test::RelayProcess::Standing standing = nk::test::RelayProcess::Standing::Attendee) {
+        QStringList args{QStringLiteral("--launch-code"), relay->launchCode(name, standing), QStringLiteral("--leave-after"),
                          QStringLiteral("30")};
         return args + extra;
     }
@@ -284,8 +285,10 @@ TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     BotProcess bot(botArgs(QStringLiteral("reader"), {}));
     ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
-    // Drawing is the host's or the presenter's.
-    ASSERT_TRUE(manager->RoomGrantHost(families->me));
+    // Drawing is the host's or the presenter's: a host code's holder hands me the host role.
+    const auto host = BotProcess::grantingHost(relay->launchCode(QStringLiteral("host"), nk::test::RelayProcess::Standing::Host),
+                                               families->me);
+    ASSERT_TRUE(host->waitFor("OnRoomUserUpdate", {{"id", families->me}, {"role", 1}})) << host->lines().join('\n').toStdString();
     auto doc = manager->openDocumentForPath(QStringLiteral("/tmp/计划.pdf"));
     ASSERT_TRUE(doc);
     ASSERT_FALSE(doc->pages.empty());
@@ -305,9 +308,10 @@ TEST_F(FamiliesEndToEnd, AnAnnotationReachesTheOtherAndSettlesMyPendingAdd) {
     ASSERT_TRUE(bot.waitFor("OnDocReceiveAnno", {{"doc", qint64(doc->id)}, {"anno", qint64(mine.engineAnno->id())}}));
 
     // And the other way round: the bot's document and annotation reach me.
-    BotProcess author(botArgs(QStringLiteral("author"), {QStringLiteral("--claim-host"), QStringLiteral("--open-document"),
-                                                         QStringLiteral("notes.txt"), QStringLiteral("--annotate"),
-                                                         QStringLiteral("line")}));
+    BotProcess author(botArgs(QStringLiteral("author"),
+                              {QStringLiteral("--open-document"), QStringLiteral("notes.txt"), QStringLiteral("--annotate"),
+                               QStringLiteral("line")},
+                              nk::test::RelayProcess::Standing::Presenter));
     const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     ASSERT_TRUE(arrived(QStringLiteral("manager:OnDocReceiveAnno(")) &&

@@ -116,8 +116,9 @@ TEST(QNMeetingManagerEndToEnd, ConnectsJoinsSeesTheBotReceivesRoomDataAndLeaves)
     // The engine handed over my id, which the diagnosis report keeps.
     EXPECT_FALSE(nk::UserDefaults::standard().stringForKey("MyID").isEmpty());
 
-    nk::test::BotProcess bot({QStringLiteral("--launch-code"), relay.launchCode(QStringLiteral("bot")),
-                              QStringLiteral("--claim-host"), QStringLiteral("--set-data"),
+    nk::test::BotProcess bot({QStringLiteral("--launch-code"),
+                              relay.launchCode(QStringLiteral("bot"), nk::test::RelayProcess::Standing::Host),
+                              QStringLiteral("--set-data"),
                               QStringLiteral("mute.all=1"), QStringLiteral("--leave-after"), QStringLiteral("30")});
     ASSERT_TRUE(arrived("otherUser(")) << journal.entries().join('\n').toStdString();
     ASSERT_TRUE(nk::test::waitFor([&] { return indexOf(journal.entries(), "info(mute.all, 1)") >= 0; }, 15000))

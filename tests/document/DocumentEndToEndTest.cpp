@@ -44,7 +44,7 @@ protected:
         VLExtraInitParam param;
         manager->connectExtraInitParam(&param);
         manager->setBroadcastDelegate(&broadcast);
-        manager->connectBroadcastWithLaunchCode(relay.launchCode(QStringLiteral("讲师")));
+        manager->connectBroadcastWithLaunchCode(relay.launchCode(QStringLiteral("讲师"), nk::test::RelayProcess::Standing::Host));
         ASSERT_TRUE(nk::test::waitFor([&] { return !journal.matching("connectResult(0)").isEmpty(); }, 15000))
             << lines(journal);
         manager->join();
@@ -52,7 +52,8 @@ protected:
             << lines(journal);
         center.myID = journal.matching("joinResult(0, ").first().section(", ", 1, 1).toLongLong();
         ASSERT_NE(center.myID, 0);
-        // The lecturer draws: the meeting service takes drawings from the host and the presenter.
+        // The lecturer draws: the meeting service takes drawings from the host
+        // and the presenter, and a host code joins as host.
         ASSERT_TRUE(manager->RoomGrantHost(center.myID));
     }
     void TearDown() override {
@@ -63,8 +64,9 @@ protected:
         QNMeetingManager::resetForTests();
         VLDocManager::resetForTests();
     }
-    QStringList botArgs(const QString& name, QStringList extra = {}) {
-        return QStringList{"--launch-code", relay.launchCode(name), "--leave-after", "30"} + extra;
+    QStringList botArgs(const QString& name, QStringList extra = {},
+                        nk::test::RelayProcess::Standing standing = nk::test::RelayProcess::Standing::Attendee) {
+        return QStringList{"--launch-code", relay.launchCode(name, standing), "--leave-after", "30"} + extra;
     }
 
     nk::test::RelayProcess relay;
@@ -122,7 +124,8 @@ TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
     ASSERT_TRUE(reader.waitFor("OnDocReceiveAnno", {{"doc", qint64(docID)}, {"anno", again}}));
 
     // The other way round: the bot's document and line reach my manager.
-    BotProcess author(botArgs(QStringLiteral("author"), {"--claim-host", "--open-document", "notes.txt", "--annotate", "line"}));
+    BotProcess author(botArgs(QStringLiteral("author"), {"--open-document", "notes.txt", "--annotate", "line"},
+                              nk::test::RelayProcess::Standing::Presenter));
     const qint64 authorId = author.joinedUserId();
     ASSERT_NE(authorId, 0);
     std::shared_ptr<VLDocDocument> theirs;

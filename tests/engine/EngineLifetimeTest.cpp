@@ -94,7 +94,7 @@ TEST(EngineLifetime, RemovedAndClearedAnnotationsStayAliveUntilTheirDocumentClos
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
     EngineParticipant alice;
-    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice")));
+    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice", RelayProcess::Standing::Host)));
     IRoutine* engine = alice.routine();
     // Clearing a page is the host's call.
     ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
@@ -132,7 +132,7 @@ TEST(EngineLifetime, ARefusedDocumentClosesAndARefusedAnnotationGoes) {
     RelayProcess relay({{"maxDocuments", 1}, {"maxAnnotationsPerPage", 1}});
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
     EngineParticipant alice;
-    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice")));
+    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice", RelayProcess::Standing::Host)));
     IRoutine* engine = alice.routine();
     ASSERT_TRUE(engine->RoomGrantHost(alice.me()));  // drawing is the host's
 
@@ -169,7 +169,7 @@ TEST(EngineLifetime, InitDisarmsTheFrameInputAndTheCaptureStopComesFromTheNextHe
     PushingCamera camera;
     {
         EngineParticipant alice;
-        ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice")));
+        ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice", RelayProcess::Standing::Host)));
         IRoutine* engine = alice.routine();
         engine->SetVideoEvent(&camera);
         ASSERT_TRUE(engine->VideoOpenCamera());

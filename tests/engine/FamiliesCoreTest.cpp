@@ -71,7 +71,7 @@ TEST(TelephoneCallOut, EachOutcomeReportsItsStatusSequenceAndTheCallerHangsUpIts
         {"phoneOutcomes", QJsonObject{{"13800000001", "busy"}, {"13800000002", "no answer"}, {"13800000003", "silent"}}}});
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
     EngineParticipant alice;
-    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice", RelayProcess::Standing::Host))) << alice.lines().join('\n').toStdString();
     EXPECT_TRUE(alice.waitFor("OnRoomPhoneServiceStatus", {{"available", 1}}));
     BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "30"});
     ASSERT_NE(bob.joinedUserId(), 0);
@@ -141,7 +141,7 @@ TEST_F(FamiliesCoreTest, EvenTheTraceHoldsNoChatTextAndNoTelephoneNumber) {
 
 TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
     IRoutine* engine = alice.routine();
-    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    const auto host = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     const qint64 bobId =
         EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
@@ -153,7 +153,7 @@ TEST_F(FamiliesCoreTest, AHostOpeningMyMicrophoneOpensItInMyEngine) {
 
 TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheMicrophone) {
     IRoutine* engine = alice.routine();
-    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    const auto host = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     const qint64 bobId =
         EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
@@ -205,7 +205,7 @@ TEST_F(FamiliesCoreTest, ActivatingAVideoReachesEveryoneWithTheStatusBitAndNeeds
     EXPECT_EQ(bob->count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x3 | 0x2000)}}), 0);
 
     // As host: the event and bit 0x2000 reach both engines, mine included.
-    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    const auto host = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     ASSERT_TRUE(engine->VideoActive(bobId, true));
     const QJsonObject activated{{"id", bobId}, {"status", qint64(0x3 | 0x2000)}};
@@ -239,7 +239,8 @@ TEST_F(FamiliesCoreTest, SyncDisplayReachesEveryoneWithTheVideosIDisplay) {
 
 TEST_F(FamiliesCoreTest, ALateJoinerSeesTheOpenDocumentItsAnnotationAndTheMediaItems) {
     IRoutine* engine = alice.routine();
-    ASSERT_TRUE(engine->RoomGrantHost(alice.me()));
+    const auto host = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
+    ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     LqDocument* doc = engine->DocOpen("/tmp/议程.pdf");
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(alice.waitFor("OnDocOpened", {{"doc", qint64(doc->id())}}));
@@ -265,7 +266,7 @@ TEST_F(FamiliesCoreTest, ALateJoinerSeesTheOpenDocumentItsAnnotationAndTheMediaI
 // A pen stroke drawn in steps is one annotation for everyone: every step
 // arrives under the stroke's id, and a late joiner gets it whole.
 TEST_F(FamiliesCoreTest, APenStrokesStepsShareOneIdAndALateJoinerGetsAllItsPoints) {
-    BotProcess carol(QStringList{"--launch-code", relay.launchCode("carol"), "--claim-host", "--open-document", "板书.pdf",
+    BotProcess carol(QStringList{"--launch-code", relay.launchCode("carol", RelayProcess::Standing::Host), "--open-document", "板书.pdf",
                                  "--annotate", "pen", "--leave-after", "30"});
     ASSERT_TRUE(alice.waitFor("OnDocReceiveAnno", {{"step", 3}}, 15000)) << alice.lines().join('\n').toStdString();
     QSet<qint64> ids;

@@ -23,7 +23,7 @@ protected:
         alice.onLine = [this](const QString& line) {
             if (EventRecord::parse(line).matches("OnInit", {{"connected", 1}}) && joinedOnce) alice.routine()->Join();
         };
-        ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
+        ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice", RelayProcess::Standing::Host))) << alice.lines().join('\n').toStdString();
         joinedOnce = true;
     }
     void TearDown() override { qunsetenv("NK_RECONNECT_WINDOW_MS"); }

@@ -33,14 +33,17 @@ protected:
     static qint64 idOf(BotProcess& process) {
         return EventRecord::parse(process.lines()[EventRecord::indexOf(process.lines(), "OnRoomJoin")]).args.value("me").toInteger();
     }
+    // A host code's holder hands alice the host role.
     bool claimHost() {
-        return alice.routine()->RoomGrantHost(alice.me()) && alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}});
+        hostBot = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
+        return alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}});
     }
 
     // A lost participant's place is held only briefly, so that its leave shows soon.
     RelayProcess relay{QJsonObject{}, 300};
     StderrCapture engineLog;
     EngineParticipant alice;
+    std::unique_ptr<BotProcess> hostBot;
 };
 
 }  // namespace

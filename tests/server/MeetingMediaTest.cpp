@@ -2,6 +2,7 @@
 // what, who may end a share, and the call-out sequence.
 
 #include "Meeting.h"
+#include "MeetingTestSupport.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -68,7 +69,7 @@ TEST_F(MeetingMediaTest, OneShareAtATimeAndOnlyTheSharerEndsIt) {
 }
 
 TEST_F(MeetingMediaTest, DocumentsAnnotationsAndBoardsArePassedOnWithTheirSender) {
-    meeting.handle(2, req("host.grant", {{"id", 2}}));
+    nk::relay::test::claimHost(meeting, 2);
     const Outbox opened = meeting.handle(2, req("doc.open", {{"doc", QJsonObject{{"id", 5}}}}));
     ASSERT_EQ(summary(opened), QStringList{"doc.open>all"});
     EXPECT_EQ(opened[0].message.value("from").toInteger(), 2);
@@ -112,7 +113,7 @@ TEST(MeetingTelephone, EachOutcomeGivesTheStatusSequenceTheCallerReads) {
     Meeting meeting(settings);
     meeting.join(1, "caller", 0x3, 0);
     meeting.join(2, "host", 0x3, 0);
-    meeting.handle(2, req("host.grant", {{"id", 2}}));
+    nk::relay::test::claimHost(meeting, 2);
     struct Case {
         const char* number;
         QStringList expected;
@@ -182,7 +183,7 @@ TEST_F(MeetingMediaTest, MutingMyMicrophoneSetsMyStatusBitForEveryone) {
 }  // namespace
 
 TEST_F(MeetingMediaTest, ANewcomerIsToldOfOpenDocumentsTheirAnnotationsItemsAndTheShare) {
-    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    nk::relay::test::claimHost(meeting, 1);
     meeting.handle(1, req("presenter.grant", {{"id", 2}}));
     meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "a.pdf"}}}}));
     meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 6}, {"name", "b.pdf"}}}}));
@@ -229,7 +230,7 @@ TEST_F(MeetingMediaTest, TheDefaultCapsHoldSixteenDocumentsOfTheLargestImagePage
 }
 
 TEST_F(MeetingMediaTest, ClearingAPageIsRefusedWithoutTheHostRoleAndKeepsItsAnnotations) {
-    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    nk::relay::test::claimHost(meeting, 1);
     meeting.join(4, "presenter", 0x3, 0);
     meeting.handle(1, req("presenter.grant", {{"id", 4}}));
     ASSERT_TRUE(meeting.find(1)->isHost());
@@ -253,7 +254,7 @@ TEST_F(MeetingMediaTest, ClearingAPageIsRefusedWithoutTheHostRoleAndKeepsItsAnno
 // A stroke drawn in steps is one annotation: each step is passed on as it
 // came, and a newcomer gets the stroke with every step's points.
 TEST_F(MeetingMediaTest, AStrokesStepsExtendItForNewcomersAndOnlyItsAuthorMayExtendIt) {
-    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    nk::relay::test::claimHost(meeting, 1);
     meeting.handle(1, req("presenter.grant", {{"id", 2}}));
     meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "a.pdf"}}}}));
     auto step = [](int step, QJsonArray points, qint64 id = 21) {

@@ -28,7 +28,7 @@ struct Room {
     explicit Room(MeetingSettings settings = {"demo", "Demo", 10}) : meeting(std::move(settings)) {
         for (auto [id, name] : {std::pair{kHost, "host"}, {kPresenter, "pres"}, {kAnn, "ann"}, {kBob, "bob"}})
             meeting.join(id, name, 0x3, 0);
-        meeting.handle(kHost, req("host.grant", {{"id", kHost}}));
+        claimHost(meeting, kHost);
         meeting.handle(kHost, req("presenter.grant", {{"id", kPresenter}}));
     }
     Meeting meeting;
@@ -87,7 +87,7 @@ std::vector<RuleCase> ruleCases() {
         {"rollcall.ack", {}, "HPSOC", {{kBob, req("rollcall.start", {{"count", 10}})}}},
         {"token.get", {{"token", 1}}, "HPSOC"},
         {"token.release", {}, "HPSOC"},
-        {"host.grant", {}, "HSC"},
+        {"host.grant", {}, "H"},  // on oneself only with host standing (MeetingTest)
         {"presenter.grant", {}, "H"},
         {"chat.public", {{"text", "hi"}}, "HPSO"},
         {"chat.public", {{"text", "hi"}}, "H", {{kHost, req("data.set", {{"key", "room.enable.public.chat"}, {"value", 0}})}}},

@@ -24,7 +24,7 @@ protected:
         join(kHost, "host");
         join(kAnn, "ann");
         join(kBob, "bob");
-        meeting.handle(kHost, req("host.grant", {{"id", kHost}}));
+        claimHost(meeting, kHost);
         ASSERT_TRUE(meeting.find(kHost)->isHost());
     }
     void TearDown() override { EXPECT_EQ(meeting.checkConsistency(), ""); }
@@ -95,8 +95,11 @@ TEST_F(MeetingTest, HostTransferIsAnnouncedOnlyRightAfterAGrant) {
     EXPECT_EQ(summary(meeting.handle(kHost, req("data.set", {{"key", "room.transfer.host"}, {"value", kAnn}}))), QStringList({"data>all"}));
     EXPECT_TRUE(refusedOnlyTo(meeting.handle(kBob, req("data.set", {{"key", "room.transfer.host"}, {"value", kAnn}})), kBob));
 
-    // Bob claims the role for himself (the client checked the host password) and announces it.
-    meeting.handle(kBob, req("host.grant", {{"id", kBob}}));
+    // Bob claims the role for himself: refused without a host login, carried
+    // out within the minute after one (the client checked the host password).
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(kBob, req("host.grant", {{"id", kBob}})), kBob));
+    EXPECT_TRUE(meeting.find(kAnn)->isHost());
+    claimHost(meeting, kBob);
     EXPECT_TRUE(meeting.find(kBob)->isHost());
     EXPECT_FALSE(meeting.find(kAnn)->isHost());
     EXPECT_EQ(summary(meeting.handle(kBob, req("data.set", {{"key", "room.transfer.host"}, {"value", kBob}}))), QStringList({"data>all"}));
@@ -308,7 +311,7 @@ TEST(MeetingReconnect, ALostParticipantKeepsItsPlaceForTheWindowThenLeaves) {
     Meeting meeting(settings, [&now] { return now; });
     meeting.join(1, "host", 0x3, 0);
     meeting.join(2, "ann", 0x3, 0);
-    meeting.handle(1, req("host.grant", {{"id", 1}}));
+    claimHost(meeting, 1);
     meeting.handle(1, req("hand.up", {{"extra", ""}}));
 
     EXPECT_TRUE(meeting.drop(1).empty()) << "the others see no leave";
@@ -336,4 +339,88 @@ TEST(MeetingReconnect, ALostParticipantKeepsItsPlaceForTheWindowThenLeaves) {
     direct.join(1, "a", 0x3, 0);
     direct.join(2, "b", 0x3, 0);
     EXPECT_TRUE(summary(direct.drop(1)).contains("user.leave>all"));
+}
+
+// Taking the host role, by actor: only a host code's holder, or a participant
+// within the minute after a host login for its name, may take it for itself;
+// the present host learns it as for a hand-over. Nobody else may act on the host.
+TEST(MeetingHostStanding, WhoMayTakeTheHostRoleForItself) {
+    struct Case {
+        const char* actor;
+        Standing standing;
+        bool afterHostLogin;
+        bool mayTake;
+    };
+    const Case cases[] = {
+        {"attendee", Standing::Attendee, false, false},
+        {"presenter code", Standing::Presenter, false, false},
+        {"attendee after a host login", Standing::Attendee, true, true},
+        {"host code that handed the role on", Standing::Host, false, true},
+    };
+    constexpr qint64 kHostId = 1;
+    constexpr qint64 kActor = 2;
+    for (const Case& c : cases) {
+        Meeting meeting({"demo", "Demo", 10});
+        if (c.standing == Standing::Host) {
+            // The actor came first, as host, and gave the role to the other.
+            ASSERT_EQ(meeting.join(kActor, "actor", 0x3, 0, Standing::Host)[0].message.value("result").toInt(), 0);
+            meeting.join(kHostId, "host", 0x3, 0);
+            meeting.handle(kActor, req("host.grant", {{"id", kHostId}}));
+        } else {
+            meeting.join(kHostId, "host", 0x3, 0, Standing::Host);
+            meeting.join(kActor, "actor", 0x3, 0, c.standing);
+        }
+        meeting.setHostLoginCheck([&](const QString& id, const QString& name) {
+            return c.afterHostLogin && id == "demo" && name == "actor";
+        });
+        ASSERT_TRUE(meeting.find(kHostId)->isHost()) << c.actor;
+        ASSERT_FALSE(meeting.find(kActor)->isHost()) << c.actor;
+        EXPECT_EQ(bool(meeting.find(kActor)->role & kRolePresenter), c.standing == Standing::Presenter) << c.actor;
+
+        for (const QJsonObject& onTheHost : {req("user.eject", {{"id", kHostId}}), req("user.eject", {{"id", kHostId}, {"blockIP", true}}),
+                                             req("host.grant", {{"id", kHostId}}), req("user.rename", {{"id", kHostId}, {"name", "x"}})})
+            EXPECT_TRUE(refusedOnlyTo(meeting.handle(kActor, onTheHost), kActor)) << c.actor;
+
+        const Outbox taken = meeting.handle(kActor, req("host.grant", {{"id", kActor}}));
+        EXPECT_EQ(meeting.find(kActor)->isHost(), c.mayTake) << c.actor;
+        EXPECT_EQ(meeting.find(kHostId)->isHost(), !c.mayTake) << c.actor;
+        if (c.mayTake) {
+            EXPECT_EQ(summary(taken), QStringList({"user.update>all", "user.update>all"})) << c.actor;
+            EXPECT_EQ(taken[0].message.value("user").toObject().value("id").toInteger(), kHostId) << c.actor;
+            // The hand-over may be announced, as after any grant.
+            EXPECT_EQ(summary(meeting.handle(kActor, req("data.set", {{"key", "room.transfer.host"}, {"value", kActor}}))),
+                      QStringList({"data>all"}));
+        } else {
+            ASSERT_TRUE(refusedOnlyTo(taken, kActor)) << c.actor;
+            EXPECT_EQ(taken[0].message.value("reason").toString(), "taking the host role needs the host password");
+        }
+        EXPECT_EQ(meeting.checkConsistency(), "") << c.actor;
+    }
+}
+
+// A host code joins as host, but never beside a present host: that join
+// fails with result 3 and changes nothing. A presenter code joins as presenter.
+TEST(MeetingHostStanding, AHostCodeJoinsAsHostOnlyWhileNobodyHoldsTheRole) {
+    Meeting meeting({"demo", "Demo", 10});
+    const Outbox first = meeting.join(1, "chair", 0x3, 0, Standing::Host);
+    EXPECT_EQ(first[0].message.value("result").toInt(), 0);
+    EXPECT_TRUE(meeting.find(1)->isHost());
+    const Outbox second = meeting.join(2, "rival", 0x3, 0, Standing::Host);
+    EXPECT_EQ(summary(second), QStringList({"joined>only-2"}));
+    EXPECT_EQ(second[0].message.value("result").toInt(), 3);
+    EXPECT_FALSE(meeting.contains(2));
+    EXPECT_EQ(meeting.size(), 1);
+
+    const Outbox presenter = meeting.join(3, "drawer", 0x3, 0, Standing::Presenter);
+    EXPECT_EQ(presenter[0].message.value("result").toInt(), 0);
+    EXPECT_EQ(meeting.find(3)->role, kRolePresenter);
+    // A second presenter code takes the role over, and the others are told.
+    EXPECT_EQ(summary(meeting.join(4, "drawer2", 0x3, 0, Standing::Presenter)),
+              QStringList({"joined>only-4", "user.update>all-but-4", "user.join>all-but-4"}));
+    EXPECT_EQ(meeting.find(3)->role, kRoleAttendee);
+
+    meeting.leave(1, false);
+    EXPECT_EQ(meeting.join(2, "rival", 0x3, 0, Standing::Host)[0].message.value("result").toInt(), 0);
+    EXPECT_TRUE(meeting.find(2)->isHost());
+    EXPECT_EQ(meeting.checkConsistency(), "");
 }

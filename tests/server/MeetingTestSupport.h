@@ -2,6 +2,7 @@
 // What the meeting-model tests share: building a request and reading an
 // outbox as "op>audience" lines.
 
+#include "Meeting.h"
 #include "Outbox.h"
 
 #include <QJsonObject>
@@ -39,6 +40,15 @@ inline QStringList summary(const Outbox& out) {
 inline bool refusedOnlyTo(const Outbox& out, qint64 id) {
     return out.size() == 1 && out[0].message.value("op").toString() == "refused" && out[0].to.kind == Audience::Kind::Only &&
            out[0].to.id == id && !out[0].message.value("reason").toString().isEmpty();
+}
+
+// Takes the host role as a host login lets one: a claim for oneself within
+// the minute after the login (the client checked the host password).
+inline Outbox claimHost(Meeting& meeting, qint64 id) {
+    meeting.setHostLoginCheck([](const QString&, const QString&) { return true; });
+    Outbox out = meeting.handle(id, req("host.grant", {{"id", id}}));
+    meeting.setHostLoginCheck({});
+    return out;
 }
 
 }  // namespace nk::relay::test

@@ -102,6 +102,18 @@ TEST(MeetingdCommands, StatusAndLaunchCodeFindTheRunningServiceOnAFreePort) {
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(decoded->port, service.port);
         EXPECT_EQ(decoded->host, "127.0.0.1");
+        // --host and --presenter sign the standing into the token (checked by the relay, RelayServerTest).
+        for (const auto& [option, digits] : {std::pair{"--host", "02"}, std::pair{"--presenter", "01"}}) {
+            const CommandRun standing = meetingd({QStringLiteral("--launch-code"), QStringLiteral("demo"), QStringLiteral("ann"),
+                                                  QString::fromLatin1(option)});
+            ASSERT_EQ(standing.exitCode, 0) << standing.err.toStdString();
+            const auto token = nk::proto::LaunchCode::decode(standing.out.trimmed());
+            ASSERT_TRUE(token.has_value()) << option;
+            EXPECT_TRUE(token->token.startsWith(QLatin1String(digits))) << option;
+            EXPECT_NE(token->token.mid(2), decoded->token) << option;
+        }
+        EXPECT_EQ(meetingd({QStringLiteral("--launch-code"), QStringLiteral("demo"), QStringLiteral("ann"), QStringLiteral("--host"),
+                            QStringLiteral("--presenter")}).exitCode, 1);
 
         // --port wins over the record.
         const CommandRun given = meetingd({QStringLiteral("--status"), QStringLiteral("--port"), QStringLiteral("1")});

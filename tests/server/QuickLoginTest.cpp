@@ -116,7 +116,8 @@ TEST(QuickLogin, SuccessCarriesEveryFieldTheClientReads) {
     ASSERT_FALSE(key.isEmpty());
     EXPECT_NE(a.value("gPcode").toString(), "123456");
     EXPECT_EQ(QNDesUtility::decryptUseDES(a.value("gPcode").toString(), key), "123456");
-    EXPECT_EQ(QNDesUtility::decryptUseDES(a.value("hPcode").toString(), key), "654321");
+    // The host password goes only to host logins.
+    EXPECT_FALSE(a.contains("hPcode"));
     // Crossed: the answer's "feedbackUrl" is the file server's host.
     EXPECT_EQ(a.value("feedbackUrl").toString(), "https://127.0.0.1");
     EXPECT_EQ(a.value("feedbackFileUrl").toString(), "https://localhost");
@@ -133,8 +134,28 @@ TEST(QuickLogin, SuccessCarriesEveryFieldTheClientReads) {
     EXPECT_EQ(code->name, "张三");
     EXPECT_EQ(code->host, "127.0.0.1");
     EXPECT_EQ(code->port, 40001);
-    EXPECT_TRUE(nk::relay::LaunchTokens(c.secret).verify("demo", "张三", code->token));
+    EXPECT_EQ(nk::relay::LaunchTokens(c.secret).standingOf("demo", "张三", code->token), nk::relay::Standing::Attendee);
     // The access-log note masks the password.
     EXPECT_FALSE(reply.logNote.contains("123456"));
     EXPECT_TRUE(reply.logNote.contains("errorCode=0"));
+}
+
+// A host login (the host password) answers the host password and a host
+// code, and is noted for the host claim of the next minute.
+TEST(QuickLogin, AHostLoginAloneGetsTheHostPasswordAndAHostCode) {
+    const MeetingConfig c = config();
+    qint64 nowMs = 0;
+    auto logins = std::make_shared<nk::relay::HostLogins>([&nowMs] { return nowMs; });
+    const QuickLogin service(c, "127.0.0.1", 40001, 40002, [] { return kNow; }, nullptr, logins);
+    EXPECT_FALSE(logins->recent("demo", "主持人"));
+    const QJsonObject a = QJsonDocument::fromJson(service.answer(post(login("主持人", "654321"))).body).object();
+    ASSERT_EQ(a.value("errorCode").toInt(-1), 0);
+    EXPECT_EQ(QNDesUtility::decryptUseDES(a.value("hPcode").toString(), a.value("deskey").toString()), "654321");
+    const auto code = nk::proto::LaunchCode::decode(a.value("launcherCode").toString());
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(nk::relay::LaunchTokens(c.secret).standingOf("demo", "主持人", code->token), nk::relay::Standing::Host);
+    EXPECT_TRUE(logins->recent("demo", "主持人"));
+    EXPECT_FALSE(logins->recent("demo", "张三"));
+    nowMs = nk::relay::HostLogins::kClaimWindowMs + 1;
+    EXPECT_FALSE(logins->recent("demo", "主持人"));
 }

@@ -34,8 +34,8 @@ public:
         m_socket.flush();
     }
     // Hello and join as `name`; true when the meeting took the participant.
-    bool join(const QString& name) {
-        send({{"op", "hello"}, {"meeting", "demo"}, {"name", name}, {"token", LaunchTokens(kSecret).tokenFor("demo", name)}});
+    bool join(const QString& name, Standing standing = Standing::Attendee) {
+        send({{"op", "hello"}, {"meeting", "demo"}, {"name", name}, {"token", LaunchTokens(kSecret).tokenFor("demo", name, standing)}});
         if (next("welcome").isEmpty()) return false;
         send({{"op", "join"}, {"status", 3}, {"userType", 1}});
         const QJsonObject joined = next("joined");
@@ -186,12 +186,30 @@ TEST_F(RelayServerTest, ARequestTooLargeToPassOnIsRefusedAndLogged) {
     EXPECT_TRUE(bob.next("doc.open", 300).isEmpty());
 }
 
+// The standing a token carries is the relay's: a host code joins as host, a
+// second one fails with result 3 while the first holds the role, and a token
+// whose standing digits were changed is refused at the hello.
+TEST_F(RelayServerTest, AHostCodeJoinsAsHostAndASecondOneWaitsItsTurn) {
+    Peer host(relay->port());
+    ASSERT_TRUE(host.join("chair", Standing::Host));
+    EXPECT_TRUE(relay->meeting("demo")->find(host.id())->isHost());
+    Peer rival(relay->port());
+    EXPECT_FALSE(rival.join("rival", Standing::Host));
+    EXPECT_FALSE(relay->meeting("demo")->contains(rival.id()));
+
+    Peer forger(relay->port());
+    QString token = LaunchTokens(kSecret).tokenFor("demo", "forger", Standing::Presenter);
+    token.replace(0, 2, "02");
+    forger.send({{"op", "hello"}, {"meeting", "demo"}, {"name", "forger"}, {"token", token}});
+    EXPECT_EQ(forger.next("refused").value("fatal").toBool(), true);
+    EXPECT_TRUE(forger.closed());
+}
+
 // The ejected connection closes after its leave; with blockIP the name is
 // refused at the next hello.
 TEST_F(RelayServerTest, AnEjectedParticipantIsDisconnectedAndBlockedByName) {
     Peer host(relay->port());
-    ASSERT_TRUE(host.join("host"));
-    host.send({{"op", "host.grant"}, {"id", host.id()}});
+    ASSERT_TRUE(host.join("host", Standing::Host));
     Peer ann(relay->port());
     ASSERT_TRUE(ann.join("ann"));
     host.send({{"op", "user.eject"}, {"id", ann.id()}, {"blockIP", true}});

@@ -3,7 +3,7 @@
 // every event it receives (one line each, see EventLines.h) and leaves after
 // the given time, when ejected, or on SIGINT/SIGTERM.
 //
-//   netkorvel-bot --launch-code CODE [--claim-host] [--set-data KEY=VALUE]...
+//   netkorvel-bot --launch-code CODE [--claim-host] [--grant-host ID] [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
@@ -19,7 +19,10 @@
 // --annotate draws on its first page once the document is open: KIND "line",
 // "pen" (a freehand stroke in five steps: begin, three adds, end; two points
 // a step, one at the end) or "text". Drawing needs the host or presenter
-// role (--claim-host).
+// role: a code from `netkorvel-meetingd --launch-code M NAME --host` (or
+// --presenter) joins with it. --claim-host takes the host role, which the
+// service grants only to a host code's holder; --grant-host hands the host
+// role, once the bot holds it, to participant ID.
 // --save-frames writes the last received camera frame of each participant
 // (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
 //
@@ -77,6 +80,7 @@ void requestStop(int) { g_stopRequested = true; }
 
 struct Script {
     bool claimHost = false;
+    qint64 grantHostTo = 0;
     QStringList data;
     QString rename;
     bool hand = false;
@@ -176,6 +180,7 @@ void annotate(IRoutine* routine, const LqDocument* doc, const QString& kind) {
 
 void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
+    if (script.grantHostTo != 0) routine->RoomGrantHost(script.grantHostTo);
     for (const QString& pair : script.data) {
         const int eq = pair.indexOf(u'=');
         routine->RoomSetData(pair.left(eq).toStdString(), *integerText(pair.mid(eq + 1)));
@@ -211,6 +216,8 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption codeOption(QStringLiteral("launch-code"), QStringLiteral("Engine launch code."), QStringLiteral("code"));
     const QCommandLineOption hostOption(QStringLiteral("claim-host"), QStringLiteral("Take the host role once joined."));
+    const QCommandLineOption grantOption(QStringLiteral("grant-host"), QStringLiteral("Hand the host role to this participant once joined."),
+                                         QStringLiteral("id"));
     const QCommandLineOption dataOption(QStringLiteral("set-data"), QStringLiteral("Write a room key once joined."), QStringLiteral("key=value"));
     const QCommandLineOption renameOption(QStringLiteral("rename"), QStringLiteral("Rename myself once joined."), QStringLiteral("name"));
     const QCommandLineOption handOption(QStringLiteral("hand"), QStringLiteral("Raise my hand once joined."));
@@ -235,7 +242,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption leaveOption(QStringLiteral("leave-after"), QStringLiteral("Leave this many seconds after joining."),
                                          QStringLiteral("seconds"));
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
-                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption});
+                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption});
     parser.process(app);
 
     if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
@@ -246,6 +253,11 @@ int main(int argc, char** argv) {
         return badArguments(QStringLiteral("bad --launch-code: %1").arg(codeError));
     Script script;
     script.claimHost = parser.isSet(hostOption);
+    if (parser.isSet(grantOption)) {
+        bool ok = false;
+        script.grantHostTo = parser.value(grantOption).toLongLong(&ok);
+        if (!ok || script.grantHostTo == 0) return badArguments(QStringLiteral("--grant-host takes a participant id"));
+    }
     script.data = parser.values(dataOption);
     for (const QString& pair : script.data) {
         if (pair.indexOf(u'=') <= 0) return badArguments(QStringLiteral("--set-data takes key=value"));

@@ -58,4 +58,9 @@ qint64 BotProcess::joinedUserId(int timeoutMs) {
     return 0;
 }
 
+std::unique_ptr<BotProcess> BotProcess::grantingHost(const QString& hostCode, qint64 to) {
+    return std::make_unique<BotProcess>(QStringList{QStringLiteral("--launch-code"), hostCode, QStringLiteral("--grant-host"),
+                                                    QString::number(to), QStringLiteral("--leave-after"), QStringLiteral("60")});
+}
+
 }  // namespace nk::test

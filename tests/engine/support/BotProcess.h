@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <memory>
 
 namespace nk::test {
 
@@ -11,6 +12,9 @@ class BotProcess {
 public:
     explicit BotProcess(const QStringList& arguments);
     ~BotProcess();
+    // A bot that joins with `hostCode` (a host code) and hands the host role
+    // to participant `to`; it stays in the meeting while the test holds it.
+    static std::unique_ptr<BotProcess> grantingHost(const QString& hostCode, qint64 to);
 
     QStringList lines();
     // Spins the main loop until a line of `event` matching `subset` arrived.

@@ -81,10 +81,16 @@ void RelayProcess::freeze(bool frozen) {
 RelayProcess::~RelayProcess() { stop(); }
 
 QString RelayProcess::launchCode(const QString& name, const QString& meeting) {
+    return launchCode(name, Standing::Attendee, meeting);
+}
+
+QString RelayProcess::launchCode(const QString& name, Standing standing, const QString& meeting) {
+    QStringList arguments = m_configArguments + QStringList{QStringLiteral("--launch-code"), meeting, name, QStringLiteral("--port"),
+                                                            QString::number(m_port)};
+    if (standing == Standing::Host) arguments << QStringLiteral("--host");
+    if (standing == Standing::Presenter) arguments << QStringLiteral("--presenter");
     QProcess command;
-    command.start(QStringLiteral(NK_MEETINGD_PATH),
-                  m_configArguments + QStringList{QStringLiteral("--launch-code"), meeting, name, QStringLiteral("--port"),
-                                                  QString::number(m_port)});
+    command.start(QStringLiteral(NK_MEETINGD_PATH), arguments);
     command.waitForFinished(10000);
     return QString::fromLatin1(command.readAllStandardOutput()).trimmed();
 }

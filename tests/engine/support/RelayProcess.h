@@ -27,7 +27,12 @@ public:
     quint16 feedbackInfoPort() const { return m_feedbackInfoPort; }
     // The CA that signed the service's HTTPS certificate.
     QString caFile() const;
+    // What a launch code lets its holder be: a host code joins as host (as a
+    // host login's does; the join fails with result 3 while another holds
+    // the role), a presenter code as presenter.
+    enum class Standing { Attendee, Presenter, Host };
     QString launchCode(const QString& name, const QString& meeting = QStringLiteral("demo"));
+    QString launchCode(const QString& name, Standing standing, const QString& meeting = QStringLiteral("demo"));
     // The netkorvel:// launch link the service prints for a participant.
     QString launchLink(const QString& userId, const QString& meeting = QStringLiteral("demo"));
     // Everything the relay logged so far.
