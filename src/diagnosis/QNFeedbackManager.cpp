@@ -10,6 +10,7 @@
 #include "util/QNJSONStringFix.h"
 #include "util/ValueConversions.h"
 #include "diagnosis/DiagnosisNotificationNames.h"
+#include "platform/TestReset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,9 @@ void post(const char* name, const QVariantMap& payload) {
 
 QNFeedbackManager& QNFeedbackManager::sharedInstance() {
     static QNFeedbackManager manager;
+    static const bool resettable =
+        (nk::addTestReset("QNFeedbackManager", nk::TestResetKind::Singleton, [] { manager.resetForTests(); }), true);
+    (void)resettable;
     return manager;
 }
 

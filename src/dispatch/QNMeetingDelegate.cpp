@@ -9,6 +9,7 @@
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "platform/TestReset.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,7 +20,10 @@
 QNMeetingDelegate* QNMeetingDelegate::sharedInstance() {
     static QNMeetingDelegate* instance = nullptr;
     static std::once_flag once;
-    std::call_once(once, [] { instance = new QNMeetingDelegate(); });
+    std::call_once(once, [] {
+        instance = new QNMeetingDelegate();
+        nk::addTestReset("QNMeetingDelegate", nk::TestResetKind::Singleton, [] { instance->resetForTests(); });
+    });
     return instance;
 }
 

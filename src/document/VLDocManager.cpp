@@ -11,6 +11,7 @@
 #include "pageplayer/SwfPlayerManager.h"
 #include "util/ValueConversions.h"
 #include "document/DocumentNotificationNames.h"
+#include "platform/TestReset.h"
 
 #include <QObject>
 
@@ -28,7 +29,10 @@ VLDocManager*& instanceSlot() {
 
 VLDocManager* VLDocManager::shareDocumentManager() {
     VLDocManager*& slot = instanceSlot();
-    if (!slot) slot = new VLDocManager;
+    if (!slot) {
+        slot = new VLDocManager;
+        nk::addTestReset("VLDocManager", nk::TestResetKind::Singleton, &VLDocManager::resetForTests);
+    }
     return slot;
 }
 
@@ -40,10 +44,9 @@ void VLDocManager::resetForTests() {
 }
 
 VLDocManager::VLDocManager() : m_context(std::make_unique<QObject>()) {
-    nk::NotificationCenter::defaultCenter().addObserver(QLatin1String(DocumentNotificationName::didSelfLeaveBroadcastFor), m_context.get(),
-                                                        [](const nk::Notification&) {
-                                                            VLDocManager::shareDocumentManager()->removeDocumentCache();
-                                                        });
+    auto& center = nk::NotificationCenter::defaultCenter();
+    center.addObserver(QLatin1String(DocumentNotificationName::didSelfLeaveBroadcastFor), m_context.get(),
+                       [](const nk::Notification&) { VLDocManager::shareDocumentManager()->removeDocumentCache(); });
 }
 
 VLDocManager::~VLDocManager() = default;
