@@ -2,8 +2,10 @@
 // The engine's connection to the relay, run by its own I/O thread: connects,
 // writes queued frames, reads and splits frames, and sends a keep-alive every
 // second so the relay knows the engine is alive even while its caller is busy.
-// The heartbeat takes what arrived with take(); nothing here ever blocks the
-// caller beyond a short mutex.
+// The heartbeat takes what arrived with take(). send() and take() hold the
+// caller no longer than a short mutex; stop() wakes the I/O thread and joins
+// it, so it waits for a host-name lookup in progress (a connect or a read in
+// progress is woken at once).
 //
 // send() and take() are safe from any thread; start() and stop() are called
 // by the owner's thread (the heartbeat's). Both queues, what waits to be

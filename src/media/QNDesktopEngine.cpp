@@ -12,7 +12,6 @@
 #include "util/UtilNotificationNames.h"
 
 #include <QPainter>
-#include <QThreadPool>
 
 QNDesktopEngine* QNDesktopEngine::sharedInstance() {
     static QNDesktopEngine* instance = new QNDesktopEngine(std::make_unique<X11CaptureSource>());
@@ -20,6 +19,7 @@ QNDesktopEngine* QNDesktopEngine::sharedInstance() {
 }
 
 QNDesktopEngine::QNDesktopEngine(std::unique_ptr<DesktopCaptureSource> source) : m_source(std::move(source)) {
+    m_pool.setMaxThreadCount(1);
     auto& center = nk::NotificationCenter::defaultCenter();
     center.addObserver(QString::fromLatin1(CenterNotificationName::clearMyselfBroadcastLeave), &m_context,
                        [this](const nk::Notification&) { leaveBroadcastClearMySelf(); });
@@ -31,7 +31,7 @@ QNDesktopEngine::QNDesktopEngine(std::unique_ptr<DesktopCaptureSource> source) :
 
 QNDesktopEngine::~QNDesktopEngine() {
     *m_alive = false;
-    QThreadPool::globalInstance()->waitForDone();
+    m_pool.waitForDone();
 }
 
 QRectF QNDesktopEngine::mCaptureScreenRegion() const {
@@ -258,7 +258,7 @@ bool QNDesktopEngine::windowPicture(uint32_t window, QImage* picture, std::optio
 
 void QNDesktopEngine::convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit) {
     const auto alive = m_alive;
-    QThreadPool::globalInstance()->start([this, alive, picture, whiteFrame, fit] {
+    m_pool.start([this, alive, picture, whiteFrame, fit] {
         if (*alive) convertAndCache(picture, whiteFrame, fit);
     });
 }

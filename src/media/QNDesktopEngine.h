@@ -6,8 +6,8 @@
 // frame, guarded by `lock`.
 //
 // Each pull schedules one capture on the main thread (the picture) whose
-// conversion runs on QThreadPool; only one capture is in flight at a time,
-// so a slow main thread does not pile them up. The cache is written only
+// conversion runs on the engine's own pool of one thread; only one capture
+// is in flight at a time, so a slow main thread does not pile them up. The cache is written only
 // while the share is live.
 //
 // Leaving the meeting ends my request: a share never comes back by itself in
@@ -18,6 +18,7 @@
 #include "media/MediaNotificationNames.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -68,7 +69,8 @@ public:
     // The leave of the meeting.
     void leaveBroadcastClearMySelf();
 
-    // Engine threads.
+    // The engine's calls, from inside its heartbeat on the main thread;
+    // lock() guards the cache against the pool's conversion writing it.
     void OnAsBegin(int64_t userId) override;
     void OnAsEnd() override;
     int32_t OnAsQueryFps() override;
@@ -138,4 +140,8 @@ private:
     std::atomic<bool> m_loggedUnavailable{false};
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     QObject m_context;
+    // The conversions: one at a time, on a thread of this engine's own that
+    // its destructor waits for (not the process-wide pool, whose other work
+    // it would wait for too).
+    QThreadPool m_pool;
 };
