@@ -1,4 +1,6 @@
 #include "QNAppDelegate.h"
+#include <QDesktopServices>
+#include <QUrl>
 
 #include "app/QNApplicationConfig.h"
 #include "app/QNApplicationUpdater.h"
@@ -10,7 +12,10 @@
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "platform/CredentialStore.h"
+#include "meeting/leave/QNLeaveWindowController.h"
+#include "meeting/window/QNMeetingWindowController.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
 #include "platform/MainDispatcher.h"
 #include "platform/SingleCopyLock.h"
 #include "ui/QNEventWindow.h"
@@ -50,6 +55,20 @@ QNAppDelegate::QNAppDelegate() {
 
 QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
+    if (MeetingAppCalls::isInstalled() && &MeetingAppCalls::current() == this) MeetingAppCalls::install(nullptr);
+}
+
+void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(nullptr); }
+
+void QNAppDelegate::showHelp() {
+    // The user guide's address is a setting; without one there is no guide to open.
+    const QString guide = nk::UserDefaults::standard().stringForKey(QStringLiteral("help.guideURL"));
+    nk::log::write(QStringLiteral("[app] help %1").arg(guide.isEmpty() ? QStringLiteral("(no guide set)") : guide));
+    if (!guide.isEmpty()) QDesktopServices::openUrl(QUrl(guide));
+}
+
+void QNAppDelegate::orderFrontStandardAboutPanel() {
+    nk::log::write(QStringLiteral("[app] about %1 %2").arg(QCoreApplication::applicationName(), bundleVersion()));
 }
 
 void QNAppDelegate::prepareProcessEnvironment() { qputenv("CG_CONTEXT_SHOW_BACKTRACE", "YES"); }
@@ -66,6 +85,9 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNMeetingManager::sharedInstance();
     // The prompt about a copy that does not answer stands over the login window.
     registerLoginWindowController();
+    // The main meeting window and its leave dialogs.
+    QNMeetingWindowController::registerWindowController();
+    QNLeaveWindowController::registerWindowControllers();
     if (!killRunningZombiesProcessIfExistsAtBefore()) return false;
     // Links and front requests of later copies are taken from here on.
     listenForLaterCopies();
@@ -83,7 +105,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     dispatch->chatWindowController();
-    dispatch->meetingWindowController = dispatch->mainMeetingWindowController();
+    MeetingAppCalls::install(this);
+    dispatch->meetingWindowController = dispatch->getWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey"));
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
     // A launch code given in the environment takes the place of a first link.
@@ -118,7 +141,8 @@ void QNAppDelegate::showLoginWindowViewController() {
 }
 
 QWidget* QNAppDelegate::meetingWindow() const {
-    QNMeetingWindowController* controller = QNMeetingDelegate::sharedInstance()->meetingWindowController;
+    auto* controller =
+        dynamic_cast<MeetingWindowControllerCalls*>(QNMeetingDelegate::sharedInstance()->meetingWindowController.data());
     return controller ? controller->window() : nullptr;
 }
 
@@ -146,7 +170,8 @@ QNLocalDataStore::TerminateReply QNAppDelegate::applicationShouldTerminate() {
     if (center->myUserID() == 0) return m_dataStore.managedApplicationShouldTerminate();
     // In a meeting with the server reachable the meeting window's close
     // handling asks to leave first.
-    if (QNMeetingWindowController* meeting = QNMeetingDelegate::sharedInstance()->meetingWindowController)
+    if (auto* meeting =
+            dynamic_cast<MeetingWindowControllerCalls*>(QNMeetingDelegate::sharedInstance()->meetingWindowController.data()))
         meeting->windowCloseButtonDidPress();
     return QNLocalDataStore::TerminateReply::Cancel;
 }

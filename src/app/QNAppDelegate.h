@@ -4,6 +4,7 @@
 // quit request do, and carries the local data store. One instance, reached
 // through NSAppDelegate once start-up has begun. Main thread.
 
+#include "meeting/window/MeetingAppCalls.h"
 #include "app/QNLocalDataStore.h"
 #include "platform/UserNotifications.h"
 
@@ -20,7 +21,7 @@ namespace nk {
 class SingleCopyLock;
 }
 
-class QNAppDelegate : public QObject {
+class QNAppDelegate : public QObject, public MeetingAppCalls {
     Q_OBJECT
 
 public:
@@ -47,6 +48,12 @@ public:
     // The meeting window, titled with the meeting, once a join succeeded.
     void showMeetingWindowViewController();
     QWidget* meetingWindow() const;
+
+    // What the main meeting window asks of the application (MeetingAppCalls,
+    // installed at start-up): end the run, the user guide, the about window.
+    void invokeTerminateApplictaion() override;
+    void showHelp() override;
+    void orderFrontStandardAboutPanel() override;
 
     // The UTF-8 text of an environment variable; null when empty or unset.
     static QString stringWithEnvironmentKey(const QString& key);

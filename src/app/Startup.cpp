@@ -4,7 +4,6 @@
 #include "app/QNScreenSaverHelper.h"
 
 #include "bridge/QNMeetingManager.h"
-#include "center/CameraEngineCalls.h"
 #include "center/CenterDocumentCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "center/QNMeetingUtility.h"
@@ -20,6 +19,8 @@
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
+#include "center/AnchoredBannerCalls.h"
+#include "ui/QNDismissAlertController.h"
 #include "platform/CallSlot.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -29,11 +30,19 @@ namespace nk::app {
 
 namespace {
 
-// The camera engine as the state center asks it.
-class CenterCameraCalls final : public CameraEngineCalls {
+// The banner over a dialog's control, as the state center asks for it.
+class AnchoredBanner final : public AnchoredBannerCalls {
 public:
-    qint64 myStatus() override { return VLCameraEngine::sharedInstance()->myStatus(); }
-    void stopCameraPreview() override { VLCameraEngine::sharedInstance()->stopCameraPreview(); }
+    QObject* showDismissAlertMessage(const QString& message, quint32 textColor, quint32 backgroundColor,
+                                     QObject* control, float position) override {
+        auto* view = qobject_cast<QWidget*>(control);
+        if (!view) return nullptr;
+        QFont font;
+        font.setPointSizeF(13);
+        return QNDismissAlertController::showDismissAlertMessage(message, &font, QColor::fromRgba(textColor),
+                                                                 QColor::fromRgba(backgroundColor), view,
+                                                                 QNVerticalAt{position}, 3.0);
+    }
 };
 
 // The post-join check's quick login, run by the quick-login utility.
@@ -79,13 +88,13 @@ void start() {
     CameraCaptureCalls::install(VLCameraEngine::sharedInstance());
     CameraRenderCalls::install(VLCameraRender::sharedInstance());
     DesktopCaptureCalls::install(QNDesktopEngine::sharedInstance());
+    // One object answers the center for both capture engines, my own camera
+    // start's consent (allowCaptureStart) included.
     static MediaCaptureCalls captureCalls(VLCameraEngine::sharedInstance(), QNDesktopEngine::sharedInstance());
     CameraEngineCalls::install(&captureCalls);
     DesktopEngineCalls::install(&captureCalls);
     LodEngineRequests::install(QNMeetingManager::sharedInstance());
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
-    static CenterCameraCalls centerCamera;
-    CameraEngineCalls::install(&centerCamera);
     static CenterQuickLogin centerQuickLogin;
     QuickLoginCalls::install(&centerQuickLogin);
     static CenterDocumentCalls centerDocuments;
@@ -97,6 +106,8 @@ void start() {
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
+    static AnchoredBanner anchoredBanner;
+    AnchoredBannerCalls::install(&anchoredBanner);
     // No page of an earlier run stays on disk, also after a crash.
     VLDocManager::shareDocumentManager()->removeDocumentCache();
     nk::callslot::logStandIns();

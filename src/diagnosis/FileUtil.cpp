@@ -7,6 +7,7 @@
 
 #include <LqRoutine/DataFolders.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -35,6 +36,13 @@ QString FileUtil::bundleName() { return QStringLiteral("KorvelWebConference"); }
 QString FileUtil::diagnosisBasePath() {
     const QString folder = nk::xdg::logsFolder();
     if (!QNFileUtility::fileExistsAtPath(folder)) createDirectoryAtPath(folder);
+    // The logs and packages describe the user's meetings: owner-only.
+    constexpr QFileDevice::Permissions othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                   QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo info(folder);
+    if (info.isDir() && !info.isSymLink() && (info.permissions() & othersMay))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
 }
 

@@ -63,6 +63,12 @@ PkwareZipWriter::~PkwareZipWriter() {
 bool PkwareZipWriter::open(const QString& path) {
     if (m_zip) return false;
     QFile::remove(path);
+    // The package holds the logs: owner-only from its first byte (the
+    // archive writer keeps the mode of the file it truncates).
+    QFile owned(path);
+    if (!owned.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    owned.close();
     m_zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     return m_zip != nullptr;
 }

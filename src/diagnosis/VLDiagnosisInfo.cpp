@@ -75,7 +75,8 @@ double l2CacheKibibytes() {
 
 bool writeAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // The stamp of a stack log's name ("signal-<stamp>-stackInfo.log").

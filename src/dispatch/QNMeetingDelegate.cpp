@@ -1,4 +1,5 @@
 #include "dispatch/QNMeetingDelegate.h"
+#include "ui/QNCoreViewController.h"
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNCoreUtility.h"
@@ -135,14 +136,6 @@ KeyRow* rowFor(const QString& key) {
     return nullptr;
 }
 
-void registerMeetingWindow() {
-    QNMeetingDelegate::registerWindowController<QNMeetingWindowController>(
-        QStringLiteral("MyMeetingWindowControllerKey"),
-        [] { return QNMeetingWindowController::shareMeetingWindowController(); }, false);
-}
-
-const bool s_meetingWindowRegistered = (registerMeetingWindow(), true);
-
 // The strip sits 60 points from the right and 80 from the top of the main
 // screen; every other window is centred on it.
 void placeWindow(const QString& key, QWidget* window) {
@@ -170,7 +163,6 @@ const QStringList& QNMeetingDelegate::windowControllerKeys() {
 }
 
 bool QNMeetingDelegate::registerWindowController(const QString& key, WindowFactory factory) {
-    (void)s_meetingWindowRegistered;
     KeyRow* row = rowFor(key);
     if (!row) return false;
     row->factory = std::move(factory);
@@ -178,7 +170,6 @@ bool QNMeetingDelegate::registerWindowController(const QString& key, WindowFacto
 }
 
 QObject* QNMeetingDelegate::getWindowControllerWithKey(const QString& key) {
-    (void)s_meetingWindowRegistered;
     if (key.isEmpty()) return nullptr;
     auto it = m_windowControllers.find(key);
     if (it != m_windowControllers.end()) {
@@ -236,25 +227,26 @@ void QNMeetingDelegate::showWindowForKey(const QString& key) {
     }
 }
 
-QNMeetingWindowController* QNMeetingDelegate::mainMeetingWindowController() {
-    return qobject_cast<QNMeetingWindowController*>(
+MeetingWindowControllerCalls* QNMeetingDelegate::mainMeetingWindowController() {
+    return dynamic_cast<MeetingWindowControllerCalls*>(
         getWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey")));
 }
 
-QNMeetingViewController* QNMeetingDelegate::meetingViewController() {
-    QNMeetingWindowController* controller = mainMeetingWindowController();
-    return controller ? controller->viewController() : nullptr;
+MeetingViewControllerCalls* QNMeetingDelegate::meetingViewController() {
+    MeetingWindowControllerCalls* controller = mainMeetingWindowController();
+    return controller ? controller->meetingViewController() : nullptr;
 }
 
-QNMeetingWindowView2* QNMeetingDelegate::meetingView() {
-    QNMeetingWindowController* controller = mainMeetingWindowController();
-    return controller ? controller->contentView() : nullptr;
+MeetingContentViewCalls* QNMeetingDelegate::meetingView() {
+    MeetingWindowControllerCalls* controller = mainMeetingWindowController();
+    return controller ? controller->meetingContentView() : nullptr;
 }
 
 void QNMeetingDelegate::showMeetingWindowViewController(bool flag) {
     Q_UNUSED(flag);
-    if (!meetingWindowController || !meetingWindowController->window()) return;
-    QWidget* window = meetingWindowController->window();
+    auto* controller = dynamic_cast<MeetingWindowControllerCalls*>(meetingWindowController.data());
+    if (!controller || !controller->window()) return;
+    QWidget* window = controller->window();
     window->show();
     window->raise();
     window->activateWindow();
@@ -280,7 +272,6 @@ void QNMeetingDelegate::resetForTests() {
         if (it->owned && it->controller) delete it->controller.data();
     m_windowControllers.clear();
     for (KeyRow& row : keyRows()) row.factory = {};
-    registerMeetingWindow();
     m_normalAlert = m_warningAlert = m_normalAlertNew = m_warningAlertNew = nullptr;
     m_normalAlertMain = m_warningAlertMain = nullptr;
     if (m_infoOperation) nk::HttpClient::shared().cancel(m_infoOperation);

@@ -25,7 +25,7 @@
 #include "dispatch/QNMeetingDelegateFeedback.h"
 #include "dispatch/QNMeetingDelegateServices.h"
 #include "dispatch/QNMeetingDelegateURLSchemes.h"
-#include "dispatch/QNMeetingWindowController.h"
+#include "dispatch/MeetingWindowCalls.h"
 #include "platform/HttpClient.h"
 
 #include <QColor>
@@ -101,8 +101,9 @@ public:
     QString schemesUserCodeValue() const override { return URLSchemesUserCode; }
     bool isMeetingWindowControllerSet() const override { return !meetingWindowController.isNull(); }
 
-    // Set once at start-up; only showMeetingWindowViewController reads it.
-    QPointer<QNMeetingWindowController> meetingWindowController;
+    // Set once at start-up (the registry's main window controller); only
+    // showMeetingWindowViewController and the application delegate read it.
+    QPointer<QObject> meetingWindowController;
 
     // ---- connection, join and leave results ----
     void didReceiveBroadcastConnectResult(QNMeetingManager* manager, quint64 result) override;
@@ -309,10 +310,11 @@ public:
                           shareDataWindowController, showShareDataWindowViewController)
 #undef NK_REGISTRY_ACCESSORS
 
-    // The main meeting window's row: typed accessors.
-    QNMeetingWindowController* mainMeetingWindowController();
-    QNMeetingViewController* meetingViewController();
-    QNMeetingWindowView2* meetingView() override;
+    // The main meeting window's row: typed accessors (null until the
+    // meeting layer registered its window controller).
+    MeetingWindowControllerCalls* mainMeetingWindowController();
+    MeetingViewControllerCalls* meetingViewController();
+    MeetingContentViewCalls* meetingView() override;
     // Reads meetingWindowController, not the registry.
     void showMeetingWindowViewController(bool flag);
 
@@ -432,7 +434,7 @@ private:
     // Queues `work` (given the main view controller, or null) and then
     // posts `name` with the item's payload.
     void queueLodEvent(const VLBroadcastLodDelegate::Item& item, const char* name,
-                       std::function<void(QNMeetingCenter*, QNMeetingViewController*)> work);
+                       std::function<void(QNMeetingCenter*, MeetingViewControllerCalls*)> work);
     // My microphone's notice, unless my audio runs through a telephone line.
     void showMicrophoneNotice(const QString& text);
     void postChatMessage(const char* name, const VLBroadcastChatDelegate::Message& message,

@@ -19,7 +19,7 @@ void QNMeetingDelegate::showMicrophoneNotice(const QString& text) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const std::shared_ptr<QNUserSession> me = center->getUserSessionByID(center->myUserID());
     if (me && me->userPhoneID() != 0) return;
-    QNMeetingWindowView2* view = meetingView();
+    MeetingContentViewCalls* view = meetingView();
     LeftToolbarCalls* toolbar = view ? view->leftToolbar() : nullptr;
     if (ToolbarItemCalls* item = toolbar ? toolbar->toolAudio() : nullptr)
         item->showDismissPopoverNormalMessage(text, 1);

@@ -28,7 +28,7 @@ QColor fromArgb(quint32 argb) {
 }  // namespace
 
 QWidget* QNMeetingDelegate::bannerHost() {
-    QNMeetingWindowView2* view = meetingView();
+    MeetingContentViewCalls* view = meetingView();
     return view ? view->multiContainer() : nullptr;
 }
 

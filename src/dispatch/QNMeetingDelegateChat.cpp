@@ -34,7 +34,7 @@ void QNMeetingDelegate::didSetChattingEnabled(QNMeetingManager*, bool enabled) {
         const QString text = QNMeetingCenter::sharedInstance()->isChattingEnabled()
                                  ? QStringLiteral("您的聊天功能已设置为打开")
                                  : QStringLiteral("您的聊天功能已设置为禁止");
-        QNMeetingWindowView2* view = weak->meetingView();
+        MeetingContentViewCalls* view = weak->meetingView();
         LeftToolbarCalls* toolbar = view ? view->leftToolbar() : nullptr;
         if (ToolbarItemCalls* item = toolbar ? toolbar->toolChatInfo() : nullptr)
             item->showDismissPopoverNormalMessage(text, 1);

@@ -21,7 +21,7 @@ QVariantMap itemPayload(const VLBroadcastLodDelegate::Item& item) {
 }  // namespace
 
 void QNMeetingDelegate::queueLodEvent(const VLBroadcastLodDelegate::Item& item, const char* name,
-                                      std::function<void(QNMeetingCenter*, QNMeetingViewController*)> work) {
+                                      std::function<void(QNMeetingCenter*, MeetingViewControllerCalls*)> work) {
     QPointer<QNMeetingDelegate> weak(this);
     const QString notification = QString::fromLatin1(name);
     m_delegateQueue->callInDispatchQueue([weak, item, notification, work = std::move(work)] {
@@ -53,21 +53,21 @@ void QNMeetingDelegate::didLodSkip(QNMeetingManager*, const VLBroadcastLodDelega
 }
 
 void QNMeetingDelegate::didLodPlaying(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) {
-    queueLodEvent(item, QNNotificationName::didLodPlaying, [item](QNMeetingCenter* center, QNMeetingViewController* view) {
+    queueLodEvent(item, QNNotificationName::didLodPlaying, [item](QNMeetingCenter* center, MeetingViewControllerCalls* view) {
         center->setLodVideoStatus((center->lodVideoStatus() & ~QNMeetingCenter::kLodPaused) | QNMeetingCenter::kLodPlaying);
         if (view) view->didUserLodPlay(item);
     });
 }
 
 void QNMeetingDelegate::didLodPause(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) {
-    queueLodEvent(item, QNNotificationName::didLodPause, [item](QNMeetingCenter* center, QNMeetingViewController* view) {
+    queueLodEvent(item, QNNotificationName::didLodPause, [item](QNMeetingCenter* center, MeetingViewControllerCalls* view) {
         center->setLodVideoStatus((center->lodVideoStatus() | QNMeetingCenter::kLodPaused) & ~QNMeetingCenter::kLodPlaying);
         if (view) view->didUserLodPause(item);
     });
 }
 
 void QNMeetingDelegate::didLodStop(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) {
-    queueLodEvent(item, QNNotificationName::didLodStop, [item](QNMeetingCenter* center, QNMeetingViewController* view) {
+    queueLodEvent(item, QNNotificationName::didLodStop, [item](QNMeetingCenter* center, MeetingViewControllerCalls* view) {
         center->setLodVideoStatus(0);
         const QStringList keys = center->activeLodVideoUserList().keys();
         for (const QString& key : keys) {

@@ -10,7 +10,7 @@
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/DispatchShellCalls.h"
-#include "dispatch/QNMeetingWindowController.h"
+#include "dispatch/MeetingWindowCalls.h"
 #include "dispatch/QNNotificationNames.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
@@ -54,7 +54,7 @@ void QNMeetingDelegate::didSetRecordingStatus(QNMeetingManager*, qint64 status) 
         if (center->isMyUserRoleOrganizer()) {
             // A stop leaves the host's controls as they are.
             const qint64 mine = center->myRecorderStatus();
-            QNMeetingWindowView2* view = meetingView();
+            MeetingContentViewCalls* view = meetingView();
             RecorderViewCalls* recorder = view ? view->recorderView() : nullptr;
             if ((mine == 1 || mine == 3) && recorder && !recorder->isShowRecorderView()) recorder->showRecorderView();
             return;

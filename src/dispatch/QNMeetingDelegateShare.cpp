@@ -30,7 +30,7 @@ void QNMeetingDelegate::didActivateDesktopShare(QNMeetingManager*, qint64 userID
         center->setActiveDesktopShareUserID(userID);
         if (manager) manager->displayVideo(userID);
         if (weak)
-            if (QNMeetingViewController* controller = weak->meetingViewController())
+            if (MeetingViewControllerCalls* controller = weak->meetingViewController())
                 controller->didActivateDesktopShare(userID);
         post(QString::fromLatin1(QNNotificationName::didActivateDesktopShare),
              QVariantMap{{QStringLiteral("userID"), QNCoreUtility::stringForLongLong(userID)}});
@@ -46,7 +46,7 @@ void QNMeetingDelegate::didInactivateDesktopShare(QNMeetingManager*) {
             center->setActiveDesktopShareUserID(0);
             if (QNMeetingManager* manager = center->broadcastManager()) manager->undisplayVideo(oldUserID);
             if (weak)
-                if (QNMeetingViewController* controller = weak->meetingViewController())
+                if (MeetingViewControllerCalls* controller = weak->meetingViewController())
                     controller->didInactivateDesktopShare(oldUserID);
         }
         post(QString::fromLatin1(QNNotificationName::didInactivateDesktopShare),
@@ -62,7 +62,7 @@ template <class Picture>
 void handOverShare(QNMeetingDelegate* self, const Picture& picture) {
     const qint64 userID = QNMeetingCenter::sharedInstance()->activeDesktopShareUserID();
     if (userID == 0) return;
-    if (QNMeetingViewController* controller = self->meetingViewController())
+    if (MeetingViewControllerCalls* controller = self->meetingViewController())
         controller->didRenderDesktopShare(userID, picture);
 }
 

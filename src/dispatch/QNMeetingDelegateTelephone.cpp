@@ -6,7 +6,7 @@
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/DispatchShellCalls.h"
-#include "dispatch/QNMeetingWindowController.h"
+#include "dispatch/MeetingWindowCalls.h"
 #include "dispatch/QNNotificationNames.h"
 #include "util/QNDispatchQueue.h"
 
@@ -86,7 +86,7 @@ void QNMeetingDelegate::networkStatus(QNMeetingManager*, quint8 level) {
     queueEvent(
         [this, level](QNMeetingCenter* center) {
             center->setNetworkStatus(level);
-            if (QNMeetingViewController* controller = meetingViewController()) controller->networkStatus(level);
+            if (MeetingViewControllerCalls* controller = meetingViewController()) controller->networkStatus(level);
             return QVariantMap{{QStringLiteral("level"), QString::number(level)}};
         },
         QString::fromLatin1(QNNotificationName::networkStatus));
@@ -97,7 +97,7 @@ void QNMeetingDelegate::bytesSendBytesRecv(QNMeetingManager*, quint32 sendRate, 
         [this, sendRate, receiveRate](QNMeetingCenter* center) {
             center->setLastBytesBpsSend(sendRate);
             center->setLastBytesBpsRecv(receiveRate);
-            if (QNMeetingViewController* controller = meetingViewController())
+            if (MeetingViewControllerCalls* controller = meetingViewController())
                 controller->bytesSend(sendRate, receiveRate);
             return QVariantMap{{QStringLiteral("bpsSend"), QString::number(sendRate)},
                                {QStringLiteral("bpsRecv"), QString::number(receiveRate)}};

@@ -33,12 +33,12 @@ void QNMeetingDelegate::scheduleVideoItemPlayModeReset() {
     QPointer<QNMeetingDelegate> weak(this);
     nk::DefaultModeTimer::singleShot(50, m_videoTimerContext.get(), [weak] {
         if (!weak) return;
-        if (QNMeetingViewController* controller = weak->meetingViewController()) controller->resetVideoItemPlayMode();
+        if (MeetingViewControllerCalls* controller = weak->meetingViewController()) controller->resetVideoItemPlayMode();
     });
 }
 
 void QNMeetingDelegate::showToolbarVideoPopover(const QString& text) {
-    QNMeetingWindowView2* view = meetingView();
+    MeetingContentViewCalls* view = meetingView();
     LeftToolbarCalls* toolbar = view ? view->leftToolbar() : nullptr;
     ToolbarItemCalls* item = toolbar ? toolbar->toolVideo() : nullptr;
     if (item) item->showDismissPopoverNormalMessage(text, 1);
@@ -83,7 +83,7 @@ void QNMeetingDelegate::didUserJoinVideo(QNMeetingManager*, const VLBroadcastVid
         if (!weak) return;
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         const QString key = dec(userID);
-        QNMeetingViewController* controller = weak->meetingViewController();
+        MeetingViewControllerCalls* controller = weak->meetingViewController();
         if (!lod) {
             center->activeVideoUserList().insert(key, key);
             if (controller) controller->didUserJoinVideo(userID);
@@ -111,7 +111,7 @@ void QNMeetingDelegate::didUserQuitVideo(QNMeetingManager*, qint64 userID) {
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         const QString key = dec(userID);
         QNMeetingManager* manager = center->broadcastManager();
-        QNMeetingViewController* controller = weak->meetingViewController();
+        MeetingViewControllerCalls* controller = weak->meetingViewController();
         if (userID != kLodStreamUserID && !center->activeLodVideoUserList().contains(key)) {
             if (center->activeVideoUserID() == userID) center->setActiveVideoUserID(0);
             if (manager) manager->undisplayVideo(userID);
@@ -133,7 +133,7 @@ void QNMeetingDelegate::didSetVideoActive(QNMeetingManager*, const VLBroadcastVi
     QPointer<QNMeetingDelegate> weak(this);
     m_delegateQueue->callInDispatchQueue([weak, userID, active] {
         if (weak)
-            if (QNMeetingViewController* controller = weak->meetingViewController())
+            if (MeetingViewControllerCalls* controller = weak->meetingViewController())
                 controller->didSetVideo(userID, active);
         post(QString::fromLatin1(QNNotificationName::didSetVideoActive),
              QVariantMap{{QStringLiteral("active"), flag(active)}, {QStringLiteral("userID"), dec(userID)}});
@@ -165,7 +165,7 @@ namespace {
 // current one reaches the media view, the others are dropped.
 template <class Frame, class Tile, class Media>
 void handOverVideo(QNMeetingDelegate* self, qint64 userID, const Frame& frame, Tile tile, Media media) {
-    QNMeetingViewController* controller = self->meetingViewController();
+    MeetingViewControllerCalls* controller = self->meetingViewController();
     if (!controller) return;
     const QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     if (userID != QNMeetingDelegate::kLodStreamUserID && userID != center->activeLodVideoUserID() &&
@@ -180,15 +180,15 @@ void handOverVideo(QNMeetingDelegate* self, qint64 userID, const Frame& frame, T
 void QNMeetingDelegate::userIDRenderVideoFrame(QNMeetingManager*, qint64 userID,
                                                const std::shared_ptr<VLVideoFrame>& frame) {
     onMainThreadNow([userID, frame](QNMeetingDelegate* self) {
-        handOverVideo(self, userID, frame, &QNMeetingViewController::didRenderVideo,
-                      &QNMeetingViewController::didRenderLodVideo);
+        handOverVideo(self, userID, frame, &MeetingViewControllerCalls::didRenderVideo,
+                      &MeetingViewControllerCalls::didRenderLodVideo);
     });
 }
 
 void QNMeetingDelegate::userIDRenderVideoFrameRGB(QNMeetingManager*, qint64 userID,
                                                   const std::shared_ptr<VLVideoFrameRGB>& frame) {
     onMainThreadNow([userID, frame](QNMeetingDelegate* self) {
-        handOverVideo(self, userID, frame, &QNMeetingViewController::didRenderVideoRGB,
-                      &QNMeetingViewController::didRenderLodVideoRGB);
+        handOverVideo(self, userID, frame, &MeetingViewControllerCalls::didRenderVideoRGB,
+                      &MeetingViewControllerCalls::didRenderLodVideoRGB);
     });
 }

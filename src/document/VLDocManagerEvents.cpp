@@ -48,21 +48,10 @@ bool VLDocManager::checkDeleteDocumentName(const std::shared_ptr<VLDocDocument>&
     DocumentCenterCalls& center = DocumentCenterCalls::current();
     const QStringList pending = center.deleteDocumentNames();
     if (pending.isEmpty()) return false;
-    QString match;
-    if (pending.contains(name)) {
-        match = name;
-    } else {
-        // An empty name would be a prefix of every document of mine.
-        for (const QString& key : pending) {
-            if (!key.isEmpty() && name.startsWith(key)) {
-                match = key;
-                break;
-            }
-        }
-    }
-    if (match.isEmpty()) return false;
+    // Whole names only: a removed "plan.ppt" must not take my later "plan.pptx".
+    if (!pending.contains(name)) return false;
     const bool closed = QNMeetingManager::sharedInstance()->closeDocumentWithDocumentId(quint32(document->docID()), true);
-    if (closed) center.removeDeleteDocumentName(match);
+    if (closed) center.removeDeleteDocumentName(name);
     return closed;
 }
 

@@ -364,7 +364,10 @@ void RoomSession::onJoined(const QJsonObject& m) {
         if (m_sinks.room) m_sinks.room->OnRoomData(text(v.toObject(), "key"), integer(v.toObject(), "value"));
     if (m_sinks.room) m_sinks.room->OnRoomLock(flag(m, "locked"));
     if (m_sinks.room) m_sinks.room->OnRoomPublish(stateOf(m_publish));
-    if (m_sinks.room) m_sinks.room->OnRoomRecord(stateOf(int(integer(m, "record"))));
+    // A meeting never recorded says nothing of recording: its state 0 would
+    // read as a recording the host stopped.
+    if (const int record = int(integer(m, "record")); record != STATE::INITIAL && m_sinks.room)
+        m_sinks.room->OnRoomRecord(stateOf(record));
     if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(1);
     if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(1);
     if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);

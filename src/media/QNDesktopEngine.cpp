@@ -256,10 +256,11 @@ bool QNDesktopEngine::windowPicture(uint32_t window, QImage* picture, std::optio
     return !picture->isNull();
 }
 
-void QNDesktopEngine::convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit) {
+void QNDesktopEngine::convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit,
+                                    Capture capture) {
     const auto alive = m_alive;
-    m_pool.start([this, alive, picture, whiteFrame, fit] {
-        if (*alive) convertAndCache(picture, whiteFrame, fit);
+    m_pool.start([this, alive, picture, whiteFrame, fit, capture] {
+        if (*alive) convertAndCache(picture, whiteFrame, fit, capture);
     });
 }
 
@@ -269,7 +270,7 @@ void QNDesktopEngine::cachedDesktopImageFromScreen2(const QRect& region) {
         m_inFlight = false;
         return;
     }
-    convertOnPool(picture, std::nullopt, true);
+    convertOnPool(picture, std::nullopt, true, Capture::Screen);
 }
 
 void QNDesktopEngine::cacheDesktopImageFromWindow1(uint32_t window) {
@@ -279,18 +280,18 @@ void QNDesktopEngine::cacheDesktopImageFromWindow1(uint32_t window) {
         m_inFlight = false;
         return;
     }
-    convertOnPool(picture, whiteFrame, false);
+    convertOnPool(picture, whiteFrame, false, Capture::Window);
 }
 
 void QNDesktopEngine::cacheDesktopImageFromWindow2(uint32_t window) {
     QImage picture;
     std::optional<QSize> whiteFrame;
-    if (windowPicture(window, &picture, &whiteFrame)) convertOnPool(picture, whiteFrame, true);
+    if (windowPicture(window, &picture, &whiteFrame)) convertOnPool(picture, whiteFrame, true, Capture::Window);
 }
 
 void QNDesktopEngine::cachedDesktopImageFromScreen1(const QRect& region) {
     const QImage picture = screenWithCursor(region);
-    if (!picture.isNull()) convertAndCache(picture, std::nullopt, false);
+    if (!picture.isNull()) convertAndCache(picture, std::nullopt, false, Capture::Screen);
 }
 
 std::shared_ptr<QNDesktopPreviewDelegate> QNDesktopEngine::delegate() {
@@ -298,7 +299,12 @@ std::shared_ptr<QNDesktopPreviewDelegate> QNDesktopEngine::delegate() {
     return m_previewDelegate.lock();
 }
 
-void QNDesktopEngine::convertAndCache(QImage picture, std::optional<QSize> whiteFrame, bool fit) {
+bool QNDesktopEngine::modeTakes(Capture capture) const {
+    const qint64 mode = m_mode.load();
+    return capture == Capture::Window ? mode == 4 : mode == 1 || mode == 2;
+}
+
+void QNDesktopEngine::convertAndCache(QImage picture, std::optional<QSize> whiteFrame, bool fit, Capture capture) {
     if (!whiteFrame && fit) {
         const float s = nk::media::fitFactor(picture.size());
         if (s < 1)
@@ -306,11 +312,12 @@ void QNDesktopEngine::convertAndCache(QImage picture, std::optional<QSize> white
                                      Qt::SmoothTransformation);
     }
     QByteArray packed;
-    if (!whiteFrame) {
+    const bool takes = modeTakes(capture);
+    if (!whiteFrame && takes) {
         packed = QByteArray(qsizetype(picture.width()) * picture.height() * 3, Qt::Uninitialized);
         if (!VLImageHelper::convertImageToBitmapRGB(picture, &packed)) packed.clear();
     }
-    if (isBegin()) {
+    if (takes && isBegin()) {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         if (whiteFrame)
             nk::media::writeWhiteCache(whiteFrame->width(), whiteFrame->height(), &m_cache);

@@ -118,8 +118,14 @@ private:
     QImage screenWithCursor(const QRect& region);
     // False when the window is gone (reported) or its picture cannot be had.
     bool windowPicture(uint32_t window, QImage* picture, std::optional<QSize>* whiteFrame);
-    void convertAndCache(QImage picture, std::optional<QSize> whiteFrame, bool fit);
-    void convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit);
+    // What a capture shows: a screen frame is written only while the share
+    // is of the screen (mode 1 or 2), a window frame only while it is of a
+    // window (4); a capture that finishes after the mode changed writes
+    // nothing, though its preview still goes out.
+    enum class Capture { Screen, Window };
+    void convertAndCache(QImage picture, std::optional<QSize> whiteFrame, bool fit, Capture capture);
+    void convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit, Capture capture);
+    bool modeTakes(Capture capture) const;
     QByteArray* packInto(const QImage& picture, QByteArray* buffer);
     std::shared_ptr<QNDesktopPreviewDelegate> delegate();
     void logUnavailableOnce();

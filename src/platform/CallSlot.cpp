@@ -42,6 +42,21 @@ bool add(const char* mangledName, bool (*isInstalled)(), void (*uninstall)()) {
     return true;
 }
 
+namespace {
+std::atomic<RefusalHandler>& refusalHandler() {
+    static std::atomic<RefusalHandler> handler{nullptr};
+    return handler;
+}
+}  // namespace
+
+void refused(const char* mangledName) {
+    const std::string name = readableName(mangledName);
+    nk::log::write(QStringLiteral("Upward calls: a second %1 was refused; the first stays").arg(QString::fromStdString(name)));
+    if (RefusalHandler handler = refusalHandler().load()) handler(name);
+}
+
+RefusalHandler setRefusalHandler(RefusalHandler handler) { return refusalHandler().exchange(handler); }
+
 std::vector<Entry> entries() {
     std::lock_guard<std::mutex> lock(entriesMutex());
     return allEntries();

@@ -10,6 +10,12 @@
 // install(), current() and isInstalled() are safe from any thread; the
 // installed object is not owned and must outlive its installation.
 //
+// A slot holds one implementation: installing a different object while one
+// is installed is refused and logged ("Upward calls: a second X was refused;
+// the first stays"), so a later install can never silently hide operations
+// the first one answers. Installing the same object again does nothing;
+// whoever replaces an implementation uninstalls it first (nullptr).
+//
 // Every slot used by the program names itself in one registry (by its
 // interface's class name), so the client can log at start-up which
 // interfaces still answer through their stand-in, and one test reset
@@ -40,16 +46,30 @@ void logStandIns();
 
 // Used by CallSlot<T>; answers true.
 bool add(const char* mangledName, bool (*isInstalled)(), void (*uninstall)());
+// Used by CallSlot<T>: logs a refused install and tells the refusal handler.
+void refused(const char* mangledName);
+// Called with the interface's name on every refused install, after the log
+// line; the test entry fails the running test. Answers the previous handler.
+using RefusalHandler = void (*)(const std::string& name);
+RefusalHandler setRefusalHandler(RefusalHandler handler);
 
 }  // namespace callslot
 
 template <class Interface>
 class CallSlot {
 public:
-    // nullptr uninstalls.
-    static void install(Interface* calls) {
+    // nullptr uninstalls. A different object while one is installed is
+    // refused (see above); false then.
+    static bool install(Interface* calls) {
         (void)s_registered;
-        slot().store(calls);
+        if (!calls) {
+            slot().store(nullptr);
+            return true;
+        }
+        Interface* expected = nullptr;
+        if (slot().compare_exchange_strong(expected, calls) || expected == calls) return true;
+        callslot::refused(typeid(Interface).name());
+        return false;
     }
     static Interface& current() {
         (void)s_registered;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,7 +41,12 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Kernels without process descriptors answer ENOSYS.
     bool unsupported() const { return m_fd < 0 && m_error == ENOSYS; }
-    bool kill() const { return ::syscall(SYS_pidfd_send_signal, m_fd, SIGKILL, nullptr, 0) == 0; }
+    bool signal(int number) const { return ::syscall(SYS_pidfd_send_signal, m_fd, number, nullptr, 0) == 0; }
+    // True once the process ended (a zombie has ended), within `ms`.
+    bool waitForEnd(int ms) const {
+        pollfd entry{m_fd, POLLIN, 0};
+        return ::poll(&entry, 1, ms) == 1;
+    }
 
 private:
     int m_fd;
@@ -145,8 +151,19 @@ KillResult killCopy(qint64 pid, qint64 lockHolderPid, const QString& executable)
     if (!owner) return KillResult::NoSuchProcess;
     if (*owner != uint(::getuid())) return KillResult::OtherUser;
     if (executable.isEmpty() || executablePath(pid) != executable) return KillResult::OtherExecutable;
-    const bool sent = process.isOpen() ? process.kill() : ::kill(pid_t(pid), SIGKILL) == 0;
-    if (!sent) return KillResult::SignalFailed;
+    // First the ordinary end, which lets the copy leave its meeting; only a
+    // copy still running after the grace time is killed.
+    const auto send = [&](int number) {
+        return process.isOpen() ? process.signal(number) : ::kill(pid_t(pid), number) == 0;
+    };
+    if (!send(SIGTERM)) return KillResult::SignalFailed;
+    bool ended = false;
+    if (process.isOpen()) {
+        ended = process.waitForEnd(kTerminateGraceMs);
+    } else {
+        for (int waited = 0; waited < kTerminateGraceMs && !(ended = !isRunning(pid)); waited += 20) ::usleep(20000);
+    }
+    if (!ended && !send(SIGKILL)) return KillResult::SignalFailed;
     ::usleep(5000);
     return KillResult::Killed;
 }

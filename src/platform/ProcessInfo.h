@@ -1,7 +1,7 @@
 #pragma once
 // Other processes of this machine as /proc shows them: their status record,
 // owner, executable and the list of running ids; and the one signal the
-// client sends to another process, the kill of a copy of itself, which
+// client sends to another process, the end of a copy of itself, which
 // checks the process right before the signal and sends it through a
 // process descriptor, so that a process id reused meanwhile is never hit.
 // Plain system calls, any thread.
@@ -51,9 +51,13 @@ enum class KillResult {
     SignalFailed,
 };
 
-// Kills `pid` with SIGKILL only when it is `lockHolderPid`, of this user and
-// runs `executable`, all checked on the process the signal goes to; then
-// pauses 5 ms.
+// How long a copy asked to end (SIGTERM) has before it is killed.
+inline constexpr int kTerminateGraceMs = 3000;
+
+// Ends `pid` only when it is `lockHolderPid`, of this user and runs
+// `executable`, all checked on the process the signals go to: SIGTERM first,
+// so that the copy leaves its meeting, then SIGKILL when it still runs after
+// kTerminateGraceMs; then pauses 5 ms.
 KillResult killCopy(qint64 pid, qint64 lockHolderPid, const QString& executable);
 QString describe(KillResult result);
 

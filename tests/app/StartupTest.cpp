@@ -1,5 +1,24 @@
 #include "TestSupport.h"
+#include "app/QNScreenSaverHelper.h"
 #include "app/Startup.h"
+#include "bridge/CameraCaptureCalls.h"
+#include "bridge/CameraRenderCalls.h"
+#include "bridge/DesktopCaptureCalls.h"
+#include "bridge/DesktopShareRenderCalls.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/CameraEngineCalls.h"
+#include "center/DesktopEngineCalls.h"
+#include "center/KeepAwakeCalls.h"
+#include "center/MeetingDispatchCalls.h"
+#include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "document/VLDocManager.h"
+#include "media/MediaCaptureCalls.h"
+#include "media/QNDesktopEngine.h"
+#include "media/VLASStreamRender.h"
+#include "media/VLCameraEngine.h"
+#include "media/VLCameraRender.h"
+#include "media/VLVideoRender.h"
 #include "bridge/DiagnosisFiles.h"
 #include "bridge/DocumentManagerCalls.h"
 #include "bridge/DocumentRecordCalls.h"
@@ -7,6 +26,7 @@
 #include "document/DocumentCenterCalls.h"
 #include "platform/CallSlot.h"
 #include "records/LodEngineRequests.h"
+#include "records/MeetingCenterQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +55,29 @@ TEST(Startup, NamesEachInterfaceOnItsStandInAndAnnouncesNoGuards) {
 
     EXPECT_EQ(log.count("test NSView version"), 0);
     EXPECT_EQ(log.count("test CALayer version"), 0);
+}
+
+// Each slot holds the object meant for it; in particular the center's camera
+// calls are the capture engines' one object, which also answers my own
+// camera start's consent.
+TEST(Startup, EachSlotHoldsItsImplementation) {
+    nk::test::LogCapture log;
+    nk::app::start();
+    EXPECT_EQ(log.count("was refused"), 0);
+    const auto* capture = dynamic_cast<MediaCaptureCalls*>(&CameraEngineCalls::current());
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(dynamic_cast<MediaCaptureCalls*>(&DesktopEngineCalls::current()), capture);
+    const std::vector<std::pair<const char*, std::pair<const void*, const void*>>> held = {
+        {"CameraCaptureCalls", {&CameraCaptureCalls::current(), VLCameraEngine::sharedInstance()}},
+        {"CameraRenderCalls", {&CameraRenderCalls::current(), VLCameraRender::sharedInstance()}},
+        {"DesktopCaptureCalls", {&DesktopCaptureCalls::current(), QNDesktopEngine::sharedInstance()}},
+        {"VideoRenderCalls", {&VideoRenderCalls::current(), VLVideoRender::sharedInstance()}},
+        {"DesktopShareRenderCalls", {&DesktopShareRenderCalls::current(), VLASStreamRender::sharedInstance()}},
+        {"LodEngineRequests", {&LodEngineRequests::current(), static_cast<LodEngineRequests*>(QNMeetingManager::sharedInstance())}},
+        {"MeetingCenterQueries", {&MeetingCenterQueries::current(), static_cast<MeetingCenterQueries*>(QNMeetingCenter::sharedInstance())}},
+        {"MeetingDispatchCalls", {&MeetingDispatchCalls::current(), static_cast<MeetingDispatchCalls*>(QNMeetingDelegate::sharedInstance())}},
+        {"DocumentManagerCalls", {&DocumentManagerCalls::current(), static_cast<DocumentManagerCalls*>(VLDocManager::shareDocumentManager())}},
+        {"KeepAwakeCalls", {&KeepAwakeCalls::current(), static_cast<KeepAwakeCalls*>(QNScreenSaverHelper::sharedInstance())}},
+    };
+    for (const auto& [name, objects] : held) EXPECT_EQ(objects.first, objects.second) << name;
 }

@@ -168,4 +168,44 @@ TEST(StartupRedirection, TheRunLogHoldsBothStreamsAndIsNotPacked) {
     const QStringList packages = logs.entryList({"diagnose-mac-*.zip"}, QDir::Files);
     ASSERT_EQ(packages.size(), 1);
     EXPECT_FALSE(unzip({"-Z1", logs.filePath(packages.first())}).second.contains("app-"));
+    // The logs describe the user's meetings: owner-only, also the folder.
+    constexpr QFileDevice::Permissions rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mode = [](const QString& path) {
+        return QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    EXPECT_EQ(mode(logs.path()), rw | QFileDevice::ExeOwner);
+    EXPECT_EQ(mode(logs.filePath(packages.first())), rw);
+    EXPECT_EQ(mode(logs.filePath(runLogs.first())), rw);
+}
+
+// An earlier folder that others could read becomes owner-only too, and so do
+// the device report and the package.
+TEST_F(DiagnosisPackage, PackagesAndReportsAreTheOwnersOnly) {
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+    const QString package = VLDiagnosisInfo::packLog(QDateTime::currentDateTime());
+    const auto others = [](const QString& path) {
+        return int(QFileInfo(path).permissions() & QFileDevice::Permissions(0x0077));
+    };
+    EXPECT_EQ(others(FileUtil::getDiagnosisRootFilePath()), 0);
+    EXPECT_EQ(others(package), 0);
+    VLDiagnosisInfo::GetDeviceInfo("20240101120000");
+    EXPECT_EQ(others(at("info-20240101120000.json")), 0);
+}
+
+// Pruning keeps three days to the second, and the crash package still to
+// offer at any age.
+TEST_F(DiagnosisPackage, PruningKeepsThreeDaysAndThePendingCrashPackage) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto package = [&](qint64 secondsOld) {
+        return "diagnose-mac-" + now.addSecs(-secondsOld).toString(kStamp) + ".zip";
+    };
+    const QString edge = package(3 * 24 * 3600);
+    const QString past = package(3 * 24 * 3600 + 1);
+    const QString crash = package(30 * 24 * 3600);
+    for (const QString& name : {edge, past, crash}) ASSERT_TRUE(writeFile(at(name)));
+    nk::UserDefaults::standard().setString(nk::diagkeys::kCrashFile, at(crash));
+    VLDiagnosisInfo::packLog(now);
+    EXPECT_TRUE(QFileInfo::exists(at(edge)));
+    EXPECT_FALSE(QFileInfo::exists(at(past)));
+    EXPECT_TRUE(QFileInfo::exists(at(crash)));
 }

@@ -4,6 +4,7 @@
 // a recorder of every notification posted.
 
 #include "FakeEngineTest.h"
+#include "StandInMeetingWindow.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "platform/NotificationCenter.h"
@@ -30,6 +31,7 @@ protected:
         MeetingCenterQueries::install(center);
         dispatch = QNMeetingDelegate::sharedInstance();
         dispatch->resetForTests();
+        StandInMeetingWindow::registerWindow();
         MeetingDispatchCalls::install(dispatch);
     }
     void TearDown() override {

@@ -10,9 +10,8 @@
 class JoinedPartsTest : public DispatchTest {};
 
 TEST_F(JoinedPartsTest, ALinkRefusedInAMeetingIsTheDispatchsWarningBanner) {
-    auto* window = dispatch->mainMeetingWindowController();
-    ASSERT_NE(window, nullptr);
-    dispatch->meetingWindowController = window;
+    ASSERT_NE(dispatch->mainMeetingWindowController(), nullptr);
+    dispatch->meetingWindowController = StandInMeetingWindow::shared();
     dispatch->launcherState = 4;
     dispatch->URLSchemesUserCode = QStringLiteral("4444");
     center->setMyUserID(9);

@@ -44,11 +44,11 @@ class PopoverTest : public DispatchTest {
 protected:
     void SetUp() override {
         DispatchTest::SetUp();
-        dispatch->meetingView()->setLeftToolbar(&toolbar);
+        StandInMeetingWindow::shared()->contentView()->setLeftToolbar(&toolbar);
     }
     void TearDown() override {
         DispatchTest::TearDown();
-        QNMeetingWindowController::shareMeetingWindowController()->contentView()->setLeftToolbar(nullptr);
+        StandInMeetingWindow::shared()->contentView()->setLeftToolbar(nullptr);
     }
     QStringList popovers() { return journal.matching(""); }
     Toolbar toolbar{&journal};

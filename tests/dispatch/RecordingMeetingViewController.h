@@ -4,13 +4,13 @@
 // and replaced by a plain one afterwards.
 
 #include "Journal.h"
-#include "dispatch/QNMeetingWindowController.h"
+#include "StandInMeetingWindow.h"
 
 #include <QImage>
 #include <memory>
 #include <vector>
 
-class RecordingMeetingViewController : public QNMeetingViewController {
+class RecordingMeetingViewController : public MeetingViewControllerCalls {
 public:
     explicit RecordingMeetingViewController(Journal* journal) : m_journal(journal) {}
 
@@ -18,12 +18,11 @@ public:
     static RecordingMeetingViewController* install(Journal* journal) {
         auto recorder = std::make_unique<RecordingMeetingViewController>(journal);
         RecordingMeetingViewController* raw = recorder.get();
-        QNMeetingWindowController::shareMeetingWindowController()->setViewController(std::move(recorder));
+        StandInMeetingWindow::shared()->setViewController(std::move(recorder));
         return raw;
     }
     static void uninstall() {
-        QNMeetingWindowController::shareMeetingWindowController()->setViewController(
-            std::make_unique<QNMeetingViewController>());
+        StandInMeetingWindow::shared()->setViewController(nullptr);
     }
 
     void didRenderVideo(qint64 id, const std::shared_ptr<VLVideoFrame>& f) override {

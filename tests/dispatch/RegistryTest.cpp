@@ -86,25 +86,32 @@ TEST_F(DispatchTest, RegistryAnswersNothingForUnknownOrUnbuiltKeys) {
 }
 
 TEST_F(DispatchTest, MainMeetingWindowIsOneAndShowsOnlyOnceSetAtStartUp) {
-    QNMeetingWindowController* controller = dispatch->mainMeetingWindowController();
+    StandInMeetingWindow* standIn = StandInMeetingWindow::shared();
+    MeetingWindowControllerCalls* controller = dispatch->mainMeetingWindowController();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller, QNMeetingWindowController::shareMeetingWindowController());
-    EXPECT_EQ(controller->window()->size(), QSize(1280, 800));
+    EXPECT_EQ(controller, standIn);
     ASSERT_NE(dispatch->meetingView(), nullptr);
     EXPECT_NE(dispatch->meetingView()->multiContainer(), nullptr);
-    EXPECT_EQ(dispatch->meetingViewController(), controller->viewController());
+    EXPECT_EQ(dispatch->meetingViewController(), standIn->sinks());
     EXPECT_EQ(MeetingDispatchCalls::current().meetingView(), dispatch->meetingView());
 
     dispatch->showMeetingWindowViewController(true);
     EXPECT_FALSE(controller->window()->isVisible()) << "start-up has not set meetingWindowController";
-    dispatch->meetingWindowController = controller;
+    dispatch->meetingWindowController = standIn;
     dispatch->showMeetingWindowViewController(false);
     EXPECT_TRUE(controller->window()->isVisible());
-    controller->windowCloseButton()->click();
+    controller->windowCloseButtonDidPress();
     EXPECT_FALSE(controller->window()->isVisible());
 
     // A single instance stays registered; dropping it does not destroy it.
     dispatch->removeWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey"));
     drain();
     EXPECT_EQ(dispatch->mainMeetingWindowController(), controller);
+
+    // Without a registered window (the meeting layer registers its own at
+    // start-up) the row answers nothing.
+    dispatch->resetForTests();
+    EXPECT_EQ(dispatch->mainMeetingWindowController(), nullptr);
+    EXPECT_EQ(dispatch->meetingView(), nullptr);
+    EXPECT_EQ(dispatch->meetingViewController(), nullptr);
 }

@@ -361,8 +361,10 @@ TEST_F(DocManagerTest, RemovingLeavesOwnershipWithTheRecordAndClearingNeedsNoRol
 }
 
 TEST_F(DocManagerTest, MyRemovedUploadIsDeletedOnTheServerInsteadOfStored) {
-    pendingNames.pending = {"", "report", "plan"};
-    open(document(3, 1, kMe, "plan-v2.pdf"));  // a pending name followed by more
+    pendingNames.pending = {"", "report", "plan.ppt"};
+    open(document(2, 1, kMe, "plan.pptx"));  // a later upload whose name starts like a pending one
+    EXPECT_TRUE(docs->getDocument(2));
+    open(document(3, 1, kMe, "plan.ppt"));
     EXPECT_FALSE(docs->getDocument(3));
     EXPECT_EQ(engineCalls("DocClose"), std::vector<std::string>{"DocClose(3, true)"});
     EXPECT_EQ(pendingNames.pending, (QStringList{"", "report"}));
@@ -378,8 +380,8 @@ TEST_F(DocManagerTest, MyRemovedUploadIsDeletedOnTheServerInsteadOfStored) {
 
     engine->boolAnswers["DocClose"] = true;
     docs->deleteAllDocumentsWhenMeetingTerminated();
-    EXPECT_EQ(engineCalls("DocClose").size(), 5u);
-    EXPECT_EQ(docs->documents().size(), 3);
+    EXPECT_EQ(engineCalls("DocClose").size(), 6u);
+    EXPECT_EQ(docs->documents().size(), 4);
 }
 
 TEST_F(DocManagerTest, MyLeaveRemovesThePageCache) {

@@ -285,3 +285,29 @@ TEST_F(RoomCoreTest, AHandEventFindsTheParticipantsRecordAlreadyChanged) {
     alice.onLine = nullptr;
     EXPECT_EQ(seen, QStringList({"OnRoomHandup up", "OnRoomHanddown down"}));
 }
+
+namespace {
+STATE recordState(uint8_t value) {
+    STATE state;
+    state.value = value;
+    return state;
+}
+}  // namespace
+
+TEST_F(RoomCoreTest, TheJoinReportsTheRecordingOnlyOnceAMeetingWasRecorded) {
+    // Never recorded: the join says nothing of recording.
+    ASSERT_TRUE(alice.waitFor("OnRoomPhoneServiceStatus"));
+    EXPECT_EQ(alice.count("OnRoomRecord"), 0) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(claimHost());
+    ASSERT_TRUE(alice.routine()->RoomRecord(recordState(STATE::RUNNING)));
+    ASSERT_TRUE(alice.waitFor("OnRoomRecord", {{"state", 1}}));
+    auto bob = bot("bob");
+    ASSERT_TRUE(bob->waitFor("OnRoomPhoneServiceStatus"));
+    EXPECT_EQ(bob->count("OnRoomRecord", {{"state", 1}}), 1);
+    // Stopped is a state of its own, reported at the join too.
+    ASSERT_TRUE(alice.routine()->RoomRecord(recordState(STATE::STOPPED)));
+    ASSERT_TRUE(bob->waitFor("OnRoomRecord", {{"state", 2}}));
+    auto carol = bot("carol");
+    ASSERT_TRUE(carol->waitFor("OnRoomPhoneServiceStatus"));
+    EXPECT_EQ(carol->count("OnRoomRecord", {{"state", 2}}), 1);
+}

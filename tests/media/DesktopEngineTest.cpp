@@ -298,6 +298,34 @@ TEST_F(DesktopEngineTest, TheSynchronousFormsCaptureOnTheCallersThread) {
     EXPECT_TRUE(desktop->hasWindowNumber(77));
 }
 
+// Counts the previews, which every capture hands out, written or not.
+struct PreviewCount final : QNDesktopPreviewDelegate {
+    std::atomic<int> previews{0};
+    void previewOutput(QNDesktopEngine*, const QImage&) override { ++previews; }
+};
+
+TEST_F(DesktopEngineTest, ACaptureOfTheOtherKindThanTheModeWritesNothing) {
+    auto previews = std::make_shared<PreviewCount>();
+    desktop->setPreviewDelegate(previews);
+    // Sharing a window: a screen capture that lands now is not written.
+    ASSERT_TRUE(desktop->startCaptureASStreamWithWindow(77));
+    desktop->OnAsBegin(42);
+    desktop->cachedDesktopImageFromMainScreen();
+    EXPECT_EQ(desktop->cacheSize(), QSizeF());
+    desktop->cacheDesktopImageFromWindow2(77);
+    nk::test::waitFor([&] { return previews->previews == 2; });
+    EXPECT_EQ(desktop->cacheSize(), QSizeF(192, 112));
+    // Sharing the screen: a window capture is not written.
+    ASSERT_TRUE(desktop->stopCaptureASStream());
+    ASSERT_TRUE(desktop->startCaptureASStreamDesktop());
+    desktop->OnAsBegin(42);
+    desktop->cacheDesktopImageFromWindow2(77);
+    nk::test::waitFor([&] { return previews->previews == 3; });
+    EXPECT_EQ(desktop->cacheSize(), QSizeF());
+    desktop->cachedDesktopImageFromMainScreen();
+    EXPECT_EQ(desktop->cacheSize(), QSizeF(320, 240));
+}
+
 TEST_F(DesktopEngineTest, LeavingEndsMyRequestSoTheNextJoinSendsNoBegin) {
     QObject context;
     int closing = 0;

@@ -1,6 +1,7 @@
 // One slot per upward interface: a stand-in until installed, one registry of
 // names for the start-up log, one test reset that uninstalls every slot.
 #include "platform/CallSlot.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
@@ -73,4 +74,31 @@ TEST(CallSlot, TheTestResetPutsEverySingletonBackInItsFirstState) {
     EXPECT_FALSE(nk::UserDefaults::standard().contains("test.reset.key"));
     nk::NotificationCenter::defaultCenter().post(nk::Notification{"test.reset.note", std::nullopt, std::nullopt});
     EXPECT_EQ(heard, 0);
+}
+
+// Only the installer's own object fills a slot: a second one is refused,
+// logged and told, so a later install cannot hide what the first answers.
+TEST(CallSlot, ASecondObjectIsRefusedAndTheSameOneAgainIsSilent) {
+    static std::vector<std::string> refusals;
+    refusals.clear();
+    const auto previous = nk::callslot::setRefusalHandler([](const std::string& name) { refusals.push_back(name); });
+    std::vector<QString> lines;
+    nk::log::setSink([&](const QString& line) { lines.push_back(line); });
+    FortyTwo first;
+    FortyTwo second;
+    EXPECT_TRUE(ProbeCalls::install(&first));
+    EXPECT_TRUE(ProbeCalls::install(&first));
+    EXPECT_TRUE(refusals.empty());
+    EXPECT_FALSE(ProbeCalls::install(&second));
+    EXPECT_EQ(&ProbeCalls::current(), &first);
+    EXPECT_EQ(refusals, std::vector<std::string>{"(anonymous namespace)::ProbeCalls"});
+    EXPECT_EQ(lines, std::vector<QString>{QStringLiteral(
+                         "Upward calls: a second (anonymous namespace)::ProbeCalls was refused; the first stays")});
+    // Uninstalled first, the other one goes in.
+    EXPECT_TRUE(ProbeCalls::install(nullptr));
+    EXPECT_TRUE(ProbeCalls::install(&second));
+    EXPECT_EQ(&ProbeCalls::current(), &second);
+    ProbeCalls::install(nullptr);
+    nk::log::setSink(nullptr);
+    nk::callslot::setRefusalHandler(previous);
 }

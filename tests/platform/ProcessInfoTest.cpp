@@ -89,6 +89,27 @@ TEST(ProcessInfo, KillsACopyOnlyWhenEveryCheckHolds) {
     EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
 }
 
+// A copy is asked to end first (SIGTERM), so that it can leave its meeting;
+// one that does not end within the grace time is killed.
+TEST(ProcessInfo, ACopyIsAskedToEndBeforeItIsKilled) {
+    QProcess polite;
+    polite.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(polite.waitForStarted(5000));
+    const QString sleepExe = nk::process::executablePath(polite.processId());
+    ASSERT_FALSE(sleepExe.isEmpty());
+    EXPECT_EQ(nk::process::killCopy(polite.processId(), polite.processId(), sleepExe), KillResult::Killed);
+    ASSERT_TRUE(polite.waitForFinished(10000));
+    EXPECT_EQ(polite.exitCode(), SIGTERM);
+    // The ignored SIGTERM stays ignored across the exec.
+    QProcess deaf;
+    deaf.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("trap '' TERM; exec /bin/sleep 60")});
+    ASSERT_TRUE(deaf.waitForStarted(5000));
+    ASSERT_TRUE(nk::test::waitFor([&] { return nk::process::executablePath(deaf.processId()) == sleepExe; }));
+    EXPECT_EQ(nk::process::killCopy(deaf.processId(), deaf.processId(), sleepExe), KillResult::Killed);
+    ASSERT_TRUE(deaf.waitForFinished(10000));
+    EXPECT_EQ(deaf.exitCode(), SIGKILL);
+}
+
 // A copy whose program file was replaced since it started (a package
 // upgrade) still runs that program: it is found and killed as a copy of it.
 TEST(ProcessInfo, AProgramFileReplacedWhileItRunsStillNamesTheCopy) {

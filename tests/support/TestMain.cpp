@@ -2,6 +2,7 @@
 // its flags (listing tests at build time needs no display).
 #include "TestSupport.h"
 
+#include "platform/CallSlot.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
@@ -19,6 +20,12 @@ namespace {
 class ResetBeforeEachSuite final : public ::testing::EmptyTestEventListener {
     void OnTestSuiteStart(const ::testing::TestSuite&) override { nk::resetAllForTests(); }
 };
+
+// A slot holds one implementation: a test that installs a second one over
+// it fails where it did.
+void failOnRefusedInstall(const std::string& name) {
+    ADD_FAILURE() << "a second " << name << " was installed over the first; uninstall (nullptr) first";
+}
 
 }  // namespace
 
@@ -38,5 +45,6 @@ int main(int argc, char** argv) {
     // No test reaches the desktop's keyring.
     nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachSuite);
+    nk::callslot::setRefusalHandler(failOnRefusedInstall);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 // Usage: notification_trace <script>   (see README.md)
 
 #include "TraceReport.h"
+#include "StandInMeetingWindow.h"
 #include "TraceShell.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
@@ -40,7 +41,7 @@ void turn() {
 // Prints the main view controller's routing calls as "view <call>". The
 // delayed play-mode resets are left out: when they fall within a turn
 // depends on the clock.
-class TraceViewController : public QNMeetingViewController {
+class TraceViewController : public MeetingViewControllerCalls {
 public:
     void didUserJoinVideo(qint64 id) override { call("didUserJoinVideo", id); }
     void didUserQuitVideo(qint64 id) override { call("didUserQuitVideo", id); }
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     MeetingDispatchCalls::install(dispatch);
     MeetingCenterQueries::install(QNMeetingCenter::sharedInstance());
-    QNMeetingWindowController::shareMeetingWindowController()->setViewController(
-        std::make_unique<TraceViewController>());
+    StandInMeetingWindow::registerWindow();
+    StandInMeetingWindow::shared()->setViewController(std::make_unique<TraceViewController>());
     QObject observer;
     nk::NotificationCenter::defaultCenter().addObserver(QString(), &observer, [](const nk::Notification& n) {
         QString line = QStringLiteral("post %1 %2").arg(n.name, describe(n.object));

@@ -1,0 +1,71 @@
+#pragma once
+// Every notification name the meeting layer posts or observes that is its
+// own: the main window's events ("meetingWindow_..."), the right pane's and
+// the toolbar's. Names of the event dispatch are in
+// dispatch/QNNotificationNames.h. A name that a lower layer posts or
+// observes too has its text in that layer's names header and is named here
+// through it (the rule: platform/PlatformNotificationNames.h).
+
+#include "center/CenterNotificationNames.h"
+#include "media/MediaNotificationNames.h"
+#include "ui/UiNotificationNames.h"
+#include "util/UtilNotificationNames.h"
+
+namespace MeetingNotificationName {
+
+// The main window's events; the object is {"meetingView", "windowController"}
+// ("frameSize" or "newFrame" with a resize or a zoom).
+inline constexpr const auto& windowWillMove = UiNotificationName::meetingWindowWillMove;
+inline constexpr const auto& windowDidMove = UiNotificationName::meetingWindowDidMove;
+inline constexpr const auto& windowWillResize = UiNotificationName::meetingWindowWillResize;
+inline constexpr const auto& windowWillUseStandardFrame = UiNotificationName::meetingWindowWillUseStandardFrame;
+inline constexpr const auto& windowWillMiniaturize = UiNotificationName::meetingWindowWillMiniaturize;
+inline constexpr const auto& windowDidDeminiaturize = UiNotificationName::meetingWindowDidDeminiaturize;
+inline constexpr const char windowDidChangeScreen[] = "meetingWindow_windowDidChangeScreen:";
+inline constexpr const auto& windowWillEnterFullScreen = UiNotificationName::meetingWindowWillEnterFullScreen;
+inline constexpr const auto& windowWillExitFullScreen = UiNotificationName::meetingWindowWillExitFullScreen;
+inline constexpr const auto& viewWillEnterFullScreen = UiNotificationName::meetingViewWillEnterFullScreen;
+inline constexpr const auto& viewWillExitFullScreen = UiNotificationName::meetingViewWillExitFullScreen;
+inline constexpr const char showCursorControls[] = "meetingWindow_showCursorControls:";
+inline constexpr const char hideCursorControls[] = "meetingWindow_hideCursorControls:";
+
+// The right pane: {"showState": "1"} shown, {"showState": "0"} hidden.
+inline constexpr const char containerHidden[] = "notification.rightcontainer.container.hidden";
+inline constexpr const char containerShow[] = "notification.rightcontainer.container.show";
+inline constexpr const char videoViewShow[] = "notification.rightcontainer.videoview.show";
+inline constexpr const char videoViewHidden[] = "notification.rightcontainer.videoview.hidden";
+
+// The toolbar: {"itemView", "itemSender", "itemTag", "itemState"}
+// ("representedObject" with a menu item).
+inline constexpr const char toolBarLeftButtonDidPressed[] = "leftToolBarItem_leftButtonDidPressed:";
+inline constexpr const char toolBarRightButtonDidPressed[] = "leftToolBarItem_rightButtonDidPressed:";
+inline constexpr const char toolBarRightMenuItemDidPressed[] = "leftToolBarItem_rightMenuItemDidPressed:";
+// {"windowNumber"}: the application-window picker starts sharing a window.
+inline constexpr const char toolBarShareApplicationDidPressed[] = "leftToolBarItem_shareApplicationDidPressed:";
+
+// The region full-screen buttons of the multi-view area and the video region.
+inline constexpr const char documentTitleFullScreenButtonDidPress[] = "documentTitle_fullScreenButtonDidPress";
+inline constexpr const char exitFullScreenButtonDidPress[] = "meetingView_exitFullScreenButtonDidPress";
+inline constexpr const char videoRegionEnterFullScreenButtonDidPress[] = "videoRegionView_enterFullScreenButtonDidPress:";
+inline constexpr const char videoRegionExitFullScreenButtonDidPress[] = "videoRegionView_exitFullScreenButtonDidPress:";
+
+// The state center's host-role changes: {"userID", "oldRoleOrganizer",
+// "newRoleOrganizer"}.
+inline constexpr const auto& roomDidSetRoleOrganizer = CenterNotificationName::setRoleOrganizer;
+inline constexpr const auto& roomDidCancelRoleOrganizer = CenterNotificationName::cancelRoleOrganizer;
+
+// The camera engine asks whether my camera may open for a start I did not ask for.
+inline constexpr const auto& cameraCaptureNeedsConsent = MediaNotificationName::cameraCaptureNeedsConsent;
+
+// The state center's and the reachability monitor's notices that the main
+// view controller follows.
+inline constexpr const auto& clearMySelfBroadcastLeave = CenterNotificationName::clearMyselfBroadcastLeave;
+inline constexpr const auto& joinSuccessBroadcastReceive = MediaNotificationName::joinSuccessBroadcastReceive;
+inline constexpr const auto& applicationReachabilityDidChanged = UtilNotificationName::applicationReachabilityDidChanged;
+// {"bTerminated"}: the state center's check after joining failed.
+inline constexpr const auto& checkMeetingCanJoinSuccessOperationError = CenterNotificationName::checkMeetingCanJoinSuccessOperationError;
+
+// The chat panel's received messages: {"messageInfo", "isPublic"}.
+inline constexpr const char chatViewDidReceiveChatMessageInfo[] = "chatViewList_didReceiveChatMessageInfo:";
+
+}  // namespace MeetingNotificationName

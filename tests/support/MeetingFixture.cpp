@@ -1,0 +1,109 @@
+#include "MeetingFixture.h"
+
+#include "TestSupport.h"
+#include "app/QNBaseLoginEvent.h"
+#include "app/QNLoginWindowController.h"
+#include "app/QNMeetingLoginBaseView.h"
+#include "app/QNMeetingLoginView.h"
+#include "bridge/EngineLibrary.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/CenterDefaultsKeys.h"
+#include "center/MeetingDispatchCalls.h"
+#include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "meeting/window/QNMeetingWindowController.h"
+#include "platform/CredentialStore.h"
+#include "platform/HttpClient.h"
+#include "platform/UserDefaults.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNBaseTextField.h"
+
+#include <QPixmap>
+
+namespace nk::test {
+
+MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs) : m_service(demo, reconnectWindowMs) {
+    EngineLibrary::install(EngineLibrary::linked());
+    QNMeetingManager::resetForTests();
+    QNMeetingCenter::resetForTests();
+    nk::UserDefaults::standard().resetForTests();
+    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+    nk::HttpClient::shared().resetForTests();
+    QNMeetingDelegate::sharedInstance()->resetForTests();
+    QNBaseLoginEvent::setAlertPresenter(
+        [this](QWidget*, const QString&, const QString& text, const QStringList&) { m_alerts << text; });
+    auto& defaults = nk::UserDefaults::standard();
+    defaults.setString(nk::HttpClient::kExtraCAFileKey, m_service.caFile());
+    defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
+    defaults.setString(nk::centerkeys::kServerPort, QString::number(m_service.httpsPort()));
+    // The real event dispatch turns the connect result into the join.
+    MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
+}
+
+MeetingFixture::~MeetingFixture() {
+    if (QNMeetingManager* manager = QNMeetingManager::sharedInstance()) manager->leaveAndShouldTerminateBroadcast(false);
+    m_bots.clear();
+    m_client.reset();
+    MeetingDispatchCalls::install(nullptr);
+    QNBaseLoginEvent::setAlertPresenter(nullptr);
+    QNMeetingDelegate::sharedInstance()->resetForTests();
+    QNMeetingManager::resetForTests();
+    QNMeetingCenter::resetForTests();
+    nk::HttpClient::shared().resetForTests();
+}
+
+bool MeetingFixture::join(const QString& name, const QString& password) {
+    if (!m_service.started()) {
+        m_failure = QStringLiteral("the meeting service did not start: ") + m_service.log();
+        return false;
+    }
+    m_client = std::make_unique<ClientStartUp>();
+    if (!m_client->start()) {
+        m_failure = QStringLiteral("start-up failed");
+        return false;
+    }
+    QNLoginWindowController* login = m_client->delegate.loginWindowController();
+    QNMeetingLoginView* form = login && login->loginBaseView() ? login->loginBaseView()->loginView() : nullptr;
+    if (!form) {
+        m_failure = QStringLiteral("no login form");
+        return false;
+    }
+    form->userName()->setText(name);
+    form->userPassword()->setText(password);
+    form->loginButton()->callInvokeAction(nullptr);
+    const bool shown = waitFor(
+        [this] { return m_client->meetingWindowShown() && QNMeetingCenter::sharedInstance()->myUserID() != 0; }, 30000);
+    if (!shown)
+        m_failure = m_alerts.join(QStringLiteral(" | ")) + QLatin1Char('\n') + m_client->log.lines().join(QLatin1Char('\n'));
+    return shown;
+}
+
+BotProcess& MeetingFixture::addBot(const QString& name, const QStringList& arguments, bool host) {
+    QStringList all{QStringLiteral("--launch-code"), m_service.launchCode(name)};
+    if (host) all << QStringLiteral("--claim-host");
+    all << arguments;
+    m_bots.push_back(std::make_unique<BotProcess>(all));
+    return *m_bots.back();
+}
+
+QNMeetingWindowController* MeetingFixture::windowController() const {
+    return QNMeetingWindowController::existingController();
+}
+
+QNMeetingWindowView2* MeetingFixture::meetingView() const {
+    QNMeetingWindowController* controller = windowController();
+    return controller ? controller->contentView() : nullptr;
+}
+
+QImage MeetingFixture::grab() const {
+    QNMeetingWindowController* controller = windowController();
+    if (!controller || !controller->window()) return QImage();
+    return controller->window()->grab().toImage();
+}
+
+bool MeetingFixture::saveGrab(const QString& path) const {
+    const QImage image = grab();
+    return !image.isNull() && image.save(path, "PNG");
+}
+
+}  // namespace nk::test
