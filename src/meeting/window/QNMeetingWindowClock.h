@@ -3,8 +3,8 @@
 // mode (they fire inside modal dialogs and menus, like QNTimerUtility's) or
 // the default mode (they wait while a modal loop or menu holds the main
 // loop, like nk::DefaultModeTimer), and timed animation groups. The default
-// runs on Qt timers and QNCoreAnimation; tests install a clock they advance
-// by hand, so that no test sleeps. Main thread.
+// runs on nk::Clock and QNCoreAnimation, so a test's nk::ManualClock drives
+// it; tests may also install a clock of their own. Main thread.
 
 #include <QObject>
 #include <functional>
