@@ -249,12 +249,19 @@ QString VLDiagnosisInfo::redirectNSlogToDocumentFolder() {
     std::fflush(stderr);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
+        // The terminal sees the lines only when a debug setting asks for it.
+        const QByteArray variable = qgetenv(nk::diagkeys::kDebugLogTerminalVariable);
+        const bool echo = (!variable.isEmpty() && variable != "0") ||
+                          defaults().stringForKey(key(nk::diagkeys::kDebugLogTerminal)) == QLatin1String("1");
+        const int terminal = echo ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
         ::dup2(fd, STDERR_FILENO);
         ::dup2(fd, STDOUT_FILENO);
         ::close(fd);
         // Whole lines reach the file even when the process dies.
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        nk::log::logFileAttached(terminal);
     } else {
+        nk::log::logFileAttached(-1);
         nk::log::write(QStringLiteral("diagnosis: cannot open %1; the output stays where it was").arg(path));
     }
     VLUncaughtExceptionHandler::InstallUncaughtExceptionHandler();

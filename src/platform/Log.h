@@ -17,6 +17,17 @@ void lqsdk(const char* function, int line, const QString& message);
 // A secret shown in a log line: its length and first two characters.
 QString mask(const QString& secret);
 
+// The client's lines belong in its log file, not on the terminal it was
+// started from. holdUntilLogFile() (at start) keeps the lines in memory (at
+// most 1 MiB, the oldest dropped) until logFileAttached() is called once
+// stderr leads to the log file; those lines are then written there first.
+// With `terminalFd` at 0 or above every line is also written to that
+// descriptor (a copy of the terminal's stderr), for a debug setting or
+// variable that asks for the lines on the terminal. A process that ends
+// without a log file writes what it held to stderr at exit.
+void holdUntilLogFile();
+void logFileAttached(int terminalFd);
+
 // Tests replace the sink to read what was logged; nullptr restores stderr.
 using Sink = std::function<void(const QString&)>;
 void setSink(Sink sink);
