@@ -1,5 +1,6 @@
 #include "FeedbackStore.h"
 
+#include "platform/Log.h"
 #include "platform/XdgFolders.h"
 
 #include <QCryptographicHash>
@@ -60,34 +61,77 @@ QString FeedbackStore::pathFor(Kind kind, const QString& fileID) const {
                               : m_folder + QStringLiteral("/info/") + fileID + QStringLiteral(".json");
 }
 
-HttpServiceReply FeedbackStore::answer(Kind kind, const HttpServiceRequest& request) const {
+HttpServiceReply FeedbackStore::checkHead(Kind kind, const HttpServiceRequest& request, qint64 bodyLength, QString* note) const {
     const QMap<QByteArray, QByteArray> fields = queryFields(request.query);
     const QByteArray fid = fields.value("fid");
-    const QString note = QStringLiteral("%1 fid=%2 fsize=%3 range=%4 agent=\"%5\"")
-                             .arg(kind == Kind::File ? QStringLiteral("file") : QStringLiteral("info"),
-                                  QString::fromLatin1(fid.left(255)), QString::fromLatin1(fields.value("fsize").left(20)),
-                                  QString::fromLatin1(request.header("range").left(40)),
-                                  QString::fromUtf8(request.header("user-agent").left(120)));
-    if (request.method != "POST") return refuse(405, QStringLiteral("POST only"), note);
-    if (request.path != "/") return refuse(404, QStringLiteral("no such path"), note);
+    *note = QStringLiteral("%1 fid=%2 fsize=%3 range=%4 agent=\"%5\"")
+                .arg(kind == Kind::File ? QStringLiteral("file") : QStringLiteral("info"),
+                     nk::log::field(QString::fromLatin1(fid), 255), nk::log::field(QString::fromLatin1(fields.value("fsize")), 20),
+                     nk::log::field(QString::fromLatin1(request.header("range")), 40),
+                     nk::log::field(QString::fromUtf8(request.header("user-agent")), 120));
+    if (request.method != "POST") return refuse(405, QStringLiteral("POST only"), *note);
+    if (request.path != "/") return refuse(404, QStringLiteral("no such path"), *note);
     if (fields.value("ver").isEmpty() || !fields.contains("range") || !isStorableID(fid))
-        return refuse(400, QStringLiteral("bad query"), note);
+        return refuse(400, QStringLiteral("bad query"), *note);
     const QByteArray expected =
         QCryptographicHash::hash(fid + m_uploadPassword.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
-    if (!sameText(fields.value("check"), expected)) return refuse(403, QStringLiteral("wrong check"), note);
+    if (!sameText(fields.value("check"), expected)) return refuse(403, QStringLiteral("wrong check"), *note);
     bool sizeOk = false;
     const qint64 size = fields.value("fsize").toLongLong(&sizeOk);
-    if (!sizeOk || size != request.body.size()) return refuse(400, QStringLiteral("fsize is not the body's size"), note);
+    if (!sizeOk || size != bodyLength) return refuse(400, QStringLiteral("fsize is not the body's size"), *note);
+    if (size > (kind == Kind::File ? kFileLimit : kInfoLimit)) return refuse(413, QStringLiteral("too large"), *note);
     const QByteArray range = size > 0 ? "bytes=0-" + QByteArray::number(size - 1) : QByteArray("bytes=0-");
-    if (request.header("range") != range) return refuse(416, QStringLiteral("the range is not the whole body"), note);
+    if (request.header("range") != range) return refuse(416, QStringLiteral("the range is not the whole body"), *note);
+    return HttpServiceReply::json(0, {});
+}
 
-    const QString path = pathFor(kind, QString::fromLatin1(fid));
-    nk::xdg::ensureFolder(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(request.body) != request.body.size() || !file.commit())
-        return refuse(500, QStringLiteral("cannot store the file"), note);
-    const QJsonObject body{{QStringLiteral("result"), QStringLiteral("ok")}, {QStringLiteral("fid"), QString::fromLatin1(fid)}};
-    return HttpServiceReply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact), note + QStringLiteral(" stored"));
+namespace {
+
+// Writes the body into a temporary file beside its place; only a complete
+// body takes the place (a cut one leaves nothing).
+class FeedbackUpload : public HttpUpload {
+public:
+    FeedbackUpload(const QString& path, QString fid, QString note) : m_file(path), m_fid(std::move(fid)), m_note(std::move(note)) {
+        nk::xdg::ensureFolder(QFileInfo(path).absolutePath());
+        m_ok = m_file.open(QIODevice::WriteOnly);
+    }
+    bool write(const QByteArray& chunk) override {
+        m_ok = m_ok && m_file.write(chunk) == chunk.size();
+        return m_ok;
+    }
+    HttpServiceReply finish() override {
+        if (!m_ok || !m_file.commit()) return refuse(500, QStringLiteral("cannot store the file"), m_note);
+        const QJsonObject body{{QStringLiteral("result"), QStringLiteral("ok")}, {QStringLiteral("fid"), m_fid}};
+        return HttpServiceReply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact), m_note + QStringLiteral(" stored"));
+    }
+
+private:
+    QSaveFile m_file;
+    QString m_fid;
+    QString m_note;
+    bool m_ok = false;
+};
+
+}  // namespace
+
+HttpServiceReply FeedbackStore::startUpload(Kind kind, const HttpServiceRequest& head, std::unique_ptr<HttpUpload>* upload) const {
+    bool lengthOk = false;
+    const qint64 length = head.header("content-length").toLongLong(&lengthOk);
+    QString note;
+    HttpServiceReply refusal = checkHead(kind, head, lengthOk ? length : -1, &note);
+    if (refusal.status != 0) return refusal;
+    const QByteArray fid = queryFields(head.query).value("fid");
+    *upload = std::make_unique<FeedbackUpload>(pathFor(kind, QString::fromLatin1(fid)), QString::fromLatin1(fid), note);
+    return {};
+}
+
+HttpServiceReply FeedbackStore::answer(Kind kind, const HttpServiceRequest& request) const {
+    QString note;
+    if (HttpServiceReply refusal = checkHead(kind, request, request.body.size(), &note); refusal.status != 0) return refusal;
+    const QByteArray fid = queryFields(request.query).value("fid");
+    FeedbackUpload file(pathFor(kind, QString::fromLatin1(fid)), QString::fromLatin1(fid), note);
+    file.write(request.body);
+    return file.finish();
 }
 
 }  // namespace nk::relay

@@ -43,11 +43,21 @@ HttpRequestParser::State HttpRequestParser::feed(const QByteArray& bytes) {
         if (end > kHeaderLimit) return fail(431);
         if (parseHead(m_buffer.left(end)) == State::Bad) return m_state;
         m_bodyStart = end + 4;
+        if (m_streamBody) {
+            m_buffer.remove(0, m_bodyStart);
+            return m_state = State::HeadComplete;
+        }
     }
     if (m_buffer.size() - m_bodyStart < m_bodyLength) return State::NeedMore;
     m_request.body = m_buffer.mid(m_bodyStart, m_bodyLength);
     m_buffer.clear();
     return m_state = State::Complete;
+}
+
+QByteArray HttpRequestParser::takeBuffered() {
+    QByteArray bytes;
+    bytes.swap(m_buffer);
+    return bytes;
 }
 
 HttpRequestParser::State HttpRequestParser::parseHead(const QByteArray& head) {

@@ -4,10 +4,16 @@
 // closed after the answer. A connection that sends no complete request
 // within 30 s is dropped. Every request writes one access-log line.
 //
+// An upload service (setUploads) checks a request's head before it reads
+// the body, and passes the body on in chunks as it comes (to disk), never
+// whole; a connection then may be idle for 30 s at most. At most 4 uploads
+// at once per client address and 16 in all: beyond that, 503.
+//
 // Lives on the service's main thread; no locking.
 
 #include "HttpRequestParser.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -24,16 +30,35 @@ struct HttpServiceReply {
     int status = 200;
     QByteArray contentType = "application/json;charset=UTF-8";
     QByteArray body;
+    // Answered this much later (a throttled login); the connection waits.
+    qint64 delayMs = 0;
+    // Further header fields (e.g. "Retry-After").
+    QList<QPair<QByteArray, QByteArray>> headers;
     // Added to the access-log line (no secret in the clear).
     QString logNote;
 
     static HttpServiceReply json(int status, const QByteArray& body, const QString& note = {});
 };
 
+// The body of an accepted upload, chunk by chunk.
+class HttpUpload {
+public:
+    virtual ~HttpUpload() = default;
+    // False when the chunk cannot be kept: the upload ends with finish's refusal.
+    virtual bool write(const QByteArray& chunk) = 0;
+    // Once the whole body came (or a write failed): the answer.
+    virtual HttpServiceReply finish() = 0;
+};
+
 class HttpService : public QObject {
 public:
     using Handler = std::function<HttpServiceReply(const HttpServiceRequest&)>;
+    // Sees the head (no body): sets *upload to take the body, or answers a refusal.
+    using UploadStart = std::function<HttpServiceReply(const HttpServiceRequest& head, std::unique_ptr<HttpUpload>* upload)>;
     static constexpr int kIdleLimitMs = 30000;
+    static constexpr int kUploadsPerAddress = 4;
+    static constexpr int kUploadsInAll = 16;
+    static constexpr int kDrainMs = 2000;
 
     // `name` tags the access-log lines; `bodyLimit` bounds a request body.
     HttpService(QString name, qsizetype bodyLimit, Handler handler, QObject* parent = nullptr);
@@ -41,16 +66,26 @@ public:
 
     bool listen(const TlsFiles& tls, const QString& address, quint16 port, QString* error);
     quint16 port() const;
+    // Makes this an upload service: the handler is no longer used.
+    void setUploads(UploadStart start) { m_uploadStart = std::move(start); }
+    int uploadsInProgress() const { return m_uploadsInAll; }
 
 private:
     void accept();
     void readFrom(QSslSocket* socket);
-    void answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply);
+    // With `drain`, the connection reads on (and drops) what the peer still
+    // sends for a while, so that a refused upload's client reads the answer.
+    void answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply, bool drain = false);
+    // An upload service's connection after its head.
+    void startUpload(QSslSocket* socket, HttpRequestParser& parser);
 
     QString m_name;
     qsizetype m_bodyLimit;
     Handler m_handler;
+    UploadStart m_uploadStart;
     std::unique_ptr<QSslServer> m_server;
+    QHash<QString, int> m_uploadsByAddress;
+    int m_uploadsInAll = 0;
 };
 
 }  // namespace nk::relay

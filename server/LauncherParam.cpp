@@ -1,5 +1,7 @@
 #include "LauncherParam.h"
 
+#include "platform/Log.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -78,7 +80,8 @@ HttpServiceReply LauncherParam::answer(const HttpServiceRequest& request) const 
     const std::optional<EventParamQuery> query = parseQuery(request.body, &error);
     if (!query) return reply(400, QStringLiteral("fail"), QStringLiteral("malformed request: %1").arg(error), {}, {});
     const QString note = QStringLiteral("event=%1 user=%2 site=%3")
-                             .arg(query->eventId.left(64), query->userId.left(32), query->siteId.left(16));
+                             .arg(nk::log::field(query->eventId, 64), nk::log::field(query->userId, 32),
+                                  nk::log::field(query->siteId, 16));
     if (query->siteId != QString::number(m_config.siteId))
         return reply(200, QStringLiteral("fail"), QStringLiteral("unknown site"), {}, note);
     const MeetingSettings* meeting = m_config.meeting(query->eventId);

@@ -113,7 +113,7 @@ QJsonObject Meeting::snapshot(qint64 you) const {
     QJsonArray tokens;
     for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
         tokens.append(QJsonObject{{QStringLiteral("token"), it.key()}, {QStringLiteral("holder"), it.value()}});
-    return QJsonObject{{QStringLiteral("op"), QLatin1String(op::kJoined)},
+    QJsonObject joined{{QStringLiteral("op"), QLatin1String(op::kJoined)},
                        {QStringLiteral("result"), 0},
                        {QStringLiteral("you"), you},
                        {QStringLiteral("users"), users},
@@ -125,6 +125,10 @@ QJsonObject Meeting::snapshot(qint64 you) const {
                        {QStringLiteral("tokens"), tokens},
                        {QStringLiteral("phoneService"), m_settings.telephoneService},
                        {QStringLiteral("media"), m_media.snapshot()}};
+    // Only the newcomer's own connection gets this answer.
+    if (const Participant* me = find(you); me && !me->resumeSecret.isEmpty())
+        joined.insert(QStringLiteral("resume"), me->resumeSecret);
+    return joined;
 }
 
 Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing) {
@@ -163,6 +167,9 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     p.name = name;
     p.identity = name;
     p.standing = standing;
+    quint32 words[kResumeSecretDigits / 8];
+    QRandomGenerator::system()->fillRange(words);
+    p.resumeSecret = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
     p.status = status & (kStatusHasMic | kStatusHasCamera);
     p.userType = userType;
     if (standing == Standing::Host) p.setRole(kRoleHost, true);
@@ -209,10 +216,35 @@ Outbox Meeting::drop(qint64 id) {
     return out;
 }
 
-qint64 Meeting::awayUser(const QString& name) const {
-    for (const auto& [id, p] : m_participants)
-        if (p.away() && p.name == name) return id;
+qint64 Meeting::placeFor(const QString& identity, const QString& secret) const {
+    if (!isResumeSecret(secret)) return 0;
+    const QByteArray given = secret.toLatin1();
+    for (const auto& [id, p] : m_participants) {
+        if (p.identity != identity || p.resumeSecret.size() != secret.size()) continue;
+        const QByteArray kept = p.resumeSecret.toLatin1();
+        unsigned char difference = 0;  // constant time: no early exit on the first mismatch
+        for (int i = 0; i < kept.size(); ++i) difference |= static_cast<unsigned char>(kept[i] ^ given[i]);
+        if (difference == 0) return id;
+    }
     return 0;
+}
+
+bool Meeting::isHeld(qint64 id) const {
+    const Participant* p = find(id);
+    return p && p->away();
+}
+
+Outbox Meeting::giveUp(qint64 id) {
+    Outbox out;
+    if (isHeld(id)) remove(id, &out);
+    return out;
+}
+
+bool Meeting::isResumeSecret(const QString& text) {
+    if (text.size() != kResumeSecretDigits) return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+    return true;
 }
 
 Outbox Meeting::expireAway() {

@@ -41,11 +41,16 @@ public:
     Outbox leave(qint64 id, bool terminate);
     // The connection went away: the participant keeps its place for the
     // meeting's reconnect window, unseen by the others, and comes back with it
-    // when its name returns (awayUser, then join); past the window the others
-    // see it leave (expireAway).
+    // when a hello shows the place's resume secret (placeFor, then join under
+    // its id); past the window the others see it leave (expireAway).
     Outbox drop(qint64 id);
-    qint64 awayUser(const QString& name) const;
+    // The place of `identity` whose resume secret is `secret`, present or
+    // held; 0 for none. Whatever its display name is now.
+    qint64 placeFor(const QString& identity, const QString& secret) const;
+    bool isHeld(qint64 id) const;
     Outbox expireAway();
+    // Gives a held place up at once (too much waits for it): the others see it leave.
+    Outbox giveUp(qint64 id);
     // Every request of a participant present in the meeting. The request's
     // row of MeetingRules is checked first.
     Outbox handle(qint64 id, const QJsonObject& request);
@@ -68,6 +73,9 @@ public:
     QString checkConsistency() const;
 
     static bool isHostOnlyKey(const QString& key);
+    // A resume secret's form: 32 lowercase hex digits.
+    static constexpr int kResumeSecretDigits = 32;
+    static bool isResumeSecret(const QString& text);
 
 private:
     using Handler = Outbox (Meeting::*)(Participant&, const QJsonObject&);

@@ -58,6 +58,11 @@ bool MeetingMedia::handles(const QString& name) {
     return false;
 }
 
+bool MeetingMedia::keepsState(const QString& name) {
+    static const QSet<QString> ops(familyOps().cbegin(), familyOps().cend());
+    return ops.contains(name);
+}
+
 QStringList MeetingMedia::operations() { return familyOps() + kBoardFamilies; }
 
 MeetingMedia::Kept MeetingMedia::keep(const QJsonObject& json, qint64 from) { return {json, encodedSize(json), from}; }

@@ -39,6 +39,9 @@ struct Participant {
     qint32 userType = 0;
     QString userData;
     qint64 order = 0;
+    // Handed to it alone when it joins; a hello that shows it gets this place
+    // back while it is held (32 hex digits).
+    QString resumeSecret;
     // While its connection is lost: since when (monotonic ms); -1 when present.
     qint64 awaySinceMs = -1;
     bool away() const { return awaySinceMs >= 0; }

@@ -69,20 +69,28 @@ void PeerConnection::readFrames() {
         }
     }
     m_reader.append(bytes);
+    if (m_frameStartMs < 0) m_frameStartMs = m_clock();
     nk::proto::Frame frame;
     for (;;) {
         const auto result = m_reader.next(&frame);
-        if (result == nk::proto::FrameReader::Result::NeedMore) return;
+        if (result == nk::proto::FrameReader::Result::NeedMore) {
+            if (m_reader.buffered() == 0) m_frameStartMs = -1;
+            if (m_reader.buffered() > kMaxUnfinishedBytes)
+                abort(QStringLiteral("more than %1 bytes of input unfinished").arg(kMaxUnfinishedBytes));
+            return;
+        }
         if (result == nk::proto::FrameReader::Result::Error) {
             abort(QStringLiteral("malformed frame: %1").arg(m_reader.error()));
             return;
         }
         if (!helloAccepted()) m_lastHeardMs = m_clock();
+        // What follows a complete frame began in this read.
+        m_frameStartMs = m_clock();
         if (onFrame) onFrame(this, frame);
         if (m_closed) return;
         if (helloAccepted() && m_readBufferBounded) {
             m_readBufferBounded = false;
-            m_socket->setReadBufferSize(0);
+            m_socket->setReadBufferSize(kMaxUnfinishedBytes);
         }
     }
 }

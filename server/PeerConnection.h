@@ -4,7 +4,10 @@
 // most kMaxBytesBeforeHello bytes, and only a complete frame counts as a sign
 // of life; after it any byte does, so a large frame on a slow link keeps its
 // participant. The reader's buffer grows with the bytes received, never with
-// the length a frame header declares. Main-thread object of the relay.
+// the length a frame header declares. After the hello, a frame must be
+// complete within kFrameDeadlineMs of its first byte, and the input held
+// unfinished is capped at the largest frame plus 4 MiB (kMaxUnfinishedBytes).
+// Main-thread object of the relay.
 
 #include "LaunchTokens.h"
 #include "engine/protocol/FrameReader.h"
@@ -40,9 +43,13 @@ public:
     void abort(const QString& reason);
     qint64 silentMs() const { return m_clock() - m_lastHeardMs; }
     qint64 ageMs() const { return m_clock() - m_openedMs; }
+    // How long the frame now arriving has been unfinished; 0 between frames.
+    qint64 unfinishedFrameMs() const { return m_frameStartMs < 0 ? 0 : m_clock() - m_frameStartMs; }
     bool helloAccepted() const { return userId != 0; }
 
     static constexpr qint64 kMaxBytesBeforeHello = 64 * 1024;
+    static constexpr qint64 kFrameDeadlineMs = 10000;
+    static constexpr qint64 kMaxUnfinishedBytes = nk::proto::kMaxBody + 8 + 4 * 1024 * 1024;
 
     // Set once the hello is accepted.
     qint64 userId = 0;
@@ -62,6 +69,7 @@ private:
     qint64 m_openedMs = 0;
     qint64 m_lastHeardMs = 0;
     qint64 m_bytesBeforeHello = 0;
+    qint64 m_frameStartMs = -1;
     bool m_readBufferBounded = true;
     bool m_closed = false;
     bool m_lingering = false;

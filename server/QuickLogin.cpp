@@ -55,7 +55,7 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
     const QString password = passwordValue.toString();
     const QString clientType = typeValue.toString();
     const QString note = QStringLiteral("name=%1 pCode=%2 clientType=%3")
-                             .arg(name.left(64), nk::log::mask(password), clientType.left(8));
+                             .arg(nk::log::field(name, 64), nk::log::mask(password), nk::log::field(clientType, 8));
     if (clientType != QLatin1String("11") && clientType != QLatin1String("7"))
         return refuse(400, kBadRequest, QStringLiteral("不支持的客户端类型"), note);
     if (password.isEmpty()) return refuse(200, kInvalidPassword, {}, note);
@@ -76,7 +76,18 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
             break;
         }
     }
-    if (!meeting) return refuse(200, kWrongPassword, {}, note);
+    if (!meeting) {
+        const LoginThrottle::Verdict verdict = m_throttle.wrongPassword(request.peer);
+        if (verdict.retryAfterMs > 0) {
+            HttpServiceReply busy = refuse(429, kWrongPassword, QStringLiteral("尝试次数过多，请稍后再试"), note + QStringLiteral(" throttled"));
+            busy.headers.append({"Retry-After", QByteArray::number((verdict.retryAfterMs + 999) / 1000)});
+            return busy;
+        }
+        HttpServiceReply wrong = refuse(200, kWrongPassword, {}, note);
+        wrong.delayMs = verdict.delayMs;
+        if (verdict.delayMs > 0) wrong.logNote += QStringLiteral(" answered after %1 ms").arg(verdict.delayMs);
+        return wrong;
+    }
     const QString where = note + QStringLiteral(" meeting=%1").arg(meeting->id);
     if (asHost && !meeting->hostLoginAllowed) return refuse(200, kHostRefused, {}, where);
     const QDateTime now = m_clock();
@@ -96,7 +107,10 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
     const QString key = meeting->desKey;
     const QString userSign = m_tokens.tokenFor(QStringLiteral("sign.") + meeting->id, name);
     const QString gPcode = encrypted(meeting->attendeePassword, key);
-    if (m_signs) m_signs->remember(userSign, meeting->id, {gPcode, meeting->id});
+    // The short link takes the meeting password as the client sends it back:
+    // decrypted (the client decrypts "gPcode" with "deskey"), or as handed
+    // out. The meeting id is no password: anyone may know it.
+    if (m_signs) m_signs->remember(userSign, meeting->id, {meeting->attendeePassword, gPcode});
     QJsonObject body{
         {QStringLiteral("errorCode"), 0},
         {QStringLiteral("msg"), QString()},

@@ -7,6 +7,7 @@
 
 #include "HostLogins.h"
 #include "HttpService.h"
+#include "LoginThrottle.h"
 #include "LaunchTokens.h"
 #include "MeetingConfig.h"
 #include "ShortUrl.h"
@@ -40,7 +41,10 @@ public:
     QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock = {},
                std::shared_ptr<IssuedSigns> signs = {}, std::shared_ptr<HostLogins> hostLogins = {});
 
+    // Wrong passwords are throttled per client address (LoginThrottle): a
+    // reply may come with a delay, or as 429 with "Retry-After".
     HttpServiceReply answer(const HttpServiceRequest& request) const;
+    void setThrottleClock(LoginThrottle::Clock clock) { m_throttle.setClock(std::move(clock)); }
 
 private:
     HttpServiceReply refuse(int status, int code, const QString& msg, const QString& note) const;
@@ -53,6 +57,7 @@ private:
     Clock m_clock;
     std::shared_ptr<IssuedSigns> m_signs;
     std::shared_ptr<HostLogins> m_hostLogins;
+    mutable LoginThrottle m_throttle;
 };
 
 }  // namespace nk::relay

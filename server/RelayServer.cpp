@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QtEndian>
 #include <memory>
 #include <QTcpSocket>
@@ -141,9 +142,14 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
         connection->closeAfterSending(reason);
         return;
     }
-    // A participant whose connection was lost gets its place back.
-    const qint64 held = it->second->awayUser(name);
-    connection->userId = held != 0 && !m_byUser.contains(held) ? held : m_nextUserId++;
+    // A place, held or still connected, goes back only to a hello that shows
+    // its resume secret; any other hello under that name gets a new place.
+    Meeting& meeting = *it->second;
+    const qint64 place = meeting.placeFor(name, request.value(QLatin1String("resume")).toString());
+    if (place != 0) {
+        if (PeerConnection* stale = m_byUser.value(place)) stale->abort(QStringLiteral("its place was resumed on another connection"));
+    }
+    connection->userId = place != 0 && meeting.isHeld(place) && !m_byUser.contains(place) ? place : m_nextUserId++;
     connection->name = name;
     connection->standing = *standing;
     connection->meeting = it->second.get();
@@ -172,11 +178,12 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     if (MeetingMedia::handles(name) &&
         QJsonDocument(request).toJson(QJsonDocument::Compact).size() > nk::proto::kMaxBody - kPassOnMargin) {
         const QString reason = QStringLiteral("the request is too large to pass on");
-        log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(reason));
+        log(QStringLiteral("refused %1 from user %2: %3").arg(nk::log::field(name, 64)).arg(connection->userId).arg(reason));
         connection->send(nk::proto::FrameWriter::control(MeetingMedia::refusal(request, reason)));
         return;
     }
     Outbox out;
+    const bool returning = name == QLatin1String(op::kJoin) && meeting.isHeld(connection->userId);
     if (name == QLatin1String(op::kJoin)) {
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
                            qint32(request.value(QLatin1String("userType")).toInt()), connection->standing);
@@ -187,9 +194,36 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     }
     for (const Outgoing& o : out)
         if (o.message.value(QLatin1String("op")).toString() == QLatin1String(op::kRefused))
-            log(QStringLiteral("refused %1 from user %2: %3").arg(name).arg(connection->userId).arg(o.message.value(QLatin1String("reason")).toString()));
+            log(QStringLiteral("refused %1 from user %2: %3")
+                    .arg(nk::log::field(name, 64))
+                    .arg(connection->userId)
+                    .arg(nk::log::field(o.message.value(QLatin1String("reason")).toString(), 300)));
     deliver(meeting, out, connection->userId, &request);
+    if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendHeld(connection);
     noteSize(meeting, before);
+}
+
+bool RelayServer::holdFor(qint64 id, const QByteArray& frame) {
+    Held& held = m_held[id];
+    if (held.frames.size() >= kMaxHeldMessages || held.bytes + frame.size() > kMaxHeldBytes) return false;
+    held.frames.append(frame);
+    held.bytes += frame.size();
+    return true;
+}
+
+void RelayServer::sendHeld(PeerConnection* connection) {
+    const Held held = m_held.take(connection->userId);
+    if (!held.frames.isEmpty())
+        log(QStringLiteral("user %1 is back: %2 messages that waited for it").arg(connection->userId).arg(held.frames.size()));
+    for (const QByteArray& frame : held.frames) connection->send(frame);
+}
+
+void RelayServer::forgetHeldOfAbsent() {
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        bool held = false;
+        for (const auto& [id, meeting] : m_meetings) held = held || meeting->isHeld(it.key());
+        it = held ? std::next(it) : m_held.erase(it);
+    }
 }
 
 void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& frame) {
@@ -218,13 +252,16 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->send(out);
 }
 
-void RelayServer::deliver(const Meeting& meeting, const Outbox& out, qint64 writer, const QJsonObject* request) {
+void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, const QJsonObject* request) {
+    QList<qint64> givenUp;
     for (const Outgoing& o : out) {
         // Recipients first: a send may drop a slow peer, which changes the meeting.
         // A dropped peer is deleted later, from the event loop, so the pointers hold.
         std::vector<PeerConnection*> recipients;
+        std::vector<qint64> held;
         auto add = [&](qint64 id) {
             if (PeerConnection* c = m_byUser.value(id)) recipients.push_back(c);
+            else if (meeting.isHeld(id)) held.push_back(id);
         };
         switch (o.to.kind) {
         case Audience::Kind::Everyone:
@@ -245,7 +282,7 @@ void RelayServer::deliver(const Meeting& meeting, const Outbox& out, qint64 writ
         QByteArray frame = nk::proto::FrameWriter::control(o.message);
         if (frame.isEmpty()) {
             const QString name = o.message.value(QLatin1String("op")).toString();
-            log(QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(name).arg(writer));
+            log(QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(nk::log::field(name, 64)).arg(writer));
             if (name == QLatin1String(op::kJoined)) {
                 // The newcomer learns that its join failed instead of waiting for ever.
                 frame = nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kJoined)},
@@ -263,7 +300,25 @@ void RelayServer::deliver(const Meeting& meeting, const Outbox& out, qint64 writ
             c->send(frame);
             if (o.closeAfter) c->closeAfterSending(QStringLiteral("ejected from the meeting"));
         }
+        // What the returning place's join restates (the roster, the room's
+        // state, documents and media) does not wait; the rest does, in order.
+        if (!restatedOnReturn(o.message.value(QLatin1String("op")).toString()))
+            for (qint64 id : held)
+                if (!holdFor(id, frame) && !givenUp.contains(id)) givenUp.append(id);
     }
+    for (qint64 id : givenUp) {
+        log(QStringLiteral("user %1 given up: more than %2 messages or %3 bytes waited for it")
+                .arg(id).arg(kMaxHeldMessages).arg(kMaxHeldBytes));
+        m_held.remove(id);
+        deliver(meeting, meeting.giveUp(id));
+    }
+}
+
+bool RelayServer::restatedOnReturn(const QString& name) {
+    static const QSet<QString> room{QLatin1String(op::kUserJoin), QLatin1String(op::kUserUpdate), QLatin1String(op::kUserLeave),
+                                    QLatin1String(op::kData),     QLatin1String(op::kLock),       QLatin1String(op::kPublish),
+                                    QLatin1String(op::kRecord),   QLatin1String(op::kToken)};
+    return room.contains(name) || MeetingMedia::keepsState(name);
 }
 
 void RelayServer::noteSize(const Meeting& meeting, int before) {
@@ -290,6 +345,8 @@ void RelayServer::enforceTimeLimits() {
             late.append({c, QStringLiteral("no hello within %1 s").arg(kHelloDeadlineMs / 1000)});
         else if (c->silentMs() > kSilenceLimitMs)
             late.append({c, QStringLiteral("silent for %1 s").arg(kSilenceLimitMs / 1000)});
+        else if (c->unfinishedFrameMs() > PeerConnection::kFrameDeadlineMs)
+            late.append({c, QStringLiteral("a frame unfinished for %1 s").arg(PeerConnection::kFrameDeadlineMs / 1000)});
     }
     for (const auto& [c, reason] : late) c->abort(reason);
     for (auto& [id, meeting] : m_meetings) {
@@ -297,6 +354,7 @@ void RelayServer::enforceTimeLimits() {
         deliver(*meeting, meeting->expireAway());
         noteSize(*meeting, before);
     }
+    forgetHeldOfAbsent();
 }
 
 }  // namespace nk::relay

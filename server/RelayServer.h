@@ -48,6 +48,9 @@ public:
     static constexpr int kHelloDeadlineMs = 5000;
     // Room a passed-on request needs in its frame beyond its own bytes ("from").
     static constexpr int kPassOnMargin = 1024;
+    // What waits for a held place at most; past either the place is given up.
+    static constexpr int kMaxHeldMessages = 1000;
+    static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
 
     // Closes the connections past a time limit; the relay's timer calls it twice a second.
     void enforceTimeLimits();
@@ -62,8 +65,14 @@ private:
     // A media frame of a participant, to its receivers with the sender id in front.
     void media(PeerConnection* connection, const nk::proto::Frame& frame);
     // `request` is the writer's request the messages answer, null for none.
-    void deliver(const Meeting& meeting, const Outbox& out, qint64 writer = 0, const QJsonObject* request = nullptr);
+    void deliver(Meeting& meeting, const Outbox& out, qint64 writer = 0, const QJsonObject* request = nullptr);
+    static bool restatedOnReturn(const QString& op);
     void noteSize(const Meeting& meeting, int before);
+    // Keeps a message for a held place; false when the place must be given up.
+    bool holdFor(qint64 id, const QByteArray& frame);
+    // Sends what waited for a returning place, in order.
+    void sendHeld(PeerConnection* connection);
+    void forgetHeldOfAbsent();
 
     Clock m_clock;
     MeetingConfig m_config;
@@ -76,6 +85,11 @@ private:
     qint64 m_nextSerial = 1;
     qint64 m_nextUserId = 10001;
     std::shared_ptr<HostLogins> m_hostLogins;
+    struct Held {
+        QList<QByteArray> frames;
+        qint64 bytes = 0;
+    };
+    QHash<qint64, Held> m_held;  // messages for held places, by user id
 };
 
 }  // namespace nk::relay

@@ -1,9 +1,10 @@
 #pragma once
 // The short meeting link ("POST /rest/confManage/getShortUrlHemlo"): answers
 // the meeting's short join link only for a "userSign" that a quick login
-// handed out, together with the meeting password of that same answer
-// ("gPcode" as handed out, or the meeting code "pcode"). Every refusal is
-// answered with its error code. Main thread of the service.
+// handed out, together with the meeting password of that same answer as
+// the client sends it (decrypted from "gPcode", or "gPcode" as handed out);
+// the meeting code alone is not enough. Every refusal is answered with its
+// error code. Main thread of the service.
 
 #include "HttpService.h"
 

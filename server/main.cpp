@@ -295,10 +295,11 @@ int main(int argc, char** argv) {
 
     using Kind = nk::relay::FeedbackStore::Kind;
     const nk::relay::FeedbackStore feedback(nk::relay::FeedbackStore::defaultFolder(), settings.uploadPassword);
-    nk::relay::HttpService feedbackFile(QStringLiteral("feedback-file"), nk::relay::FeedbackStore::kFileLimit,
-                                        [&feedback](const auto& request) { return feedback.answer(Kind::File, request); });
-    nk::relay::HttpService feedbackInfo(QStringLiteral("feedback-info"), nk::relay::FeedbackStore::kInfoLimit,
-                                        [&feedback](const auto& request) { return feedback.answer(Kind::Info, request); });
+    nk::relay::HttpService feedbackFile(QStringLiteral("feedback-file"), nk::relay::FeedbackStore::kFileLimit, {});
+    nk::relay::HttpService feedbackInfo(QStringLiteral("feedback-info"), nk::relay::FeedbackStore::kInfoLimit, {});
+    // Checked on the head, then written to disk as the body comes.
+    feedbackFile.setUploads([&feedback](const auto& head, auto* upload) { return feedback.startUpload(Kind::File, head, upload); });
+    feedbackInfo.setUploads([&feedback](const auto& head, auto* upload) { return feedback.startUpload(Kind::Info, head, upload); });
     for (const auto& [service, servicePort] : {std::pair{&feedbackFile, settings.feedbackFilePort},
                                                std::pair{&feedbackInfo, settings.feedbackInfoPort}}) {
         if (!service->listen(tls, listen, servicePort, &error))

@@ -43,6 +43,58 @@ constexpr Picture kPictures[] = {
     {"login-icon-信息-大图", 24, 24},
 };
 
+// The chat images, one cell each, drawn at their size in points: the input's
+// send button (normal and hover) and the two speech bubbles, whose corners
+// stay 8 points (15 on the tail's side) when they are stretched.
+constexpr Picture kChatPictures[] = {
+    {"chatSend", 18, 18},
+    {"chatSendHover", 18, 18},
+    {"balloon_left_grey", 40, 32},
+    {"balloon_right_blue", 40, 32},
+};
+
+bool isChatPicture(const QString& name) {
+    for (const auto& picture : kChatPictures)
+        if (name == QString::fromUtf8(picture.name)) return true;
+    return false;
+}
+
+void drawChatPicture(QPainter& p, const QRectF& r, const QString& name) {
+    if (name.startsWith(QLatin1String("chatSend"))) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(name.endsWith(QLatin1String("Hover")) ? QColor(74, 144, 226) : QColor(150, 170, 200));
+        p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        // A paper plane pointing right.
+        QPainterPath plane;
+        plane.moveTo(r.left() + r.width() * 0.25, r.top() + r.height() * 0.3);
+        plane.lineTo(r.left() + r.width() * 0.78, r.center().y());
+        plane.lineTo(r.left() + r.width() * 0.25, r.top() + r.height() * 0.7);
+        plane.lineTo(r.left() + r.width() * 0.35, r.center().y());
+        plane.closeSubpath();
+        p.fillPath(plane, Qt::white);
+        return;
+    }
+    const bool right = name.contains(QLatin1String("right"));
+    const QColor fill = right ? QColor(74, 144, 226) : QColor(232, 232, 232);
+    // The body leaves 7 points on the tail's side for the tail.
+    const QRectF body = right ? r.adjusted(0.5, 0.5, -7.5, -0.5) : r.adjusted(7.5, 0.5, -0.5, -0.5);
+    QPainterPath bubble;
+    bubble.addRoundedRect(body, 6, 6);
+    QPainterPath tail;
+    const double y = r.top() + 10;
+    if (right) {
+        tail.moveTo(body.right() - 1, y);
+        tail.lineTo(r.right(), y - 4);
+        tail.lineTo(body.right() - 1, y + 6);
+    } else {
+        tail.moveTo(body.left() + 1, y);
+        tail.lineTo(r.left(), y - 4);
+        tail.lineTo(body.left() + 1, y + 6);
+    }
+    tail.closeSubpath();
+    p.fillPath(bubble.united(tail), fill);
+}
+
 const QColor kBlue(34, 144, 255);
 
 // Normal, hover, pressed, disabled.
@@ -190,6 +242,7 @@ QList<ControlImageSpec> ControlAssets::specs() {
     for (const auto& picture : kPictures) {
         out.append({QString::fromUtf8(picture.name), picture.width * 2, picture.height * 2, 1, 2.0});
     }
+    for (const auto& picture : kChatPictures) out.append({QString::fromUtf8(picture.name), picture.width, picture.height, 1, 1.0});
     return out;
 }
 
@@ -207,7 +260,8 @@ bool ControlAssets::write(const QString& folder) {
             const bool picture = spec.scale != 1.0;
             for (int c = 0; c < spec.cells; ++c) {
                 const QRectF cell(c * spec.cellWidth, 0, spec.cellWidth, spec.cellHeight);
-                if (picture) drawPicture(p, cell, spec.name);
+                if (isChatPicture(spec.name)) drawChatPicture(p, cell, spec.name);
+                else if (picture) drawPicture(p, cell, spec.name);
                 else drawCell(p, cell, spec.name, c);
             }
         }

@@ -2,6 +2,7 @@
 //   nk_assetgen <output folder>
 // Writes <output folder>/emotion/..., <output folder>/document/... and
 // <output folder>/images/... Every image is drawn by our own code.
+#include "AnnotationAssets.h"
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
 #include "PageAssets.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     const bool emotion = EmotionAssets::write(out + QStringLiteral("/emotion"));
     const bool document = PageAssets::write(out + QStringLiteral("/document"));
     const bool images = ControlAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images ? 0 : 1;
+    const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images && annotation ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/chat/QNChatWindowController.h"
 #include "platform/CredentialStore.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/window/QNMeetingWindowController.h"
@@ -104,6 +105,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNApplicationUpdater::sharedInstance();
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    QNChatWindowController::registerChatWindowController();
     dispatch->chatWindowController();
     MeetingAppCalls::install(this);
     dispatch->meetingWindowController = dispatch->getWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey"));

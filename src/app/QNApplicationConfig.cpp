@@ -4,6 +4,7 @@
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingCenter.h"
 #include "center/QNMeetingUtility.h"
+#include "meeting/chat/QNChatStyle.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 
@@ -49,15 +50,7 @@ bool QNApplicationConfig::isNotifUserHandup() const { return switchIsOn(nk::appk
 bool QNApplicationConfig::isNotifChatPublic() const { return switchIsOn(nk::appkeys::kNotifChatPublic); }
 bool QNApplicationConfig::isNotifChatPrivate() const { return switchIsOn(nk::appkeys::kNotifChatPrivate); }
 
-QFont QNApplicationConfig::chatInputFontOfSize(double size) {
-    // A pixel size, as for the system font: the design's sizes are screen
-    // pixels at scale 1, and a point size would grow with the screen's dpi.
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(size > 0 ? qMax(1, qRound(size)) : 12);
-    font.setBold(false);
-    font.setItalic(false);
-    return font;
-}
+QFont QNApplicationConfig::chatInputFontOfSize(double size) { return QNChatStyle::chatInputFontOfSize(size); }
 
 void QNApplicationConfig::cleanAllParlonInfoWhenLogin(const QVariant&) {
     using namespace nk::appkeys;

@@ -27,10 +27,6 @@ void EngineLog::write(Level level, const QString& text) {
     std::fflush(stderr);
 }
 
-QString EngineLog::mask(const QString& secret) {
-    // The first two characters only of a secret long enough that they give
-    // little away.
-    return QStringLiteral("<%1 chars: %2…>").arg(secret.size()).arg(secret.size() > 4 ? secret.left(2) : QString());
-}
+QString EngineLog::mask(const QString& secret) { return QStringLiteral("<%1 chars>").arg(secret.size()); }
 
 }  // namespace nk::engine

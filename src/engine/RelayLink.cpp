@@ -7,6 +7,7 @@
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QJsonObject>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -159,15 +160,34 @@ int RelayLink::connectSocket(const QString& host, quint16 port, QString* error) 
     return fd;
 }
 
+int RelayLink::silentRelayMs() {
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("NK_RELAY_SILENCE_MS", &ok);
+    return ok && configured > 0 && configured < kSilentRelayMs ? configured : kSilentRelayMs;
+}
+
 void RelayLink::serve(int fd) {
-    const QByteArray ping = nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(nk::proto::op::kPing)}});
+    // The keep-alive's pongs carry negative numbers, apart from the network
+    // meter's probes (which count up from 1).
+    qint64 keepAliveSeq = 0;
+    auto ping = [&keepAliveSeq] {
+        return nk::proto::FrameWriter::control(
+            {{QStringLiteral("op"), QLatin1String(nk::proto::op::kPing)}, {QStringLiteral("seq"), --keepAliveSeq}});
+    };
+    const auto silence = std::chrono::milliseconds(silentRelayMs());
     nk::proto::FrameReader reader;
     QByteArray writing;
     qsizetype written = 0;
     auto nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
+    auto lastHeard = Clock::now();
     char buffer[64 * 1024];
 
     while (!m_stopping) {
+        if (Clock::now() - lastHeard >= silence) {
+            push({Inbound::Kind::Closed, {},
+                  QStringLiteral("the relay sent nothing for %1 s").arg(std::chrono::duration<double>(silence).count())});
+            return;
+        }
         if (written == writing.size()) {
             std::lock_guard<std::mutex> lock(m_mutex);
             writing.clear();
@@ -176,11 +196,11 @@ void RelayLink::serve(int fd) {
                 writing.append(m_outbox.popFront());
             }
         }
-        if (writing.isEmpty() && Clock::now() >= nextPing) writing = ping;
+        if (writing.isEmpty() && Clock::now() >= nextPing) writing = ping();
         if (!writing.isEmpty()) nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
 
         pollfd fds[2] = {{fd, short(POLLIN | (written < writing.size() ? POLLOUT : 0)), 0}, {m_wakeFds[0], POLLIN, 0}};
-        const int n = ::poll(fds, 2, millisUntil(nextPing));
+        const int n = ::poll(fds, 2, millisUntil(std::min(nextPing, lastHeard + silence)));
         if (n < 0) {
             if (errno == EINTR) continue;
             push({Inbound::Kind::Closed, {}, QStringLiteral("poll failed: %1").arg(errnoText(errno))});
@@ -211,6 +231,7 @@ void RelayLink::serve(int fd) {
                 return;
             }
             m_bytesReceived += uint64_t(got);
+            lastHeard = Clock::now();
             reader.append(buffer, got);
             nk::proto::Frame frame;
             for (;;) {
@@ -220,7 +241,10 @@ void RelayLink::serve(int fd) {
                     push({Inbound::Kind::Closed, {}, QStringLiteral("malformed frame from the relay: %1").arg(reader.error())});
                     return;
                 }
-                push({Inbound::Kind::Frame, std::move(frame), {}});
+                const bool keepAlivePong = frame.kind == nk::proto::FrameKind::Control &&
+                                           frame.control.value(QLatin1String("op")).toString() == QLatin1String(nk::proto::op::kPong) &&
+                                           frame.control.value(QLatin1String("seq")).toInteger() < 0;
+                if (!keepAlivePong) push({Inbound::Kind::Frame, std::move(frame), {}});
                 frame = {};
             }
         }

@@ -2,6 +2,9 @@
 // The engine's connection to the relay, run by its own I/O thread: connects,
 // writes queued frames, reads and splits frames, and sends a keep-alive every
 // second so the relay knows the engine is alive even while its caller is busy.
+// The keep-alive asks for the relay's pong (a negative "seq", which the link
+// takes itself); a relay that sends nothing for kSilentRelayMs counts as a
+// lost link (Closed), also when the connection stays open.
 // The heartbeat takes what arrived with take(). send() and take() hold the
 // caller no longer than a short mutex; stop() wakes the I/O thread and joins
 // it, so it waits for a host-name lookup in progress (a connect or a read in
@@ -60,6 +63,9 @@ public:
 
     static constexpr int kKeepAliveMs = 1000;
     static constexpr int kConnectTimeoutMs = 5000;
+    static constexpr int kSilentRelayMs = 10000;
+    // kSilentRelayMs, or a shorter limit from NK_RELAY_SILENCE_MS (tests).
+    static int silentRelayMs();
 
 private:
     void run(QString host, quint16 port);

@@ -30,7 +30,7 @@ int8_t flag(const QJsonObject& m, const char* field) {
 // telephone numbers they called masked, also a telephone participant's name
 // and user id, which are its number.
 QString traced(QJsonObject m) {
-    for (const char* field : {"text", "rich", "extra", "number", "names"})
+    for (const char* field : {"text", "rich", "extra", "number", "names", "resume"})
         if (m.value(QLatin1String(field)).isString())
             m.insert(QLatin1String(field), EngineLog::mask(m.value(QLatin1String(field)).toString()));
     auto maskUser = [](QJsonObject user) {
@@ -62,6 +62,7 @@ RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link) : m_sinks(sin
 void RoomSession::begin(const nk::proto::LaunchCode& code) {
     reset();
     m_code = code;
+    m_resumeSecret.clear();
     m_phase = Phase::Connecting;
     EngineLog::write(EngineLog::Info, QStringLiteral("connecting to the relay %1:%2 for meeting %3 as \"%4\"")
                                           .arg(code.host).arg(code.port).arg(code.meeting, code.name));
@@ -183,12 +184,15 @@ void RoomSession::connected() {
     // The client's version and platform travel with the hello, as the engine's own identity.
     const std::string version = querySetting("app.version", "");
     const std::string platform = querySetting("app.platform", "");
-    m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kHello)},
-                                                 {QStringLiteral("meeting"), m_code.meeting},
-                                                 {QStringLiteral("name"), m_code.name},
-                                                 {QStringLiteral("token"), m_code.token},
-                                                 {QStringLiteral("appVersion"), QString::fromStdString(version)},
-                                                 {QStringLiteral("appPlatform"), QString::fromStdString(platform)}}));
+    QJsonObject hello{{QStringLiteral("op"), QLatin1String(op::kHello)},
+                      {QStringLiteral("meeting"), m_code.meeting},
+                      {QStringLiteral("name"), m_code.name},
+                      {QStringLiteral("token"), m_code.token},
+                      {QStringLiteral("appVersion"), QString::fromStdString(version)},
+                      {QStringLiteral("appPlatform"), QString::fromStdString(platform)}};
+    // Back after a lost link: the secret of my held place.
+    if (resuming() && !m_resumeSecret.isEmpty()) hello.insert(QStringLiteral("resume"), m_resumeSecret);
+    m_link.send(nk::proto::FrameWriter::control(hello));
 }
 
 qint64 RoomSession::reconnectWindowMs() {
@@ -342,6 +346,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
     m_phase = Phase::Joined;
     if (failover && m_families) m_families->rejoined();
     m_myId = integer(m, "you");
+    m_resumeSecret = m.value(QLatin1String("resume")).toString();
     m_participants.clear();
     std::vector<int64_t> order;
     for (const QJsonValue& v : m.value(QLatin1String("users")).toArray())

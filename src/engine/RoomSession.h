@@ -115,6 +115,9 @@ private:
     Phase m_phase = Phase::Idle;
     nk::proto::LaunchCode m_code;
     int64_t m_myId = 0;
+    // The relay's proof that my place is mine, from my join; a hello after a
+    // lost link shows it to get the place back. A secret: never logged.
+    QString m_resumeSecret;
     ParticipantTable m_participants;
     std::vector<IDCInfo> m_dataCentres;
     std::string m_currentDataCentre;

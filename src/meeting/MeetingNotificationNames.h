@@ -67,5 +67,16 @@ inline constexpr const auto& checkMeetingCanJoinSuccessOperationError = CenterNo
 
 // The chat panel's received messages: {"messageInfo", "isPublic"}.
 inline constexpr const char chatViewDidReceiveChatMessageInfo[] = "chatViewList_didReceiveChatMessageInfo:";
+// A name link of a chat row was clicked: {"textField", "messageInfo",
+// "textUserName", "selectTargetID"}.
+inline constexpr const char chatCellClickUserName[] = "QNMeetingChatCell_cellClickUserName:";
+// The chat window's size, zoom, full-screen and screen changes, after the
+// fact: {"meetingView", "windowController"} ("frameSize" or "newFrame" with
+// a resize or a zoom; "windowController" alone with a screen change).
+inline constexpr const char chatingWindowWillResize[] = "chatingWindow_windowWillResize:";
+inline constexpr const char chatingWindowWillUseStandardFrame[] = "chatingWindow_windowWillUseStandardFrame:";
+inline constexpr const char chatingWindowWillEnterFullScreen[] = "chatingWindow_windowWillEnterFullScreen:";
+inline constexpr const char chatingWindowWillExitFullScreen[] = "chatingWindow_windowWillExitFullScreen:";
+inline constexpr const char chatingWindowDidChangeScreen[] = "chatingWindow_windowDidChangeScreen:";
 
 }  // namespace MeetingNotificationName

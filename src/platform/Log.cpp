@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -107,10 +108,27 @@ void lqsdk(const char* function, int line, const QString& message) {
     write(QString::asprintf("LqSDK: %s [Line %d] ", function ? function : "", line) + message);
 }
 
-QString mask(const QString& secret) {
-    // The first two characters only of a secret long enough that they give
-    // little away.
-    return QStringLiteral("<%1 chars: %2…>").arg(secret.size()).arg(secret.size() > 4 ? secret.left(2) : QString());
+QString mask(const QString& secret) { return QStringLiteral("<%1 chars>").arg(secret.size()); }
+
+QString field(const QString& text, int maxChars) {
+    qsizetype keep = std::min<qsizetype>(text.size(), std::max(maxChars, 0));
+    // A cut never splits a surrogate pair.
+    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate()) --keep;
+    QString out;
+    out.reserve(keep + 8);
+    for (qsizetype i = 0; i < keep; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        else if (c == 0x2028 || c == 0x2029)
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        else if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else
+            out += QChar(c);
+    }
+    if (keep < text.size()) out += QChar(0x2026);
+    return out;
 }
 
 void setSink(Sink sink) {

@@ -14,7 +14,7 @@ void write(const QString& line);
 // The conference layer's line: "LqSDK: <function> [Line <n>] <message>".
 void lqsdk(const char* function, int line, const QString& message);
 
-// A secret shown in a log line: its length and first two characters.
+// A secret shown in a log line: its length only ("<8 chars>").
 QString mask(const QString& secret);
 
 // The client's lines belong in its log file, not on the terminal it was
@@ -27,6 +27,13 @@ QString mask(const QString& secret);
 // without a log file writes what it held to stderr at exit.
 void holdUntilLogFile();
 void logFileAttached(int terminalFd);
+
+// A field from outside (a name, a path, a header) as a log line may hold
+// it: cut to `maxChars` characters ("…" marks the cut), control characters
+// (C0, DEL, C1) written as \xNN, the line and paragraph separators as
+// \u2028 and \u2029, and a backslash doubled, so that it stays on its line
+// and cannot pass for another field.
+QString field(const QString& text, int maxChars = 200);
 
 // Tests replace the sink to read what was logged; nullptr restores stderr.
 using Sink = std::function<void(const QString&)>;

@@ -12,7 +12,8 @@ QString QNResourceFolder::find(const QString& settingKey, const QString& folderN
         if (!configured.isEmpty()) return QFileInfo(configured).absoluteFilePath();
     }
     const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const char* relative : {"../share/netkorvel/", "../../assets/", "../assets/"}) {
+    // Test programs of a layer's subfolder sit one level deeper in the build tree.
+    for (const char* relative : {"../share/netkorvel/", "../../assets/", "../assets/", "../../../assets/"}) {
         const QString candidate = QDir::cleanPath(exeDir + QLatin1Char('/') + QLatin1String(relative) + folderName);
         if (QFileInfo(candidate).isDir()) return candidate;
     }

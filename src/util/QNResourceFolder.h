@@ -2,7 +2,7 @@
 // Finds the folders of images the build draws (assets/): a setting names one
 // when it is set, otherwise the folder that ships with the executable, either
 // installed (<prefix>/bin -> <prefix>/share/netkorvel/<name>) or in the build
-// tree (<build>/<dir>/<dir> -> <build>/assets/<name>). Reads the file system
+// tree (<build>/<dir>/<dir>, or one level deeper, -> <build>/assets/<name>). Reads the file system
 // and the user defaults only; main thread.
 
 #include <QString>

@@ -4,6 +4,7 @@
 
 #include "BotProcess.h"
 #include "RelayProcess.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "TestSupport.h"
 #include "app/QNBaseLoginHelper.h"
 #include "app/QNLoginEventViewDelegate.h"
@@ -237,5 +238,10 @@ TEST_F(LoginHelperTest, JoinsTheDemoMeetingThroughTheService) {
     EXPECT_TRUE(center->meetingHPcode().isEmpty());
     EXPECT_FALSE(helper->hasJoiningTimer());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"name", QStringLiteral("王五")}}, 15000));
+    // The short link, asked for with the login answer as the client keeps it.
+    ASSERT_TRUE(QNMeetingDelegate::sharedInstance()->updateJoinWebUrlWithInfo(center->loginInfoDictionary()));
+    EXPECT_TRUE(nk::test::waitFor([&] { return !center->meetingShortUrl().isEmpty(); }, 15000)) << service.log().toStdString();
+    EXPECT_TRUE(center->meetingShortUrl().startsWith(QStringLiteral("https://127.0.0.1:%1/j/demo").arg(service.httpsPort())))
+        << center->meetingShortUrl().toStdString();
     QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);
 }

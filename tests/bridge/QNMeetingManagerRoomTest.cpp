@@ -211,9 +211,9 @@ TEST_F(RoomFamilyTest, ObjectLevelOperationsLogTheirRequestAndConvertTheirArgume
         {"setCurrentIDC", [](QNMeetingManager* m) { return m->setCurrentIDC("bj"); }, "idcID = bj",
          {"RoomIDCSetCurrent(\"bj\")"}},
         {"callPhoneNumber", [](QNMeetingManager* m) { return m->callPhoneNumber("13800000000"); },
-         "strNumber : <11 chars: 13…>", {"RoomCallPhone(\"13800000000\")"}},
+         "strNumber : <11 chars>", {"RoomCallPhone(\"13800000000\")"}},
         {"cancelCallPhoneNumber", [](QNMeetingManager* m) { return m->cancelCallPhoneNumber("13800000000"); },
-         "strNumber : <11 chars: 13…>", {"RoomCancelCalling(\"13800000000\")"}},
+         "strNumber : <11 chars>", {"RoomCancelCalling(\"13800000000\")"}},
     };
     for (const ObjectCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,6 +40,7 @@ protected:
         MeetingCenterQueries::install(center);
         dispatch = QNMeetingDelegate::sharedInstance();
         dispatch->resetForTests();
+        StandInMeetingWindow::registerWindow();
         view = RecordingMeetingViewController::install(&journal);
         VideoRenderCalls::install(VLVideoRender::sharedInstance());
         DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());

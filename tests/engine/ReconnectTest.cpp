@@ -26,7 +26,10 @@ protected:
         ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice", RelayProcess::Standing::Host))) << alice.lines().join('\n').toStdString();
         joinedOnce = true;
     }
-    void TearDown() override { qunsetenv("NK_RECONNECT_WINDOW_MS"); }
+    void TearDown() override {
+        qunsetenv("NK_RECONNECT_WINDOW_MS");
+        qunsetenv("NK_RELAY_SILENCE_MS");
+    }
 
     int countFrom(const QString& event, const QJsonObject& subset, int from) const {
         return EventRecord::count(alice.lines().mid(from), event, subset);
@@ -90,6 +93,24 @@ TEST_F(ReconnectTest, ARestartedServiceTakesTheParticipantBack) {
     EXPECT_EQ(countFrom("OnRoomLeave", {}, from), 0);
     EXPECT_TRUE(alice.routine()->RoomSetData("after.restart", 1));
     EXPECT_TRUE(alice.waitFor("OnRoomData", {{"key", "after.restart"}}, 10000, from));
+}
+
+// A relay that stops answering with its connections open (SIGSTOP) is a lost
+// link once silent for the limit (10 s; 1.5 s for this bot): the engine
+// reports it and reconnects, and its resume secret gets it its place back.
+TEST_F(ReconnectTest, ASilentRelayIsALostLinkAndTheEngineComesBackToItsPlace) {
+    qputenv("NK_RELAY_SILENCE_MS", "1500");
+    BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "30"});
+    const qint64 bobId = bob.joinedUserId();
+    ASSERT_NE(bobId, 0);
+    const int from = alice.lines().size();
+    relay.freeze(true);
+    const bool reported = bob.waitFor("OnRoomReconnecting", {}, 15000);
+    relay.freeze(false);
+    ASSERT_TRUE(reported) << bob.errors().toStdString();
+    ASSERT_TRUE(bob.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"me", bobId}}, 20000)) << bob.lines().join('\n').toStdString();
+    EXPECT_TRUE(bob.errors().contains("the relay sent nothing for 1.5 s")) << bob.errors().toStdString();
+    EXPECT_EQ(countFrom("OnRoomUserLeave", {{"id", bobId}}, from), 0);
 }
 
 TEST_F(ReconnectTest, PastTheWindowTheMeetingEndsWithReasonTwo) {

@@ -62,8 +62,28 @@ TEST(XdgFolders, TheRuntimeFolderIsOwnerOnlyAndChecked) {
 }
 
 TEST(LogMask, ShowsTheLengthAndNeverAShortSecretItself) {
-    EXPECT_EQ(nk::log::mask("abcdefgh"), QString::fromUtf8("<8 chars: ab…>"));
+    EXPECT_EQ(nk::log::mask("abcdefgh"), QString::fromUtf8("<8 chars>"));
+    EXPECT_FALSE(nk::log::mask("s3cretpassword").contains("s3"));
     EXPECT_FALSE(nk::log::mask("ab").contains("ab"));
     EXPECT_FALSE(nk::log::mask("a1").contains("a1"));
-    EXPECT_EQ(nk::log::mask(""), QString::fromUtf8("<0 chars: …>"));
+    EXPECT_EQ(nk::log::mask(""), QString::fromUtf8("<0 chars>"));
+}
+
+// An outside field stays on its line and cannot pass for another field.
+TEST(LogField, EscapesControlCharactersAndCutsLongText) {
+    const struct {
+        QString text;
+        int max;
+        QString logged;
+    } cases[] = {
+        {QString::fromUtf8("张三"), 200, QString::fromUtf8("张三")},
+        {QStringLiteral("a\nb"), 200, QStringLiteral("a\\x0ab")},
+        {QStringLiteral("a\r\x1b[31mb"), 200, QStringLiteral("a\\x0d\\x1b[31mb")},
+        {QString(QChar(0)) + QStringLiteral("x"), 200, QStringLiteral("\\x00x")},
+        {QStringLiteral("a\\x0ab"), 200, QStringLiteral("a\\\\x0ab")},
+        {QString(QChar(0x85)) + QChar(0x2028) + QChar(0x7f), 200, QStringLiteral("\\x85\\u2028\\x7f")},
+        {QStringLiteral("abcdef"), 3, QString::fromUtf8("abc…")},
+        {QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600", 1), 3, QString::fromUtf8("ab…")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nk::log::field(c.text, c.max), c.logged) << c.text.toStdString();
 }

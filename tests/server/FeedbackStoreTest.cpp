@@ -63,3 +63,36 @@ TEST(FeedbackStore, StoresWhatPassesAndRefusesTheRest) {
     EXPECT_EQ(store.answer(FeedbackStore::Kind::Info, upload("i1", "{}", check("i1"), "bytes=0-1", 2)).status, 200);
     EXPECT_TRUE(QFile::exists(store.pathFor(FeedbackStore::Kind::Info, "i1")));
 }
+
+// The head is checked before any body byte: a wrong check or a size past the
+// limit is refused at once; an accepted body goes to disk in chunks and only
+// a complete one takes its place.
+TEST(FeedbackStore, AnUploadIsCheckedOnItsHeadAndStoredInChunks) {
+    QTemporaryDir dir;
+    const FeedbackStore store(dir.path(), "pw3456789");
+    auto head = [](const QByteArray& fid, const QByteArray& digest, qint64 size) {
+        HttpServiceRequest r = upload(fid, {}, digest, "bytes=0-" + QByteArray::number(size - 1), size);
+        r.headers.append({"content-length", QByteArray::number(size)});
+        return r;
+    };
+    std::unique_ptr<nk::relay::HttpUpload> sink;
+    EXPECT_EQ(store.startUpload(FeedbackStore::Kind::File, head("f", "0000", 10), &sink).status, 403);
+    EXPECT_FALSE(sink);
+    EXPECT_EQ(store.startUpload(FeedbackStore::Kind::Info, head("f", check("f"), FeedbackStore::kInfoLimit + 1), &sink).status, 413);
+    EXPECT_FALSE(sink);
+
+    store.startUpload(FeedbackStore::Kind::File, head("cut", check("cut"), 10), &sink);
+    ASSERT_TRUE(sink);
+    EXPECT_TRUE(sink->write("01234"));
+    sink.reset();  // the connection went before the whole body came
+    EXPECT_FALSE(QFile::exists(store.pathFor(FeedbackStore::Kind::File, "cut")));
+
+    store.startUpload(FeedbackStore::Kind::File, head("whole", check("whole"), 10), &sink);
+    ASSERT_TRUE(sink);
+    EXPECT_TRUE(sink->write("01234"));
+    EXPECT_TRUE(sink->write("56789"));
+    EXPECT_EQ(sink->finish().status, 200);
+    QFile stored(store.pathFor(FeedbackStore::Kind::File, "whole"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "0123456789");
+}

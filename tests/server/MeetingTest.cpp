@@ -302,28 +302,39 @@ TEST_F(MeetingTest, RandomRunsKeepTheModelConsistent) {
 }
 
 // A lost connection keeps its place for the reconnect window: the others see
-// nothing, the same name comes back to its id, roles and hand; past the
-// window the others see it leave.
+// nothing, the place's resume secret (handed to it alone in its join) brings
+// it back to its id, roles and hand, whatever its display name is now; past
+// the window the others see it leave.
 TEST(MeetingReconnect, ALostParticipantKeepsItsPlaceForTheWindowThenLeaves) {
     qint64 now = 0;
     MeetingSettings settings{"demo", "Demo", 10};
     settings.reconnectWindowMs = 60000;
     Meeting meeting(settings, [&now] { return now; });
-    meeting.join(1, "host", 0x3, 0);
-    meeting.join(2, "ann", 0x3, 0);
+    const QString secret = meeting.join(1, "host", 0x3, 0)[0].message.value("resume").toString();
+    const QString annSecret = meeting.join(2, "ann", 0x3, 0)[0].message.value("resume").toString();
+    EXPECT_TRUE(Meeting::isResumeSecret(secret));
+    EXPECT_NE(secret, annSecret);
     claimHost(meeting, 1);
     meeting.handle(1, req("hand.up", {{"extra", ""}}));
+    meeting.handle(1, req("user.rename", {{"id", 1}, {"name", "Chair"}, {"data", ""}}));
 
     EXPECT_TRUE(meeting.drop(1).empty()) << "the others see no leave";
-    EXPECT_EQ(meeting.awayUser("host"), 1);
-    EXPECT_EQ(meeting.awayUser("ann"), 0) << "present, not away";
+    EXPECT_TRUE(meeting.isHeld(1));
+    EXPECT_FALSE(meeting.isHeld(2)) << "present, not held";
+    EXPECT_EQ(meeting.placeFor("host", secret), 1) << "the name it was issued, not its display name";
+    EXPECT_EQ(meeting.placeFor("Chair", secret), 0);
+    EXPECT_EQ(meeting.placeFor("host", annSecret), 0);
+    EXPECT_EQ(meeting.placeFor("host", QString()), 0);
+    EXPECT_EQ(meeting.placeFor("host", secret.toUpper()), 0);
     now = 59000;
     EXPECT_TRUE(meeting.expireAway().empty());
     const Outbox back = meeting.join(1, "host", 0x3, 0);
     ASSERT_EQ(summary(back), QStringList{"joined>only-1"}) << "no user.join for the others";
+    EXPECT_EQ(back[0].message.value("resume").toString(), secret);
     EXPECT_TRUE(meeting.find(1)->isHost());
     EXPECT_TRUE(meeting.find(1)->status & kStatusHandUp);
-    EXPECT_EQ(meeting.awayUser("host"), 0);
+    EXPECT_EQ(meeting.find(1)->name, "Chair");
+    EXPECT_FALSE(meeting.isHeld(1));
 
     meeting.drop(1);
     now += 60000;

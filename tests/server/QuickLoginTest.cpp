@@ -159,3 +159,64 @@ TEST(QuickLogin, AHostLoginAloneGetsTheHostPasswordAndAHostCode) {
     nowMs = nk::relay::HostLogins::kClaimWindowMs + 1;
     EXPECT_FALSE(logins->recent("demo", "主持人"));
 }
+
+// The typed name is logged before it is checked: escaped and cut, it stays
+// on its line (a line feed cannot forge a line), and the password shows its
+// length only.
+TEST(QuickLogin, ALoggedNameWithALineFeedAnEscapeAndANulStaysOnOneLine) {
+    const QuickLogin service(config(), "127.0.0.1", 40001, 40002, [] { return kNow; });
+    const QString name = QStringLiteral("eve\n[meetingd] forged line \x1b[2J") + QChar(0) + QStringLiteral("end") + QString(100, 'x');
+    const auto reply = service.answer(post(login(name, "123456")));
+    EXPECT_EQ(QJsonDocument::fromJson(reply.body).object().value("errorCode").toInt(), QuickLogin::kBadNickname);
+    for (const QChar c : reply.logNote) EXPECT_FALSE(c.category() == QChar::Other_Control) << reply.logNote.toStdString();
+    EXPECT_TRUE(reply.logNote.contains("eve\\x0a[meetingd] forged line \\x1b[2J\\x00end")) << reply.logNote.toStdString();
+    EXPECT_FALSE(reply.logNote.contains(QString(80, 'x'))) << "cut";
+    EXPECT_TRUE(reply.logNote.contains("pCode=<6 chars>"));
+}
+
+// Guessing is slowed per address: five wrong passwords a minute are answered
+// at once, the next ones late (1 s, doubling to 60 s), and with four late
+// answers waiting a further wrong one gets 429 with Retry-After. A right
+// password is answered at once throughout; another address is not slowed.
+TEST(QuickLogin, WrongPasswordsAreAnsweredLaterAndThen429WhileARightOneIsAnsweredAtOnce) {
+    QuickLogin service(config(), "127.0.0.1", 40001, 40002, [] { return kNow; });
+    qint64 nowMs = 0;
+    service.setThrottleClock([&nowMs] { return nowMs; });
+    auto from = [](const QString& peer, const QByteArray& body) {
+        HttpServiceRequest r = post(body);
+        r.peer = peer;
+        return r;
+    };
+    const QByteArray wrong = login("mallory", "000000");
+    for (int i = 0; i < 5; ++i) {
+        const auto reply = service.answer(from("10.0.0.1", wrong));
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.delayMs, 0) << i;
+    }
+    for (qint64 expected : {1000, 2000, 4000, 8000}) {
+        const auto reply = service.answer(from("10.0.0.1", wrong));
+        EXPECT_EQ(QJsonDocument::fromJson(reply.body).object().value("errorCode").toInt(), QuickLogin::kWrongPassword);
+        EXPECT_EQ(reply.delayMs, expected);
+    }
+    const auto refused = service.answer(from("10.0.0.1", wrong));
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.delayMs, 0);
+    ASSERT_EQ(refused.headers.size(), 1);
+    EXPECT_EQ(refused.headers.first().first, "Retry-After");
+    EXPECT_EQ(refused.headers.first().second, "16");
+
+    const auto right = service.answer(from("10.0.0.1", login("mallory", "123456")));
+    EXPECT_EQ(QJsonDocument::fromJson(right.body).object().value("errorCode").toInt(), 0);
+    EXPECT_EQ(right.delayMs, 0);
+    EXPECT_EQ(service.answer(from("10.0.0.2", wrong)).delayMs, 0) << "another address";
+
+    // Once the late answers went, the doubling goes on up to 60 s.
+    nowMs = 9000;
+    EXPECT_EQ(service.answer(from("10.0.0.1", wrong)).delayMs, 16000);
+    for (int i = 0; i < 3; ++i) service.answer(from("10.0.0.1", wrong));
+    nowMs = 50000;
+    EXPECT_EQ(service.answer(from("10.0.0.1", wrong)).delayMs, 60000);
+    // A minute later the address starts afresh.
+    nowMs = 200000;
+    EXPECT_EQ(service.answer(from("10.0.0.1", wrong)).delayMs, 0);
+}

@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace nk::relay;
 using nk::test::waitFor;
@@ -34,14 +35,36 @@ public:
         m_socket.flush();
     }
     // Hello and join as `name`; true when the meeting took the participant.
-    bool join(const QString& name, Standing standing = Standing::Attendee) {
-        send({{"op", "hello"}, {"meeting", "demo"}, {"name", name}, {"token", LaunchTokens(kSecret).tokenFor("demo", name, standing)}});
+    // With `resume`, the hello shows that secret of a held place.
+    bool join(const QString& name, Standing standing = Standing::Attendee, const QString& resume = {}) {
+        QJsonObject hello{{"op", "hello"}, {"meeting", "demo"}, {"name", name}, {"token", LaunchTokens(kSecret).tokenFor("demo", name, standing)}};
+        if (!resume.isEmpty()) hello.insert("resume", resume);
+        send(hello);
         if (next("welcome").isEmpty()) return false;
         send({{"op", "join"}, {"status", 3}, {"userType", 1}});
         const QJsonObject joined = next("joined");
         m_id = joined.value("you").toInteger();
+        m_resume = joined.value("resume").toString();
         return !joined.isEmpty() && joined.value("result").toInt(-1) == 0;
     }
+    // Every message that arrived, in order, until `op` came (included).
+    QList<QJsonObject> until(const QString& op, int timeoutMs = 10000) {
+        QList<QJsonObject> seen;
+        waitFor(
+            [&] {
+                m_reader.append(m_socket.readAll());
+                nk::proto::Frame frame;
+                while (m_reader.next(&frame) == nk::proto::FrameReader::Result::Ready) {
+                    seen << frame.control;
+                    if (frame.control.value("op").toString() == op) return true;
+                }
+                return m_socket.state() != QAbstractSocket::ConnectedState;
+            },
+            timeoutMs);
+        return seen;
+    }
+    void cut() { m_socket.abort(); }
+    QString resumeSecret() const { return m_resume; }
     // The next message with `op`, skipping others; empty on a time-out or a close.
     QJsonObject next(const QString& op, int timeoutMs = 10000) {
         QJsonObject found;
@@ -69,6 +92,7 @@ private:
     QTcpSocket m_socket;
     nk::proto::FrameReader m_reader;
     qint64 m_id = 0;
+    QString m_resume;
 };
 
 class RelayServerTest : public ::testing::Test {
@@ -76,7 +100,7 @@ protected:
     void SetUp() override {
         MeetingConfig config;
         config.secret = kSecret;
-        config.meetings = {{"demo", "Demo", 10}};
+        config.meetings = {{"demo", "Demo", 32}};
         relay = std::make_unique<RelayServer>(config, nullptr, [this] { return now; });
         QString error;
         ASSERT_TRUE(relay->listen("127.0.0.1", 0, &error)) << error.toStdString();
@@ -142,16 +166,42 @@ TEST_F(RelayServerTest, AJoinedParticipantSendingALargeFrameSlowlyStays) {
     Peer peer(relay->port());
     ASSERT_TRUE(peer.join("ann"));
     peer.sendRaw(header(1024 * 1024));
+    // Four gaps of 2.4 s: each shorter than the silence limit, all within the
+    // frame's 10 s.
     for (int i = 0; i < 4; ++i) {
         peer.sendRaw(QByteArray(1000, ' '));
         spin(50);
-        advance(4000);
+        advance(2400);
     }
     EXPECT_FALSE(peer.closed(100));
     EXPECT_TRUE(relay->meeting("demo")->contains(peer.id()));
     // Silence still ends it.
     advance(RelayServer::kSilenceLimitMs + 1);
     EXPECT_TRUE(peer.closed());
+}
+
+// A frame must be complete within 10 s of its first byte: joined peers that
+// trickle a partial frame, a byte every 2 s, are dropped by 12 s, and a peer
+// whose frames complete stays.
+TEST_F(RelayServerTest, TwentyTricklingJoinedPeersAreDroppedByTwelveSeconds) {
+    std::vector<std::unique_ptr<Peer>> trickling;
+    for (int i = 0; i < 20; ++i) {
+        trickling.push_back(std::make_unique<Peer>(relay->port()));
+        ASSERT_TRUE(trickling.back()->join(QString("t%1").arg(i)));
+        trickling.back()->sendRaw(header(4 * 1024 * 1024) + "{");
+    }
+    Peer steady(relay->port());
+    ASSERT_TRUE(steady.join("steady"));
+    for (int second = 0; second < 12; second += 2) {
+        for (auto& p : trickling) p->sendRaw(" ");
+        steady.send({{"op", "ping"}});
+        spin(30);
+        advance(2000);
+    }
+    for (size_t i = 0; i < trickling.size(); ++i) EXPECT_TRUE(trickling[i]->closed()) << i << ": " << log.lines().join("\n").toStdString();
+    EXPECT_FALSE(steady.closed(100));
+    EXPECT_EQ(log.count("a frame unfinished for 10 s"), 20);
+    EXPECT_EQ(relay->connectionCount(), 1);
 }
 
 // Two 9 MB documents are more than one frame holds: the newcomer gets each in
@@ -220,4 +270,105 @@ TEST_F(RelayServerTest, AnEjectedParticipantIsDisconnectedAndBlockedByName) {
     EXPECT_FALSE(again.join("ann"));
     EXPECT_TRUE(again.closed());
     EXPECT_TRUE(log.contains("this name was ejected from the meeting"));
+}
+
+// A held place goes back only to a hello that shows its resume secret, which
+// its own connection got in its join: another hello under the name, with a
+// valid code, gets a new place; the owner gets its place back, renamed or not.
+TEST_F(RelayServerTest, AHeldPlaceGoesBackOnlyToTheHelloWithItsSecret) {
+    Peer host(relay->port());
+    ASSERT_TRUE(host.join("host", Standing::Host));
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    ASSERT_TRUE(Meeting::isResumeSecret(ann.resumeSecret()));
+    ann.send({{"op", "hand.up"}, {"extra", ""}});
+    ann.send({{"op", "user.rename"}, {"id", ann.id()}, {"name", "Annie"}, {"data", ""}});
+    ASSERT_FALSE(host.next("user.update").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->find(ann.id())->name == "Annie"; }));
+    ann.cut();
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann.id()); }));
+
+    Peer impostor(relay->port());
+    ASSERT_TRUE(impostor.join("ann"));
+    EXPECT_NE(impostor.id(), ann.id());
+    Peer guesser(relay->port());
+    ASSERT_TRUE(guesser.join("ann", Standing::Attendee, QString(32, '0')));
+    EXPECT_NE(guesser.id(), ann.id());
+    EXPECT_TRUE(relay->meeting("demo")->isHeld(ann.id())) << "the held place waits out its window";
+
+    Peer owner(relay->port());
+    ASSERT_TRUE(owner.join("ann", Standing::Attendee, ann.resumeSecret()));
+    EXPECT_EQ(owner.id(), ann.id());
+    const Participant* back = relay->meeting("demo")->find(ann.id());
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->away());
+    EXPECT_EQ(back->name, "Annie");
+    EXPECT_TRUE(back->status & kStatusHandUp);
+    EXPECT_EQ(relay->meeting("demo")->size(), 4);
+    EXPECT_EQ(relay->meeting("demo")->checkConsistency(), "");
+}
+
+// Chat and notices sent while a place is held wait for it and reach it in
+// order after its join; what its join restates (roster, room keys) comes
+// with the join itself.
+TEST_F(RelayServerTest, MessagesForAHeldPlaceReachItInOrderWhenItReturns) {
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.join("bob"));
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    ann.cut();
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann.id()); }));
+    bob.send({{"op", "data.set"}, {"key", "bob.key"}, {"value", 7}});
+    for (int i = 0; i < 60; ++i) bob.send({{"op", "chat.public"}, {"text", QString("m%1").arg(i)}, {"rich", ""}});
+    bob.send({{"op", "notice.send"}, {"text", "last"}});
+    ASSERT_FALSE(bob.next("notice").isEmpty());
+
+    Peer back(relay->port());
+    ASSERT_TRUE(back.join("ann", Standing::Attendee, ann.resumeSecret()));
+    ASSERT_EQ(back.id(), ann.id());
+    const QList<QJsonObject> seen = back.until("notice");
+    QStringList chats;
+    for (const QJsonObject& m : seen)
+        if (m.value("op") == "chat") chats << m.value("text").toString();
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) expected << QString("m%1").arg(i);
+    EXPECT_EQ(chats, expected);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last().value("text").toString(), "last");
+    EXPECT_TRUE(log.contains(QString("user %1 is back: 61 messages").arg(ann.id())));
+}
+
+// More than 1,000 messages waiting give the held place up: the others see it leave.
+TEST_F(RelayServerTest, AHeldPlaceThatTooMuchWaitsForIsGivenUp) {
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.join("bob"));
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    ann.cut();
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann.id()); }));
+    for (int i = 0; i <= RelayServer::kMaxHeldMessages; ++i) bob.send({{"op", "notice.send"}, {"text", "n"}});
+    EXPECT_EQ(bob.next("user.leave", 20000).value("id").toInteger(), ann.id());
+    EXPECT_FALSE(relay->meeting("demo")->contains(ann.id()));
+    EXPECT_TRUE(log.contains("given up"));
+    Peer back(relay->port());
+    ASSERT_TRUE(back.join("ann", Standing::Attendee, ann.resumeSecret()));
+    EXPECT_NE(back.id(), ann.id());
+}
+
+// An ejection with blockIP blocks the identity the code was issued for, not
+// the display name the ejected one chose.
+TEST_F(RelayServerTest, AnEjectedParticipantThatRenamedItselfCannotReturnWithItsCode) {
+    Peer host(relay->port());
+    ASSERT_TRUE(host.join("host", Standing::Host));
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    ann.send({{"op", "user.rename"}, {"id", ann.id()}, {"name", "someone else"}, {"data", ""}});
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->find(ann.id())->name == "someone else"; }));
+    host.send({{"op", "user.eject"}, {"id", ann.id()}, {"blockIP", true}});
+    EXPECT_EQ(ann.next("left").value("reason").toInt(), 1);
+    Peer again(relay->port());
+    EXPECT_FALSE(again.join("ann"));
+    EXPECT_TRUE(again.closed());
+    Peer renamed(relay->port());
+    EXPECT_TRUE(renamed.join("someone else")) << "another code's identity";
 }

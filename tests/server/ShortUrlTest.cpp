@@ -46,8 +46,9 @@ TEST(ShortUrl, AnswersOnlyTheSignAndPasswordsOfAQuickLogin) {
         int status;
         int code;
     } cases[] = {
-        {"gPcode", request(ask(gPcode, sign)), 200, 0},
-        {"pcode", request(ask(pcode, sign)), 200, 0},
+        {"the password the client decrypted", request(ask("123456", sign)), 200, 0},
+        {"gPcode as handed out", request(ask(gPcode, sign)), 200, 0},
+        {"the meeting id alone", request(ask(pcode, sign)), 200, ShortUrl::kUnknownSign},
         {"another sign", request(ask(gPcode, sign + "x")), 200, ShortUrl::kUnknownSign},
         {"another password", request(ask("999999", sign)), 200, ShortUrl::kUnknownSign},
         {"empty password", request(ask("", sign)), 200, ShortUrl::kUnknownSign},

@@ -10,9 +10,11 @@
 namespace nk::proto::op {
 
 // Engine -> relay.
-inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform
+inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform,
+                                                       // resume (after a lost link: the secret of my held place)
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
-inline constexpr char kPing[] = "ping";                // keep-alive; with "seq" answered by "pong" {seq}
+inline constexpr char kPing[] = "ping";                // with "seq" answered by "pong" {seq}: the link's keep-alive
+                                                       // (seq < 0, every second) and the network meter's probes (seq > 0)
 inline constexpr char kJoin[] = "join";                // status, userType
 inline constexpr char kLeave[] = "leave";              // terminate
 inline constexpr char kDataSet[] = "data.set";         // key, value
@@ -48,7 +50,7 @@ inline constexpr char kPong[] = "pong";                // seq (of the ping it an
 inline constexpr char kRefused[] = "refused";          // request, reason[, fatal]
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
                                                        // publish, publishSeconds, record, tokens[{token, holder}],
-                                                       // phoneService,
+                                                       // phoneService, resume (my place's secret; to me alone),
                                                        // media {docs[{doc, annos[{page, anno}]}], items[], sharer}
 inline constexpr char kUserJoin[] = "user.join";       // user
 inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)

@@ -142,7 +142,7 @@ TEST_F(ChatFamilyTest, SendsCarryTextRichTextAndTheReceiver) {
         nk::test::LogCapture log;
         EXPECT_TRUE(host.sendMessageToPublic(&message));
         EXPECT_FALSE(log.contains("你好")) << log.lines().join('\n').toStdString();
-        EXPECT_TRUE(log.contains("text: <2 chars: …>, richText: <15 chars: <S…>")) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.contains("text: <2 chars>, richText: <15 chars>")) << log.lines().join('\n').toStdString();
     }
     EXPECT_TRUE(host.sendMessageToPrivate(nullptr, 12));
     EXPECT_TRUE(host.sendMessage(&message, 13));

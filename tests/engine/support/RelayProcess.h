@@ -25,6 +25,7 @@ public:
     quint16 httpsPort() const { return m_httpsPort; }
     quint16 feedbackFilePort() const { return m_feedbackFilePort; }
     quint16 feedbackInfoPort() const { return m_feedbackInfoPort; }
+    qint64 processId() const { return m_process.processId(); }
     // The CA that signed the service's HTTPS certificate.
     QString caFile() const;
     // What a launch code lets its holder be: a host code joins as host (as a

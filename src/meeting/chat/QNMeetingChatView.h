@@ -1,0 +1,151 @@
+#pragma once
+// The chat panel: the one chat view of the process, the content of the chat
+// window. From the top: the title bar, the message list, the tools row and
+// the input with its send button. It lists every public, private and
+// panelist message the event dispatch reports, a time row before a message
+// that comes more than a minute after the one before it, newest in view,
+// and tells the main window of each received one. Its lists live as long as
+// the panel (the whole run). Not flipped (y up). Main thread.
+//
+// The body of a message is a QTextDocument built from the pieces and style
+// values the rich-text reader gave it, in Helvetica 13 with the emoticons
+// inline; heights are measured once per message id and width.
+
+#include "meeting/chat/QNChatListView.h"
+#include "meeting/chat/QNChatTextView.h"
+#include "platform/NotificationCenter.h"
+#include "ui/QNView.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QTextCharFormat>
+#include <list>
+#include <memory>
+#include <optional>
+
+class QNBaseLabel;
+class QNBaseView;
+class QNMeetingChatCell;
+class QNMeetingChatItem;
+class QNMeetingTimeCell;
+class QTextCursor;
+class QTextDocument;
+class VLChatMessageInfo;
+
+class QNMeetingChatView : public QNView,
+                          public QNChatListDataSource,
+                          public QNTextViewDelegate,
+                          public QNTextViewWorkDelegate {
+    Q_OBJECT
+
+public:
+    // Row heights of rows without a body.
+    static constexpr double kDefaultRowHeight = 32.0;
+    // Row views kept for rows out of view, newest used first.
+    static constexpr int kCellCacheSize = 96;
+
+    explicit QNMeetingChatView(const QRectF& frame, QWidget* parent = nullptr);
+    ~QNMeetingChatView() override;
+
+    static QString viewTitleString() { return QStringLiteral("聊天"); }
+
+    void initVariable() override;
+    void installAllSubviews() override;
+    void layoutAllSubviews() override;
+    void installChatTableViewAndTextView();
+    void installNotification() override;
+    void uninstallNotification() override;
+    // Lays out, then reloads so that the heights follow the new width.
+    void setFrameSize(const QSizeF& size) override;
+
+    // Fading banners centred over the title bar.
+    void showDismissNormalMessage(const QString& text);
+    void showDismissWarningMessage(const QString& text);
+
+    // ---- reception and the list model ----
+    void didReceivePublicMessage(const nk::Notification& notification);
+    void didReceivePrivateMessage(const nk::Notification& notification);
+    void didReceivePanelistMessage(const nk::Notification& notification);
+    // Lists the message (a time row first when due) and queues a reload.
+    void insertMessageToShowList(const std::shared_ptr<VLChatMessageInfo>& message, bool isPublic);
+    // Queues "chatViewList_didReceiveChatMessageInfo:" for the message.
+    void updateMeetingViewToolChatState(const std::shared_ptr<VLChatMessageInfo>& message, bool isPublic);
+
+    // ---- the table ----
+    qint64 numberOfRowsInTableView(QNChatListView* table) override;
+    double tableViewHeightOfRow(QNChatListView* table, qint64 row) override;
+    QWidget* tableViewViewForRow(QNChatListView* table, qint64 row) override;
+    double tableViewWidthOfRow(QNChatListView* table, qint64 row) const;
+    QNMeetingTimeCell* getChatTimeItem(QNChatListView* table, qint64 row);
+    QNMeetingChatCell* getChatMessageItem(QNChatListView* table, qint64 row);
+    // Takes the new rows in and shows the newest.
+    void reloadData();
+    double currentTableHeight(QNChatListView* table);
+
+    // ---- bodies ----
+    // The body of a message; null without pieces. No style list: the
+    // default one ("10pt", "normal", "#000000", "normal").
+    static std::unique_ptr<QTextDocument> getChatAttributeString(const QStringList& pieces,
+                                                                 const std::optional<QStringList>& style);
+    // The format of a text piece in that style (an empty list: none).
+    static QTextCharFormat getStyleContentString(const QStringList& style);
+    // Appends the emoticon of that image file as one character.
+    static void getImageAttributeString(QTextCursor& cursor, const QString& fileName);
+    // Six hex digits RRGGBB; anything else is black.
+    static QColor getHexStringColor(const QString& hex);
+    // floor((parent width − 2 × 20) × 0.8 + 0.5).
+    static double bodyWidthLimit(double parentWidth);
+    // The body's size wrapped at `widthLimit` (0 × 0 without a body).
+    static QSizeF measureChatBody(const QStringList& pieces, const QStringList& style, double widthLimit);
+    // The size a record's body needs in a row of the parent's width, 4
+    // points added under it.
+    static QSizeF textViewHeightForMessageInfo(const VLChatMessageInfo& message, const QRectF& parentRect);
+
+    // ---- state ----
+    const QList<std::shared_ptr<VLChatMessageInfo>>& chatAllList() const { return m_chatAllList; }
+    const QList<std::shared_ptr<QNMeetingChatItem>>& chatShowList() const { return m_chatShowList; }
+    qint64 sendTargetID() const { return m_sendTargetID; }
+    const QHash<QString, QString>& chatStyleDictionary() const { return m_chatStyleDictionary; }
+    // Message and time cells alive now (in view or cached).
+    int cachedCellCount() const { return int(m_cells.size()); }
+
+    QNBaseView* titleContainer() const { return m_titleContainer; }
+    QNBaseLabel* labelTitle() const { return m_labelTitle; }
+    QNBaseView* chatContainer() const { return m_chatContainer; }
+    QNChatListView* chatTableView() const { return m_chatTableView; }
+    QNBaseView* toolsContainer() const { return m_toolsContainer; }
+    QNBaseView* textContainer() const { return m_textContainer; }
+    QNChatTextView* textInputView() const { return m_textInputView; }
+
+private:
+    void receiveMessage(const nk::Notification& notification, bool isPublic);
+    // The body size of a row's message at the table's width, kept per id and width.
+    QSizeF cachedBodySize(const VLChatMessageInfo& message, QNChatListView* table);
+    bool isValidRow(QNChatListView* table, qint64 row) const;
+    QWidget* cachedCell(const QString& key);
+    void keepCell(const QString& key, QWidget* cell);
+    void placeChild(QWidget* child, QWidget* parent, const QRectF& frame);
+
+    QList<std::shared_ptr<VLChatMessageInfo>> m_chatAllList;
+    QList<std::shared_ptr<QNMeetingChatItem>> m_chatShowList;
+    QHash<QString, QString> m_chatStyleDictionary;
+    qint64 m_sendTargetID = 0;
+
+    struct BodySize {
+        double width = -1;
+        QSizeF size;
+    };
+    QHash<QString, BodySize> m_bodySizes;
+    // Row views by row key, most recently used first.
+    std::list<std::pair<QString, QWidget*>> m_cells;
+    QHash<QString, std::list<std::pair<QString, QWidget*>>::iterator> m_cellIndex;
+
+    QNBaseView* m_titleContainer = nullptr;
+    QNBaseLabel* m_labelTitle = nullptr;
+    QNBaseView* m_textContainer = nullptr;
+    QNBaseView* m_toolsContainer = nullptr;
+    QNBaseView* m_chatContainer = nullptr;
+    QNChatListView* m_chatTableView = nullptr;
+    QNChatTextView* m_textInputView = nullptr;
+};
