@@ -241,8 +241,11 @@ QString VLDiagnosisInfo::redirectNSlogToDocumentFolder() {
     nk::log::write(QStringLiteral("currentDateStr=%1").arg(stamp));
     const QString path =
         folder + QLatin1Char('/') + QStringLiteral("%1-%2-%3.log").arg(QStringLiteral("app"), nk::applicationVersion(), stamp);
-    nk::log::write(QStringLiteral("%1 === %2 === appFileName :%3")
-                       .arg(QStringLiteral("VLDiagnosisInfo"), QStringLiteral("redirectNSlogToDocumentFolder"), path));
+    const QString where = QStringLiteral("%1 === %2 === appFileName :%3")
+                              .arg(QStringLiteral("VLDiagnosisInfo"), QStringLiteral("redirectNSlogToDocumentFolder"), path);
+    // The one line the terminal gets while the log waits for its file: where it goes.
+    if (nk::log::isHoldingForLogFile()) std::fprintf(stderr, "%s\n", where.toUtf8().constData());
+    nk::log::write(where);
     defaults().setString(key(nk::diagkeys::kCurrentDate), stamp);
 
     std::fflush(stdout);

@@ -73,6 +73,11 @@ void holdUntilLogFile() {
     });
 }
 
+bool isHoldingForLogFile() {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    return routing().holding;
+}
+
 void logFileAttached(int terminalFd) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     Routing& r = routing();

@@ -27,6 +27,7 @@ QString mask(const QString& secret);
 // without a log file writes what it held to stderr at exit.
 void holdUntilLogFile();
 void logFileAttached(int terminalFd);
+bool isHoldingForLogFile();
 
 // A field from outside (a name, a path, a header) as a log line may hold
 // it: cut to `maxChars` characters ("…" marks the cut), control characters
