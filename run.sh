@@ -15,20 +15,31 @@ client="$build/src/app/netkorvel"
 # own, registered as the handler of the scheme.
 "$top/scripts/register-link-handler.sh" "$client"
 
+# Starts the service with the given options and waits until it answers;
+# fails when it ends first (a port of its configuration taken, say).
+start_meetingd() {
+  "$meetingd" "$@" >>"$logs/meetingd.log" 2>&1 &
+  meetingd_pid=$!
+  for _ in $(seq 50); do
+    "$meetingd" --status >/dev/null 2>&1 && return 0
+    kill -0 "$meetingd_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 0
+}
+
 if ! "$meetingd" --status >/dev/null 2>&1; then
   logs="${XDG_STATE_HOME:-$HOME/.local/state}/netkorvel"
   mkdir -p "$logs"
-  "$meetingd" >>"$logs/meetingd.log" 2>&1 &
-  meetingd_pid=$!
-  trap 'kill "$meetingd_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do
-    "$meetingd" --status >/dev/null 2>&1 && break
-    if ! kill -0 "$meetingd_pid" 2>/dev/null; then
+  meetingd_pid=
+  trap '[ -n "$meetingd_pid" ] && kill "$meetingd_pid" 2>/dev/null || true' EXIT
+  # On the configured ports; when another program holds one of them, on free
+  # ports, which the service's port record hands to --configure-client.
+  if ! start_meetingd; then
+    echo "run.sh: the meeting service's ports are taken; it takes free ones" >&2
+    start_meetingd --port 0 ||
       echo "run.sh: the meeting service did not start; see $logs/meetingd.log" >&2
-      break
-    fi
-    sleep 0.1
-  done
+  fi
 fi
 
 # The client trusts the service's own CA (in addition to the system's roots)

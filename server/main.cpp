@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Configuration file."), QStringLiteral("file"),
                                           nk::relay::MeetingConfig::defaultPath());
     const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Address to listen on."), QStringLiteral("address"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."), QStringLiteral("port"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port (0: any free port, for every listener no other option names)."),
+                                        QStringLiteral("port"));
     const QCommandLineOption launchOption(QStringLiteral("launch-code"),
                                           QStringLiteral("Print the engine launch code of participant <name> in <meeting>."));
     const QCommandLineOption hostOption(QStringLiteral("host"),
@@ -156,6 +158,13 @@ int main(int argc, char** argv) {
         if (!port) return fail(QStringLiteral("bad port %1").arg(parser.value(*option)));
         *field = *port;
     }
+    // --port 0 asks for free ports: every listener takes one unless its own
+    // option names a port, so that services started so never collide.
+    if (parser.isSet(portOption) && config->port == 0)
+        for (const auto& [option, field] : {std::pair{&httpsPortOption, &config->httpsPort},
+                                            std::pair{&feedbackFileOption, &config->feedbackFilePort},
+                                            std::pair{&feedbackInfoOption, &config->feedbackInfoPort}})
+            if (!parser.isSet(*option)) *field = 0;
     if (parser.isSet(windowOption)) {
         bool ok = false;
         const qint64 window = parser.value(windowOption).toLongLong(&ok);
@@ -163,6 +172,12 @@ int main(int argc, char** argv) {
         for (auto& meeting : config->meetings) meeting.reconnectWindowMs = window;
     }
     const nk::relay::TlsFiles tls(parser.value(tlsOption));
+
+    // The ports this copy serves on. The commands below read the running
+    // service's ports into the configuration; serving never takes them.
+    const quint16 serveHttpsPort = config->httpsPort;
+    const quint16 serveFeedbackFilePort = config->feedbackFilePort;
+    const quint16 serveFeedbackInfoPort = config->feedbackInfoPort;
 
     // Where the running service of this configuration is: --port (and
     // --https-port) when given, else its port record, else the configured port.
@@ -251,6 +266,9 @@ int main(int argc, char** argv) {
 
     raiseOpenFileLimit();
     if (!tls.ensure(&error)) return fail(error);
+    config->httpsPort = serveHttpsPort;
+    config->feedbackFilePort = serveFeedbackFilePort;
+    config->feedbackInfoPort = serveFeedbackInfoPort;
     const QString listen = config->listen;
     const quint16 configuredPort = config->port;
     const nk::relay::MeetingConfig settings = *config;

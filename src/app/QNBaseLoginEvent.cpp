@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "util/QNDesUtility.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "dispatch/QNNotificationNames.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>
@@ -31,11 +32,6 @@ QNBaseLoginEvent::AlertPresenter& alertPresenter() {
     return presenter;
 }
 
-const char* const kSelfLeave = "broadcastManager:didSelfLeaveBroadcastFor:";
-const char* const kConnectFailed = "broadcastManager:didReceiveBroadcastConnectFailed:";
-const char* const kConnectResult = "broadcastManager:didReceiveBroadcastConnectResult:";
-const char* const kJoinFailed = "broadcastManager:didReceiveJoinResultFailed:selfUserID:";
-const char* const kJoinSuccess = "broadcastManager:didReceiveJoinResultSuccess:selfUserID:";
 const QString kCancelled = QStringLiteral("用户取消本次快速入会");
 
 QNMeetingCenter* center() { return QNMeetingCenter::sharedInstance(); }
@@ -81,16 +77,19 @@ void QNBaseLoginEvent::installNotification() {
             (this->*handler)(n);
         });
     };
-    observe(kSelfLeave, &QNBaseLoginEvent::didSelfLeaveBroadcastFor);
-    observe(kConnectFailed, &QNBaseLoginEvent::didReceiveConnectFailed);
-    observe(kConnectResult, &QNBaseLoginEvent::didReceiveConnectResult);
-    observe(kJoinFailed, &QNBaseLoginEvent::didReceiveJoinResultFailed);
-    observe(kJoinSuccess, &QNBaseLoginEvent::didReceiveJoinResultSuccess);
+    observe(QNNotificationName::didSelfLeaveBroadcastFor, &QNBaseLoginEvent::didSelfLeaveBroadcastFor);
+    observe(QNNotificationName::didReceiveBroadcastConnectFailed, &QNBaseLoginEvent::didReceiveConnectFailed);
+    observe(QNNotificationName::didReceiveBroadcastConnectResult, &QNBaseLoginEvent::didReceiveConnectResult);
+    observe(QNNotificationName::didReceiveJoinResultFailed, &QNBaseLoginEvent::didReceiveJoinResultFailed);
+    observe(QNNotificationName::didReceiveJoinResultSuccess, &QNBaseLoginEvent::didReceiveJoinResultSuccess);
 }
 
 void QNBaseLoginEvent::uninstallNotification() {
     auto& center = nk::NotificationCenter::defaultCenter();
-    for (const char* name : {kSelfLeave, kConnectFailed, kConnectResult, kJoinFailed, kJoinSuccess})
+    for (const char* name :
+         {QNNotificationName::didSelfLeaveBroadcastFor, QNNotificationName::didReceiveBroadcastConnectFailed,
+          QNNotificationName::didReceiveBroadcastConnectResult, QNNotificationName::didReceiveJoinResultFailed,
+          QNNotificationName::didReceiveJoinResultSuccess})
         center.removeObserver(this, QString::fromLatin1(name));
 }
 

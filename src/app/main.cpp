@@ -1,9 +1,12 @@
 #include "app/QNAppDelegate.h"
 #include "app/Startup.h"
+#include "platform/Log.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Log lines wait for the log file instead of reaching the terminal.
+    nk::log::holdUntilLogFile();
     QNAppDelegate::prepareProcessEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netkorvel"));

@@ -8,6 +8,7 @@
 #include "records/QNHandUpInfo.h"
 #include "records/QNUserSession.h"
 #include "util/QNNetworkReachability.h"
+#include "platform/TestReset.h"
 
 
 namespace {
@@ -17,7 +18,10 @@ QNMeetingCenter* g_instance = nullptr;
 }  // namespace
 
 QNMeetingCenter* QNMeetingCenter::sharedInstance() {
-    if (!g_instance) g_instance = new QNMeetingCenter();
+    if (!g_instance) {
+        g_instance = new QNMeetingCenter();
+        nk::addTestReset("QNMeetingCenter", nk::TestResetKind::Singleton, &QNMeetingCenter::resetForTests);
+    }
     return g_instance;
 }
 

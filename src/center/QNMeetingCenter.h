@@ -5,7 +5,10 @@
 // reads it and sends its requests through it; the event dispatch applies the
 // engine's events to it.
 //
-// Main thread only: created, read and written there, no lock. Containers are
+// Main thread only: created, read and written there, no lock. The event
+// dispatch's immediate writes, made "on the calling thread" of an engine
+// event, are main-thread writes too: every engine event comes from inside
+// the bridge's heartbeat (VlHeartBeat), which the main thread runs. Containers are
 // handed out by reference and the reset empties them in place, so a
 // reference taken earlier sees them empty afterwards. Calls into the layers
 // above go through the interfaces of this folder (MeetingDispatchCalls,

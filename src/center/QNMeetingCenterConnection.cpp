@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/QNNetworkReachability.h"
+#include "center/CenterNotificationNames.h"
 
 #include <QPointer>
 
@@ -87,7 +88,7 @@ void QNMeetingCenter::checkMeetingCanJoinSuccess(bool rootServerRebooted) {
                 MeetingDispatchCalls::current().showMainWindowAlertModelMessage(
                     QStringLiteral("温馨提示"), text, {QStringLiteral("确认")}, {});
                 QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-                    QStringLiteral("checkMeetingCanJoinSuccessOperationError:"),
+                    QString::fromLatin1(CenterNotificationName::checkMeetingCanJoinSuccessOperationError),
                     QVariantMap{{QStringLiteral("bTerminated"), QStringLiteral("0")}});
             });
         },
@@ -122,7 +123,7 @@ void QNMeetingCenter::cleanUpAfterLeave() {
     cleanAllParlonInstanceWhenLeaveSelf();
     nk::log::write(QStringLiteral("[center] ==== meeting left ===="));
     QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-        QStringLiteral("notification.clearmyself.broadcast.leave"), QVariantMap());
+        QString::fromLatin1(CenterNotificationName::clearMyselfBroadcastLeave), QVariantMap());
 }
 
 bool QNMeetingCenter::connectBroadcastWithConnectLaunchCode(const QString& launchCode) {

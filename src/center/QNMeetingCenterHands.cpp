@@ -10,6 +10,7 @@
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "center/CenterNotificationNames.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -82,7 +83,7 @@ void QNMeetingCenter::removeRaisedHand(qint64 userID) {
             }
         }
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QStringLiteral("broadcastManager:handDownUser"), QVariantMap{{QStringLiteral("userID"), key}});
+            QString::fromLatin1(CenterNotificationName::handDownUser), QVariantMap{{QStringLiteral("userID"), key}});
         m_activeHandUpUserSessions.remove(key);
     }
     m_handUpInfoDictionary.remove(key);

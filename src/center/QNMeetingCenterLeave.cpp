@@ -14,6 +14,7 @@
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "center/CenterNotificationNames.h"
 
 
 namespace {
@@ -44,7 +45,7 @@ bool QNMeetingCenter::leaveAndShouldTerminateBroadcast(bool terminate) {
     m_myWorkStatus = (m_myWorkStatus & ~kWorkJoined) | kWorkLeft;
     if (terminate) m_myWorkStatus |= kWorkMeetingEnded;
     QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-        QStringLiteral("notification.clearuiview.broadcast.leave"), QVariantMap());
+        QString::fromLatin1(CenterNotificationName::clearUIViewBroadcastLeave), QVariantMap());
     return true;
 }
 

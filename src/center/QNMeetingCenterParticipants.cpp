@@ -12,6 +12,7 @@
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "center/CenterNotificationNames.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void QNMeetingCenter::broadcastManagerDidReceiveOtherUser(const std::shared_ptr<
         else receiveOtherUserIsOneTelphoneUser(info);
     }
     fixHandUpUserSessionStatusByUserID(userID);
-    if (mine) post(QStringLiteral("notification.userinfo.ownerRole.changed"), {{QStringLiteral("userID"), idText}});
+    if (mine) post(QString::fromLatin1(CenterNotificationName::ownerRoleChanged), {{QStringLiteral("userID"), idText}});
 
     if (mine && m_currentRoleOrganizerID == m_myUserID && (m_myRecorderStatus == 1 || m_myRecorderStatus == 3)) {
         if (MeetingWindowViewCalls* view = MeetingDispatchCalls::current().meetingView()) {
@@ -59,12 +60,12 @@ void QNMeetingCenter::broadcastManagerDidReceiveOtherUser(const std::shared_ptr<
         }
     }
     if (userID == m_currentRoleLecturerID)
-        post(QStringLiteral("broadcastManager:SetRoleLecturer"),
+        post(QString::fromLatin1(CenterNotificationName::setRoleLecturer),
              {{QStringLiteral("userID"), idText},
               {QStringLiteral("oldRoleLecturer"), QStringLiteral("0")},
               {QStringLiteral("newRoleLecturer"), text(m_currentRoleLecturerID)}});
     if (userID == m_currentRoleOrganizerID)
-        post(QStringLiteral("broadcastManager:SetRoleOrganizer"),
+        post(QString::fromLatin1(CenterNotificationName::setRoleOrganizer),
              {{QStringLiteral("userID"), idText},
               {QStringLiteral("oldRoleOrganizer"), QStringLiteral("0")},
               {QStringLiteral("newRoleOrganizer"), text(m_currentRoleOrganizerID)}});
@@ -83,7 +84,7 @@ void QNMeetingCenter::broadcastManagerDidLoseOtherUser(qint64 userID) {
     }
     fixHandUpUserSessionStatusByUserID(userID);
     fixDisplayUserSessionStatusByUserID(userID);
-    post(QStringLiteral("broadcastManager:didLoseOtherUser:"), {{QStringLiteral("loseUserID"), idText}});
+    post(QString::fromLatin1(CenterNotificationName::didLoseOtherUser), {{QStringLiteral("loseUserID"), idText}});
     removeUserSessionByID(userID);
 }
 
@@ -117,9 +118,9 @@ void QNMeetingCenter::broadcastManagerDidUpdateUserInfo(const std::shared_ptr<VL
     doUpdateNewUserInfo(info, snapshot);
     if (wasHandUp && !info->isHandup()) fixHandUpUserSessionStatusByUserID(userID);
     if (!newName.isNull() && (oldName.isNull() || oldName != newName))
-        post(QStringLiteral("notification.userinfo.updateusername.receive"), {{QStringLiteral("userID"), text(userID)}});
+        post(QString::fromLatin1(CenterNotificationName::updateUserNameReceive), {{QStringLiteral("userID"), text(userID)}});
     if (updateFlag == 1 && userID == m_myUserID)
-        post(QStringLiteral("notification.userinfo.ownerRole.changed"), {{QStringLiteral("userID"), text(userID)}});
+        post(QString::fromLatin1(CenterNotificationName::ownerRoleChanged), {{QStringLiteral("userID"), text(userID)}});
 }
 
 void QNMeetingCenter::doUpdateMyTelephone(const std::shared_ptr<VLUserInfo>& info,

@@ -9,6 +9,7 @@
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/TextCut.h"
+#include "center/CenterNotificationNames.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ void QNMeetingCenter::doUpdateNewUserInfo(const std::shared_ptr<VLUserInfo>& inf
         const QVariantMap payload{{QStringLiteral("userID"), idText},
                                   {QStringLiteral("oldRoleLecturer"), text(oldPinned)},
                                   {QStringLiteral("newRoleLecturer"), text(newPinned)}};
-        if (oldPinned >= 1) post(QStringLiteral("broadcastManager:CancelUserInfoOrder"), payload);
-        if (newPinned >= 1) post(QStringLiteral("broadcastManager:SetUserInfoOrder"), payload);
+        if (oldPinned >= 1) post(QString::fromLatin1(CenterNotificationName::cancelUserInfoOrder), payload);
+        if (newPinned >= 1) post(QString::fromLatin1(CenterNotificationName::setUserInfoOrder), payload);
     }
 
     struct RoleChange {
@@ -71,11 +72,11 @@ void QNMeetingCenter::doUpdateNewUserInfo(const std::shared_ptr<VLUserInfo>& inf
     const RoleChange changes[] = {
         {VLUserInfo::kRoleLecturer, &QNMeetingCenter::m_currentRoleLecturerID,
          &QNMeetingCenter::getCurrentUserRoleLecturer, &QNMeetingCenter::doUpdateNewLecturer, "oldRoleLecturer",
-         "newRoleLecturer", "broadcastManager:SetRoleLecturer", "broadcastManager:CancelRoleLecturer",
+         "newRoleLecturer", CenterNotificationName::setRoleLecturer, CenterNotificationName::cancelRoleLecturer,
          "主讲人变更为：%1"},
         {VLUserInfo::kRoleOrganizer, &QNMeetingCenter::m_currentRoleOrganizerID,
          &QNMeetingCenter::getCurrentUserRoleOrganizer, &QNMeetingCenter::doUpdateNewOrganizer, "oldRoleOrganizer",
-         "newRoleOrganizer", "broadcastManager:SetRoleOrganizer", "broadcastManager:CancelRoleOrganizer",
+         "newRoleOrganizer", CenterNotificationName::setRoleOrganizer, CenterNotificationName::cancelRoleOrganizer,
          "主持人变更为：%1"},
     };
     for (const RoleChange& change : changes) {

@@ -8,6 +8,7 @@
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "center/CenterNotificationNames.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void QNMeetingCenter::receiveOtherUserIsMyTelphoneUser(const std::shared_ptr<VLU
         m_broadcastManager->muteMicrophone(true);
         m_broadcastManager->setStrUserDataWithUserID(m_myUserID, m_myTelphoneNumber);
     }
-    post(QStringLiteral("didReceiveMyTelphoneNumberUser:"), joinPayload(info));
+    post(QString::fromLatin1(CenterNotificationName::didReceiveMyTelphoneNumberUser), joinPayload(info));
     const bool myMicrophoneOpen = mine && mine->userInfo() && mine->userInfo()->isMicrophoneOpen();
     // The line speaks only when I may.
     if (!myMicrophoneOpen) closeUserMicrophone(lineID);
@@ -124,7 +125,7 @@ void QNMeetingCenter::loseOtherUserIsMyTelphoneUser(qint64 userID) {
         m_broadcastManager->muteMicrophone(false);
         m_broadcastManager->setStrUserDataWithUserID(m_myUserID, QStringLiteral(""));
     }
-    post(QStringLiteral("didLoseMyTelphoneNumberUser:"), {{QStringLiteral("userID"), text(userID)}});
+    post(QString::fromLatin1(CenterNotificationName::didLoseMyTelphoneNumberUser), {{QStringLiteral("userID"), text(userID)}});
     m_myTelphoneNumber = QString();
     checkMyMicrophoneOrTelphoneState();
 }
@@ -132,7 +133,7 @@ void QNMeetingCenter::loseOtherUserIsMyTelphoneUser(qint64 userID) {
 void QNMeetingCenter::receiveOtherUserIsOneTelphoneUser(const std::shared_ptr<VLUserInfo>& info) {
     if (!info) return;
     const qint64 lineID = info->userID();
-    post(QStringLiteral("didReceiveOtherTelphoneNumberUser:"), joinPayload(info));
+    post(QString::fromLatin1(CenterNotificationName::didReceiveOtherTelphoneNumberUser), joinPayload(info));
     const bool host = isMyUserRoleOrganizer();
     if (m_callTelphoneJoinNumber.contains(text(lineID))) {
         closeUserMicrophone(lineID);
@@ -153,13 +154,13 @@ void QNMeetingCenter::receiveOtherUserIsOneTelphoneUser(const std::shared_ptr<VL
 }
 
 void QNMeetingCenter::loseOtherUserIsOneTelphoneUser(qint64 userID) {
-    post(QStringLiteral("didLoseOtherTelphoneNumberUser:"), {{QStringLiteral("userID"), text(userID)}});
+    post(QString::fromLatin1(CenterNotificationName::didLoseOtherTelphoneNumberUser), {{QStringLiteral("userID"), text(userID)}});
 }
 
 void QNMeetingCenter::checkMyMicrophoneOrTelphoneState() {
     if (m_myUserID == 0) return;
     if (m_myTelphoneIsActivate || m_myMicrophoneIsActivate)
-        post(QStringLiteral("notification.audiooption.select.event.receive"), QVariantMap());
+        post(QString::fromLatin1(CenterNotificationName::audioOptionSelectReceive), QVariantMap());
     else
-        post(QStringLiteral("notification.audiooption.select.event.lose"), QVariantMap());
+        post(QString::fromLatin1(CenterNotificationName::audioOptionSelectLose), QVariantMap());
 }

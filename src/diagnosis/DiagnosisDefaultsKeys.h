@@ -10,6 +10,10 @@ inline constexpr char kCrashFile[] = "crashFile";
 inline constexpr char kCrashFileMakeTime[] = "crashFileMakeTime";
 // The stamp of this run's log file.
 inline constexpr char kCurrentDate[] = "currentDate";
+// "1" (or the variable NETKORVEL_LOG_TERMINAL not empty or "0") shows the
+// log's lines on the terminal too, not only in the log file.
+inline constexpr char kDebugLogTerminal[] = "debug.log.terminal";
+inline constexpr char kDebugLogTerminalVariable[] = "NETKORVEL_LOG_TERMINAL";
 // The password of the diagnosis packages (20 ASCII characters), shared with
 // the feedback service.
 inline constexpr char kPackPassword[] = "diagnosis.packPassword";

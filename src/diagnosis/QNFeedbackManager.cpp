@@ -9,6 +9,8 @@
 #include "util/QNDispatchThreadHelp.h"
 #include "util/QNJSONStringFix.h"
 #include "util/ValueConversions.h"
+#include "diagnosis/DiagnosisNotificationNames.h"
+#include "platform/TestReset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,9 @@ void post(const char* name, const QVariantMap& payload) {
 
 QNFeedbackManager& QNFeedbackManager::sharedInstance() {
     static QNFeedbackManager manager;
+    static const bool resettable =
+        (nk::addTestReset("QNFeedbackManager", nk::TestResetKind::Singleton, [] { manager.resetForTests(); }), true);
+    (void)resettable;
     return manager;
 }
 
@@ -193,7 +198,7 @@ void QNFeedbackManager::progress(const QString& fileID, qint64 sent, qint64 tota
     if (it == m_uploadQueue.end()) return;
     const qint64 step = sent - it->second.lastSent;
     it->second.lastSent = sent;
-    post("com.notification.upload.progress", {{QStringLiteral("uploadInfo"), entry(it->second)},
+    post(DiagnosisNotificationName::uploadProgress, {{QStringLiteral("uploadInfo"), entry(it->second)},
                                               {QStringLiteral("bytesWritten"), QString::number(step)},
                                               {QStringLiteral("totalBytesWritten"), QString::number(sent)},
                                               {QStringLiteral("totalBytesExpectedToWrite"), QString::number(total)}});
@@ -212,7 +217,7 @@ void QNFeedbackManager::finished(const QString& fileID, nk::HttpClient::RequestI
     }
     const auto it = m_uploadQueue.find(fileID);
     if (it == m_uploadQueue.end()) return;
-    post(ok ? "com.notification.upload.success" : "com.notification.upload.failure",
+    post(ok ? DiagnosisNotificationName::uploadSuccess : DiagnosisNotificationName::uploadFailure,
          {{QStringLiteral("uploadInfo"), entry(it->second)}});
 }
 

@@ -241,20 +241,30 @@ QString VLDiagnosisInfo::redirectNSlogToDocumentFolder() {
     nk::log::write(QStringLiteral("currentDateStr=%1").arg(stamp));
     const QString path =
         folder + QLatin1Char('/') + QStringLiteral("%1-%2-%3.log").arg(QStringLiteral("app"), nk::applicationVersion(), stamp);
-    nk::log::write(QStringLiteral("%1 === %2 === appFileName :%3")
-                       .arg(QStringLiteral("VLDiagnosisInfo"), QStringLiteral("redirectNSlogToDocumentFolder"), path));
+    const QString where = QStringLiteral("%1 === %2 === appFileName :%3")
+                              .arg(QStringLiteral("VLDiagnosisInfo"), QStringLiteral("redirectNSlogToDocumentFolder"), path);
+    // The one line the terminal gets while the log waits for its file: where it goes.
+    if (nk::log::isHoldingForLogFile()) std::fprintf(stderr, "%s\n", where.toUtf8().constData());
+    nk::log::write(where);
     defaults().setString(key(nk::diagkeys::kCurrentDate), stamp);
 
     std::fflush(stdout);
     std::fflush(stderr);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
+        // The terminal sees the lines only when a debug setting asks for it.
+        const QByteArray variable = qgetenv(nk::diagkeys::kDebugLogTerminalVariable);
+        const bool echo = (!variable.isEmpty() && variable != "0") ||
+                          defaults().stringForKey(key(nk::diagkeys::kDebugLogTerminal)) == QLatin1String("1");
+        const int terminal = echo ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
         ::dup2(fd, STDERR_FILENO);
         ::dup2(fd, STDOUT_FILENO);
         ::close(fd);
         // Whole lines reach the file even when the process dies.
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        nk::log::logFileAttached(terminal);
     } else {
+        nk::log::logFileAttached(-1);
         nk::log::write(QStringLiteral("diagnosis: cannot open %1; the output stays where it was").arg(path));
     }
     VLUncaughtExceptionHandler::InstallUncaughtExceptionHandler();

@@ -11,6 +11,7 @@
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "platform/TestReset.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,7 +22,10 @@
 QNMeetingDelegate* QNMeetingDelegate::sharedInstance() {
     static QNMeetingDelegate* instance = nullptr;
     static std::once_flag once;
-    std::call_once(once, [] { instance = new QNMeetingDelegate(); });
+    std::call_once(once, [] {
+        instance = new QNMeetingDelegate();
+        nk::addTestReset("QNMeetingDelegate", nk::TestResetKind::Singleton, [] { instance->resetForTests(); });
+    });
     return instance;
 }
 

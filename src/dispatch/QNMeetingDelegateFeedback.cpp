@@ -8,14 +8,11 @@
 #include "platform/DefaultModeTimer.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "diagnosis/DiagnosisNotificationNames.h"
 
 #include <QFileInfo>
 
 namespace {
-
-const char kUploadSuccess[] = "com.notification.upload.success";
-const char kUploadFailure[] = "com.notification.upload.failure";
-const char kUploadProgress[] = "com.notification.upload.progress";
 
 QString title() { return QStringLiteral("温馨提示"); }
 QStringList confirm() { return {QStringLiteral("确认")}; }
@@ -84,17 +81,18 @@ void QNMeetingDelegateFeedback::autoTestNewUploadDiagnosisInfo(const QString& pa
 void QNMeetingDelegateFeedback::registerFeedbackNotification() {
     unregisterFeedbackNotification();
     auto& center = nk::NotificationCenter::defaultCenter();
-    center.addObserver(QString::fromLatin1(kUploadSuccess), this,
+    center.addObserver(QString::fromLatin1(DiagnosisNotificationName::uploadSuccess), this,
                        [this](const nk::Notification& n) { feedbackDidUploadSuccess(n); });
-    center.addObserver(QString::fromLatin1(kUploadFailure), this,
+    center.addObserver(QString::fromLatin1(DiagnosisNotificationName::uploadFailure), this,
                        [this](const nk::Notification& n) { feedbackDidUploadFailure(n); });
-    center.addObserver(QString::fromLatin1(kUploadProgress), this,
+    center.addObserver(QString::fromLatin1(DiagnosisNotificationName::uploadProgress), this,
                        [this](const nk::Notification& n) { feedbackDidUploadProgress(n); });
 }
 
 void QNMeetingDelegateFeedback::unregisterFeedbackNotification() {
     auto& center = nk::NotificationCenter::defaultCenter();
-    for (const char* name : {kUploadSuccess, kUploadFailure, kUploadProgress})
+    for (const char* name : {DiagnosisNotificationName::uploadSuccess, DiagnosisNotificationName::uploadFailure,
+                             DiagnosisNotificationName::uploadProgress})
         center.removeObserver(this, QString::fromLatin1(name));
 }
 

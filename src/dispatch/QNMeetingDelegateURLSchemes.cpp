@@ -11,6 +11,7 @@
 #include "ui/QNDismissAlertView.h"
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "dispatch/QNNotificationNames.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -128,7 +129,7 @@ void QNMeetingDelegateURLSchemes::decide(const QString& code) {
             return;
         }
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QStringLiteral("invokeAppleEventManagerURLSchemesByJoinCode:"), QVariantMap{{QStringLiteral("launcherCode"), code}});
+            QString::fromLatin1(QNNotificationName::invokeAppleEventManagerURLSchemesByJoinCode), QVariantMap{{QStringLiteral("launcherCode"), code}});
         myTestAppleEventManagerURLSchemesByJoinCode(code);
         return;
     }

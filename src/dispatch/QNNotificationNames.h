@@ -1,11 +1,17 @@
 #pragma once
-// Every notification name the event dispatch posts, in one place. A delegate
+// Every notification name the event dispatch posts, in one place (the rule:
+// platform/PlatformNotificationNames.h; the few that a lower layer observes or
+// posts live in its header and are named here through it). A delegate
 // operation posts under the text of its selector, which the bridge's
 // delegate headers give in the comment above each operation
 // ("broadcastManager:didReceiveOtherUser:" for didReceiveOtherUser); the
 // table kDelegateSelectors pairs each operation with that text, and a test
 // reads the bridge headers to keep the two in step. The few names that are
 // not a selector text follow the table.
+
+#include "center/CenterNotificationNames.h"
+#include "document/DocumentNotificationNames.h"
+#include "media/MediaNotificationNames.h"
 
 #include <cstddef>
 
@@ -14,7 +20,7 @@ namespace QNNotificationName {
 // The selector texts of the nine delegate interfaces, by operation name.
 inline constexpr const char didReceiveBroadcastConnectResult[] = "broadcastManager:didReceiveBroadcastConnectResult:";
 inline constexpr const char didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted[] = "broadcastManager:didReceiveBroadcastJoinResult:selfUserID:rootSeverRebooted:";
-inline constexpr const char didSelfLeaveBroadcastFor[] = "broadcastManager:didSelfLeaveBroadcastFor:";
+inline constexpr const auto& didSelfLeaveBroadcastFor = DocumentNotificationName::didSelfLeaveBroadcastFor;
 inline constexpr const char willStartReconnect[] = "broadcastManagerWillStartReconnect:";
 inline constexpr const char didSetLocked[] = "broadcastManager:didSetLocked:";
 inline constexpr const char didSetStatus[] = "broadcastManager:didSetStatus:";
@@ -22,7 +28,7 @@ inline constexpr const char didSetRecordingStatus[] = "broadcastManager:didSetRe
 inline constexpr const char didReceiveBroadcastInfoKeyValue[] = "broadcastManager:didReceiveBroadcastInfoKey:value:";
 inline constexpr const char didReceiveOtherUser[] = "broadcastManager:didReceiveOtherUser:";
 inline constexpr const char didUpdateUserInfoUpdateFlag[] = "broadcastManager:didUpdateUserInfo:updateFlag:";
-inline constexpr const char didLoseOtherUser[] = "broadcastManager:didLoseOtherUser:";
+inline constexpr const auto& didLoseOtherUser = CenterNotificationName::didLoseOtherUser;
 inline constexpr const char broadcastMessage[] = "broadcastManager:broadcastMessage:";
 inline constexpr const char checkinRequestCountingDownFrom[] = "broadcastManager:checkinRequestCountingDownFrom:";
 inline constexpr const char checkinRequestResponsedUser[] = "broadcastManager:checkinRequestResponsedUser:";
@@ -116,7 +122,7 @@ inline constexpr const char didOnCardEnd[] = "broadcastManager:didOnCardEnd:";
 // a failed connection (the result notification carries success only)
 inline constexpr const char didReceiveBroadcastConnectFailed[] = "broadcastManager:didReceiveBroadcastConnectFailed:";
 // a successful join, for the login flows
-inline constexpr const char joinSuccessBroadcastReceive[] = "notification.joinsuccess.broadcast.receive";
+inline constexpr const auto& joinSuccessBroadcastReceive = MediaNotificationName::joinSuccessBroadcastReceive;
 // a successful join
 inline constexpr const char didReceiveJoinResultSuccess[] = "broadcastManager:didReceiveJoinResultSuccess:selfUserID:";
 // a failed join, for the login flows
@@ -130,13 +136,13 @@ inline constexpr const char callMyPhoneCallingWait[] = "notification.callmyphone
 // the call to my telephone line ended or changed
 inline constexpr const char callMyPhoneCallingStatus[] = "notification.callmyphone.calling.event.status";
 // posted by the state center itself (no trailing colon)
-inline constexpr const char handDownUserByCenter[] = "broadcastManager:handDownUser";
+inline constexpr const auto& handDownUserByCenter = CenterNotificationName::handDownUser;
 // the short meeting link is known
 inline constexpr const char upgradedMeetingShortUrl[] = "broadcastManager:upgradedMeetingShortUrl:";
 // a launch link asks for a launch-code join
 inline constexpr const char invokeAppleEventManagerURLSchemesByJoinCode[] = "invokeAppleEventManagerURLSchemesByJoinCode:";
-// observed by nothing; kept with its handler
-inline constexpr const char clearMyselfBroadcastLeave[] = "notification.clearmyself.broadcast.leave";
+// posted by the state center at the end of my leave
+inline constexpr const auto& clearMyselfBroadcastLeave = CenterNotificationName::clearMyselfBroadcastLeave;
 
 struct DelegateSelector {
     const char* interfaceName;  // the bridge's delegate class

@@ -29,6 +29,5 @@ QString VLAnnoBase::description() const {
 }
 
 void VLAnnoFreePen::appendPoints(const QVector<QPointF>& more) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_points += more;
+    m_fields.change([&] { m_points += more; });
 }

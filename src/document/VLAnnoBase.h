@@ -17,6 +17,7 @@
 // of an event.
 
 #include "document/VLColor.h"
+#include "util/LockedFields.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -77,15 +78,13 @@ public:
 protected:
     template <class T>
     T get(const T& field) const {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return field;
+        return m_fields.get(field);
     }
     template <class T>
     void set(T& field, T value) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        field = std::move(value);
+        m_fields.set(field, std::move(value));
     }
-    mutable std::mutex m_lock;
+    nk::LockedFields m_fields;
 
 private:
     bool m_addBySelf = false;

@@ -10,6 +10,8 @@
 #include "records/MeetingCenterQueries.h"
 #include "pageplayer/SwfPlayerManager.h"
 #include "util/ValueConversions.h"
+#include "document/DocumentNotificationNames.h"
+#include "platform/TestReset.h"
 
 #include <QObject>
 
@@ -22,13 +24,15 @@ VLDocManager*& instanceSlot() {
 }
 
 // The dispatch posts it after my own leave from a meeting.
-const char kSelfLeaveNotification[] = "broadcastManager:didSelfLeaveBroadcastFor:";
 
 }  // namespace
 
 VLDocManager* VLDocManager::shareDocumentManager() {
     VLDocManager*& slot = instanceSlot();
-    if (!slot) slot = new VLDocManager;
+    if (!slot) {
+        slot = new VLDocManager;
+        nk::addTestReset("VLDocManager", nk::TestResetKind::Singleton, &VLDocManager::resetForTests);
+    }
     return slot;
 }
 
@@ -40,10 +44,9 @@ void VLDocManager::resetForTests() {
 }
 
 VLDocManager::VLDocManager() : m_context(std::make_unique<QObject>()) {
-    nk::NotificationCenter::defaultCenter().addObserver(QLatin1String(kSelfLeaveNotification), m_context.get(),
-                                                        [](const nk::Notification&) {
-                                                            VLDocManager::shareDocumentManager()->removeDocumentCache();
-                                                        });
+    auto& center = nk::NotificationCenter::defaultCenter();
+    center.addObserver(QLatin1String(DocumentNotificationName::didSelfLeaveBroadcastFor), m_context.get(),
+                       [](const nk::Notification&) { VLDocManager::shareDocumentManager()->removeDocumentCache(); });
 }
 
 VLDocManager::~VLDocManager() = default;

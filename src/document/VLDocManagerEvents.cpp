@@ -15,13 +15,12 @@
 #include "util/QNDispatchThreadHelp.h"
 #include "util/QNTimerUtility.h"
 #include "util/ValueConversions.h"
+#include "document/DocumentNotificationNames.h"
 
 #include <QDateTime>
 
 namespace {
 
-const char kChangedDocument[] = "docManager:OnDocGotoPage:pageID:step:isChangeDoc";
-const char kChangedPage[] = "docManager:OnDocGotoPage:pageID:step:isChangeDocPage";
 constexpr double kReconnectRedrawSeconds = 3.0;
 
 }  // namespace
@@ -104,10 +103,10 @@ void VLDocManager::OnDocGotoPage(uint64_t docID, uint64_t pageID, int32_t step) 
             {QStringLiteral("isChangeDoc"), longLongString(changedDocument ? 1 : 0)},
             {QStringLiteral("isChangePage"), longLongString(changedPage ? 1 : 0)},
         };
-        QString name = QLatin1String(kChangedPage);
+        QString name = QLatin1String(DocumentNotificationName::docGotoPageChangedPage);
         if (changedDocument) {
             MultiTitleCalls::current().docSelectorCellResetScaleToPageOfDocStep();
-            name = QLatin1String(kChangedDocument);
+            name = QLatin1String(DocumentNotificationName::docGotoPageChangedDocument);
         }
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(name, info, std::nullopt, false);
     });

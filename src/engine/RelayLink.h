@@ -5,8 +5,10 @@
 // The keep-alive asks for the relay's pong (a negative "seq", which the link
 // takes itself); a relay that sends nothing for kSilentRelayMs counts as a
 // lost link (Closed), also when the connection stays open.
-// The heartbeat takes what arrived with take(); nothing here ever blocks the
-// caller beyond a short mutex.
+// The heartbeat takes what arrived with take(). send() and take() hold the
+// caller no longer than a short mutex; stop() wakes the I/O thread and joins
+// it, so it waits for a host-name lookup in progress (a connect or a read in
+// progress is woken at once).
 //
 // send() and take() are safe from any thread; start() and stop() are called
 // by the owner's thread (the heartbeat's). Both queues, what waits to be

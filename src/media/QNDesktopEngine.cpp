@@ -8,9 +8,10 @@
 #include "platform/NotificationCenter.h"
 #include "util/QNNetworkReachability.h"
 #include "util/QNScreenAdditions.h"
+#include "center/CenterNotificationNames.h"
+#include "util/UtilNotificationNames.h"
 
 #include <QPainter>
-#include <QThreadPool>
 
 QNDesktopEngine* QNDesktopEngine::sharedInstance() {
     static QNDesktopEngine* instance = new QNDesktopEngine(std::make_unique<X11CaptureSource>());
@@ -18,18 +19,19 @@ QNDesktopEngine* QNDesktopEngine::sharedInstance() {
 }
 
 QNDesktopEngine::QNDesktopEngine(std::unique_ptr<DesktopCaptureSource> source) : m_source(std::move(source)) {
+    m_pool.setMaxThreadCount(1);
     auto& center = nk::NotificationCenter::defaultCenter();
-    center.addObserver(QStringLiteral("notification.clearmyself.broadcast.leave"), &m_context,
+    center.addObserver(QString::fromLatin1(CenterNotificationName::clearMyselfBroadcastLeave), &m_context,
                        [this](const nk::Notification&) { leaveBroadcastClearMySelf(); });
-    center.addObserver(QStringLiteral("notification.joinsuccess.broadcast.receive"), &m_context,
+    center.addObserver(QString::fromLatin1(MediaNotificationName::joinSuccessBroadcastReceive), &m_context,
                        [this](const nk::Notification&) { resumeIfRequested(); });
-    center.addObserver(QStringLiteral("applicationReachabilityDidChanged:"), &m_context,
+    center.addObserver(QString::fromLatin1(UtilNotificationName::applicationReachabilityDidChanged), &m_context,
                        [this](const nk::Notification&) { resumeIfRequested(); });
 }
 
 QNDesktopEngine::~QNDesktopEngine() {
     *m_alive = false;
-    QThreadPool::globalInstance()->waitForDone();
+    m_pool.waitForDone();
 }
 
 QRectF QNDesktopEngine::mCaptureScreenRegion() const {
@@ -158,7 +160,7 @@ void QNDesktopEngine::resumeIfRequested() {
 
 void QNDesktopEngine::leaveBroadcastClearMySelf() {
     if (m_status.load() & kStatusRequested)
-        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(kCloseShareNotification), QVariantMap());
+        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MediaNotificationName::desktopCloseShare), QVariantMap());
     // The share ends with the meeting: no end event reaches a sharer who
     // leaves, and a later join must not start it again.
     m_status = 0;
@@ -241,7 +243,7 @@ QImage QNDesktopEngine::screenWithCursor(const QRect& region) {
 bool QNDesktopEngine::windowPicture(uint32_t window, QImage* picture, std::optional<QSize>* whiteFrame) {
     const QRect rect = m_source->screenRectWithWindowNumber(window);
     if (rect.isEmpty()) {
-        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(kWindowClosedNotification),
+        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MediaNotificationName::desktopWindowClosed),
                                                      QVariantMap{{QStringLiteral("windowID"), QString::number(window)}});
         return false;
     }
@@ -257,7 +259,7 @@ bool QNDesktopEngine::windowPicture(uint32_t window, QImage* picture, std::optio
 void QNDesktopEngine::convertOnPool(const QImage& picture, std::optional<QSize> whiteFrame, bool fit,
                                     Capture capture) {
     const auto alive = m_alive;
-    QThreadPool::globalInstance()->start([this, alive, picture, whiteFrame, fit, capture] {
+    m_pool.start([this, alive, picture, whiteFrame, fit, capture] {
         if (*alive) convertAndCache(picture, whiteFrame, fit, capture);
     });
 }

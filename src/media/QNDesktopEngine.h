@@ -6,8 +6,8 @@
 // frame, guarded by `lock`.
 //
 // Each pull schedules one capture on the main thread (the picture) whose
-// conversion runs on QThreadPool; only one capture is in flight at a time,
-// so a slow main thread does not pile them up. The cache is written only
+// conversion runs on the engine's own pool of one thread; only one capture
+// is in flight at a time, so a slow main thread does not pile them up. The cache is written only
 // while the share is live.
 //
 // Leaving the meeting ends my request: a share never comes back by itself in
@@ -15,8 +15,10 @@
 
 #include "bridge/DesktopCaptureCalls.h"
 #include "media/DesktopCapture.h"
+#include "media/MediaNotificationNames.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -37,8 +39,8 @@ class QNDesktopEngine final : public DesktopCaptureCalls {
 public:
     static constexpr qint64 kStatusRequested = 0x1;
     static constexpr qint64 kStatusLive = 0x2;
-    static constexpr const char* kWindowClosedNotification = "QNDesktopEngine_cacheWindowFaileByWindowClosed:";
-    static constexpr const char* kCloseShareNotification = "QNDesktopEngine_closeShareASStreamWhenClearMySelf:";
+    static constexpr const char* kWindowClosedNotification = MediaNotificationName::desktopWindowClosed;
+    static constexpr const char* kCloseShareNotification = MediaNotificationName::desktopCloseShare;
 
     static QNDesktopEngine* sharedInstance();
     // Tests: an engine over a given source. Main thread.
@@ -67,7 +69,8 @@ public:
     // The leave of the meeting.
     void leaveBroadcastClearMySelf();
 
-    // Engine threads.
+    // The engine's calls, from inside its heartbeat on the main thread;
+    // lock() guards the cache against the pool's conversion writing it.
     void OnAsBegin(int64_t userId) override;
     void OnAsEnd() override;
     int32_t OnAsQueryFps() override;
@@ -143,4 +146,8 @@ private:
     std::atomic<bool> m_loggedUnavailable{false};
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     QObject m_context;
+    // The conversions: one at a time, on a thread of this engine's own that
+    // its destructor waits for (not the process-wide pool, whose other work
+    // it would wait for too).
+    QThreadPool m_pool;
 };

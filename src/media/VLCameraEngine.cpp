@@ -258,7 +258,7 @@ void VLCameraEngine::startCameraCapture(const QString& uniqueName, int32_t width
     m_pending = Pending{uniqueName, width, height, fps, receiver, now};
     m_consentTimer.start();
     LQSDK_LOG(QStringLiteral("camera start waits for consent"));
-    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNeedsConsentNotification),
+    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MediaNotificationName::cameraCaptureNeedsConsent),
                                                  QVariantMap{{QStringLiteral("uniqueName"), uniqueName}});
 }
 

@@ -22,6 +22,7 @@
 #include "media/CameraBackend.h"
 #include "media/MediaClock.h"
 #include "platform/SerialQueue.h"
+#include "media/MediaNotificationNames.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -51,7 +52,7 @@ class VLCameraEngine final : public CameraCaptureCalls {
 public:
     static constexpr qint64 kStatusCapture = 0x1;
     static constexpr qint64 kStatusPreview = 0x2;
-    static constexpr const char* kNeedsConsentNotification = "VLCameraEngine_captureNeedsConsent:";
+    static constexpr const char* kNeedsConsentNotification = MediaNotificationName::cameraCaptureNeedsConsent;
     static constexpr uint64_t kAllowanceNanoseconds = 10ull * 1000000000ull;
     static constexpr uint64_t kConsentTimeoutNanoseconds = 30ull * 1000000000ull;
 

@@ -12,6 +12,7 @@
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestReset.h"
+#include "util/UtilNotificationNames.h"
 
 #include <cstring>
 #include <new>
@@ -42,8 +43,8 @@ VLVideoRender::VLVideoRender() {
 
 void VLVideoRender::observeReachability() {
     auto& center = nk::NotificationCenter::defaultCenter();
-    center.removeObserver(&m_observer, QStringLiteral("applicationReachabilityDidChanged:"));
-    center.addObserver(QStringLiteral("applicationReachabilityDidChanged:"), &m_observer,
+    center.removeObserver(&m_observer, QString::fromLatin1(UtilNotificationName::applicationReachabilityDidChanged));
+    center.addObserver(QString::fromLatin1(UtilNotificationName::applicationReachabilityDidChanged), &m_observer,
                        [this](const nk::Notification&) { reachabilityChanged(); });
 }
 

@@ -2,23 +2,30 @@
 // Every notification name the meeting layer posts or observes that is its
 // own: the main window's events ("meetingWindow_..."), the right pane's and
 // the toolbar's. Names of the event dispatch are in
-// dispatch/QNNotificationNames.h.
+// dispatch/QNNotificationNames.h. A name that a lower layer posts or
+// observes too has its text in that layer's names header and is named here
+// through it (the rule: platform/PlatformNotificationNames.h).
+
+#include "center/CenterNotificationNames.h"
+#include "media/MediaNotificationNames.h"
+#include "ui/UiNotificationNames.h"
+#include "util/UtilNotificationNames.h"
 
 namespace MeetingNotificationName {
 
 // The main window's events; the object is {"meetingView", "windowController"}
 // ("frameSize" or "newFrame" with a resize or a zoom).
-inline constexpr const char windowWillMove[] = "meetingWindow_windowWillMove:";
-inline constexpr const char windowDidMove[] = "meetingWindow_windowDidMove:";
-inline constexpr const char windowWillResize[] = "meetingWindow_windowWillResize:";
-inline constexpr const char windowWillUseStandardFrame[] = "meetingWindow_windowWillUseStandardFrame:";
-inline constexpr const char windowWillMiniaturize[] = "meetingWindow_windowWillMiniaturize:";
-inline constexpr const char windowDidDeminiaturize[] = "meetingWindow_windowDidDeminiaturize:";
+inline constexpr const auto& windowWillMove = UiNotificationName::meetingWindowWillMove;
+inline constexpr const auto& windowDidMove = UiNotificationName::meetingWindowDidMove;
+inline constexpr const auto& windowWillResize = UiNotificationName::meetingWindowWillResize;
+inline constexpr const auto& windowWillUseStandardFrame = UiNotificationName::meetingWindowWillUseStandardFrame;
+inline constexpr const auto& windowWillMiniaturize = UiNotificationName::meetingWindowWillMiniaturize;
+inline constexpr const auto& windowDidDeminiaturize = UiNotificationName::meetingWindowDidDeminiaturize;
 inline constexpr const char windowDidChangeScreen[] = "meetingWindow_windowDidChangeScreen:";
-inline constexpr const char windowWillEnterFullScreen[] = "meetingWindow_windowWillEnterFullScreen:";
-inline constexpr const char windowWillExitFullScreen[] = "meetingWindow_windowWillExitFullScreen:";
-inline constexpr const char viewWillEnterFullScreen[] = "meetingWindow_viewWillEnterFullScreen:";
-inline constexpr const char viewWillExitFullScreen[] = "meetingWindow_viewWillExitFullScreen:";
+inline constexpr const auto& windowWillEnterFullScreen = UiNotificationName::meetingWindowWillEnterFullScreen;
+inline constexpr const auto& windowWillExitFullScreen = UiNotificationName::meetingWindowWillExitFullScreen;
+inline constexpr const auto& viewWillEnterFullScreen = UiNotificationName::meetingViewWillEnterFullScreen;
+inline constexpr const auto& viewWillExitFullScreen = UiNotificationName::meetingViewWillExitFullScreen;
 inline constexpr const char showCursorControls[] = "meetingWindow_showCursorControls:";
 inline constexpr const char hideCursorControls[] = "meetingWindow_hideCursorControls:";
 
@@ -44,19 +51,19 @@ inline constexpr const char videoRegionExitFullScreenButtonDidPress[] = "videoRe
 
 // The state center's host-role changes: {"userID", "oldRoleOrganizer",
 // "newRoleOrganizer"}.
-inline constexpr const char roomDidSetRoleOrganizer[] = "broadcastManager:SetRoleOrganizer";
-inline constexpr const char roomDidCancelRoleOrganizer[] = "broadcastManager:CancelRoleOrganizer";
+inline constexpr const auto& roomDidSetRoleOrganizer = CenterNotificationName::setRoleOrganizer;
+inline constexpr const auto& roomDidCancelRoleOrganizer = CenterNotificationName::cancelRoleOrganizer;
 
 // The camera engine asks whether my camera may open for a start I did not ask for.
-inline constexpr const char cameraCaptureNeedsConsent[] = "VLCameraEngine_captureNeedsConsent:";
+inline constexpr const auto& cameraCaptureNeedsConsent = MediaNotificationName::cameraCaptureNeedsConsent;
 
 // The state center's and the reachability monitor's notices that the main
 // view controller follows.
-inline constexpr const char clearMySelfBroadcastLeave[] = "notification.clearmyself.broadcast.leave";
-inline constexpr const char joinSuccessBroadcastReceive[] = "notification.joinsuccess.broadcast.receive";
-inline constexpr const char applicationReachabilityDidChanged[] = "applicationReachabilityDidChanged:";
+inline constexpr const auto& clearMySelfBroadcastLeave = CenterNotificationName::clearMyselfBroadcastLeave;
+inline constexpr const auto& joinSuccessBroadcastReceive = MediaNotificationName::joinSuccessBroadcastReceive;
+inline constexpr const auto& applicationReachabilityDidChanged = UtilNotificationName::applicationReachabilityDidChanged;
 // {"bTerminated"}: the state center's check after joining failed.
-inline constexpr const char checkMeetingCanJoinSuccessOperationError[] = "checkMeetingCanJoinSuccessOperationError:";
+inline constexpr const auto& checkMeetingCanJoinSuccessOperationError = CenterNotificationName::checkMeetingCanJoinSuccessOperationError;
 
 // The chat panel's received messages: {"messageInfo", "isPublic"}.
 inline constexpr const char chatViewDidReceiveChatMessageInfo[] = "chatViewList_didReceiveChatMessageInfo:";

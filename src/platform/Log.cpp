@@ -4,7 +4,11 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace nk::log {
 namespace {
@@ -23,7 +27,65 @@ void messageHandler(QtMsgType, const QMessageLogContext&, const QString& msg) {
     write(msg);
 }
 
+constexpr qsizetype kHeldLimit = 1024 * 1024;
+
+// Under sinkMutex().
+struct Routing {
+    bool holding = false;
+    std::deque<QByteArray> held;
+    qsizetype heldBytes = 0;
+    int terminalFd = -1;
+};
+
+Routing& routing() {
+    static Routing r;
+    return r;
+}
+
+void writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0) return;
+        done += n;
+    }
+}
+
+// Under sinkMutex(): the held lines to stderr.
+void flushHeld() {
+    Routing& r = routing();
+    for (const QByteArray& bytes : r.held) std::fputs(bytes.constData(), stderr);
+    std::fflush(stderr);
+    r.held.clear();
+    r.heldBytes = 0;
+    r.holding = false;
+}
+
 }  // namespace
+
+void holdUntilLogFile() {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    if (routing().holding) return;
+    routing().holding = true;
+    std::atexit([] {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        if (routing().holding) flushHeld();
+    });
+}
+
+bool isHoldingForLogFile() {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    return routing().holding;
+}
+
+void logFileAttached(int terminalFd) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    Routing& r = routing();
+    r.terminalFd = terminalFd;
+    if (terminalFd >= 0)
+        for (const QByteArray& bytes : r.held) writeAll(terminalFd, bytes);
+    flushHeld();
+}
 
 void write(const QString& line) {
     std::lock_guard<std::mutex> lock(sinkMutex());
@@ -31,9 +93,20 @@ void write(const QString& line) {
         sinkSlot()(line);
         return;
     }
-    const QByteArray bytes = line.toUtf8();
-    std::fprintf(stderr, "%s\n", bytes.constData());
+    const QByteArray bytes = line.toUtf8() + '\n';
+    Routing& r = routing();
+    if (r.holding) {
+        r.held.push_back(bytes);
+        r.heldBytes += bytes.size();
+        while (r.heldBytes > kHeldLimit && r.held.size() > 1) {
+            r.heldBytes -= r.held.front().size();
+            r.held.pop_front();
+        }
+        return;
+    }
+    std::fputs(bytes.constData(), stderr);
     std::fflush(stderr);
+    if (r.terminalFd >= 0) writeAll(r.terminalFd, bytes);
 }
 
 void lqsdk(const char* function, int line, const QString& message) {

@@ -17,6 +17,18 @@ void lqsdk(const char* function, int line, const QString& message);
 // A secret shown in a log line: its length only ("<8 chars>").
 QString mask(const QString& secret);
 
+// The client's lines belong in its log file, not on the terminal it was
+// started from. holdUntilLogFile() (at start) keeps the lines in memory (at
+// most 1 MiB, the oldest dropped) until logFileAttached() is called once
+// stderr leads to the log file; those lines are then written there first.
+// With `terminalFd` at 0 or above every line is also written to that
+// descriptor (a copy of the terminal's stderr), for a debug setting or
+// variable that asks for the lines on the terminal. A process that ends
+// without a log file writes what it held to stderr at exit.
+void holdUntilLogFile();
+void logFileAttached(int terminalFd);
+bool isHoldingForLogFile();
+
 // A field from outside (a name, a path, a header) as a log line may hold
 // it: cut to `maxChars` characters ("…" marks the cut), control characters
 // (C0, DEL, C1) written as \xNN, the line and paragraph separators as

@@ -4,6 +4,7 @@
 #include "NotificationCenter.h"
 #include "RouteChangeWatcher.h"
 #include "SerialQueue.h"
+#include "PlatformNotificationNames.h"
 
 #include <QTimer>
 #include <atomic>
@@ -89,7 +90,9 @@ void ReachabilityMonitor::Core::probeNow() {
     });
 }
 
-QString ReachabilityMonitor::changedNotificationName() { return QStringLiteral("ReachabilityMonitorChanged"); }
+QString ReachabilityMonitor::changedNotificationName() {
+    return QString::fromLatin1(PlatformNotificationName::reachabilityMonitorChanged);
+}
 
 ReachabilityMonitor::ReachabilityMonitor(const ReachabilityTarget& target, std::shared_ptr<ReachabilityProbe> probe)
     : m_core(std::make_shared<Core>()) {

@@ -7,14 +7,22 @@ namespace {
 thread_local SerialQueue* t_current = nullptr;
 }
 
-SerialQueue::SerialQueue(const QString& label) : m_label(label), m_thread(EventThread::startShared(label)) {
-    m_thread->post([this] { t_current = this; });
+SerialQueue::SerialQueue(const QString& label) : m_label(label) {}
+
+EventThread* SerialQueue::thread() const {
+    std::call_once(m_started, [this] {
+        m_thread = EventThread::startShared(m_label);
+        SerialQueue* self = const_cast<SerialQueue*>(this);
+        m_thread->post([self] { t_current = self; });
+    });
+    return m_thread.get();
 }
 
 // Closures queued before the release still run, as they would on a serial
 // dispatch queue; the loop ends after the last of them.
 SerialQueue::~SerialQueue() {
     EventThread* thread = m_thread.get();
+    if (!thread) return;  // never used
     thread->post([thread] { thread->quit(); });
     if (thread->isCurrent()) {
         t_current = nullptr;
@@ -23,11 +31,11 @@ SerialQueue::~SerialQueue() {
     thread->wait();
 }
 
-bool SerialQueue::async(std::function<void()> f) { return m_thread->post(std::move(f)); }
+bool SerialQueue::async(std::function<void()> f) { return f && thread()->post(std::move(f)); }
 
-bool SerialQueue::isCurrent() const { return m_thread->isCurrent(); }
+bool SerialQueue::isCurrent() const { return t_current == this; }
 
-QObject* SerialQueue::context() const { return m_thread->context(); }
+QObject* SerialQueue::context() const { return thread()->context(); }
 
 SerialQueue* SerialQueue::current() { return t_current; }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Serial-queue stand-in: closures run one at a time, in order, on a worker
-// thread with its own event loop, never inline. async() never blocks.
-// May be released on any thread, also from inside one of its own closures.
+// thread with its own event loop, never inline. async() never blocks. The
+// thread starts on first use (async() or context()), so a queue nothing
+// calls costs no thread. May be released on any thread, also from inside
+// one of its own closures.
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QObject;
 
@@ -30,8 +33,11 @@ public:
     static SerialQueue* current();
 
 private:
+    EventThread* thread() const;
+
     QString m_label;
-    std::shared_ptr<EventThread> m_thread;
+    mutable std::once_flag m_started;
+    mutable std::shared_ptr<EventThread> m_thread;
 };
 
 }  // namespace nk

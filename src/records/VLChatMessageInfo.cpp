@@ -2,124 +2,50 @@
 
 #include <utility>
 
-using Lock = std::lock_guard<std::mutex>;
+QString VLChatMessageInfo::strID() const { return m_fields.get(m_strID); }
 
-QString VLChatMessageInfo::strID() const {
-    Lock lock(m_mutex);
-    return m_strID;
-}
+void VLChatMessageInfo::setStrID(const QString& value) { m_fields.set(m_strID, value); }
 
-void VLChatMessageInfo::setStrID(const QString& value) {
-    Lock lock(m_mutex);
-    m_strID = value;
-}
+quint64 VLChatMessageInfo::idValue() const { return m_fields.get(m_idValue); }
 
-quint64 VLChatMessageInfo::idValue() const {
-    Lock lock(m_mutex);
-    return m_idValue;
-}
+void VLChatMessageInfo::setIdValue(quint64 value) { m_fields.set(m_idValue, value); }
 
-void VLChatMessageInfo::setIdValue(quint64 value) {
-    Lock lock(m_mutex);
-    m_idValue = value;
-}
+qint64 VLChatMessageInfo::messageType() const { return m_fields.get(m_messageType); }
 
-qint64 VLChatMessageInfo::messageType() const {
-    Lock lock(m_mutex);
-    return m_messageType;
-}
+void VLChatMessageInfo::setMessageType(qint64 value) { m_fields.set(m_messageType, value); }
 
-void VLChatMessageInfo::setMessageType(qint64 value) {
-    Lock lock(m_mutex);
-    m_messageType = value;
-}
+QDateTime VLChatMessageInfo::sendDate() const { return m_fields.get(m_sendDate); }
 
-QDateTime VLChatMessageInfo::sendDate() const {
-    Lock lock(m_mutex);
-    return m_sendDate;
-}
+void VLChatMessageInfo::setSendDate(const QDateTime& value) { m_fields.set(m_sendDate, value); }
 
-void VLChatMessageInfo::setSendDate(const QDateTime& value) {
-    Lock lock(m_mutex);
-    m_sendDate = value;
-}
+qint64 VLChatMessageInfo::senderUserID() const { return m_fields.get(m_senderUserID); }
 
-qint64 VLChatMessageInfo::senderUserID() const {
-    Lock lock(m_mutex);
-    return m_senderUserID;
-}
+void VLChatMessageInfo::setSenderUserID(qint64 value) { m_fields.set(m_senderUserID, value); }
 
-void VLChatMessageInfo::setSenderUserID(qint64 value) {
-    Lock lock(m_mutex);
-    m_senderUserID = value;
-}
+QString VLChatMessageInfo::senderUserName() const { return m_fields.get(m_senderUserName); }
 
-QString VLChatMessageInfo::senderUserName() const {
-    Lock lock(m_mutex);
-    return m_senderUserName;
-}
+void VLChatMessageInfo::setSenderUserName(const QString& value) { m_fields.set(m_senderUserName, value); }
 
-void VLChatMessageInfo::setSenderUserName(const QString& value) {
-    Lock lock(m_mutex);
-    m_senderUserName = value;
-}
+QString VLChatMessageInfo::receiveTime() const { return m_fields.get(m_receiveTime); }
 
-QString VLChatMessageInfo::receiveTime() const {
-    Lock lock(m_mutex);
-    return m_receiveTime;
-}
+void VLChatMessageInfo::setReceiveTime(const QString& value) { m_fields.set(m_receiveTime, value); }
 
-void VLChatMessageInfo::setReceiveTime(const QString& value) {
-    Lock lock(m_mutex);
-    m_receiveTime = value;
-}
+qint64 VLChatMessageInfo::receiveUserID() const { return m_fields.get(m_receiveUserID); }
 
-qint64 VLChatMessageInfo::receiveUserID() const {
-    Lock lock(m_mutex);
-    return m_receiveUserID;
-}
+void VLChatMessageInfo::setReceiveUserID(qint64 value) { m_fields.set(m_receiveUserID, value); }
 
-void VLChatMessageInfo::setReceiveUserID(qint64 value) {
-    Lock lock(m_mutex);
-    m_receiveUserID = value;
-}
+QString VLChatMessageInfo::receiveUserName() const { return m_fields.get(m_receiveUserName); }
 
-QString VLChatMessageInfo::receiveUserName() const {
-    Lock lock(m_mutex);
-    return m_receiveUserName;
-}
+void VLChatMessageInfo::setReceiveUserName(const QString& value) { m_fields.set(m_receiveUserName, value); }
 
-void VLChatMessageInfo::setReceiveUserName(const QString& value) {
-    Lock lock(m_mutex);
-    m_receiveUserName = value;
-}
+std::shared_ptr<VLChatMessage> VLChatMessageInfo::chatMessage() const { return m_fields.get(m_chatMessage); }
 
-std::shared_ptr<VLChatMessage> VLChatMessageInfo::chatMessage() const {
-    Lock lock(m_mutex);
-    return m_chatMessage;
-}
+void VLChatMessageInfo::setChatMessage(std::shared_ptr<VLChatMessage> value) { m_fields.set(m_chatMessage, std::move(value)); }
 
-void VLChatMessageInfo::setChatMessage(std::shared_ptr<VLChatMessage> value) {
-    Lock lock(m_mutex);
-    m_chatMessage = std::move(value);
-}
+QStringList VLChatMessageInfo::chatContent() const { return m_fields.get(m_chatContent); }
 
-QStringList VLChatMessageInfo::chatContent() const {
-    Lock lock(m_mutex);
-    return m_chatContent;
-}
+void VLChatMessageInfo::setChatContent(const QStringList& value) { m_fields.set(m_chatContent, value); }
 
-void VLChatMessageInfo::setChatContent(const QStringList& value) {
-    Lock lock(m_mutex);
-    m_chatContent = value;
-}
+QStringList VLChatMessageInfo::contentStyle() const { return m_fields.get(m_contentStyle); }
 
-QStringList VLChatMessageInfo::contentStyle() const {
-    Lock lock(m_mutex);
-    return m_contentStyle;
-}
-
-void VLChatMessageInfo::setContentStyle(const QStringList& value) {
-    Lock lock(m_mutex);
-    m_contentStyle = value;
-}
+void VLChatMessageInfo::setContentStyle(const QStringList& value) { m_fields.set(m_contentStyle, value); }

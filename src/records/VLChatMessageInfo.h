@@ -1,16 +1,16 @@
 #pragma once
 // One entry of the chat list: the message with its kind, sender, receiver,
 // time and the display pieces read from its rich text. Each accessor is
-// indivisible (one mutex per entry), so a pane may read an entry while the
-// event dispatch still sets a field.
+// indivisible (nk::LockedFields: one mutex per entry), so a pane may read an
+// entry while the event dispatch still sets a field.
 
 #include "records/VLChatMessage.h"
+#include "util/LockedFields.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <mutex>
 
 class VLChatMessageInfo {
 public:
@@ -50,7 +50,7 @@ public:
     void setContentStyle(const QStringList& value);
 
 private:
-    mutable std::mutex m_mutex;
+    nk::LockedFields m_fields;
     QString m_strID;
     quint64 m_idValue = 0;
     qint64 m_messageType = 0;

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNDismissPopoverController.h"
+#include "ui/UiNotificationNames.h"
 
 #include <QStringList>
 
@@ -10,13 +11,13 @@ namespace {
 
 const QStringList& closingNotices() {
     static const QStringList names = {
-        QStringLiteral("meetingWindow_windowWillMove:"),
-        QStringLiteral("meetingWindow_windowWillResize:"),
-        QStringLiteral("meetingWindow_windowWillUseStandardFrame:"),
-        QStringLiteral("meetingWindow_viewWillEnterFullScreen:"),
-        QStringLiteral("meetingWindow_viewWillExitFullScreen:"),
-        QStringLiteral("meetingWindow_windowWillEnterFullScreen:"),
-        QStringLiteral("meetingWindow_windowWillExitFullScreen:"),
+        QLatin1String(UiNotificationName::meetingWindowWillMove),
+        QLatin1String(UiNotificationName::meetingWindowWillResize),
+        QLatin1String(UiNotificationName::meetingWindowWillUseStandardFrame),
+        QLatin1String(UiNotificationName::meetingViewWillEnterFullScreen),
+        QLatin1String(UiNotificationName::meetingViewWillExitFullScreen),
+        QLatin1String(UiNotificationName::meetingWindowWillEnterFullScreen),
+        QLatin1String(UiNotificationName::meetingWindowWillExitFullScreen),
     };
     return names;
 }

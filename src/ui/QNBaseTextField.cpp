@@ -10,6 +10,7 @@
 #include "ui/QNViewGeometry.h"
 #include "util/NSContorlUtility.h"
 #include "util/QNWindowAdditions.h"
+#include "ui/UiNotificationNames.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@
 
 namespace {
 
-void postFieldNotification(const char* name) { nk::NotificationCenter::defaultCenter().post(QLatin1String(name)); }
+void post(const char* name) { nk::NotificationCenter::defaultCenter().post(QLatin1String(name)); }
 
 }  // namespace
 
@@ -253,12 +254,12 @@ void QNBaseTextField::textDidBeginEditing() {
     m_cell.isCellFocus = true;
     update();
     if (m_delegate) m_delegate->textFieldDidBeginEditing(this);
-    postFieldNotification("QNTextFieldTextDidBeginEditingNotification");
+    post(UiNotificationName::textFieldDidBeginEditing);
 }
 
 void QNBaseTextField::textDidChange() {
     if (m_delegate) m_delegate->textFieldDidChange(this);
-    postFieldNotification("QNTextFieldTextDidChangeNotification");
+    post(UiNotificationName::textFieldDidChange);
 }
 
 void QNBaseTextField::textDidEndEditing() {
@@ -266,7 +267,7 @@ void QNBaseTextField::textDidEndEditing() {
     m_cell.editing = false;
     update();
     if (m_delegate) m_delegate->textFieldDidEndEditing(this);
-    postFieldNotification("QNTextFieldTextDidEndEditingNotification");
+    post(UiNotificationName::textFieldDidEndEditing);
 }
 
 void QNBaseTextField::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "platform/ModalDepth.h"
 #include "platform/NotificationCenter.h"
+#include "ui/UiNotificationNames.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -12,16 +13,16 @@ QNMenu::~QNMenu() { uninsertNotificationResize(); }
 
 const QStringList& QNMenu::closingNotifications() {
     static const QStringList names = {
-        QStringLiteral("meetingWindow_windowWillMove:"),
-        QStringLiteral("meetingWindow_windowDidMove:"),
-        QStringLiteral("meetingWindow_windowWillResize:"),
-        QStringLiteral("meetingWindow_windowWillUseStandardFrame:"),
-        QStringLiteral("meetingWindow_windowWillMiniaturize:"),
-        QStringLiteral("meetingWindow_windowDidDeminiaturize:"),
-        QStringLiteral("meetingWindow_viewWillEnterFullScreen:"),
-        QStringLiteral("meetingWindow_viewWillExitFullScreen:"),
-        QStringLiteral("meetingWindow_windowWillEnterFullScreen:"),
-        QStringLiteral("meetingWindow_windowWillExitFullScreen:"),
+        QLatin1String(UiNotificationName::meetingWindowWillMove),
+        QLatin1String(UiNotificationName::meetingWindowDidMove),
+        QLatin1String(UiNotificationName::meetingWindowWillResize),
+        QLatin1String(UiNotificationName::meetingWindowWillUseStandardFrame),
+        QLatin1String(UiNotificationName::meetingWindowWillMiniaturize),
+        QLatin1String(UiNotificationName::meetingWindowDidDeminiaturize),
+        QLatin1String(UiNotificationName::meetingViewWillEnterFullScreen),
+        QLatin1String(UiNotificationName::meetingViewWillExitFullScreen),
+        QLatin1String(UiNotificationName::meetingWindowWillEnterFullScreen),
+        QLatin1String(UiNotificationName::meetingWindowWillExitFullScreen),
     };
     return names;
 }

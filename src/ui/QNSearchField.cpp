@@ -4,6 +4,7 @@
 #include "ui/MyCommonView.h"
 #include "ui/QNBaseButton.h"
 #include "util/NSContorlUtility.h"
+#include "ui/UiNotificationNames.h"
 
 #include <algorithm>
 
@@ -72,6 +73,6 @@ void QNSearchField::setFrame(const QRectF& frame) {
 }
 
 void QNSearchField::mousePressEvent(QMouseEvent* event) {
-    nk::NotificationCenter::defaultCenter().post(QStringLiteral("QNSearchFieldDidMouseDown:"));
+    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(UiNotificationName::searchFieldDidMouseDown));
     QNBaseTextField::mousePressEvent(event);
 }

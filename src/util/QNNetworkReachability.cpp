@@ -7,13 +7,14 @@
 #include "platform/RouteProbe.h"
 #include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
+#include "util/UtilNotificationNames.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <arpa/inet.h>
 #include <cstring>
 
-const char* const QNNetworkReachability::kDidChangedNotification = "applicationReachabilityDidChanged:";
+const char* const QNNetworkReachability::kDidChangedNotification = UtilNotificationName::applicationReachabilityDidChanged;
 const char* const QNNetworkReachability::kDefaultHostKey = "reachability.defaultHost";
 const char* const QNNetworkReachability::kDefaultHostValue = "localhost";
 

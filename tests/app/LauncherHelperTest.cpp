@@ -157,7 +157,7 @@ TEST(LauncherJoin, ASignalToEndLeavesTheMeetingThenQuits) {
 TEST(LauncherJoin, FailureTexts) {
     resetClientState();
     QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
-    nk::test::TestCertificates certificates;
+    const nk::test::TestCertificates& certificates = nk::test::trustedAuthority();
     ASSERT_TRUE(certificates.ok()) << certificates.errorText().toStdString();
     nk::relay::MeetingConfig config = nk::relay::MeetingConfig::makeDefault();
     config.meetings.first().participants.insert(QStringLiteral("1003"), QStringLiteral("SortUrlLogin"));

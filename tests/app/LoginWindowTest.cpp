@@ -221,7 +221,7 @@ TEST_F(LoginWindowTest, KeysAndTheSwitchBetweenFormAndJoiningView) {
 // handling; the stop button during the launch-parameter request cancels it
 // without a message.
 TEST_F(LoginWindowTest, LaunchCodeJoinStartsOnceAndStops) {
-    nk::test::TestCertificates certificates;
+    const nk::test::TestCertificates& certificates = nk::test::trustedAuthority();
     ASSERT_TRUE(certificates.ok()) << certificates.errorText().toStdString();
     nk::test::TestHttpsServer server(certificates, [](const nk::test::HttpExchange&) { return nk::test::HttpAnswer::hang(); });
     ASSERT_TRUE(server.listen());

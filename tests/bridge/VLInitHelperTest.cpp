@@ -57,8 +57,7 @@ HttpAnswer loginResult(int result) { return HttpAnswer::json("{\"result\":" + QB
 
 class VLInitHelperTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { authority = new nk::test::TestCertificates; }
-    static void TearDownTestSuite() { delete authority; }
+    static void SetUpTestSuite() { authority = &nk::test::trustedAuthority(); }
 
     void SetUp() override {
         ASSERT_TRUE(authority->ok()) << authority->errorText().toStdString();
@@ -101,7 +100,7 @@ protected:
         return out;
     }
 
-    static inline nk::test::TestCertificates* authority = nullptr;
+    static inline const nk::test::TestCertificates* authority = nullptr;
     FakeSite site;
     std::unique_ptr<nk::test::TestHttpsServer> server;
     VLConnectInfo info;

@@ -20,12 +20,8 @@ using Outcome = nk::test::QuickLoginOutcome;
 class QuickLoginTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        authority = new nk::test::TestCertificates;
-        stranger = new nk::test::TestCertificates(QStringLiteral("another test CA"));
-    }
-    static void TearDownTestSuite() {
-        delete authority;
-        delete stranger;
+        authority = &nk::test::trustedAuthority();
+        stranger = &nk::test::strangerAuthority();
     }
     void SetUp() override {
         ASSERT_TRUE(authority->ok()) << authority->errorText().toStdString();
@@ -58,8 +54,8 @@ protected:
         return o;
     }
 
-    static inline nk::test::TestCertificates* authority = nullptr;
-    static inline nk::test::TestCertificates* stranger = nullptr;
+    static inline const nk::test::TestCertificates* authority = nullptr;
+    static inline const nk::test::TestCertificates* stranger = nullptr;
 };
 
 HttpAnswer answerWith(int status, const QByteArray& type, const QByteArray& body) {

@@ -90,7 +90,7 @@ TEST_F(ShortUrlTest, TheServiceAnswersALinkOnlyForTheSignItHandedOut) {
 }
 
 TEST_F(ShortUrlTest, OneRequestWithTheEscapedBodyAndBoundedRetries) {
-    nk::test::TestCertificates certificates;
+    const nk::test::TestCertificates& certificates = nk::test::trustedAuthority();
     ASSERT_TRUE(certificates.ok()) << certificates.errorText().toStdString();
     int status = 500;
     nk::test::TestHttpsServer server(certificates, [&status](const nk::test::HttpExchange&) {
@@ -141,7 +141,7 @@ TEST_F(ShortUrlTest, OneRequestWithTheEscapedBodyAndBoundedRetries) {
 }
 
 TEST_F(ShortUrlTest, AnUntrustedCertificateFailsAndStoresNothing) {
-    nk::test::TestCertificates certificates(QStringLiteral("untrusted test CA"));
+    const nk::test::TestCertificates& certificates = nk::test::strangerAuthority();
     ASSERT_TRUE(certificates.ok());
     nk::test::TestHttpsServer server(certificates, [](const nk::test::HttpExchange&) {
         return nk::test::HttpAnswer::json(R"({"errorCode":0,"shortUrl":"https://x/j/1"})");
@@ -159,7 +159,7 @@ TEST_F(ShortUrlTest, AnUntrustedCertificateFailsAndStoresNothing) {
 }
 
 TEST_F(ShortUrlTest, AnAnswerWithCodeZeroAsTextStoresTheLink) {
-    nk::test::TestCertificates certificates;
+    const nk::test::TestCertificates& certificates = nk::test::trustedAuthority();
     ASSERT_TRUE(certificates.ok());
     QByteArray body = R"({"errorCode":"0","shortUrl":"https://k.example/j/9"})";
     nk::test::TestHttpsServer server(certificates, [&body](const nk::test::HttpExchange&) {

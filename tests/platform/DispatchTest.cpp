@@ -3,6 +3,7 @@
 #include "platform/SerialQueue.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QThread>
@@ -133,4 +134,21 @@ TEST(SerialQueue, RunsWhatWasQueuedBeforeItsRelease) {
         for (int i = 0; i < 10; ++i) queue.async([&] { QThread::msleep(1); ++ran; });
     }
     EXPECT_EQ(ran, 10);
+}
+
+// A queue starts its thread on first use: one nothing calls costs none.
+TEST(SerialQueue, StartsItsThreadOnFirstUse) {
+    const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    const auto before = threads();
+    {
+        nk::SerialQueue unused(QStringLiteral("nk.test.unused"));
+        EXPECT_FALSE(unused.isCurrent());
+        EXPECT_EQ(threads(), before);
+    }
+    nk::SerialQueue used(QStringLiteral("nk.test.used"));
+    std::atomic<bool> current{false};
+    ASSERT_TRUE(used.async([&] { current = used.isCurrent() && nk::SerialQueue::current() == &used; }));
+    EXPECT_TRUE(nk::test::waitFor([&] { return current.load(); }));
+    EXPECT_EQ(threads(), before + 1);
+    EXPECT_FALSE(used.async({}));
 }

@@ -23,12 +23,8 @@ namespace {
 class HttpClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        authority = new nk::test::TestCertificates;
-        stranger = new nk::test::TestCertificates(QStringLiteral("another test CA"));
-    }
-    static void TearDownTestSuite() {
-        delete authority;
-        delete stranger;
+        authority = &nk::test::trustedAuthority();
+        stranger = &nk::test::strangerAuthority();
     }
 
     void SetUp() override {
@@ -60,8 +56,8 @@ protected:
         return QUrl(QStringLiteral("https://%1%2").arg(server.hostAndPort(), path));
     }
 
-    static inline nk::test::TestCertificates* authority = nullptr;
-    static inline nk::test::TestCertificates* stranger = nullptr;
+    static inline const nk::test::TestCertificates* authority = nullptr;
+    static inline const nk::test::TestCertificates* stranger = nullptr;
 };
 
 }  // namespace

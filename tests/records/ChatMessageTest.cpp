@@ -116,6 +116,39 @@ TEST(VLChatMessageInfo, StartsEmptyAndStoresEachField) {
     EXPECT_FALSE(info.sendDate().isValid());
     EXPECT_EQ(info.chatMessage(), nullptr);
     EXPECT_TRUE(info.chatContent().isEmpty());
+    EXPECT_TRUE(info.senderUserName().isEmpty());
+    EXPECT_TRUE(info.receiveTime().isEmpty());
+    EXPECT_TRUE(info.receiveUserName().isEmpty());
+    EXPECT_TRUE(info.contentStyle().isEmpty());
+
+    // Each setter writes its own field: every field gets a value of its own,
+    // and every reader answers its own afterwards.
+    const QDateTime sent = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    auto message = std::make_shared<VLChatMessage>();
+    info.setStrID("id-7");
+    info.setIdValue(7);
+    info.setMessageType(VLChatMessageInfo::kPanelist);
+    info.setSendDate(sent);
+    info.setSenderUserID(11);
+    info.setSenderUserName("sender");
+    info.setReceiveTime("12:00");
+    info.setReceiveUserID(22);
+    info.setReceiveUserName("receiver");
+    info.setChatMessage(message);
+    info.setChatContent({"text", "\n"});
+    info.setContentStyle({"style"});
+    EXPECT_EQ(info.strID(), "id-7");
+    EXPECT_EQ(info.idValue(), 7u);
+    EXPECT_EQ(info.messageType(), VLChatMessageInfo::kPanelist);
+    EXPECT_EQ(info.sendDate(), sent);
+    EXPECT_EQ(info.senderUserID(), 11);
+    EXPECT_EQ(info.senderUserName(), "sender");
+    EXPECT_EQ(info.receiveTime(), "12:00");
+    EXPECT_EQ(info.receiveUserID(), 22);
+    EXPECT_EQ(info.receiveUserName(), "receiver");
+    EXPECT_EQ(info.chatMessage(), message);
+    EXPECT_EQ(info.chatContent(), (QStringList{"text", "\n"}));
+    EXPECT_EQ(info.contentStyle(), QStringList{"style"});
 
     // Readers on another thread see whole values while a field is rewritten.
     QThread* reader = QThread::create([&info] {

@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 namespace {
 
 struct CommandRun {
@@ -44,16 +47,18 @@ QString configWithPort(quint16 port) {
 
 class Service {
 public:
-    Service() {
-        m_process.start(QStringLiteral(NK_MEETINGD_PATH),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"), QStringLiteral("0"),
-                         QStringLiteral("--feedback-file-port"), QStringLiteral("0"), QStringLiteral("--feedback-info-port"),
-                         QStringLiteral("0")});
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(10000)) line += m_process.readAllStandardOutput();
-        // The first line names the relay's port.
-        const QByteArray first = line.left(line.indexOf('\n')).trimmed();
-        port = quint16(first.mid(first.lastIndexOf(':') + 1).toUInt());
+    explicit Service(const QStringList& args = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"),
+                                                QStringLiteral("0"), QStringLiteral("--feedback-file-port"), QStringLiteral("0"),
+                                                QStringLiteral("--feedback-info-port"), QStringLiteral("0")}) {
+        m_process.start(QStringLiteral(NK_MEETINGD_PATH), args);
+        // One "... listening on HOST:PORT" line per listener, the relay's first.
+        QByteArray out;
+        while (out.count('\n') < 4 && m_process.waitForReadyRead(10000)) out += m_process.readAllStandardOutput();
+        for (const QByteArray& raw : out.split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (line.contains("listening on")) ports.push_back(quint16(line.mid(line.lastIndexOf(':') + 1).toUInt()));
+        }
+        port = ports.empty() ? 0 : ports.front();
     }
     ~Service() { stop(); }
     void stop() {
@@ -64,6 +69,7 @@ public:
     int exitCode() const { return m_process.exitCode(); }
 
     quint16 port = 0;
+    std::vector<quint16> ports;  // relay, HTTPS, feedback file, feedback info
 
 private:
     QProcess m_process;
@@ -171,4 +177,23 @@ TEST(PortRecordFile, ReadsOnlyWhatTheServiceWrites) {
     grows += "\":2}}";
     ASSERT_LT(grows.size(), 4096);
     EXPECT_FALSE(nk::relay::PortRecord::parse(grows).has_value());
+}
+
+// --port 0 alone gives every listener a free port: two services so started
+// at once share none (the configured HTTPS and feedback ports would collide).
+TEST(MeetingdCommands, PortZeroGivesEveryListenerOfEachServiceAFreePort) {
+    Service first({QStringLiteral("--port"), QStringLiteral("0")});
+    Service second({QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_EQ(first.ports.size(), 4u);
+    ASSERT_EQ(second.ports.size(), 4u);
+    std::set<quint16> distinct(first.ports.begin(), first.ports.end());
+    distinct.insert(second.ports.begin(), second.ports.end());
+    distinct.erase(0);
+    EXPECT_EQ(distinct.size(), 8u);
+    // A port another option names still holds: the first service's HTTPS
+    // port is taken, so a third service told to use it cannot listen.
+    const CommandRun named = meetingd({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"),
+                                       QString::number(first.ports[1])});
+    EXPECT_NE(named.exitCode, 0);
+    EXPECT_TRUE(named.err.contains(QStringLiteral(":%1").arg(first.ports[1]))) << named.err.toStdString();
 }

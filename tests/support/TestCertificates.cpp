@@ -46,4 +46,14 @@ QString TestCertificates::caFile() const { return m_dir.filePath(QStringLiteral(
 QString TestCertificates::serverCertFile() const { return m_dir.filePath(QStringLiteral("server.pem")); }
 QString TestCertificates::serverKeyFile() const { return m_dir.filePath(QStringLiteral("server.key")); }
 
+const TestCertificates& trustedAuthority() {
+    static const TestCertificates authority;
+    return authority;
+}
+
+const TestCertificates& strangerAuthority() {
+    static const TestCertificates authority(QStringLiteral("another test CA"));
+    return authority;
+}
+
 }  // namespace nk::test

@@ -27,4 +27,11 @@ private:
     QString m_error;
 };
 
+// The test binary's two authorities, made on first use and kept to its end
+// (openssl runs once per authority and process, not per suite or test): the
+// one the HTTPS tests trust through "HttpClient.extraCAFile", and a stranger
+// whose servers they must refuse.
+const TestCertificates& trustedAuthority();
+const TestCertificates& strangerAuthority();
+
 }  // namespace nk::test

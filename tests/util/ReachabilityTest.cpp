@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "util/QNNetworkReachability.h"
 
@@ -9,18 +10,27 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A probe whose answer the test sets; counts its calls.
-class FakeProbe : public nk::ReachabilityProbe {
+// A probe whose answer the test sets; counts its calls, and, once the
+// monitor's worker has dealt with an answer (its blocks run, its change
+// posted), its handled answers: it queues that count behind the call it
+// runs in on the worker's own serial queue.
+class FakeProbe : public nk::ReachabilityProbe, public std::enable_shared_from_this<FakeProbe> {
 public:
     std::atomic<bool> reachable{true};
     std::atomic<bool> wifi{false};
     std::atomic<int> calls{0};
+    std::atomic<int> handled{0};
     nk::ReachabilityAnswer probe(const nk::ReachabilityTarget&) override {
         ++calls;
+        if (nk::SerialQueue* worker = nk::SerialQueue::current())
+            worker->async([self = shared_from_this()] { ++self->handled; });
+        else
+            ++handled;
         return {reachable, reachable && wifi};
     }
 };
@@ -73,6 +83,12 @@ protected:
     bool waitForChanges(int n) {
         return nk::test::waitFor([&] { return changes().size() >= n && seen.size() >= 2 * n; });
     }
+    // Waits until the monitor's worker has dealt with every answer it asked
+    // for, then lets what it posted to the main thread arrive.
+    void waitForWorker() {
+        ASSERT_TRUE(nk::test::waitFor([&] { return probe->handled.load() == probe->calls.load(); }));
+        nk::MainDispatcher::drain();
+    }
     // Lets every probe already asked for finish and its posts arrive.
     void settle() {
         nk::ReachabilityMonitor* monitor = service()->serverReach();
@@ -80,8 +96,7 @@ protected:
         const int before = probe->calls;
         monitor->checkNow();
         ASSERT_TRUE(nk::test::waitFor([&] { return probe->calls > before; }));
-        QThread::msleep(20);
-        nk::MainDispatcher::drain();
+        waitForWorker();
     }
 
     std::shared_ptr<FakeProbe> probe;
@@ -137,8 +152,7 @@ TEST_F(ReachabilityTest, TextsWithBothOrNeitherSeparatorWatchNothing) {
         service()->resetReachabilityWithHostIP(text, 443);
         EXPECT_EQ(service()->serverReach(), nullptr) << text;
     }
-    QThread::msleep(50);
-    nk::MainDispatcher::drain();
+    waitForWorker();
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_TRUE(service()->isServerReach());  // the flags keep their values
     EXPECT_TRUE(service()->isLocalWiFiReach());
@@ -206,8 +220,7 @@ TEST_F(ReachabilityTest, AStoppedMonitorReportsNothingMore) {
     seen.clear();
     probe->reachable = false;
     monitor->checkNow();
-    QThread::msleep(50);
-    nk::MainDispatcher::drain();
+    waitForWorker();
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_TRUE(service()->isServerReach());
 }
