@@ -96,7 +96,10 @@ void QNMeetingChatView::installChatTableViewAndTextView() {
     m_textInputView->setTextColor(QColor(51, 51, 51));
     m_textInputView->setKeyEventDelegate(this);
     m_textInputView->setCanWorkDelegate(this);
+    m_textInputView->chatSendButton()->setTarget(this, [this](QNBaseButton*) { textInputViewChatSendButtonDidPress(); });
+    connect(m_textInputView, &QTextEdit::textChanged, this, [this] { textDidChange(); });
     m_textInputView->show();
+    updateChatMessageTextInputViewState();
 }
 
 void QNMeetingChatView::placeChild(QWidget* child, QWidget* parent, const QRectF& frame) {

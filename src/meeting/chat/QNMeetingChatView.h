@@ -31,7 +31,10 @@ class QNMeetingChatItem;
 class QNMeetingTimeCell;
 class QTextCursor;
 class QTextDocument;
+class VLChatMessage;
 class VLChatMessageInfo;
+class VLUserInfo;
+struct VLChatRun;
 
 class QNMeetingChatView : public QNView,
                           public QNChatListDataSource,
@@ -101,6 +104,38 @@ public:
     // The size a record's body needs in a row of the parent's width, 4
     // points added under it.
     static QSizeF textViewHeightForMessageInfo(const VLChatMessageInfo& message, const QRectF& parentRect);
+
+    // ---- input and sending ----
+    // The longest message, in UTF-16 code units, an emoticon counting as one.
+    static constexpr int kMaxMessageLength = 512;
+    // Return and keypad Enter send; with Shift or Alt nothing happens, with
+    // Control or Meta the edit gets the key but inserts no line break.
+    std::optional<bool> textViewShouldKeyDown(QNChatTextView* textView, QKeyEvent* event) override;
+    // Refused while chat to the current target is forbidden; the typed text stays.
+    std::optional<bool> textViewBecomeFirstResponder(QNChatTextView* textView) override;
+    // Shows the send button while there is text; past the limit, the extra
+    // range goes from the document (never half a surrogate pair), with a banner.
+    void textDidChange();
+    // The placeholder for the current target and permissions.
+    void updateChatMessageTextInputViewState();
+    bool checkIsInternetConnectionReachability();
+    // The send operation: permission, text, server, blank and own permission
+    // checks, then the engine; only an accepted message empties the input.
+    void textInputViewChatSendButtonDidPress();
+    // The record for the current target, or null (empty input, or a private
+    // target no longer in the meeting).
+    std::shared_ptr<VLChatMessageInfo> callRealSendMessage();
+    // The message of the input, or null when it is empty.
+    std::shared_ptr<VLChatMessage> getCurrentChatMessage() const;
+    // A new record of type 1, 2, 4 or 5, or null.
+    std::shared_ptr<VLChatMessageInfo> senderChatMessage(const std::shared_ptr<VLChatMessage>& message,
+                                                         const VLUserInfo* sender, const VLUserInfo* receiver,
+                                                         qint64 messageType);
+    // The input as typed text runs and emoticons by name, in reading order.
+    QList<VLChatRun> inputRuns() const;
+    void setSendTargetID(qint64 userID) { m_sendTargetID = userID; }
+    // Errors of a send, shown where the target selector is.
+    void showSendErrorMessage(const QString& text);
 
     // ---- state ----
     const QList<std::shared_ptr<VLChatMessageInfo>>& chatAllList() const { return m_chatAllList; }
