@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
+class QNBaseButton;
 class QNBaseLabel;
 class QNBaseView;
 class QNMeetingChatCell;
@@ -137,6 +139,25 @@ public:
     // Errors of a send, shown where the target selector is.
     void showSendErrorMessage(const QString& text);
 
+    // ---- the tools row and the room's chat permissions ----
+    void installChatToolsContainerView();
+    // Bottom band of 32: "发给" at 24, the emoticon button 20 from the right
+    // edge, the permission box and its label left of it.
+    void layoutChatToolsContainerView();
+    // Only the host sees a box: public while the target is everyone, private
+    // otherwise; both boxes show the room's permissions.
+    void updateChatMessageCheckButtonState();
+    // Writes the box's room key; unreachable server: a warning and the box reverts.
+    void checkMessageButtonClicked(QAbstractButton* box);
+    // A chat key of the current mode: a notice and both refreshes.
+    void roomDidReceiveBroadcastInfoKey(const nk::Notification& notification);
+    QNBaseLabel* labelSenderTo() const { return m_labelSenderTo; }
+    QAbstractButton* checkPublic() const { return m_checkPublic; }
+    QAbstractButton* checkPrivate() const { return m_checkPrivate; }
+    QNBaseLabel* labelPublic() const { return m_labelPublic; }
+    QNBaseLabel* labelPrivate() const { return m_labelPrivate; }
+    QNBaseButton* chatEmojiSelectButton() const { return m_chatEmojiSelectButton; }
+
     // ---- state ----
     const QList<std::shared_ptr<VLChatMessageInfo>>& chatAllList() const { return m_chatAllList; }
     const QList<std::shared_ptr<QNMeetingChatItem>>& chatShowList() const { return m_chatShowList; }
@@ -183,4 +204,10 @@ private:
     QNBaseView* m_chatContainer = nullptr;
     QNChatListView* m_chatTableView = nullptr;
     QNChatTextView* m_textInputView = nullptr;
+    QNBaseLabel* m_labelSenderTo = nullptr;
+    QAbstractButton* m_checkPublic = nullptr;
+    QNBaseLabel* m_labelPublic = nullptr;
+    QAbstractButton* m_checkPrivate = nullptr;
+    QNBaseLabel* m_labelPrivate = nullptr;
+    QNBaseButton* m_chatEmojiSelectButton = nullptr;
 };
