@@ -44,3 +44,32 @@ QString VLTransferString::getEscapeString(const QString& text) {
     for (const auto& [from, to] : kSteps) result.replace(from, to, Qt::CaseSensitive);
     return result;
 }
+
+QString VLTransferString::getChatSpanStartTag(const VLChatTextStyle& style) {
+    return QStringLiteral("<SPAN style =\"FONT-STYLE: ") + style.fontStyle + QStringLiteral("; COLOR: ") + style.color +
+           QStringLiteral("; FONT-SIZE: ") + style.size + QStringLiteral("pt; FONT-WEIGHT: ") + style.weight +
+           QStringLiteral("\">");
+}
+
+QString VLTransferString::getSendImageXml(const QString& path) {
+    return QStringLiteral("<IMG src=\"") + path + QStringLiteral("\" width=auto height=auto thePath custom=\"false\">");
+}
+
+QString VLTransferString::getChatPlainText(const QList<VLChatRun>& runs) {
+    QString result(QLatin1String(""));
+    for (const VLChatRun& run : runs) {
+        if (run.emoticon.isEmpty()) result += run.text;
+        else result += QStringLiteral("【") + run.emoticon + QStringLiteral("】");
+    }
+    return result;
+}
+
+QString VLTransferString::getChatRichText(const QList<VLChatRun>& runs, const QMap<QString, QString>& paths,
+                                          const VLChatTextStyle& style) {
+    QString body;
+    for (const VLChatRun& run : runs) {
+        if (run.emoticon.isEmpty()) body += getEscapeString(run.text);
+        else body += getSendImageXml(paths.value(run.emoticon));
+    }
+    return getChatSpanStartTag(style) + body + QStringLiteral("</SPAN>");
+}

@@ -135,9 +135,7 @@ void track(const QString& line, Progress* progress) {
 
 // The chat rich text of a typed message, in the style the client writes.
 std::string chatMarkup(const QString& typed) {
-    return (QStringLiteral("<SPAN style =\"FONT-STYLE: normal; COLOR: #333333; FONT-SIZE: 10pt; FONT-WEIGHT: normal\">") +
-            VLTransferString::getEscapeString(typed) + QStringLiteral("</SPAN>"))
-        .toStdString();
+    return VLTransferString::getChatRichText({VLChatRun{typed, {}}}, {}).toStdString();
 }
 
 // The engine keeps an accepted annotation; a refused one is still mine.

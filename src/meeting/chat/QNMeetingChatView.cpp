@@ -75,6 +75,7 @@ void QNMeetingChatView::installAllSubviews() {
         container->show();
 
     installChatTableViewAndTextView();
+    installChatToolsContainerView();
     layoutAllSubviews();
     // The label goes in once the title bar has its frame.
     m_labelTitle->setFrame(QRectF(30, 15, W - 60, 26));
@@ -96,7 +97,10 @@ void QNMeetingChatView::installChatTableViewAndTextView() {
     m_textInputView->setTextColor(QColor(51, 51, 51));
     m_textInputView->setKeyEventDelegate(this);
     m_textInputView->setCanWorkDelegate(this);
+    m_textInputView->chatSendButton()->setTarget(this, [this](QNBaseButton*) { textInputViewChatSendButtonDidPress(); });
+    connect(m_textInputView, &QTextEdit::textChanged, this, [this] { textDidChange(); });
     m_textInputView->show();
+    updateChatMessageTextInputViewState();
 }
 
 void QNMeetingChatView::placeChild(QWidget* child, QWidget* parent, const QRectF& frame) {
@@ -118,6 +122,7 @@ void QNMeetingChatView::layoutAllSubviews() {
     m_chatContainer->setFrame(QRectF(0, chatY, W, m_titleContainer->frame().y() - chatY));
     const QRectF c = m_chatContainer->frame();
     placeChild(m_chatTableView, m_chatContainer, QRectF(0, 0, c.width(), c.height() - 1));
+    layoutChatToolsContainerView();
 }
 
 void QNMeetingChatView::setFrameSize(const QSizeF& size) {
@@ -133,6 +138,8 @@ void QNMeetingChatView::installNotification() {
                        [this](const nk::Notification& n) { didReceivePrivateMessage(n); });
     center.addObserver(QString::fromLatin1(QNNotificationName::didReceivePanelistMessageFromUser), this,
                        [this](const nk::Notification& n) { didReceivePanelistMessage(n); });
+    center.addObserver(QString::fromLatin1(QNNotificationName::didReceiveBroadcastInfoKeyValue), this,
+                       [this](const nk::Notification& n) { roomDidReceiveBroadcastInfoKey(n); });
 }
 
 void QNMeetingChatView::uninstallNotification() { nk::NotificationCenter::defaultCenter().removeObserver(this); }

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
+class QNBaseButton;
 class QNBaseLabel;
 class QNBaseView;
 class QNMeetingChatCell;
@@ -31,7 +33,10 @@ class QNMeetingChatItem;
 class QNMeetingTimeCell;
 class QTextCursor;
 class QTextDocument;
+class VLChatMessage;
 class VLChatMessageInfo;
+class VLUserInfo;
+struct VLChatRun;
 
 class QNMeetingChatView : public QNView,
                           public QNChatListDataSource,
@@ -102,6 +107,57 @@ public:
     // points added under it.
     static QSizeF textViewHeightForMessageInfo(const VLChatMessageInfo& message, const QRectF& parentRect);
 
+    // ---- input and sending ----
+    // The longest message, in UTF-16 code units, an emoticon counting as one.
+    static constexpr int kMaxMessageLength = 512;
+    // Return and keypad Enter send; with Shift or Alt nothing happens, with
+    // Control or Meta the edit gets the key but inserts no line break.
+    std::optional<bool> textViewShouldKeyDown(QNChatTextView* textView, QKeyEvent* event) override;
+    // Refused while chat to the current target is forbidden; the typed text stays.
+    std::optional<bool> textViewBecomeFirstResponder(QNChatTextView* textView) override;
+    // Shows the send button while there is text; past the limit, the extra
+    // range goes from the document (never half a surrogate pair), with a banner.
+    void textDidChange();
+    // The placeholder for the current target and permissions.
+    void updateChatMessageTextInputViewState();
+    bool checkIsInternetConnectionReachability();
+    // The send operation: permission, text, server, blank and own permission
+    // checks, then the engine; only an accepted message empties the input.
+    void textInputViewChatSendButtonDidPress();
+    // The record for the current target, or null (empty input, or a private
+    // target no longer in the meeting).
+    std::shared_ptr<VLChatMessageInfo> callRealSendMessage();
+    // The message of the input, or null when it is empty.
+    std::shared_ptr<VLChatMessage> getCurrentChatMessage() const;
+    // A new record of type 1, 2, 4 or 5, or null.
+    std::shared_ptr<VLChatMessageInfo> senderChatMessage(const std::shared_ptr<VLChatMessage>& message,
+                                                         const VLUserInfo* sender, const VLUserInfo* receiver,
+                                                         qint64 messageType);
+    // The input as typed text runs and emoticons by name, in reading order.
+    QList<VLChatRun> inputRuns() const;
+    void setSendTargetID(qint64 userID) { m_sendTargetID = userID; }
+    // Errors of a send, shown where the target selector is.
+    void showSendErrorMessage(const QString& text);
+
+    // ---- the tools row and the room's chat permissions ----
+    void installChatToolsContainerView();
+    // Bottom band of 32: "发给" at 24, the emoticon button 20 from the right
+    // edge, the permission box and its label left of it.
+    void layoutChatToolsContainerView();
+    // Only the host sees a box: public while the target is everyone, private
+    // otherwise; both boxes show the room's permissions.
+    void updateChatMessageCheckButtonState();
+    // Writes the box's room key; unreachable server: a warning and the box reverts.
+    void checkMessageButtonClicked(QAbstractButton* box);
+    // A chat key of the current mode: a notice and both refreshes.
+    void roomDidReceiveBroadcastInfoKey(const nk::Notification& notification);
+    QNBaseLabel* labelSenderTo() const { return m_labelSenderTo; }
+    QAbstractButton* checkPublic() const { return m_checkPublic; }
+    QAbstractButton* checkPrivate() const { return m_checkPrivate; }
+    QNBaseLabel* labelPublic() const { return m_labelPublic; }
+    QNBaseLabel* labelPrivate() const { return m_labelPrivate; }
+    QNBaseButton* chatEmojiSelectButton() const { return m_chatEmojiSelectButton; }
+
     // ---- state ----
     const QList<std::shared_ptr<VLChatMessageInfo>>& chatAllList() const { return m_chatAllList; }
     const QList<std::shared_ptr<QNMeetingChatItem>>& chatShowList() const { return m_chatShowList; }
@@ -148,4 +204,10 @@ private:
     QNBaseView* m_chatContainer = nullptr;
     QNChatListView* m_chatTableView = nullptr;
     QNChatTextView* m_textInputView = nullptr;
+    QNBaseLabel* m_labelSenderTo = nullptr;
+    QAbstractButton* m_checkPublic = nullptr;
+    QNBaseLabel* m_labelPublic = nullptr;
+    QAbstractButton* m_checkPrivate = nullptr;
+    QNBaseLabel* m_labelPrivate = nullptr;
+    QNBaseButton* m_chatEmojiSelectButton = nullptr;
 };

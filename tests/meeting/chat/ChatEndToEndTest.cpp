@@ -15,7 +15,10 @@
 #include "meeting/chat/QNMeetingChatItem.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/chat/QNMeetingTimeCell.h"
+#include "records/VLChatMessage.h"
+#include "records/VLChatMessageInfo.h"
 #include "records/VLRichParserEvent.h"
+#include "records/VLTransferString.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNEventWindow.h"
 
@@ -95,6 +98,32 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     ASSERT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), QJsonObject{{"text", raw}}, 15000));
     EXPECT_EQ(listener.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("悄悄话")}}), 0);
     EXPECT_EQ(bot.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("悄悄话")}}), 0);
+
+    // Return sends what the writer makes of the input, to everyone and then
+    // to the listener alone; each goes in the list as mine.
+    QNChatTextView* input = panel->textInputView();
+    const QString happy = VLRichParserEvent::sharedInstance()->emojiImages().value(QStringLiteral("高兴"));
+    input->textCursor().insertText(QStringLiteral("a/b '&'"));
+    input->insertEmoticon(happy);
+    const QList<VLChatRun> runs = {{QStringLiteral("a/b '&'"), {}}, {{}, QStringLiteral("高兴")}};
+    const QString plain = VLTransferString::getChatPlainText(runs);
+    const QString rich = VLTransferString::getChatRichText(runs, VLRichParserEvent::sharedInstance()->emojiPaths());
+    const qsizetype before = panel->chatAllList().size();
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_TRUE(input->toRawText().isEmpty());
+    ASSERT_EQ(panel->chatAllList().size(), before + 1);
+    EXPECT_EQ(panel->chatAllList().last()->messageType(), VLChatMessageInfo::kSentByMe);
+    EXPECT_EQ(panel->chatAllList().last()->senderUserID(), me);
+    const QJsonObject sent{{"text", plain}, {"rich", rich}};
+    EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), sent, 15000)) << listener.lines().join('\n').toStdString();
+    EXPECT_TRUE(bot.waitFor(QStringLiteral("OnChatMessage"), sent, 15000));
+    panel->setSendTargetID(listener.joinedUserId());
+    input->textCursor().insertText(QStringLiteral("只给你"));
+    QTest::keyClick(input, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(input->toRawText().isEmpty());
+    EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}, 15000));
+    EXPECT_EQ(bot.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}), 0);
+    panel->setSendTargetID(0);
 
     // A look at the window.
     QNEventWindow* window = controller->window();

@@ -1,0 +1,183 @@
+// The chat panel's input and send flow without an engine: the keys, the
+// limit, the checks in their order and what a refused send keeps.
+
+#include "../support/RecordingBanners.h"
+#include "ChatTestSupport.h"
+#include "meeting/chat/QNMeetingChatView.h"
+#include "records/VLChatMessage.h"
+#include "records/VLRichParserEvent.h"
+#include "records/VLTransferString.h"
+#include "ui/QNBaseButton.h"
+
+#include <QTest>
+#include <QTextCursor>
+
+using namespace nk::chattest;
+
+namespace {
+
+class ChatSend : public ChatTest {
+protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        AnchoredBannerCalls::install(&banners);
+        center->setIsMeetingReach(true);
+        addParticipant(kMe, "Me");
+        panel = std::make_unique<QNMeetingChatView>(QRectF(0, 0, 300, 600));
+    }
+    void TearDown() override {
+        panel.reset();
+        AnchoredBannerCalls::install(nullptr);
+        ChatTest::TearDown();
+    }
+    QNChatTextView* input() const { return panel->textInputView(); }
+    void type(const QString& text) { input()->textCursor().insertText(text); }
+    void emoticon(const QString& name) {
+        input()->insertEmoticon(VLRichParserEvent::sharedInstance()->emojiImages().value(name));
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(input(), key, mods); }
+
+    RecordingBanners banners;
+    std::unique_ptr<QNMeetingChatView> panel;
+};
+
+TEST_F(ChatSend, ThePlainAndRichTextsAreTheWritersOfTheInputRuns) {
+    type("a<b> ⌘");
+    emoticon("高兴");
+    type("\nz");
+    const auto message = panel->getCurrentChatMessage();
+    ASSERT_TRUE(message);
+    const QList<VLChatRun> runs = {{"a<b> ⌘", {}}, {{}, "高兴"}, {"\nz", {}}};
+    EXPECT_EQ(message->text(), VLTransferString::getChatPlainText(runs));
+    EXPECT_EQ(message->text(), "a<b> ⌘【高兴】\nz");
+    EXPECT_EQ(message->richText(),
+              VLTransferString::getChatRichText(runs, VLRichParserEvent::sharedInstance()->emojiPaths()));
+    input()->clear();
+    EXPECT_FALSE(panel->getCurrentChatMessage());
+}
+
+TEST_F(ChatSend, FiveHundredTwelveUnitsPassAndMoreAreCutWithTheEmoticonsKept) {
+    emoticon("鲜花");
+    type(QString(510, 'x'));
+    emoticon("高兴");
+    EXPECT_EQ(input()->toRawText().size(), 512);
+    EXPECT_TRUE(banners.messages.isEmpty());
+    EXPECT_TRUE(input()->chatSendButton()->isVisibleTo(input()));
+    type("yz");
+    EXPECT_EQ(banners.messages, QStringList{"超出聊天消息的最大字符数量"});
+    EXPECT_EQ(input()->toRawText().size(), 512);
+    EXPECT_EQ(input()->emoticonFileNames().size(), 2);
+    // A cut never leaves half a surrogate pair.
+    input()->clear();
+    type(QString(511, 'x'));
+    type(QString::fromUtf8("😀"));
+    EXPECT_EQ(input()->toRawText(), QString(511, 'x'));
+    input()->clear();
+    EXPECT_FALSE(input()->chatSendButton()->isVisibleTo(input()));
+}
+
+TEST_F(ChatSend, ReturnAndEnterSendButModifiedKeysDoNot) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool sends;
+    };
+    const QList<Case> cases = {
+        {Qt::Key_Return, Qt::NoModifier, true},     {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, false}, {Qt::Key_Return, Qt::AltModifier, false},
+        {Qt::Key_Enter, Qt::ShiftModifier, false},  {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::MetaModifier, false},  {Qt::Key_Enter, Qt::ControlModifier, false},
+    };
+    for (const Case& c : cases) {
+        input()->clear();
+        banners.messages.clear();
+        type("hi");
+        press(c.key, c.mods);
+        // No engine: a send ends in the refusal, and no key makes a line break.
+        EXPECT_EQ(input()->toRawText(), "hi") << int(c.key) << " " << int(c.mods);
+        EXPECT_EQ(banners.messages.contains("群聊消息发送失败，请稍后重试"), c.sends) << int(c.key) << " " << int(c.mods);
+    }
+}
+
+TEST_F(ChatSend, ChecksComeInOrderAndARefusedSendKeepsTheText) {
+    // Blank input: nothing at all.
+    press(Qt::Key_Return);
+    EXPECT_TRUE(banners.messages.isEmpty());
+    // Spaces and line breaks only.
+    type("  \n ");
+    press(Qt::Key_Return);
+    EXPECT_EQ(banners.messages, QStringList{"发送内容不能为空，请重新输入"});
+    // An emoticon alone is not blank.
+    input()->clear();
+    banners.messages.clear();
+    emoticon("高兴");
+    press(Qt::Key_Return);
+    EXPECT_EQ(banners.messages, QStringList{"群聊消息发送失败，请稍后重试"});
+    EXPECT_EQ(input()->emoticonFileNames().size(), 1);
+    // The permission test comes before the empty one.
+    input()->clear();
+    banners.messages.clear();
+    center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.public.chat", 0);
+    press(Qt::Key_Return);
+    EXPECT_EQ(banners.messages, QStringList{"群聊功能已设置为禁止"});
+    center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.public.chat", 1);
+    // Unreachable server, then my own chat off.
+    banners.messages.clear();
+    type("hi");
+    center->setIsMeetingReach(false);
+    const QString unreachable = center->reachabilityStringInfo();
+    press(Qt::Key_Return);
+    center->setIsMeetingReach(true);
+    center->setIsChattingEnabled(false);
+    press(Qt::Key_Return);
+    EXPECT_EQ(banners.messages, QStringList({unreachable, "您的聊天功能已设置为禁止"}));
+    EXPECT_EQ(input()->toRawText(), "hi");
+    EXPECT_TRUE(panel->chatAllList().isEmpty());
+}
+
+TEST_F(ChatSend, APrivateTargetIsCheckedAndLookedUp) {
+    panel->setSendTargetID(42);
+    type("psst");
+    center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.private.chat", 0);
+    EXPECT_EQ(panel->textViewBecomeFirstResponder(input()), false);
+    panel->updateChatMessageTextInputViewState();
+    EXPECT_EQ(input()->placeholder(), "主持人已经已禁止私聊");
+    press(Qt::Key_Return);
+    EXPECT_EQ(banners.messages, QStringList{"私聊功能已设置为禁止"});
+    // A refused focus keeps the typed text.
+    EXPECT_EQ(input()->toRawText(), "psst");
+    center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.private.chat", 1);
+    EXPECT_EQ(panel->textViewBecomeFirstResponder(input()), true);
+    banners.messages.clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(banners.messages, QStringList{"查询用户失败，请确认用户是否在会议中"});
+    addParticipant(42, "Ann");
+    const auto record = panel->callRealSendMessage();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->messageType(), VLChatMessageInfo::kPrivate);
+    EXPECT_EQ(record->receiveUserID(), 42);
+    EXPECT_EQ(record->receiveUserName(), "Ann");
+    EXPECT_EQ(record->senderUserName(), "Me");
+    EXPECT_EQ(record->idValue(), record->strID().toULongLong());
+    EXPECT_EQ(record->chatContent(), QStringList{"psst"});
+}
+
+TEST_F(ChatSend, ASentRecordIsMineAndAPublicOneGoesToEveryone) {
+    type("hi");
+    const auto record = panel->callRealSendMessage();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->messageType(), VLChatMessageInfo::kPublic);
+    EXPECT_EQ(record->receiveUserID(), 0);
+    EXPECT_EQ(record->receiveUserName(), "所有人");
+    VLUserInfo other;
+    other.setUserID(42);
+    other.setUserName("Ann");
+    const auto mine = panel->senderChatMessage(record->chatMessage(), &other, &other, VLChatMessageInfo::kSentByMe);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->senderUserID(), kMe);
+    EXPECT_EQ(mine->senderUserName(), "我");
+    EXPECT_GT(mine->idValue(), record->idValue());
+    EXPECT_FALSE(panel->senderChatMessage(record->chatMessage(), &other, &other, 3));
+}
+
+}  // namespace
