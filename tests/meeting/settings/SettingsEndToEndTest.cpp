@@ -151,7 +151,8 @@ QStringList filesHolding(const QByteArray& text) {
 struct ClientServices {
     RecordingBanners banners;
     ClientServices() {
-        if (!MeetingDispatchCalls::isInstalled()) nk::app::start();
+        // Start-up installs the same objects again silently.
+        nk::app::start();
         AnchoredBannerCalls::install(nullptr);
         AnchoredBannerCalls::install(&banners);
     }
