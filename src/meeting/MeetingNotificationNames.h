@@ -81,7 +81,6 @@ inline constexpr const char chatingWindowDidChangeScreen[] = "chatingWindow_wind
 
 // A network list cell's check button was released; the object holds the
 // row's access point ("idcID", "idcName").
-inline constexpr const char settingNetworkCellSelectTouchUpInside[] =
-    "QNSettingNetworkCellSelectTouchUpInsideNotification";
+inline constexpr const char settingNetworkCellSelectTouchUpInside[] = "QNSettingNetworkCellSelectTouchUpInsideNotification";
 
 }  // namespace MeetingNotificationName

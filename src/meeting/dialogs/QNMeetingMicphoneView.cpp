@@ -1,5 +1,7 @@
 #include "meeting/dialogs/QNMeetingMicphoneView.h"
 
+#include "center/QNMeetingCenter.h"
+
 #include "dispatch/QNNotificationNames.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -86,17 +88,15 @@ void QNMeetingMicphoneView::installAllSubviews() {
 }
 
 void QNMeetingMicphoneView::installNotification() {
-    auto& center = nk::NotificationCenter::defaultCenter();
-    const auto follow = [](QProgressBar* bar) {
-        return [bar](const nk::Notification& n) {
+    // The microphone's level comes with its notification; my speaker's
+    // overall level is only stored in the state center (nothing posts it),
+    // so it is read there on each of the engine's level reports.
+    nk::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QNNotificationName::microphoneAudioWaveValue), this, [this](const nk::Notification& n) {
             const QVariantMap object = n.object.value_or(QVariantMap());
-            bar->setValue(levelForWave(object.value(QStringLiteral("value")).toString().toLongLong()));
-        };
-    };
-    center.addObserver(QString::fromLatin1(QNNotificationName::microphoneAudioWaveValue), this,
-                       follow(m_levelMicphoneView));
-    center.addObserver(QString::fromLatin1(QNNotificationName::speakerAudioWaveValue), this,
-                       follow(m_levelSpeakView));
+            m_levelMicphoneView->setValue(levelForWave(object.value(QStringLiteral("value")).toString().toLongLong()));
+            m_levelSpeakView->setValue(levelForWave(QNMeetingCenter::sharedInstance()->mySpeakerWaveValue()));
+        });
 }
 
 void QNMeetingMicphoneView::layoutAllSubviews() {

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QProgressBar>
+#include "center/QNMeetingCenter.h"
+
 #include <gtest/gtest.h>
 
 using AudioDialogTest = DialogTest;
@@ -25,12 +27,12 @@ TEST_F(AudioDialogTest, EachPopUpHoldsTheDefaultDeviceAndTheBarsFollowTheLevels)
     } rows[] = {{0, 0}, {50, 10}, {100, 20}, {250, 20}, {-5, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.level);
+        // My speaker's level is the stored one, read on each level report.
+        QNMeetingCenter::sharedInstance()->setMySpeakerWaveValue(row.level);
         const QVariantMap payload{{QStringLiteral("value"), QString::number(row.level)}};
         nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(QNNotificationName::microphoneAudioWaveValue),
                                                      payload);
         EXPECT_EQ(pane.levelMicphoneView()->value(), row.bar);
-        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(QNNotificationName::speakerAudioWaveValue),
-                                                     payload);
         EXPECT_EQ(pane.levelSpeakView()->value(), row.bar);
     }
     // The check box only logs its state.
