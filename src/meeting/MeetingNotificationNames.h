@@ -31,6 +31,8 @@ inline constexpr const char videoViewHidden[] = "notification.rightcontainer.vid
 // The toolbar: {"itemView", "itemSender", "itemTag", "itemState"}
 // ("representedObject" with a menu item).
 inline constexpr const char toolBarLeftButtonDidPressed[] = "leftToolBarItem_leftButtonDidPressed:";
+// The network item's new icon: object {"itemInfo": entry of tag 9, "itemTag": "9"}.
+inline constexpr const char toolBarResetNetStateImage[] = "leftToolBarItem_resetNetStateImage:";
 inline constexpr const char toolBarRightButtonDidPressed[] = "leftToolBarItem_rightButtonDidPressed:";
 inline constexpr const char toolBarRightMenuItemDidPressed[] = "leftToolBarItem_rightMenuItemDidPressed:";
 // {"windowNumber"}: the application-window picker starts sharing a window.

@@ -11,12 +11,31 @@
 #include "ui/QNDismissPopoverController.h"
 #include "util/QNDispatchThreadHelp.h"
 
+#include "platform/NotificationCenter.h"
+#include "util/QNNetworkReachability.h"
+
 #include <QColor>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <QVariantMap>
 
 namespace {
 
 QColor argb(quint32 v) { return QColor::fromRgba(v); }
+
+// An item: an 84-point main button, a 28-point triangle, 2 points around.
+constexpr double kItemWidth = 84 + 28 + 2 * 2;
+constexpr double kItemHeight = 84 + 2 * 2;
+
+const char* const kImageKeys[] = {"imageCut",         "imageCheckCut",    "imageSmall",  "imageCheckSmall",
+                                  "imageHover",       "imageCheckHover",  "imageSelect", "imageCheckSelect",
+                                  "imageNormal",      "imageCheckNormal"};
+
+QString netIconName(const char* level) {
+    return QString::fromUtf8("LeftToolBar-icon-网络状态-") + QString::fromUtf8(level) + QStringLiteral("@2x");
+}
 
 }  // namespace
 
@@ -90,24 +109,55 @@ QNLeftToolBarView::QNLeftToolBarView(const QRectF& frame, QWidget* parent) : QNV
     installAllSubviews();
     const struct {
         qint64 tag;
+        qint64 state;
         const char* title;
         QNLeftToolBarItemView** slot;
-    } rows[] = {{1, "音频", &m_audio}, {4, "视频", &m_video}, {5, "共享", &m_share},   {6, "聊天", &m_chat},
-                {7, "举手", &m_hand},  {8, "更多", &m_more},  {9, "网络", &m_netState}};
+        bool top;
+    } rows[] = {{1, 0, "音频", &m_audio, true},  {4, 0, "视频", &m_video, true}, {5, 0, "共享", &m_share, true},
+                {6, 0, "聊天", &m_chat, true},   {7, 1, "举手", &m_hand, false}, {8, 0, "更多", &m_more, false},
+                {9, 0, "网络", &m_netState, false}};
     for (const auto& row : rows) {
-        auto* item = new QNLeftToolBarItemView(QRectF(0, 0, 120, 64), row.tag, QString::fromUtf8(row.title), this);
+        auto* item = new QNLeftToolBarItemView(QRectF(6, frame.height() - kItemHeight, kItemWidth, kItemHeight),
+                                               row.tag, QString::fromUtf8(row.title), this);
+        item->setItemState(row.state);
         *row.slot = item;
         m_items.push_back(item);
+        (row.top ? m_topItems : m_bottomItems).push_back(item);
     }
     layoutAllSubviews();
 }
 
+double QNLeftToolBarView::fixSizeScaleForVisibleHeight(double height) {
+    if (!(height < 756)) return 1.0;
+    const double needed = kItemHeight * 7 + 6;
+    const double s = (height - 22 - kItemHeight) / needed;
+    if (std::isnan(s)) return 1.0;
+    return std::min(1.0, s);
+}
+
 void QNLeftToolBarView::layoutAllSubviews() {
-    // From the top down, 64 points an item.
-    double top = frame().height();
-    for (QNLeftToolBarItemView* item : m_items) {
-        top -= 64;
-        item->setFrame(QRectF(0, top, frame().width(), 64));
+    QNView::layoutAllSubviews();
+    double s = 1.0;
+    if (m_visibleHeightForTests >= 0) {
+        s = fixSizeScaleForVisibleHeight(m_visibleHeightForTests);
+    } else if (QWidget* top = window(); top && top->windowHandle() && top->windowHandle()->screen()) {
+        s = fixSizeScaleForVisibleHeight(top->windowHandle()->screen()->availableGeometry().height());
+    }
+    m_scale = s;
+    const double width = kItemWidth * s, height = kItemHeight * s;
+    // Frames are y up: the top group from the top edge down, the bottom
+    // group from 6 above the bottom edge up, the last entry lowest.
+    double y = frame().height();
+    for (QNLeftToolBarItemView* item : m_topItems) {
+        if (!item) continue;
+        y -= height;
+        item->setFrame(QRectF(6, y, width, height));
+    }
+    y = 6;
+    for (auto it = m_bottomItems.crbegin(); it != m_bottomItems.crend(); ++it) {
+        if (!*it) continue;
+        (*it)->setFrame(QRectF(6, y, width, height));
+        y += height;
     }
 }
 
@@ -149,16 +199,96 @@ QNLeftToolBarInfo& QNLeftToolBarInfo::sharedInstance() {
     return info;
 }
 
-void QNLeftToolBarInfo::resetNetStateImageFileWithLevel(quint8 level) {
-    // Quality in percent: 90 and above full signal, then 80, 70, 50, 10;
-    // below 10, or with the meeting server unreachable, no signal.
-    const int thresholds[] = {90, 80, 70, 50, 10};
-    int index = 0;
-    if (QNMeetingCenter::sharedInstance()->isMeetingReach())
-        for (int i = 0; i < 5; ++i)
-            if (level >= thresholds[i]) {
-                index = 5 - i;
-                break;
-            }
-    m_netStateImageIndex = index;
+QNLeftToolBarInfo::QNLeftToolBarInfo() {
+    initVariable();
+    nk::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(MeetingNotificationName::applicationReachabilityDidChanged), &m_observer,
+        [this](const nk::Notification&) { reachabilityChanged(); });
 }
+
+void QNLeftToolBarInfo::initVariable() {
+    m_itemInfosMap.clear();
+    const struct {
+        qint64 tag;
+        const char* hasTriangle;  // null: no key
+        const char* off;
+        const char* on;
+        bool disable;
+    } rows[] = {{1, "1", "取消静音", "静音", false},        {3, "1", "电话取消静音", "电话静音", false},
+                {4, "1", "打开视频", "停止视频", true},     {5, "0", "数据", "数据", true},
+                {6, "0", "聊天", "有新消息", false},        {7, "0", "举手", "取消举手", false},
+                {8, "0", "更多", "更多", false},            {16, nullptr, "三角更多", "三角更多", false}};
+    const struct {
+        const char* key;
+        const char* variant;
+    } variants[] = {{"Cut", "浮动小"}, {"Small", "浮动小"}, {"Hover", "浮动大"},
+                    {"Select", "选中"}, {"Normal", "正常"},  {"Disable", "停用"}};
+    for (const auto& row : rows) {
+        QVariantMap entry{{QStringLiteral("itemTag"), QString::number(row.tag)}};
+        if (row.hasTriangle) entry.insert(QStringLiteral("hasTriangle"), QString::fromLatin1(row.hasTriangle));
+        for (const auto& v : variants) {
+            if (QLatin1String(v.key) == QLatin1String("Disable") && !row.disable) continue;
+            const QString stem = QStringLiteral("LeftToolBar-btn-") + QString::fromUtf8(v.variant) + '-';
+            entry.insert(QStringLiteral("image") + QLatin1String(v.key),
+                         stem + QString::fromUtf8(row.off) + QStringLiteral("@2x"));
+            entry.insert(QStringLiteral("imageCheck") + QLatin1String(v.key),
+                         stem + QString::fromUtf8(row.on) + QStringLiteral("@2x"));
+        }
+        m_itemInfosMap.insert(QString::number(row.tag), entry);
+    }
+    QVariantMap net{{QStringLiteral("itemTag"), QStringLiteral("9")}, {QStringLiteral("hasTriangle"), QStringLiteral("0")}};
+    resetNetStateImageWithItemInfo(net, QString());
+    m_itemInfosMap.insert(QStringLiteral("9"), net);
+}
+
+QVariantMap QNLeftToolBarInfo::itemInfoByTag(qint64 tag) const { return m_itemInfosMap.value(QString::number(tag)); }
+
+bool QNLeftToolBarInfo::hasItemInfo(qint64 tag) const { return m_itemInfosMap.contains(QString::number(tag)); }
+
+void QNLeftToolBarInfo::setItemInfoValue(qint64 tag, const QString& key, const QVariant& value) {
+    auto it = m_itemInfosMap.find(QString::number(tag));
+    if (it != m_itemInfosMap.end()) it->insert(key, value);
+}
+
+QString QNLeftToolBarInfo::imageNameSourceKey(const QString& imageName) {
+    return imageName + QStringLiteral("SourceData");
+}
+
+void QNLeftToolBarInfo::cleanCachedImageDataWithItemInfo(QVariantMap& info) {
+    for (const char* key : kImageKeys) info.remove(imageNameSourceKey(info.value(QString::fromLatin1(key)).toString()));
+}
+
+void QNLeftToolBarInfo::resetNetStateImageWithItemInfo(QVariantMap& info, const QString& imageName) {
+    const QString name = imageName.isEmpty() ? netIconName("full") : imageName;
+    for (const char* key : kImageKeys) info.insert(QString::fromLatin1(key), name);
+}
+
+void QNLeftToolBarInfo::resetNetStateImageFileWithLevel(quint8 level) {
+    const char* icon = level >= 90 ? "full" : level >= 80 ? "缺1" : level >= 70 ? "缺2" : level >= 50 ? "缺3"
+                                           : level >= 10 ? "缺4" : "无";
+    if (!QNMeetingCenter::sharedInstance()->isMeetingReach()) icon = "无";
+    const QString name = netIconName(icon);
+    QVariantMap& entry = m_itemInfosMap[QStringLiteral("9")];
+    if (entry.value(QStringLiteral("imageNormal")).toString() == name) return;
+    cleanCachedImageDataWithItemInfo(entry);
+    resetNetStateImageWithItemInfo(entry, name);
+    const QVariantMap payload{{QStringLiteral("itemInfo"), entry}, {QStringLiteral("itemTag"), QStringLiteral("9")}};
+    QNDispatchThreadHelp::callInMainThread([payload] {
+        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
+            QString::fromLatin1(MeetingNotificationName::toolBarResetNetStateImage), payload, std::nullopt, false);
+    });
+}
+
+void QNLeftToolBarInfo::reachabilityChanged() {
+    resetNetStateImageFileWithLevel(QNNetworkReachability::sharedInstance()->isServerReach() ? 90 : 0);
+}
+
+int QNLeftToolBarInfo::netStateImageIndex() const {
+    const QString normal = m_itemInfosMap.value(QStringLiteral("9")).value(QStringLiteral("imageNormal")).toString();
+    const char* levels[] = {"无", "缺4", "缺3", "缺2", "缺1", "full"};
+    for (int i = 0; i < 6; ++i)
+        if (normal == netIconName(levels[i])) return i;
+    return 5;
+}
+
+void QNLeftToolBarInfo::resetForTests() { initVariable(); }

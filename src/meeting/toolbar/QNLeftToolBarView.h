@@ -1,8 +1,10 @@
 #pragma once
-// The left toolbar column of the main meeting window in its least form: a
-// column of items (audio 1, or 3 while my telephone line is bound; video 4,
-// share 5, chat 6, hand 7, more 8, network state 9), each a popover view
-// with a main button. A press on an item's main button posts
+// The left toolbar column of the main meeting window: the audio (1, or 3
+// while my telephone line is bound), video 4, share 5 and chat 6 items stacked
+// from the top edge, the hand 7, more 8 and network state 9 items stacked
+// from the bottom edge 6 points up, each item 116 x 88 scaled down on screens
+// whose visible height is under 756 (fixSizeScaleForVisibleHeight); each a
+// popover view with a main button. A press on an item's main button posts
 // "leftToolBarItem_leftButtonDidPressed:" with the item's keys; the content
 // view decides what it means and hands the audio, video and hand items back
 // to leftItemButtonTouchUpInside, which toggles my microphone, camera or
@@ -12,7 +14,10 @@
 #include "ui/QNBasePopoverView.h"
 #include "ui/QNView.h"
 
+#include <QMap>
+#include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QVector>
 
 class QNBaseButton;
@@ -66,6 +71,18 @@ public:
 
     void layoutAllSubviews() override;
 
+    // The items' scale for a screen whose visible frame is `height` high:
+    // 1.0 from 756 up; below, min(1, (height - 110) / 622); a result that is
+    // not a number counts as 1.0.
+    static double fixSizeScaleForVisibleHeight(double height);
+    // The scale of the last layout.
+    double fixSizeScale() const { return m_scale; }
+    // The visible height the layout reads instead of the window's screen
+    // (a negative value: the screen again).
+    void setVisibleHeightForTests(double height) { m_visibleHeightForTests = height; }
+    const QVector<QNLeftToolBarItemView*>& topItems() const { return m_topItems; }
+    const QVector<QNLeftToolBarItemView*>& bottomItems() const { return m_bottomItems; }
+
     ToolbarItemCalls* toolAudio() override { return m_audio; }
     ToolbarItemCalls* toolVideo() override { return m_video; }
     ToolbarItemCalls* toolChatInfo() override { return m_chat; }
@@ -87,6 +104,10 @@ public:
 
 private:
     QVector<QNLeftToolBarItemView*> m_items;
+    QVector<QNLeftToolBarItemView*> m_topItems;
+    QVector<QNLeftToolBarItemView*> m_bottomItems;
+    double m_scale = 1.0;
+    double m_visibleHeightForTests = -1;
     QNLeftToolBarItemView* m_audio = nullptr;
     QNLeftToolBarItemView* m_video = nullptr;
     QNLeftToolBarItemView* m_share = nullptr;
@@ -96,15 +117,43 @@ private:
     QNLeftToolBarItemView* m_netState = nullptr;
 };
 
-// The toolbar's shared state: the network icon chosen for the level.
+// The process-wide table of the toolbar items: for each tag ("1", "3" ..
+// "9", and "16" for the triangle buttons) whether the item has a triangle
+// and the names of its pictures in state 0 ("imageNormal" ..) and state 1
+// ("imageCheckNormal" ..); the item views cache their pictures in the
+// entries under the image name + "SourceData". It also chooses the network
+// item's icon from the engine's quality level. Main thread.
 class QNLeftToolBarInfo {
 public:
     static QNLeftToolBarInfo& sharedInstance();
-    // 0 no signal .. 5 full signal, from the engine's quality level.
+
+    // The entry of `tag`, or an empty map for a tag not in the table.
+    QVariantMap itemInfoByTag(qint64 tag) const;
+    bool hasItemInfo(qint64 tag) const;
+    // Writes a cached picture into the entry of `tag` (no entry: nothing).
+    void setItemInfoValue(qint64 tag, const QString& key, const QVariant& value);
+    static QString imageNameSourceKey(const QString& imageName);
+
+    // Installs the network icon of `level` (>= 90 full, >= 80 "缺1", >= 70
+    // "缺2", >= 50 "缺3", >= 10 "缺4", else "无"; "无" while the meeting
+    // server is unreachable); when it changes, drops the old icon's caches
+    // and posts "leftToolBarItem_resetNetStateImage:" with {"itemInfo",
+    // "itemTag": "9"} on a later turn of the main loop.
     void resetNetStateImageFileWithLevel(quint8 level);
-    int netStateImageIndex() const { return m_netStateImageIndex; }
-    void resetForTests() { m_netStateImageIndex = 0; }
+    // Removes the caches of the entry's ten current image names.
+    static void cleanCachedImageDataWithItemInfo(QVariantMap& info);
+    // Sets the ten image keys of `info` to `imageName` (empty: the full icon).
+    static void resetNetStateImageWithItemInfo(QVariantMap& info, const QString& imageName);
+    // Reachable: level 90; unreachable: level 0.
+    void reachabilityChanged();
+
+    // 0 no signal .. 5 full signal: the icon now installed.
+    int netStateImageIndex() const;
+    void resetForTests();
 
 private:
-    int m_netStateImageIndex = 0;
+    QNLeftToolBarInfo();
+    void initVariable();
+    QMap<QString, QVariantMap> m_itemInfosMap;
+    QObject m_observer;
 };
