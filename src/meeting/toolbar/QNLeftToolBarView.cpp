@@ -14,12 +14,19 @@
 #include "platform/NotificationCenter.h"
 #include "util/QNNetworkReachability.h"
 
+#include "ui/MyCommonView.h"
+#include "ui/QNImageData.h"
+#include "ui/QNProgressIndicator.h"
+#include "util/ValueConversions.h"
+
 #include <QColor>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <QVariantMap>
+
+Q_DECLARE_METATYPE(QNImageDataPtr)
 
 namespace {
 
@@ -39,35 +46,266 @@ QString netIconName(const char* level) {
 
 }  // namespace
 
+QPointer<QNLeftToolBarItemView>& lastEnteredItem() {
+    static QPointer<QNLeftToolBarItemView> item;
+    return item;
+}
+
 QNLeftToolBarItemView::QNLeftToolBarItemView(const QRectF& frame, qint64 tag, const QString& title, QWidget* parent)
-    : QNBasePopoverView(frame, parent), m_itemTag(tag), m_title(title) {
-    installAllSubviews();
-    m_leftBaseButton = new QNBaseButton(QRectF(QPointF(0, 0), frame.size()), this);
-    m_leftBaseButton->setTitle(title);
-    m_leftBaseButton->setTag(tag);
-    m_leftBaseButton->setFontColor(QColor(51, 51, 51));
+    : QNBasePopoverView(frame, parent), m_title(title) {
+    updateTargetRectFrame();
+    m_backgroundView = new QNBaseView(QRectF(QPointF(0, 0), frame.size()), this);
+    m_backgroundView->setIsMouseEnabled(false);
+    m_clipItemView = new QNBaseView(QRectF(0, 0, 112, 84), this);
+    m_clipItemView->setIsMouseEnabled(false);
+    m_leftBaseButton = baseButtonByViewRect(m_leftSmallFrame, m_clipItemView);
     m_leftBaseButton->setAction([this](QNBaseButton*) { postPress(); });
+    // The blinking frame sits inside the main button and hides with it.
+    if (MyFlashLightView* light = QNBasePopoverView::flashlightView()) {
+        light->setParent(m_leftBaseButton);
+        light->setFrame(QRectF(QPointF(0, 0), m_leftSmallFrame.size()));
+        light->hide();
+        m_flashLight = QNLeftToolBarFlashLight(light);
+    }
+    m_rightBaseButton = baseButtonByViewRect(m_rightSmallFrame, m_clipItemView);
+    m_progressIndicator2 = new QNProgressIndicator(m_backgroundView);
+    m_progressIndicator2->setColor(QColor(121, 147, 231, 239));
+    m_progressIndicator2->setDisplayedWhenStopped(false);
+    m_progressIndicator2->hide();
+    auto& center = nk::NotificationCenter::defaultCenter();
+    center.addObserver(QString::fromLatin1(MeetingNotificationName::toolBarResetNetStateImage), &m_observer,
+                       [this](const nk::Notification& n) {
+                           const QVariant tag = n.object ? n.object->value(QStringLiteral("itemTag")) : QVariant();
+                           if (longLongValue(tag) == m_itemTag) updateToolBarItemResourceByTagOrStateChange();
+                       });
+    // The two window notices the base view does not watch.
+    for (const char* name : {"meetingWindow_windowWillMiniaturize:", "meetingWindow_windowDidDeminiaturize:"})
+        center.addObserver(QString::fromLatin1(name), &m_observer, [this](const nk::Notification& n) {
+            QWidget* mine = window();
+            if (!mine || mine == this || !n.object) return;
+            auto* view = qobject_cast<QWidget*>(n.object->value(QStringLiteral("meetingView")).value<QObject*>());
+            if (view && view->window() == mine) QNBasePopoverView::closePopoverIfNeeded();
+        });
+    setItemTag(tag);
+    layoutAllSubviews();
+}
+
+QNLeftToolBarItemView::~QNLeftToolBarItemView() { nk::NotificationCenter::defaultCenter().removeObserver(&m_observer); }
+
+QNBaseButton* QNLeftToolBarItemView::baseButtonByViewRect(const QRectF& frame, QWidget* parent) {
+    auto* button = new QNBaseButton(frame, parent);
+    button->setImagePosition(1);
+    button->setIsImageScale(true);
+    button->setIsFixImageScaleMax(true);
+    button->setIsCallNextResponder(true);
+    button->setCallNextResponder(this);
+    button->setXRadius(4);
+    button->setYRadius(4);
+    return button;
+}
+
+QNLeftToolBarItemView* QNLeftToolBarItemView::oldMouseEnterView() { return lastEnteredItem().data(); }
+
+QWidget* QNLeftToolBarItemView::progressIndicator() const { return m_progressIndicator2; }
+
+void QNLeftToolBarItemView::updateTargetRectFrame() {
+    const double s = m_fixSizeScale;
+    m_leftHoverFrame = QRectF(0, 0, 84 * s, 84 * s);
+    m_rightHoverFrame = QRectF(m_leftHoverFrame.right(), 0, 28 * s, 84 * s);
+    // The resting frames are the same sizes centred in the hover frames.
+    QRectF left(0, 0, 84 * s, 84 * s), right(0, 0, 28 * s, 84 * s);
+    left.moveCenter(m_leftHoverFrame.center());
+    right.moveCenter(m_rightHoverFrame.center());
+    m_leftSmallFrame = left;
+    m_rightSmallFrame = right;
+}
+
+QRectF QNLeftToolBarItemView::spinnerFrame() const {
+    return QRectF(m_leftSmallFrame.center().x() - 24, m_leftSmallFrame.center().y() - 24, 48, 48);
 }
 
 void QNLeftToolBarItemView::setItemTag(qint64 tag) {
     m_itemTag = tag;
     if (m_leftBaseButton) m_leftBaseButton->setTag(tag);
+    updateToolBarItemResourceByTagOrStateChange();
+}
+
+void QNLeftToolBarItemView::setItemState(qint64 state) {
+    m_itemState = state;
+    updateToolBarItemResourceByTagOrStateChange();
+}
+
+void QNLeftToolBarItemView::setFixSizeScale(double scale) {
+    const bool changed = !(scale == m_fixSizeScale);
+    m_fixSizeScale = scale;
+    if (!changed) return;
+    layoutAllSubviews();
+    updateToolBarItemResourceByTagOrStateChange();
+}
+
+void QNLeftToolBarItemView::layoutAllSubviews() {
+    QNBasePopoverView::layoutAllSubviews();
+    if (!m_leftBaseButton) return;
+    updateTargetRectFrame();
+    m_backgroundView->setFrame(QRectF(QPointF(0, 0), frame().size()));
+    m_clipItemView->setFrame(QRectF(0, 0, 112, 84));
+    // The background view is the item's size, so the spinner's y-up frame
+    // turns into Qt's y-down geometry within it.
+    const QRectF spin = spinnerFrame();
+    m_progressIndicator2->setGeometry(QRectF(spin.x(), frame().height() - spin.bottom(), 48, 48).toRect());
+    const bool scaleLeft = m_leftBaseButton->isMouseEnter() && m_isButtonScale;
+    const bool scaleRight = m_rightBaseButton->isMouseEnter() && m_isButtonScale;
+    m_leftBaseButton->setFrame(scaleLeft ? m_leftHoverFrame : m_leftSmallFrame);
+    m_rightBaseButton->setFrame(scaleRight ? m_rightHoverFrame : m_rightSmallFrame);
+    if (MyFlashLightView* light = QNBasePopoverView::flashlightView())
+        light->setFrame(QRectF(QPointF(0, 0), m_leftBaseButton->frame().size()));
+}
+
+namespace {
+
+// The picture named under `key` in `entry`, from the entry's cache or loaded
+// and cached in the table entry of `tag`; null without a name.
+QNImageDataPtr cachedWithName(const QVariantMap& entry, const QString& key, qint64 tag) {
+    const QString name = entry.value(key).toString();
+    if (name.isEmpty()) return nullptr;
+    const QString cacheKey = QNLeftToolBarInfo::imageNameSourceKey(name);
+    // The live entry: an earlier key of this reload may have cached the name.
+    QNLeftToolBarInfo& info = QNLeftToolBarInfo::sharedInstance();
+    const QVariant cached = info.hasItemInfo(tag) ? info.itemInfoByTag(tag).value(cacheKey) : entry.value(cacheKey);
+    if (cached.canConvert<QNImageDataPtr>()) return cached.value<QNImageDataPtr>();
+    QNImageDataPtr image = MyCommonView::imageWithName(name, QStringLiteral("png"));
+    if (image) info.setItemInfoValue(tag, cacheKey, QVariant::fromValue(image));
+    return image;
+}
+
+bool entryHasTriangle(const QVariantMap& entry) {
+    return entry.contains(QStringLiteral("hasTriangle")) && longLongValue(entry.value(QStringLiteral("hasTriangle"))) != 0;
+}
+
+}  // namespace
+
+void QNLeftToolBarItemView::resetRestingPictures(const QVariantMap& entry, bool hasTriangle) {
+    const bool hovered = m_leftBaseButton->isMouseEnter();
+    if (m_itemState == 0 || m_itemState == 1) {
+        const QString key = m_itemState == 0 ? (hovered ? QStringLiteral("imageSmall") : QStringLiteral("imageNormal"))
+                                             : (hovered ? QStringLiteral("imageCheckSmall")
+                                                        : QStringLiteral("imageCheckNormal"));
+        m_leftBaseButton->setImageNormal(cachedWithName(entry, key, m_itemTag));
+    }
+    if (hasTriangle) {
+        const QVariantMap t = QNLeftToolBarInfo::sharedInstance().itemInfoByTag(16);
+        m_rightBaseButton->show();
+        m_rightBaseButton->setImageNormal(cachedWithName(
+            t, m_rightBaseButton->isMouseEnter() ? QStringLiteral("imageSmall") : QStringLiteral("imageNormal"), 16));
+    }
 }
 
 void QNLeftToolBarItemView::updateToolBarItemResourceByTagOrStateChange() {
     if (!m_leftBaseButton) return;
-    m_leftBaseButton->setTitle(m_itemState == 0 ? m_title : m_title + QStringLiteral(" •"));
+    QNLeftToolBarInfo& info = QNLeftToolBarInfo::sharedInstance();
+    if (!info.hasItemInfo(m_itemTag)) return;
+    const QVariantMap entry = info.itemInfoByTag(m_itemTag);
+    const bool hasTriangle = entryHasTriangle(entry);
+    resetRestingPictures(entry, hasTriangle);
+    if (m_itemState == 0 || m_itemState == 1) {
+        const QString c = m_itemState == 0 ? QString() : QStringLiteral("Check");
+        m_leftBaseButton->setImageEnter(cachedWithName(entry, QStringLiteral("image") + c + QStringLiteral("Hover"), m_itemTag));
+        const QNImageDataPtr select =
+            cachedWithName(entry, QStringLiteral("image") + c + QStringLiteral("Select"), m_itemTag);
+        m_leftBaseButton->setImagePress(select);
+        m_leftBaseButton->setImageStateOn(select);
+        const QString disable = QStringLiteral("image") + c + QStringLiteral("Disable");
+        if (entry.contains(disable)) m_leftBaseButton->setImageDisable(cachedWithName(entry, disable, m_itemTag));
+    }
+    if (hasTriangle) {
+        const QVariantMap t = info.itemInfoByTag(16);
+        m_rightBaseButton->setImageEnter(cachedWithName(t, QStringLiteral("imageHover"), 16));
+        const QNImageDataPtr select = cachedWithName(t, QStringLiteral("imageSelect"), 16);
+        m_rightBaseButton->setImagePress(select);
+        m_rightBaseButton->setImageStateOn(select);
+    } else {
+        m_rightBaseButton->hide();
+    }
 }
+
+void QNLeftToolBarItemView::updateToolBarItemResourceByMouseState() {
+    if (!m_leftBaseButton) return;
+    QNLeftToolBarInfo& info = QNLeftToolBarInfo::sharedInstance();
+    if (!info.hasItemInfo(m_itemTag)) return;
+    const QVariantMap entry = info.itemInfoByTag(m_itemTag);
+    resetRestingPictures(entry, entryHasTriangle(entry));
+}
+
+void QNLeftToolBarItemView::startAnimation() {
+    if (!m_isProgressAnimation) {
+        m_isProgressAnimation = true;
+        m_progressIndicator2->show();
+        m_progressIndicator2->startAnimation();
+    }
+    m_leftBaseButton->hide();
+}
+
+void QNLeftToolBarItemView::stopAnimation() {
+    if (m_isProgressAnimation || m_progressIndicator2->isAnimating()) {
+        m_isProgressAnimation = false;
+        m_progressIndicator2->stopAnimation();
+        m_progressIndicator2->hide();
+    }
+    m_leftBaseButton->show();
+}
+
+void QNLeftToolBarItemView::closeOldEnteredView() {
+    QNLeftToolBarItemView* old = lastEnteredItem().data();
+    if (!old || old == this) return;
+    if (old->m_leftBaseButton->isMouseEnter() && old->m_itemTag == 9) old->leftBaseButtonForNetStateIsMouseExited();
+    old->m_isMouseEnter = false;
+    old->m_leftBaseButton->setIsMouseEnter(false);
+    old->m_rightBaseButton->setIsMouseEnter(false);
+    old->m_leftBaseButton->update();
+    old->m_rightBaseButton->update();
+    old->updateToolBarItemResourceByMouseState();
+}
+
+void QNLeftToolBarItemView::mouseEntered(QEvent*) {
+    m_isMouseEnter = true;
+    closeOldEnteredView();
+    if (m_leftBaseButton->isMouseEnter()) {
+        m_mouseEnterView = m_leftBaseButton;
+        layoutAllSubviews();
+        if (m_itemTag == 9) leftBaseButtonForNetStateIsMouseEntered();
+    }
+    if (m_rightBaseButton->isMouseEnter()) {
+        m_mouseEnterView = m_rightBaseButton;
+        layoutAllSubviews();
+    }
+    lastEnteredItem() = this;
+    updateToolBarItemResourceByMouseState();
+    layoutAllSubviews();
+}
+
+void QNLeftToolBarItemView::mouseExited(QEvent*) {
+    m_isMouseEnter = m_leftBaseButton->isMouseEnter() || m_rightBaseButton->isMouseEnter();
+    if (!m_leftBaseButton->isMouseEnter() && m_mouseEnterView == m_leftBaseButton) {
+        m_mouseEnterView = nullptr;
+        layoutAllSubviews();
+        if (m_itemTag == 9) leftBaseButtonForNetStateIsMouseExited();
+    }
+    if (!m_rightBaseButton->isMouseEnter() && m_mouseEnterView == m_rightBaseButton) {
+        m_mouseEnterView = nullptr;
+        layoutAllSubviews();
+    }
+    updateToolBarItemResourceByMouseState();
+    layoutAllSubviews();
+}
+
+void QNLeftToolBarItemView::leftBaseButtonForNetStateIsMouseEntered() { ++m_netStateHoverReports; }
+
+void QNLeftToolBarItemView::leftBaseButtonForNetStateIsMouseExited() { ++m_netStateHoverReports; }
 
 QString QNLeftToolBarItemView::popoverText() const {
     QNDismissPopoverController* popover = QNBasePopoverView::popoverController();
     QNDismissPopoverView* view = popover && !popover->isCallClosed ? popover->dismissView() : nullptr;
     return view ? view->text() : QString();
-}
-
-void QNLeftToolBarItemView::layoutAllSubviews() {
-    QNBasePopoverView::layoutAllSubviews();
-    if (m_leftBaseButton) m_leftBaseButton->setFrame(QRectF(QPointF(0, 0), frame().size()));
 }
 
 void QNLeftToolBarItemView::showDismissPopoverNormalMessage(const QString& text, int arrowDirection) {
@@ -84,12 +322,12 @@ PopoverCalls* QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const
     return nullptr;
 }
 
-void QNLeftToolBarItemView::setStrokeLight(quint32 color) {
-    if (MyFlashLightView* light = QNBasePopoverView::flashlightView()) light->setStrokeLight(argb(color));
+void QNLeftToolBarFlashLight::setStrokeLight(quint32 color) {
+    if (m_light) m_light->setStrokeLight(argb(color));
 }
 
-void QNLeftToolBarItemView::startAnimation() {
-    if (MyFlashLightView* light = QNBasePopoverView::flashlightView()) light->startAnimation();
+void QNLeftToolBarFlashLight::startAnimation() {
+    if (m_light) m_light->startAnimation();
 }
 
 void QNLeftToolBarItemView::postPress() {

@@ -11,6 +11,7 @@
 // raised hand. Main thread.
 
 #include "center/MeetingWindowViewCalls.h"
+#include "ui/MyFlashLightView.h"
 #include "ui/QNBasePopoverView.h"
 #include "ui/QNView.h"
 
@@ -22,46 +23,111 @@
 
 class QNBaseButton;
 class QNBaseLabel;
+class QNBaseView;
+class QNProgressIndicator;
 
-class QNLeftToolBarItemView : public QNBasePopoverView, public ToolbarItemCalls, public FlashLightCalls {
+// One toolbar item: an 84 x 84 main button showing the picture of the item
+// table's entry for its tag and state (the hover picture under the pointer),
+// and, where the entry says so, a 28 x 84 triangle button beside it with the
+// triangle pictures of tag 16; all scaled by fixSizeScale. While the main
+// button's action is pending a spinner takes its place. The buttons hand
+// their pointer events to the item; entering an item un-hovers the item
+// entered before it. Picture loads are cached in the table's entries.
+// The blinking frame of an item, as the state center reaches it.
+class QNLeftToolBarFlashLight : public FlashLightCalls {
+public:
+    explicit QNLeftToolBarFlashLight(MyFlashLightView* light) : m_light(light) {}
+    void setStrokeLight(quint32 color) override;
+    void startAnimation() override;
+
+private:
+    QPointer<MyFlashLightView> m_light;
+};
+
+class QNLeftToolBarItemView : public QNBasePopoverView, public ToolbarItemCalls {
     Q_OBJECT
 public:
     QNLeftToolBarItemView(const QRectF& frame, qint64 tag, const QString& title, QWidget* parent = nullptr);
+    ~QNLeftToolBarItemView() override;
 
     qint64 itemTag() const { return m_itemTag; }
+    // Both setters reload the pictures, also for an unchanged value.
     void setItemTag(qint64 tag);
     qint64 itemState() const { return m_itemState; }
-    void setItemState(qint64 state) { m_itemState = state; }
-    // Shows the images of the item's tag and state (its title, here).
+    void setItemState(qint64 state);
+    bool isButtonScale() const { return m_isButtonScale; }
+    void setIsButtonScale(bool on) { m_isButtonScale = on; }
+    double fixSizeScale() const { return m_fixSizeScale; }
+    // A changed value (NaN counts as changed) lays out and reloads.
+    void setFixSizeScale(double scale);
+    bool isMouseEnter() const { return m_isMouseEnter; }
+
+    // Reloads every picture of both buttons and the triangle's visibility.
     void updateToolBarItemResourceByTagOrStateChange();
+    // Reloads the resting pictures only (a pointer change).
+    void updateToolBarItemResourceByMouseState();
+    void startAnimation();
+    void stopAnimation();
+    bool isProgressAnimation() const { return m_isProgressAnimation; }
+
+    void mouseEntered(QEvent* event) override;
+    void mouseExited(QEvent* event) override;
+
     QNBaseButton* leftBaseButton() const { return m_leftBaseButton; }
+    QNBaseButton* rightBaseButton() const { return m_rightBaseButton; }
+    QNBaseView* clipItemView() const { return m_clipItemView; }
+    QNBaseView* backgroundView() const { return m_backgroundView; }
+    QWidget* progressIndicator() const;
+    QRectF leftSmallFrame() const { return m_leftSmallFrame; }
+    QRectF rightSmallFrame() const { return m_rightSmallFrame; }
+    // The spinner's frame in the item (y up).
+    QRectF spinnerFrame() const;
+    QObject* mouseEnterView() const { return m_mouseEnterView.data(); }
+    static QNLeftToolBarItemView* oldMouseEnterView();
     QString title() const { return m_title; }
     // The text of the popover message up beside the item; empty without one.
     QString popoverText() const;
+    // The hover reports of the network-state item (tag 9).
+    int netStateHoverReports() const { return m_netStateHoverReports; }
 
     void layoutAllSubviews() override;
 
     // ToolbarItemCalls.
     void showDismissPopoverNormalMessage(const QString& text, int arrowDirection) override;
     void closePopoverIfNeeded() override { QNBasePopoverView::closePopoverIfNeeded(); }
-    FlashLightCalls* flashlightView() override { return this; }
+    FlashLightCalls* flashlightView() override { return &m_flashLight; }
     PopoverCalls* popoverController() override { return m_popover; }
     void setPopoverController(PopoverCalls* popover) override { m_popover = popover; }
     PopoverCalls* showDismissPopoverMessageAtBaseButton(const QString& text, quint32 backgroundColor,
                                                         quint32 borderColor, int arrowDirection, bool anchored,
                                                         double duration) override;
-    // FlashLightCalls.
-    void setStrokeLight(quint32 color) override;
-    void startAnimation() override;
-
 private:
+    void updateTargetRectFrame();
+    QNBaseButton* baseButtonByViewRect(const QRectF& frame, QWidget* parent);
+    void closeOldEnteredView();
+    void resetRestingPictures(const QVariantMap& entry, bool hasTriangle);
+    void leftBaseButtonForNetStateIsMouseEntered();
+    void leftBaseButtonForNetStateIsMouseExited();
     void postPress();
 
     qint64 m_itemTag = 0;
     qint64 m_itemState = 0;
+    bool m_isButtonScale = true;
+    double m_fixSizeScale = 1.0;
+    bool m_isMouseEnter = false;
     QString m_title;
+    QNBaseView* m_clipItemView = nullptr;
+    QNBaseView* m_backgroundView = nullptr;
+    QRectF m_leftSmallFrame, m_leftHoverFrame, m_rightSmallFrame, m_rightHoverFrame;
     QNBaseButton* m_leftBaseButton = nullptr;
+    QNBaseButton* m_rightBaseButton = nullptr;
+    QPointer<QObject> m_mouseEnterView;
+    bool m_isProgressAnimation = false;
+    QNProgressIndicator* m_progressIndicator2 = nullptr;
+    QObject m_observer;
+    int m_netStateHoverReports = 0;
     PopoverCalls* m_popover = nullptr;
+    QNLeftToolBarFlashLight m_flashLight{nullptr};
 };
 
 class QNLeftToolBarView : public QNView, public LeftToolbarCalls {
