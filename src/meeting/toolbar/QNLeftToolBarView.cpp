@@ -59,7 +59,9 @@ QNLeftToolBarItemView::QNLeftToolBarItemView(const QRectF& frame, qint64 tag, co
     m_clipItemView = new QNBaseView(QRectF(0, 0, 112, 84), this);
     m_clipItemView->setIsMouseEnabled(false);
     m_leftBaseButton = baseButtonByViewRect(m_leftSmallFrame, m_clipItemView);
-    m_leftBaseButton->setAction([this](QNBaseButton*) { postPress(); });
+    m_leftBaseButton->setTarget(this, [this](QNBaseButton* b) {
+        postItemNotification(MeetingNotificationName::toolBarLeftButtonDidPressed, b);
+    });
     // The blinking frame sits inside the main button and hides with it.
     if (MyFlashLightView* light = QNBasePopoverView::flashlightView()) {
         light->setParent(m_leftBaseButton);
@@ -68,6 +70,9 @@ QNLeftToolBarItemView::QNLeftToolBarItemView(const QRectF& frame, qint64 tag, co
         m_flashLight = QNLeftToolBarFlashLight(light);
     }
     m_rightBaseButton = baseButtonByViewRect(m_rightSmallFrame, m_clipItemView);
+    m_rightBaseButton->setTarget(this, [this](QNBaseButton* b) {
+        postItemNotification(MeetingNotificationName::toolBarRightButtonDidPressed, b);
+    });
     m_progressIndicator2 = new QNProgressIndicator(m_backgroundView);
     m_progressIndicator2->setColor(QColor(121, 147, 231, 239));
     m_progressIndicator2->setDisplayedWhenStopped(false);
@@ -78,19 +83,27 @@ QNLeftToolBarItemView::QNLeftToolBarItemView(const QRectF& frame, qint64 tag, co
                            const QVariant tag = n.object ? n.object->value(QStringLiteral("itemTag")) : QVariant();
                            if (longLongValue(tag) == m_itemTag) updateToolBarItemResourceByTagOrStateChange();
                        });
-    // The two window notices the base view does not watch.
-    for (const char* name : {"meetingWindow_windowWillMiniaturize:", "meetingWindow_windowDidDeminiaturize:"})
+    // The main meeting window's notices that close the item's message when
+    // they come from the item's own window.
+    for (const char* name : {"meetingWindow_windowWillMove:", "meetingWindow_windowWillResize:",
+                             "meetingWindow_windowWillUseStandardFrame:", "meetingWindow_windowWillMiniaturize:",
+                             "meetingWindow_windowDidDeminiaturize:", "meetingWindow_viewWillEnterFullScreen:",
+                             "meetingWindow_viewWillExitFullScreen:", "meetingWindow_windowWillEnterFullScreen:",
+                             "meetingWindow_windowWillExitFullScreen:"})
         center.addObserver(QString::fromLatin1(name), &m_observer, [this](const nk::Notification& n) {
             QWidget* mine = window();
             if (!mine || mine == this || !n.object) return;
             auto* view = qobject_cast<QWidget*>(n.object->value(QStringLiteral("meetingView")).value<QObject*>());
-            if (view && view->window() == mine) QNBasePopoverView::closePopoverIfNeeded();
+            if (view && view->window() == mine) closePopoverIfNeeded();
         });
     setItemTag(tag);
     layoutAllSubviews();
 }
 
-QNLeftToolBarItemView::~QNLeftToolBarItemView() { nk::NotificationCenter::defaultCenter().removeObserver(&m_observer); }
+QNLeftToolBarItemView::~QNLeftToolBarItemView() {
+    nk::NotificationCenter::defaultCenter().removeObserver(&m_observer);
+    m_messages.close();
+}
 
 QNBaseButton* QNLeftToolBarItemView::baseButtonByViewRect(const QRectF& frame, QWidget* parent) {
     auto* button = new QNBaseButton(frame, parent);
@@ -298,18 +311,36 @@ void QNLeftToolBarItemView::mouseExited(QEvent*) {
     layoutAllSubviews();
 }
 
-void QNLeftToolBarItemView::leftBaseButtonForNetStateIsMouseEntered() { ++m_netStateHoverReports; }
+void QNLeftToolBarItemView::leftBaseButtonForNetStateIsMouseEntered() {
+    postItemNotification(MeetingNotificationName::toolBarNetStateIsMouseEntered, m_leftBaseButton);
+}
 
-void QNLeftToolBarItemView::leftBaseButtonForNetStateIsMouseExited() { ++m_netStateHoverReports; }
+void QNLeftToolBarItemView::leftBaseButtonForNetStateIsMouseExited() {
+    postItemNotification(MeetingNotificationName::toolBarNetStateIsMouseExited, m_leftBaseButton);
+}
+
+void QNLeftToolBarItemView::showMessage(const QString& text, const QColor& colour, int arrowDirection) {
+    if (text.isEmpty() || isHidden()) return;
+    m_messages.show(m_leftBaseButton, QNBasePopoverView::flashlightView(), text, colour, quint32(arrowDirection),
+                    [this] { m_messages.close(); });
+}
+
+void QNLeftToolBarItemView::showDismissPopoverErrorsMessage(const QString& text, int arrowDirection) {
+    showMessage(text, QNPopoverMessageHost::errorsColor(), arrowDirection);
+}
+
+void QNLeftToolBarItemView::showDismissPopoverForciblyMessage(const QString& text, int arrowDirection) {
+    showMessage(text, QNPopoverMessageHost::forciblyColor(), arrowDirection);
+}
 
 QString QNLeftToolBarItemView::popoverText() const {
-    QNDismissPopoverController* popover = QNBasePopoverView::popoverController();
+    QNDismissPopoverController* popover = m_messages.controller();
     QNDismissPopoverView* view = popover && !popover->isCallClosed ? popover->dismissView() : nullptr;
     return view ? view->text() : QString();
 }
 
 void QNLeftToolBarItemView::showDismissPopoverNormalMessage(const QString& text, int arrowDirection) {
-    QNBasePopoverView::showDismissPopoverNormalMessage(text, quint32(arrowDirection));
+    showMessage(text, QNPopoverMessageHost::normalColor(), arrowDirection);
 }
 
 PopoverCalls* QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const QString& text,
@@ -330,16 +361,17 @@ void QNLeftToolBarFlashLight::startAnimation() {
     if (m_light) m_light->startAnimation();
 }
 
-void QNLeftToolBarItemView::postPress() {
+void QNLeftToolBarItemView::postItemNotification(const char* name, QNBaseButton* sender) {
     QPointer<QNLeftToolBarItemView> self(this);
-    QNDispatchThreadHelp::callInMainThread([self] {
+    QPointer<QNBaseButton> button(sender);
+    const QString notice = QString::fromLatin1(name);
+    QNDispatchThreadHelp::callInMainThread([self, button, notice] {
         if (!self) return;
         QVariantMap payload{{QStringLiteral("itemView"), QVariant::fromValue<QObject*>(self.data())},
-                            {QStringLiteral("itemSender"), QVariant::fromValue<QObject*>(self->m_leftBaseButton)},
+                            {QStringLiteral("itemSender"), QVariant::fromValue<QObject*>(button.data())},
                             {QStringLiteral("itemTag"), QString::number(self->m_itemTag)},
                             {QStringLiteral("itemState"), QString::number(self->m_itemState)}};
-        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(MeetingNotificationName::toolBarLeftButtonDidPressed), payload, std::nullopt, false);
+        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(notice, payload, std::nullopt, false);
     });
 }
 
@@ -362,6 +394,10 @@ QNLeftToolBarView::QNLeftToolBarView(const QRectF& frame, QWidget* parent) : QNV
         m_items.push_back(item);
         (row.top ? m_topItems : m_bottomItems).push_back(item);
     }
+    m_netState->setIsButtonScale(true);
+    m_netState->leftBaseButton()->setIsImageScale(true);
+    m_netState->leftBaseButton()->setEnabled(true);
+    m_netState->rightBaseButton()->setEnabled(false);
     layoutAllSubviews();
 }
 
@@ -390,11 +426,13 @@ void QNLeftToolBarView::layoutAllSubviews() {
         if (!item) continue;
         y -= height;
         item->setFrame(QRectF(6, y, width, height));
+        item->setFixSizeScale(s);
     }
     y = 6;
     for (auto it = m_bottomItems.crbegin(); it != m_bottomItems.crend(); ++it) {
         if (!*it) continue;
         (*it)->setFrame(QRectF(6, y, width, height));
+        (*it)->setFixSizeScale(s);
         y += height;
     }
 }

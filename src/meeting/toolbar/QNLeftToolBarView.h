@@ -13,6 +13,7 @@
 #include "center/MeetingWindowViewCalls.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNBasePopoverView.h"
+#include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
 #include <QMap>
@@ -87,14 +88,19 @@ public:
     QString title() const { return m_title; }
     // The text of the popover message up beside the item; empty without one.
     QString popoverText() const;
-    // The hover reports of the network-state item (tag 9).
-    int netStateHoverReports() const { return m_netStateHoverReports; }
+    // Text messages beside the main button for 3 seconds, the blinking
+    // frame in the kind's colour meanwhile; at most one at a time (the new
+    // one shows before the old one closes). Nothing for an empty text or a
+    // hidden item.
+    void showDismissPopoverErrorsMessage(const QString& text, int arrowDirection);
+    void showDismissPopoverForciblyMessage(const QString& text, int arrowDirection);
+    QNDismissPopoverController* messageController() const { return m_messages.controller(); }
 
     void layoutAllSubviews() override;
 
     // ToolbarItemCalls.
     void showDismissPopoverNormalMessage(const QString& text, int arrowDirection) override;
-    void closePopoverIfNeeded() override { QNBasePopoverView::closePopoverIfNeeded(); }
+    void closePopoverIfNeeded() override { m_messages.close(); }
     FlashLightCalls* flashlightView() override { return &m_flashLight; }
     PopoverCalls* popoverController() override { return m_popover; }
     void setPopoverController(PopoverCalls* popover) override { m_popover = popover; }
@@ -108,7 +114,9 @@ private:
     void resetRestingPictures(const QVariantMap& entry, bool hasTriangle);
     void leftBaseButtonForNetStateIsMouseEntered();
     void leftBaseButtonForNetStateIsMouseExited();
-    void postPress();
+    // Posts `name` with the item's four keys on a later turn of the main loop.
+    void postItemNotification(const char* name, QNBaseButton* sender);
+    void showMessage(const QString& text, const QColor& colour, int arrowDirection);
 
     qint64 m_itemTag = 0;
     qint64 m_itemState = 0;
@@ -125,7 +133,7 @@ private:
     bool m_isProgressAnimation = false;
     QNProgressIndicator* m_progressIndicator2 = nullptr;
     QObject m_observer;
-    int m_netStateHoverReports = 0;
+    QNPopoverMessageHost m_messages;
     PopoverCalls* m_popover = nullptr;
     QNLeftToolBarFlashLight m_flashLight{nullptr};
 };

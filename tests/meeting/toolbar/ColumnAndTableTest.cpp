@@ -7,6 +7,7 @@
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
+#include "ui/QNBaseButton.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -66,6 +67,7 @@ TEST_F(ToolbarTest, ColumnStacksTopItemsFromTheTopAndBottomItemsSixAboveTheBotto
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(column.topItems().at(i), top[i]);
             EXPECT_TRUE(sameRect(top[i]->frame(), QRectF(6, 900 - (i + 1) * h, w, h))) << row.visible << " " << i;
+            EXPECT_NEAR(top[i]->fixSizeScale(), row.s, 1e-9);
         }
         const QNLeftToolBarItemView* bottom[] = {column.handItem(), column.moreItem(), column.netStateItem()};
         for (int i = 0; i < 3; ++i) {
@@ -95,6 +97,8 @@ TEST_F(ToolbarTest, ItemsStartWithTheirTagsAndTheHandRaised) {
         EXPECT_EQ(row.item->itemState(), row.state) << row.tag;
         EXPECT_EQ(row.item->parentWidget(), &column);
     }
+    EXPECT_TRUE(column.netStateItem()->leftBaseButton()->isEnabled());
+    EXPECT_FALSE(column.netStateItem()->rightBaseButton()->isEnabled());
 }
 
 TEST_F(ToolbarTest, TableNamesEveryPictureOfEveryTag) {

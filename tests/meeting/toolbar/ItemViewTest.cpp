@@ -12,6 +12,10 @@
 #include "ui/QNImageData.h"
 #include "util/QNDispatchThreadHelp.h"
 
+#include "../../ui/UiTestSupport.h"
+#include "ui/QNDismissPopoverController.h"
+
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -139,16 +143,27 @@ TEST_F(ItemViewTest, HoverShowsTheSmallPictureUntilThePointerLeaves) {
 }
 
 TEST_F(ItemViewTest, EnteringAnotherItemUnhoversTheNetworkItemWhoseExitWasLost) {
+    const QString entered = QString::fromLatin1(MeetingNotificationName::toolBarNetStateIsMouseEntered);
+    const QString exited = QString::fromLatin1(MeetingNotificationName::toolBarNetStateIsMouseExited);
+    PostRecorder recorder({entered, exited});
     auto net = item(9);
     auto more = item(8);
     net->leftBaseButton()->setIsMouseEnter(true);
     net->mouseEntered(nullptr);
-    EXPECT_EQ(net->netStateHoverReports(), 1);
+    drainEvents();
+    EXPECT_EQ(recorder.count(entered), 1);
+    EXPECT_EQ(recorder.count(exited), 0);
     EXPECT_EQ(QNLeftToolBarItemView::oldMouseEnterView(), net.get());
     // The network item's exit never arrives.
     more->leftBaseButton()->setIsMouseEnter(true);
     more->mouseEntered(nullptr);
-    EXPECT_EQ(net->netStateHoverReports(), 2);  // the end of its hover
+    more->leftBaseButton()->setIsMouseEnter(false);
+    more->mouseExited(nullptr);
+    drainEvents();
+    EXPECT_EQ(recorder.count(entered), 1);
+    ASSERT_EQ(recorder.count(exited), 1);  // the end of its hover, and nothing for the other item
+    EXPECT_EQ(recorder.posts.back().object.value(QStringLiteral("itemSender")).value<QObject*>(),
+              net->leftBaseButton());
     EXPECT_FALSE(net->isMouseEnter());
     EXPECT_FALSE(net->leftBaseButton()->isMouseEnter());
     EXPECT_EQ(QNLeftToolBarItemView::oldMouseEnterView(), more.get());
@@ -182,4 +197,55 @@ TEST_F(ItemViewTest, NetworkReloadNoticeReloadsOnlyTheNetworkItem) {
         QString::fromLatin1(MeetingNotificationName::toolBarResetNetStateImage), QVariantMap(), std::nullopt, false);
     drainEvents();
     EXPECT_EQ(audio->leftBaseButton()->imageNormal(), audioBefore);
+}
+
+TEST_F(ItemViewTest, AClickPostsOnePressWithTheFourKeysOnALaterTurn) {
+    const QString left = QString::fromLatin1(MeetingNotificationName::toolBarLeftButtonDidPressed);
+    const QString right = QString::fromLatin1(MeetingNotificationName::toolBarRightButtonDidPressed);
+    const struct {
+        bool triangle;
+        const QString& name;
+    } rows[] = {{false, left}, {true, right}};
+    for (const auto& row : rows) {
+        nk::uitest::HostWindow host(200, 120);
+        auto* view = new QNLeftToolBarItemView(QRectF(0, 0, 116, 88), 1, QStringLiteral("x"), &host.window);
+        view->show();
+        view->setItemTag(3);  // my telephone line is bound
+        PostRecorder recorder({left, right});
+        QNBaseButton* button = row.triangle ? view->rightBaseButton() : view->leftBaseButton();
+        const QPoint inside(button->width() / 2, button->height() / 2);
+        QTest::mousePress(button, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
+        EXPECT_TRUE(recorder.posts.empty());  // after the button's own handling
+        drainEvents();
+        ASSERT_EQ(recorder.posts.size(), 1u) << row.triangle;
+        const auto& post = recorder.posts.front();
+        EXPECT_EQ(post.name, row.name);
+        EXPECT_EQ(post.object.size(), 4);
+        EXPECT_EQ(post.object.value(QStringLiteral("itemView")).value<QObject*>(), view);
+        EXPECT_EQ(post.object.value(QStringLiteral("itemSender")).value<QObject*>(), button);
+        EXPECT_EQ(post.object.value(QStringLiteral("itemTag")).toString(), QStringLiteral("3"));
+        EXPECT_EQ(post.object.value(QStringLiteral("itemState")).toString(), QStringLiteral("0"));
+    }
+}
+
+TEST_F(ItemViewTest, MessagesReplaceEachOtherAndNeedTextAndAShownItem) {
+    nk::uitest::HostWindow host(300, 200);
+    auto* view = new QNLeftToolBarItemView(QRectF(0, 0, 116, 88), 7, QStringLiteral("x"), &host.window);
+    view->show();
+    view->showDismissPopoverNormalMessage(QStringLiteral("first"), 1);
+    EXPECT_EQ(view->popoverText(), QStringLiteral("first"));
+    QNDismissPopoverController* first = view->messageController();
+    view->showDismissPopoverErrorsMessage(QString(), 1);  // no text: the first stays
+    EXPECT_EQ(view->messageController(), first);
+    view->showDismissPopoverErrorsMessage(QStringLiteral("second"), 1);
+    EXPECT_EQ(view->popoverText(), QStringLiteral("second"));
+    EXPECT_NE(view->messageController(), first);
+    view->closePopoverIfNeeded();
+    EXPECT_EQ(view->messageController(), nullptr);
+    view->closePopoverIfNeeded();  // nothing left to close
+
+    view->hide();
+    view->showDismissPopoverNormalMessage(QStringLiteral("x"), 1);
+    EXPECT_EQ(view->messageController(), nullptr);
 }
