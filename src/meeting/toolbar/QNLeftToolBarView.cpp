@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/TestReset.h"
 #include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNDismissPopoverController.h"
@@ -398,6 +399,7 @@ QNLeftToolBarView::QNLeftToolBarView(const QRectF& frame, QWidget* parent) : QNV
     m_netState->leftBaseButton()->setIsImageScale(true);
     m_netState->leftBaseButton()->setEnabled(true);
     m_netState->rightBaseButton()->setEnabled(false);
+    installNotification();
     layoutAllSubviews();
 }
 
@@ -434,6 +436,150 @@ void QNLeftToolBarView::layoutAllSubviews() {
         (*it)->setFrame(QRectF(6, y, width, height));
         (*it)->setFixSizeScale(s);
         y += height;
+    }
+}
+
+void QNLeftToolBarView::installNotification() {
+    auto& center = nk::NotificationCenter::defaultCenter();
+    const auto on = [this, &center](const char* name, std::function<void(const QVariantMap&)> handler) {
+        center.addObserver(QString::fromUtf8(name), &m_observer, [handler](const nk::Notification& n) {
+            handler(n.object.value_or(QVariantMap()));
+        });
+    };
+    on("notification.clearmyself.broadcast.leave", [this](const QVariantMap&) { onlyStopAllUIAnimation(); });
+    on("didReceiveMyTelphoneNumberUser:", [this](const QVariantMap&) {
+        if (QNMeetingCenter::sharedInstance()->myTelphoneIsActivate() && m_audio) m_audio->setItemTag(3);
+    });
+    on("didLoseMyTelphoneNumberUser:", [this](const QVariantMap&) {
+        if (m_audio) m_audio->setItemTag(1);
+    });
+    const auto roleRule = [this](const char* oldKey, const char* newKey) {
+        return [this, oldKey, newKey](const QVariantMap& o) {
+            const qint64 me = QNMeetingCenter::sharedInstance()->myUserID();
+            if (isMineOrMyPhone(longLongValue(o.value(QStringLiteral("userID"))))) reloadToolBarContentViewUIState();
+            if (me != 0 && longLongValue(o.value(QString::fromLatin1(newKey))) == me) reloadToolBarContentViewUIState();
+            if (me != 0 && longLongValue(o.value(QString::fromLatin1(oldKey))) == me) reloadToolBarContentViewUIState();
+        };
+    };
+    on("broadcastManager:SetRoleLecturer", roleRule("oldRoleLecturer", "newRoleLecturer"));
+    on("broadcastManager:CancelRoleLecturer", roleRule("oldRoleLecturer", "newRoleLecturer"));
+    on("broadcastManager:SetRoleOrganizer", roleRule("oldRoleOrganizer", "newRoleOrganizer"));
+    on("broadcastManager:CancelRoleOrganizer", roleRule("oldRoleOrganizer", "newRoleOrganizer"));
+    on("broadcastManager:didReceiveOtherUser:", [this](const QVariantMap& o) {
+        if (isMineOrMyPhone(longLongValue(o.value(QStringLiteral("newUserID"))))) reloadToolBarContentViewUIState();
+    });
+    on("broadcastManager:didLoseOtherUser:", [this](const QVariantMap& o) {
+        const qint64 id = longLongValue(o.value(QStringLiteral("loseUserID")));
+        if (!isMineOrMyPhone(id)) return;
+        if (auto session = QNMeetingCenter::sharedInstance()->getUserSessionByID(id))
+            session->cleanStatusInfoToolBarTestTimerOut();
+        reloadToolBarContentViewUIState();
+    });
+    on("broadcastManager:didUpdateUserInfo:updateFlag:", [this](const QVariantMap&) { reloadToolBarContentViewUIState(); });
+    on("broadcastManager:didSelfLeaveBroadcastFor:", [](const QVariantMap&) {
+        QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+        const auto me = center->getUserSessionByID(center->myUserID());
+        if (!me || !me->userInfo() || !me->userInfo()->isHandup()) return;
+        if (QNMeetingManager* manager = center->broadcastManager()) manager->handDown();
+    });
+}
+
+QNLeftToolBarView::~QNLeftToolBarView() { nk::NotificationCenter::defaultCenter().removeObserver(&m_observer); }
+
+bool QNLeftToolBarView::isMineOrMyPhone(qint64 userID) const {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (userID == 0) return false;
+    if (userID == center->myUserID()) return true;
+    const auto me = center->getUserSessionByID(center->myUserID());
+    return me && me->userPhoneID() == userID;
+}
+
+void QNLeftToolBarView::onlyStopAllUIAnimation() {
+    for (QNLeftToolBarItemView* item : {m_audio, m_video, m_hand})
+        if (item) item->stopAnimation();
+}
+
+void QNLeftToolBarView::reloadToolBarContentViewUIState() {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (center->myUserID() == 0) {
+        onlyStopAllUIAnimation();
+        return;
+    }
+    const auto me = center->getUserSessionByID(center->myUserID());
+    if (!me || !me->userInfo()) return;
+    updateContentViewForUserWork(*me->userInfo());
+}
+
+void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, const char* key, bool now, bool stopWhenAbsent) {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const auto me = center->getUserSessionByID(center->myUserID());
+    const QString k = QString::fromLatin1(key);
+    if (!me || !me->statusInfo().contains(k)) {
+        if (stopWhenAbsent || item->isProgressAnimation()) item->stopAnimation();
+        return;
+    }
+    if (boolValue(me->statusInfo().value(k)) != now) return;
+    // The request is fulfilled.
+    me->statusInfo().remove(k);
+    item->stopAnimation();
+}
+
+void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const bool staff = center->isMyUserRoleOrganizer() || center->isMyUserRoleLecturer();
+    settlePending(m_hand, "HandUpWantToOpenToolBar", u.isHandup(), false);
+    m_share->show();
+    m_share->leftBaseButton()->setEnabled(staff);
+    m_share->rightBaseButton()->setEnabled(staff);
+    m_hand->setHidden(staff);
+    m_hand->leftBaseButton()->setEnabled(!staff);
+    m_hand->rightBaseButton()->setEnabled(!staff);
+    m_hand->setItemState(u.isHandup() ? 1 : 0);
+
+    settlePending(m_video, "CameraWantToOpenToolBar", u.isCameraOpen(), false);
+    m_video->leftBaseButton()->setEnabled(u.hasCamera() && staff);
+    m_video->rightBaseButton()->setEnabled(u.hasCamera());
+    m_video->setItemState(u.isCameraOpen() || u.isVideoActivated() ? 1 : 0);
+
+    settlePending(m_audio, "MicphoneWantToOpenToolBar", u.isMicrophoneOpen(), false);
+    const auto me = center->getUserSessionByID(center->myUserID());
+    if (me && me->isUserTypeTelephone()) {
+        updateContentViewForTelWork();
+        return;
+    }
+    if (me && me->userPhoneID() != 0) {
+        const auto phone = center->getUserSessionByID(me->userPhoneID());
+        if (!phone) return;
+        const bool open = phone->userInfo() && phone->userInfo()->isMicrophoneOpen();
+        m_audio->leftBaseButton()->setEnabled(true);
+        m_audio->rightBaseButton()->setEnabled(true);
+        settlePending(m_audio, "MicphoneWantToOpenToolBar", open, true);
+        m_audio->setItemState(open ? 1 : 0);
+        if (m_audio->itemTag() != 3) {
+            m_audio->setItemTag(3);
+            m_audio->update();
+        }
+        return;
+    }
+    m_audio->leftBaseButton()->setEnabled(u.hasMicrophone());
+    m_audio->rightBaseButton()->setEnabled(true);
+    m_audio->setItemState(u.isMicrophoneOpen() && !u.isMicrophoneMute() ? 1 : 0);
+    if (m_audio->itemTag() != 1) {
+        m_audio->setItemTag(1);
+        m_audio->update();
+    }
+}
+
+void QNLeftToolBarView::updateContentViewForTelWork() {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const auto me = center->getUserSessionByID(center->myUserID());
+    if (!me || !me->isUserTypeTelephone()) return;
+    const bool open = me->userInfo() && me->userInfo()->isMicrophoneOpen();
+    settlePending(m_audio, "MicphoneWantToOpenToolBar", open, false);
+    m_audio->setItemState(open ? 1 : 0);
+    if (m_audio->itemTag() != 3) {
+        m_audio->setItemTag(3);
+        m_audio->update();
     }
 }
 

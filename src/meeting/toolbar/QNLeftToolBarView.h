@@ -24,6 +24,7 @@
 
 class QNBaseButton;
 class QNBaseLabel;
+class VLUserInfo;
 class QNBaseView;
 class QNProgressIndicator;
 
@@ -142,6 +143,7 @@ class QNLeftToolBarView : public QNView, public LeftToolbarCalls {
     Q_OBJECT
 public:
     explicit QNLeftToolBarView(const QRectF& frame, QWidget* parent = nullptr);
+    ~QNLeftToolBarView() override;
 
     void layoutAllSubviews() override;
 
@@ -171,12 +173,30 @@ public:
     // The item with `tag` (1 and 3 both name the audio item), or null.
     QNLeftToolBarItemView* itemWithTag(qint64 tag) const;
 
+    // Rebuilds the audio, video, share and hand items from my record: roles
+    // (host or presenter: share enabled, hand hidden), devices and their
+    // status bits, my raised hand and my bound telephone line (audio tag 3);
+    // ends a pending request my record shows fulfilled. Outside a meeting
+    // it only stops the spinners.
+    void reloadToolBarContentViewUIState();
+    // Stops the spinners of the audio, video and hand items.
+    void onlyStopAllUIAnimation();
+
     // The press action of the audio, video and hand items: toggles my
     // microphone (or leaves a bound telephone line to the telephone
     // dialog), my camera or my raised hand.
     virtual void leftItemButtonTouchUpInside(QNLeftToolBarItemView* item);
 
 private:
+    void installNotification();
+    void updateContentViewForUserWork(const VLUserInfo& u);
+    void updateContentViewForTelWork();
+    // One pending request of my session: absent, the spinner stops; wanted
+    // as `now` shows, the request ends.
+    void settlePending(QNLeftToolBarItemView* item, const char* key, bool now, bool stopWhenAbsent);
+    bool isMineOrMyPhone(qint64 userID) const;
+
+    QObject m_observer;
     QVector<QNLeftToolBarItemView*> m_items;
     QVector<QNLeftToolBarItemView*> m_topItems;
     QVector<QNLeftToolBarItemView*> m_bottomItems;
