@@ -9,7 +9,9 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "ui/QNBaseButton.h"
 
+#include <QDir>
 #include <QImage>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -222,4 +224,36 @@ TEST_F(ToolbarTest, GeneratorDrawsEveryPictureTheTableNames) {
         const QString name = QString::fromUtf8("Settings-更多-录制-") + QString::fromUtf8(kind) + QStringLiteral("@2x");
         EXPECT_FALSE(QImage(dir.filePath(name + QStringLiteral(".png"))).isNull()) << name.toStdString();
     }
+}
+
+TEST_F(ToolbarTest, TheColumnDrawsItsPicturesAndTheNetworkLevel) {
+    QWidget host;
+    host.resize(128, 740);
+    host.setStyleSheet(QStringLiteral("background: white"));
+    auto* column = new QNLeftToolBarView(QRectF(0, 0, 128, 740), &host);
+    column->setVisibleHeightForTests(1080);
+    column->layoutAllSubviews();
+    QNLeftToolBarInfo::sharedInstance().resetNetStateImageFileWithLevel(60);  // "缺3": two orange bars
+    drainEvents();
+    host.show();
+    const QImage image = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    image.save(QStringLiteral("screenshots/toolbar-column.png"));
+    // Each item's main button shows a picture: ink in its square.
+    for (const QNLeftToolBarItemView* item : column->topItems()) {
+        const QRect square(item->leftBaseButton()->mapTo(&host, QPoint()), item->leftBaseButton()->size());
+        int ink = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x) ink += qGray(image.pixel(x, y)) < 160;
+        EXPECT_GT(ink, 30) << item->itemTag();
+    }
+    const QRect net(column->netStateItem()->leftBaseButton()->mapTo(&host, QPoint()),
+                    column->netStateItem()->leftBaseButton()->size());
+    int orange = 0;
+    for (int y = net.top(); y <= net.bottom(); ++y)
+        for (int x = net.left(); x <= net.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            orange += c.red() > 200 && c.green() > 100 && c.green() < 160 && c.blue() < 90;
+        }
+    EXPECT_GT(orange, 20);
 }
