@@ -1,14 +1,13 @@
 #include "ToolbarAssets.h"
 
-#include <QBuffer>
+#include "ControlAssets.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -192,19 +191,6 @@ QImage recorderImage(const QString& kind) {
     return image;
 }
 
-bool save(const QImage& image, const QString& path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        std::fprintf(stderr, "nk_assetgen: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 QStringList ToolbarAssets::names() {
@@ -222,7 +208,7 @@ bool ToolbarAssets::write(const QString& folder) {
     if (!QDir().mkpath(folder)) return false;
     const QDir dir(folder);
     auto put = [&dir](const QImage& image, const QString& name) {
-        return save(image, dir.filePath(name + QStringLiteral(".png")));
+        return ControlAssets::savePng(image, dir.filePath(name + QStringLiteral(".png")));
     };
     for (const char* picture : kPictures)
         for (const char* variant : kVariants)

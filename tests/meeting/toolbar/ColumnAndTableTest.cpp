@@ -2,7 +2,7 @@
 // image names and the network icons chosen by level and reachability; the
 // generator draws every picture the table names.
 
-#include "../window/WindowTestSupport.h"
+#include "ToolbarTestSupport.h"
 #include "ToolbarAssets.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
@@ -23,19 +23,7 @@ QString netIcon(const char* level) {
     return QString::fromUtf8("LeftToolBar-icon-网络状态-") + QString::fromUtf8(level) + QStringLiteral("@2x");
 }
 
-class ToolbarTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QNMeetingCenter::resetForTests();
-        QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-    }
-    void TearDown() override {
-        drainEvents();
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-        QNMeetingCenter::resetForTests();
-    }
-};
+class ToolbarTest : public ToolbarFixture {};
 
 }  // namespace
 

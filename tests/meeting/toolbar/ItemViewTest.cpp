@@ -3,7 +3,7 @@
 // the hand-over of the pointer between items, the spinner, and the network
 // icon's reload notice.
 
-#include "../window/WindowTestSupport.h"
+#include "ToolbarTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
@@ -34,18 +34,8 @@ QNImageDataPtr cached(qint64 tag, const QString& name) {
         .value<QNImageDataPtr>();
 }
 
-class ItemViewTest : public ::testing::Test {
+class ItemViewTest : public ToolbarFixture {
 protected:
-    void SetUp() override {
-        QNMeetingCenter::resetForTests();
-        QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-    }
-    void TearDown() override {
-        drainEvents();
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-        QNMeetingCenter::resetForTests();
-    }
     std::unique_ptr<QNLeftToolBarItemView> item(qint64 tag) {
         return std::make_unique<QNLeftToolBarItemView>(QRectF(6, 0, 116, 88), tag, QStringLiteral("x"));
     }
