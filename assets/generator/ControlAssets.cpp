@@ -289,6 +289,8 @@ bool save(const QImage& image, const QString& path) {
 
 }  // namespace
 
+bool ControlAssets::savePng(const QImage& image, const QString& path) { return save(image, path); }
+
 QList<ControlImageSpec> ControlAssets::specs() {
     QList<ControlImageSpec> out;
     for (const auto& row : nk::ui::kImageNameTable) {

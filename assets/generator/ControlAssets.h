@@ -6,6 +6,7 @@
 // in points, drawn at twice that for the "@2x" names (and for the login
 // settings icon, which is read as a double-resolution image).
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -23,4 +24,7 @@ public:
     // Writes every image into `folder` (created when missing); false, with
     // the reason on stderr, when a file could not be written.
     static bool write(const QString& folder);
+    // Writes `image` as a PNG at `path` in one piece; false, with the reason
+    // on stderr, when it could not.
+    static bool savePng(const QImage& image, const QString& path);
 };

@@ -6,6 +6,7 @@
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
 #include "PageAssets.h"
+#include "ToolbarAssets.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     const bool document = PageAssets::write(out + QStringLiteral("/document"));
     const bool images = ControlAssets::write(out + QStringLiteral("/images"));
     const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation ? 0 : 1;
+    const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images && annotation && toolbar ? 0 : 1;
 }

@@ -38,7 +38,12 @@ inline constexpr const char videoViewHidden[] = "notification.rightcontainer.vid
 // The toolbar: {"itemView", "itemSender", "itemTag", "itemState"}
 // ("representedObject" with a menu item).
 inline constexpr const char toolBarLeftButtonDidPressed[] = "leftToolBarItem_leftButtonDidPressed:";
+// The network item's new icon: object {"itemInfo": entry of tag 9, "itemTag": "9"}.
+inline constexpr const char toolBarResetNetStateImage[] = "leftToolBarItem_resetNetStateImage:";
 inline constexpr const char toolBarRightButtonDidPressed[] = "leftToolBarItem_rightButtonDidPressed:";
+// The pointer entered or left the network-state item's main button (object as the presses').
+inline constexpr const char toolBarNetStateIsMouseEntered[] = "leftToolBarItem_netStateIsMouseEntered:";
+inline constexpr const char toolBarNetStateIsMouseExited[] = "leftToolBarItem_netStateIsMouseExited:";
 inline constexpr const char toolBarRightMenuItemDidPressed[] = "leftToolBarItem_rightMenuItemDidPressed:";
 // {"windowNumber"}: the application-window picker starts sharing a window.
 inline constexpr const char toolBarShareApplicationDidPressed[] = "leftToolBarItem_shareApplicationDidPressed:";
