@@ -1,7 +1,9 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 
 #include "bridge/QNMeetingManager.h"
+#include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "platform/Log.h"
 #include "platform/TestReset.h"
@@ -86,11 +88,11 @@ QNLeftToolBarItemView::QNLeftToolBarItemView(const QRectF& frame, qint64 tag, co
                        });
     // The main meeting window's notices that close the item's message when
     // they come from the item's own window.
-    for (const char* name : {"meetingWindow_windowWillMove:", "meetingWindow_windowWillResize:",
-                             "meetingWindow_windowWillUseStandardFrame:", "meetingWindow_windowWillMiniaturize:",
-                             "meetingWindow_windowDidDeminiaturize:", "meetingWindow_viewWillEnterFullScreen:",
-                             "meetingWindow_viewWillExitFullScreen:", "meetingWindow_windowWillEnterFullScreen:",
-                             "meetingWindow_windowWillExitFullScreen:"})
+    for (const char* name : {MeetingNotificationName::windowWillMove, MeetingNotificationName::windowWillResize,
+                             MeetingNotificationName::windowWillUseStandardFrame, MeetingNotificationName::windowWillMiniaturize,
+                             MeetingNotificationName::windowDidDeminiaturize, MeetingNotificationName::viewWillEnterFullScreen,
+                             MeetingNotificationName::viewWillExitFullScreen, MeetingNotificationName::windowWillEnterFullScreen,
+                             MeetingNotificationName::windowWillExitFullScreen})
         center.addObserver(QString::fromLatin1(name), &m_observer, [this](const nk::Notification& n) {
             QWidget* mine = window();
             if (!mine || mine == this || !n.object) return;
@@ -446,11 +448,11 @@ void QNLeftToolBarView::installNotification() {
             handler(n.object.value_or(QVariantMap()));
         });
     };
-    on("notification.clearmyself.broadcast.leave", [this](const QVariantMap&) { onlyStopAllUIAnimation(); });
-    on("didReceiveMyTelphoneNumberUser:", [this](const QVariantMap&) {
+    on(CenterNotificationName::clearMyselfBroadcastLeave, [this](const QVariantMap&) { onlyStopAllUIAnimation(); });
+    on(CenterNotificationName::didReceiveMyTelphoneNumberUser, [this](const QVariantMap&) {
         if (QNMeetingCenter::sharedInstance()->myTelphoneIsActivate() && m_audio) m_audio->setItemTag(3);
     });
-    on("didLoseMyTelphoneNumberUser:", [this](const QVariantMap&) {
+    on(CenterNotificationName::didLoseMyTelphoneNumberUser, [this](const QVariantMap&) {
         if (m_audio) m_audio->setItemTag(1);
     });
     const auto roleRule = [this](const char* oldKey, const char* newKey) {
@@ -461,22 +463,22 @@ void QNLeftToolBarView::installNotification() {
             if (me != 0 && longLongValue(o.value(QString::fromLatin1(oldKey))) == me) reloadToolBarContentViewUIState();
         };
     };
-    on("broadcastManager:SetRoleLecturer", roleRule("oldRoleLecturer", "newRoleLecturer"));
-    on("broadcastManager:CancelRoleLecturer", roleRule("oldRoleLecturer", "newRoleLecturer"));
-    on("broadcastManager:SetRoleOrganizer", roleRule("oldRoleOrganizer", "newRoleOrganizer"));
-    on("broadcastManager:CancelRoleOrganizer", roleRule("oldRoleOrganizer", "newRoleOrganizer"));
-    on("broadcastManager:didReceiveOtherUser:", [this](const QVariantMap& o) {
+    on(CenterNotificationName::setRoleLecturer, roleRule("oldRoleLecturer", "newRoleLecturer"));
+    on(CenterNotificationName::cancelRoleLecturer, roleRule("oldRoleLecturer", "newRoleLecturer"));
+    on(CenterNotificationName::setRoleOrganizer, roleRule("oldRoleOrganizer", "newRoleOrganizer"));
+    on(CenterNotificationName::cancelRoleOrganizer, roleRule("oldRoleOrganizer", "newRoleOrganizer"));
+    on(QNNotificationName::didReceiveOtherUser, [this](const QVariantMap& o) {
         if (isMineOrMyPhone(longLongValue(o.value(QStringLiteral("newUserID"))))) reloadToolBarContentViewUIState();
     });
-    on("broadcastManager:didLoseOtherUser:", [this](const QVariantMap& o) {
+    on(QNNotificationName::didLoseOtherUser, [this](const QVariantMap& o) {
         const qint64 id = longLongValue(o.value(QStringLiteral("loseUserID")));
         if (!isMineOrMyPhone(id)) return;
         if (auto session = QNMeetingCenter::sharedInstance()->getUserSessionByID(id))
             session->cleanStatusInfoToolBarTestTimerOut();
         reloadToolBarContentViewUIState();
     });
-    on("broadcastManager:didUpdateUserInfo:updateFlag:", [this](const QVariantMap&) { reloadToolBarContentViewUIState(); });
-    on("broadcastManager:didSelfLeaveBroadcastFor:", [](const QVariantMap&) {
+    on(QNNotificationName::didUpdateUserInfoUpdateFlag, [this](const QVariantMap&) { reloadToolBarContentViewUIState(); });
+    on(QNNotificationName::didSelfLeaveBroadcastFor, [](const QVariantMap&) {
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         const auto me = center->getUserSessionByID(center->myUserID());
         if (!me || !me->userInfo() || !me->userInfo()->isHandup()) return;
