@@ -59,18 +59,12 @@ QNDialogWindowControllerBase* dialogFor(const char* key) {
     return dynamic_cast<QNDialogWindowControllerBase*>(registry()->getWindowControllerWithKey(QString::fromLatin1(key)));
 }
 
-// The window as the X server shows it, saved as screenshots/<name>.png.
-QImage grabOnce(QWidget* window) {
-    QImage image;
-    if (QScreen* screen = window->screen())
-        image = screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || image.size() != window->size()) image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return image;
-}
+// The window as it draws itself: tests share one X server and dialogs open
+// centred, so the screen at the window's place may show another test's.
+QImage grabOnce(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// The window once the X server shows it drawn (its title band no longer
-// the window's white; on a busy machine the first frames may not be
-// there yet), saved as screenshots/<name>.png.
+// The window once it is drawn (its title band no longer the window's
+// white), saved as screenshots/<name>.png.
 QImage grab(QWidget* window, const QString& name) {
     QImage image;
     nk::test::waitFor(
