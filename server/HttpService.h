@@ -66,7 +66,7 @@ public:
 
     bool listen(const TlsFiles& tls, const QString& address, quint16 port, QString* error);
     quint16 port() const;
-    // Makes this an upload service: the handler is no longer used.
+    // Makes this an upload service, which then ignores the handler.
     void setUploads(UploadStart start) { m_uploadStart = std::move(start); }
     int uploadsInProgress() const { return m_uploadsInAll; }
 

@@ -59,8 +59,8 @@ void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUs
     const qint64 previousUserID = m_myUserID;
     m_myUserID = selfUserID;
     checkExtraInitVideoAttributesSetting();
-    // A reconnect joins again under my id: my session stays; only a session
-    // under an id I no longer have goes.
+    // A reconnect joins again under my id: my session stays; only the session
+    // of a previous id other than mine goes.
     if (previousUserID != selfUserID) removeUserSessionByID(previousUserID);
     m_myWorkStatus = (m_myWorkStatus | kWorkJoined) & ~kWorkLeft;
     checkMeetingCanJoinSuccess(rootServerRebooted);

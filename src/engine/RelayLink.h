@@ -6,7 +6,7 @@
 // takes itself); a relay that sends nothing for kSilentRelayMs counts as a
 // lost link (Closed), also when the connection stays open.
 // The heartbeat takes what arrived with take(). send() and take() hold the
-// caller no longer than a short mutex; stop() wakes the I/O thread and joins
+// caller only for a short mutex; stop() wakes the I/O thread and joins
 // it, so it waits for a host-name lookup in progress (a connect or a read in
 // progress is woken at once).
 //

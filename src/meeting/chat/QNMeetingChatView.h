@@ -125,7 +125,7 @@ public:
     // checks, then the engine; only an accepted message empties the input.
     void textInputViewChatSendButtonDidPress();
     // The record for the current target, or null (empty input, or a private
-    // target no longer in the meeting).
+    // target who has left the meeting).
     std::shared_ptr<VLChatMessageInfo> callRealSendMessage();
     // The message of the input, or null when it is empty.
     std::shared_ptr<VLChatMessage> getCurrentChatMessage() const;

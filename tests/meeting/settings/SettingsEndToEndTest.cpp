@@ -63,7 +63,7 @@ QNDialogWindowControllerBase* dialogFor(const char* key) {
 // centred, so the screen at the window's place may show another test's.
 QImage grabOnce(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// The window once it is drawn (its title band no longer the window's
+// The window once it is drawn (its title band other than the window's
 // white), saved as screenshots/<name>.png.
 QImage grab(QWidget* window, const QString& name) {
     QImage image;
