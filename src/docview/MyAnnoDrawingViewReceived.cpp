@@ -18,6 +18,25 @@ namespace {
 
 constexpr double kTipSide = 32.0;
 
+// Carries `tool` through `points` (page coordinates) as one stroke from
+// `previous`: the first point starts it, each later one extends it; `each`
+// sees every point in view coordinates before the tool does.
+template <class Map, class Each>
+void strokeThrough(DrawingPenTools& tool, const QVector<QPointF>& points, QPointF previous, Map map, Each each) {
+    bool first = true;
+    for (const QPointF& point : points) {
+        const QPointF p = map(point);
+        each(p);
+        if (first) {
+            tool.setInitialPoint(p);
+            first = false;
+        } else {
+            tool.moveFromPoint(previous, p);
+        }
+        previous = p;
+    }
+}
+
 // Page coordinates cut toward zero to whole 32-bit numbers; a coordinate that
 // is not a number counts as 0 and one beyond the range is held at its end.
 int32_t pageCoordinate(double value) {
@@ -103,18 +122,9 @@ void MyAnnoDrawingView::drawWithAnnoPoint(const Anno& anno) {
 void MyAnnoDrawingView::drawFreePenAnno(const std::shared_ptr<VLAnnoFreePen>& anno,
                                         const std::shared_ptr<DrawingPenTools>& tool, QPointF startPoint) {
     if (!anno || !tool) return;
-    QPointF previous = startPoint;
-    bool first = true;
-    for (const QPointF& point : anno->points()) {
-        const QPointF p = viewPointFromPagePoint(point);
-        if (first) {
-            tool->setInitialPoint(p);
-            first = false;
-        } else {
-            tool->moveFromPoint(previous, p);
-        }
-        previous = p;
-    }
+    strokeThrough(
+        *tool, anno->points(), startPoint, [this](QPointF point) { return viewPointFromPagePoint(point); },
+        [](QPointF) {});
     m_toolsMap.insert(VLDocPage::annotationKey(anno->annoID()), tool);
 }
 
@@ -158,19 +168,11 @@ void MyAnnoDrawingView::drawWithAnnoFreePenEx(const Anno& anno) {
         }
         placePenTip(tip, viewPointFromPagePoint(points.isEmpty() ? QPointF(0, 0) : points.first()), mine);
     }
-    QPointF previous(0, 0);
-    bool first = true;
-    for (const QPointF& point : points) {
-        const QPointF p = viewPointFromPagePoint(point);
-        if (QWidget* tip = viewWithIdentifier(key)) placePenTip(tip, p, mine);
-        if (first) {
-            tool->setInitialPoint(p);
-            first = false;
-        } else {
-            tool->moveFromPoint(previous, p);
-        }
-        previous = p;
-    }
+    strokeThrough(
+        *tool, points, QPointF(0, 0), [this](QPointF point) { return viewPointFromPagePoint(point); },
+        [&](QPointF p) {
+            if (QWidget* tip = viewWithIdentifier(key)) placePenTip(tip, p, mine);
+        });
     if (pen->stepType() == VLAnnoFreePenEx::kStepEnd) delete viewWithIdentifier(key);
     m_currentTool = tool;
 }
