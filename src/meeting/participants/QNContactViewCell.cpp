@@ -367,6 +367,7 @@ QNImageDataPtr QNContactViewCell::cachedImageData(const QString& name, const QSt
     const QString key = cachedName(name, type);
     if (const auto it = cachedImageInfos.constFind(key); it != cachedImageInfos.constEnd()) return it.value();
     QNImageDataPtr image = MyCommonView::imageWithName(name, type);
-    if (image) cachedImageInfos.insert(key, image);
+    if (!image || !image->hasImage()) return nullptr;
+    cachedImageInfos.insert(key, image);
     return image;
 }
