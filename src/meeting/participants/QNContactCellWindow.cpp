@@ -8,8 +8,6 @@
 
 namespace {
 
-QNContactCellWindow* g_override = nullptr;
-
 QNMeetingWindowView2* contentView() {
     return dynamic_cast<QNMeetingWindowView2*>(QNMeetingDelegate::sharedInstance()->meetingView());
 }
@@ -37,9 +35,3 @@ qint64 QNContactCellWindow::listedParticipantCount() {
     return list ? qint64(list->userList().size()) : -1;
 }
 
-QNContactCellWindow& QNContactCellWindow::current() {
-    static QNContactCellWindow standard;
-    return g_override ? *g_override : standard;
-}
-
-void QNContactCellWindow::setForTests(QNContactCellWindow* window) { g_override = window; }

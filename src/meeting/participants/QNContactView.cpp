@@ -238,11 +238,7 @@ void QNContactView::reloadContactUserListBySearchField(bool) {
 
 void QNContactView::reloadData() {
     updateUserListBySearchField();
-    // The same rows in the same places: every row refreshes from its record.
-    for (qint64 row : m_table->rowsInView())
-        if (auto* cell = qobject_cast<QNContactViewCell*>(m_table->viewOfRowInView(row))) {
-            cell->reloadCellContentViewUIState();
-        }
+    // The table hands every row in view out again, which refreshes it.
     m_table->reloadData();
 }
 

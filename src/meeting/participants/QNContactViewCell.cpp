@@ -55,6 +55,8 @@ QNContactViewCell::QNContactViewCell(const QRectF& frame, QWidget* parent) : QNT
     initAllVariable();
     installAllSubviews();
     installHoverActionSubviews();
+    // The blinking frame draws above everything; pointer events pass through it.
+    if (flashlightView()) flashlightView()->raise();
     installNotification();
 }
 

@@ -39,7 +39,7 @@ void writeRoomKey(const QString& key, qint64 value) {
 
 bool QNContactViewCell::isCanShowDismissPopoverMessage() const {
     if (m_messageIgnoresFullScreen) return true;
-    return !QNContactCellWindow::current().isRegionInViewFullScreen();
+    return !QNContactCellWindow::isRegionInViewFullScreen();
 }
 
 QString QNContactViewCell::popoverText() const {
@@ -70,8 +70,7 @@ bool QNContactViewCell::checkIsUIAppDelegateIsNotAllMuteState() {
 bool QNContactViewCell::checkIsUIAppDelegateCanOpenUserCameraByMaxVideos() {
     const auto found = session();
     if (!found || !found->userInfo() || !found->userInfo()->hasCamera()) return true;
-    QNContactCellWindow& window = QNContactCellWindow::current();
-    if (!window.hasVideoItem(m_userID) && window.videoItemCount() >= kMaxBroadcastVideos) {
+    if (!QNContactCellWindow::hasVideoItem(m_userID) && QNContactCellWindow::videoItemCount() >= kMaxBroadcastVideos) {
         showDismissPopoverForciblyMessage(
             QStringLiteral("最多广播%1路视频，请先关闭1路后，再广播新的视频").arg(kMaxBroadcastVideos), 2);
         return false;

@@ -254,7 +254,7 @@ void QNContactViewCell::mouseExited(QEvent* event) {
 void QNContactViewCell::scrollWheel(QWheelEvent* event) {
     QNTableCellView::scrollWheel(event);
     if (!QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer()) return;
-    const qint64 listed = QNContactCellWindow::current().listedParticipantCount();
+    const qint64 listed = QNContactCellWindow::listedParticipantCount();
     if (listed >= 0 && listed <= 64) reloadCellContentViewMouseHover();
 }
 

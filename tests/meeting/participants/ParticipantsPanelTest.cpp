@@ -433,3 +433,77 @@ TEST_F(ParticipantsPanelTest, MyOwnRequestRunsOnTheToolbarToo) {
     EXPECT_FALSE(video->isProgressAnimation());
     EXPECT_FALSE(center->getUserSessionByID(kMe)->statusInfo().contains(QStringLiteral("CameraWantToOpenToolBar")));
 }
+
+TEST_F(ParticipantsPanelTest, TheHostsStateButtonsAskAndWaitAndEachTimeOutShowsItsOwnMessage) {
+    meAs(VLUserInfo::kRoleOrganizer);
+    arrive(11, QStringLiteral("bob"), 0,
+           VLUserInfo::kStatusHandup | VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusHasMicrophone);
+    QNContactViewCell* bob = row(11);
+    ASSERT_NE(bob, nullptr);
+    FakeEngine::current()->calls.clear();
+    bob->cellStateButtonTouchUpInside(bob->handUpButton());
+    bob->cellStateButtonTouchUpInside(bob->micphoneButton());
+    EXPECT_EQ(calls("Room"), (std::vector<std::string>{"RoomSetData(\"handdown.userid\", 11)", "RoomOpenUserAudio(11)"}));
+    EXPECT_TRUE(bob->handUpButton()->isHidden());
+    EXPECT_FALSE(bob->handUpIndicator()->isHidden());
+    EXPECT_TRUE(bob->micphoneButton()->isHidden());
+    EXPECT_FALSE(bob->micphoneIndicator()->isHidden());
+    EXPECT_FALSE(bob->hoverMicphoneSuperProcess()->isHidden()) << "the hover bar's pill waits too";
+
+    // Both time out; the second message closes the first.
+    bob->handUpTimeOut(requestTimer(11, nk::records::request::kHandUp));
+    EXPECT_EQ(bob->popoverText(), QStringLiteral("取消举手操作超时"));
+    EXPECT_FALSE(bob->handUpButton()->isHidden()) << "the hand is still up";
+    QPointer<QNDismissPopoverController> first = bob->popoverController();
+    bob->micphoneTimeOut(requestTimer(11, nk::records::request::kMicphone));
+    EXPECT_EQ(bob->popoverText(), QStringLiteral("您的音频广播操作超时"));
+    EXPECT_NE(bob->popoverController(), first.data());
+    EXPECT_TRUE(bob->micphoneIndicator()->isHidden());
+    EXPECT_FALSE(bob->micphoneButton()->isHidden());
+
+    // A time-out that finds the wanted state ends quietly.
+    bob->closePopoverIfNeeded();
+    bob->cellStateButtonTouchUpInside(bob->handUpButton());
+    QTimer* timer = requestTimer(11, nk::records::request::kHandUp);
+    center->getUserSessionByID(11)->userInfo()->setStatus(VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusHasMicrophone);
+    bob->handUpTimeOut(timer);
+    EXPECT_EQ(bob->popoverText(), QString());
+    EXPECT_TRUE(bob->handUpButton()->isHidden());
+    EXPECT_TRUE(bob->handUpIndicator()->isHidden());
+
+    // Without the server the click says so at the row and sends nothing.
+    center->setIsMeetingReach(false);
+    FakeEngine::current()->calls.clear();
+    bob->cellStateButtonTouchUpInside(bob->cameraButton());
+    EXPECT_TRUE(calls("Room").empty());
+    EXPECT_EQ(bob->popoverText(), QStringLiteral("本机网络连接已断开"));
+}
+
+TEST_F(ParticipantsPanelTest, ANewHoverFadeStopsTheRunningOne) {
+    meAs(VLUserInfo::kRoleOrganizer);
+    arrive(11, QStringLiteral("bob"));
+    QNContactViewCell* bob = row(11);
+    ASSERT_NE(bob, nullptr);
+    bob->showHoverActionView();
+    clock.advance(200);
+    EXPECT_TRUE(bob->isHoverSupperRunning());
+    EXPECT_TRUE(bob->buttonSupperView()->isHidden());
+    // The pointer leaves and comes back within the fades: the last one wins.
+    bob->hideHoverActionView();
+    clock.advance(20);
+    bob->showHoverActionView();
+    clock.advance(10);
+    bob->hideHoverActionView();
+    clock.advance(1000);
+    EXPECT_FALSE(bob->isHoverSupperRunning());
+    EXPECT_FALSE(bob->buttonSupperView()->isHidden());
+    EXPECT_DOUBLE_EQ(bob->hoverSupperView()->alphaValue(), 0.0);
+    // An attendee's pointer brings no bar; a row it enters still takes over.
+    center->getUserSessionByID(kMe)->userInfo()->setRole(0);
+    bob->mouseEntered(nullptr);
+    clock.advance(1000);
+    EXPECT_FALSE(bob->isHoverSupperRunning());
+    EXPECT_EQ(QNContactViewCell::mouserEnterCell(), bob);
+    bob->mouseExited(nullptr);
+    EXPECT_EQ(QNContactViewCell::mouserEnterCell(), nullptr);
+}
