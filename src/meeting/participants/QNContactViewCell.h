@@ -210,6 +210,9 @@ public:
 private:
     enum class Request { HandUp, Camera, Micphone };
     std::shared_ptr<QNUserSession> session() const;
+    // Closes an open camera, or opens a closed one within the video limit,
+    // and waits for it; nothing for a participant without a camera.
+    void toggleCamera();
     void placeAtMidHeight(QWidget* view, double x, double contentHeight);
     void startRequest(Request kind, bool wantOpen);
     void stopRequest(Request kind, bool wantOpen);

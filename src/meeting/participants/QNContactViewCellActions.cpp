@@ -88,19 +88,9 @@ void QNContactViewCell::cellStateButtonTouchUpInside(QNBaseButton* sender) {
         writeRoomKey(kHandDownKey, m_userID);
         startHandUpAnimating(false);
         return;
-    case kTagCamera: {
-        if (!checkIsInternetConnectionReachability()) return;
-        const auto found = session();
-        if (!found || !found->userInfo() || !found->userInfo()->hasCamera()) return;
-        if (found->userInfo()->isCameraOpen()) {
-            center->closeUserCamera(m_userID);
-            startCameraAnimating(false);
-        } else if (checkIsUIAppDelegateCanOpenUserCameraByMaxVideos()) {
-            center->openUserCamera(m_userID);
-            startCameraAnimating(true);
-        }
+    case kTagCamera:
+        if (checkIsInternetConnectionReachability()) toggleCamera();
         return;
-    }
     case kTagMicphone:
     case kTagTelphone: {
         if (!checkIsInternetConnectionReachability()) return;
@@ -109,6 +99,19 @@ void QNContactViewCell::cellStateButtonTouchUpInside(QNBaseButton* sender) {
         return;
     }
     default: return;
+    }
+}
+
+void QNContactViewCell::toggleCamera() {
+    const auto found = session();
+    if (!found || !found->userInfo() || !found->userInfo()->hasCamera()) return;
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (found->userInfo()->isCameraOpen()) {
+        center->closeUserCamera(m_userID);
+        startCameraAnimating(false);
+    } else if (checkIsUIAppDelegateCanOpenUserCameraByMaxVideos()) {
+        center->openUserCamera(m_userID);
+        startCameraAnimating(true);
     }
 }
 

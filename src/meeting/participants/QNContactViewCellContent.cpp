@@ -35,6 +35,20 @@ void setShown(QWidget* view, bool shown) {
     if (view) view->setVisible(shown);
 }
 
+// A device without a pending request: its spinners stop, the row's button,
+// its hover twin and the twin's pill show while the device is there.
+void settleIdleDevice(QNProgressIndicator* spinner, QNProgressIndicator* hoverSpinner, QWidget* pill,
+                      QWidget* button, QWidget* twin, bool has) {
+    stopAndHide(spinner);
+    if (hoverSpinner && !hoverSpinner->isHidden()) {
+        stopAndHide(hoverSpinner);
+        setShown(pill, false);
+    }
+    setShown(button, has);
+    setShown(twin, has);
+    setShown(pill, has);
+}
+
 void writeFlag(QNUserSession* mine, const char* key, bool yes) {
     if (mine) mine->statusInfo().insert(QString::fromLatin1(key), yes ? kYes : kNo);
 }
@@ -95,15 +109,8 @@ void QNContactViewCell::updateContentViewForUserWork(const UserInfo& user) {
 
     // Camera.
     if (!pending(request::kCamera, &want)) {
-        stopAndHide(m_cameraIndicator);
-        if (m_hoverCameraIndicator && !m_hoverCameraIndicator->isHidden()) {
-            stopAndHide(m_hoverCameraIndicator);
-            setShown(m_hoverCameraSuperProcess, false);
-        }
-        const bool has = user.hasVideoDevice();
-        setShown(m_cameraButton, has);
-        setShown(m_hoverCareamButton, has);
-        setShown(m_hoverCameraSuperProcess, has);
+        settleIdleDevice(m_cameraIndicator, m_hoverCameraIndicator, m_hoverCameraSuperProcess, m_cameraButton,
+                         m_hoverCareamButton, user.hasVideoDevice());
     } else if (want != user.IsVideoOpen()) {
         startCameraAnimating(want);
     } else {
@@ -117,15 +124,8 @@ void QNContactViewCell::updateContentViewForUserWork(const UserInfo& user) {
     // Microphone.
     const bool micPending = pending(request::kMicphone, &want);
     if (!micPending) {
-        stopAndHide(m_micphoneIndicator);
-        if (m_hoverMicphoneIndicator && !m_hoverMicphoneIndicator->isHidden()) {
-            stopAndHide(m_hoverMicphoneIndicator);
-            setShown(m_hoverMicphoneSuperProcess, false);
-        }
-        const bool has = user.hasAudioDevice();
-        setShown(m_micphoneButton, has);
-        setShown(m_hoverMicphoneButton, has);
-        setShown(m_hoverMicphoneSuperProcess, has);
+        settleIdleDevice(m_micphoneIndicator, m_hoverMicphoneIndicator, m_hoverMicphoneSuperProcess, m_micphoneButton,
+                         m_hoverMicphoneButton, user.hasAudioDevice());
     } else if (want != user.IsAudioOpen()) {
         startMicphoneAnimating(want);
     } else {

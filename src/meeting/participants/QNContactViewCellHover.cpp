@@ -273,15 +273,7 @@ void QNContactViewCell::hoverStateButtonTouchUpInside(QNBaseButton* sender) {
     case kTagCamera: {
         const QString allowed = flag("cameraButton");
         if ((allowed.isEmpty() || allowed == QStringLiteral("NO")) && !(host || (lecturer && mine))) return;
-        if (!checkIsInternetConnectionReachability()) return;
-        if (!found || !found->userInfo() || !found->userInfo()->hasCamera()) return;
-        if (found->userInfo()->isCameraOpen()) {
-            center->closeUserCamera(m_userID);
-            startCameraAnimating(false);
-        } else if (checkIsUIAppDelegateCanOpenUserCameraByMaxVideos()) {
-            center->openUserCamera(m_userID);
-            startCameraAnimating(true);
-        }
+        if (checkIsInternetConnectionReachability()) toggleCamera();
         return;
     }
     case kTagMicphone:

@@ -30,15 +30,19 @@ struct Person {
     qint64 order = 0;
 };
 
-std::shared_ptr<QNUserSession> sessionOf(const Person& p) {
-    auto session = std::make_shared<QNUserSession>();
-    session->setUserID(p.id);
+std::shared_ptr<VLUserInfo> infoOf(const Person& p) {
     auto info = std::make_shared<VLUserInfo>();
     info->setUserID(p.id);
     info->setUserName(p.name);
     info->setRole(p.role);
     info->setOrder(p.order);
-    session->updateSessionUserInfo(info);
+    return info;
+}
+
+std::shared_ptr<QNUserSession> sessionOf(const Person& p) {
+    auto session = std::make_shared<QNUserSession>();
+    session->setUserID(p.id);
+    session->updateSessionUserInfo(infoOf(p));
     return session;
 }
 
@@ -159,12 +163,7 @@ protected:
     }
     std::shared_ptr<QNUserSession> add(const Person& p) {
         auto session = center->insertUserSessionByID(p.id);
-        auto info = std::make_shared<VLUserInfo>();
-        info->setUserID(p.id);
-        info->setUserName(p.name);
-        info->setRole(p.role);
-        info->setOrder(p.order);
-        session->updateSessionUserInfo(info);
+        session->updateSessionUserInfo(infoOf(p));
         center->activeUserList().insert(QString::number(p.id), QString::number(p.id));
         return session;
     }
