@@ -7,6 +7,7 @@
 #include "center/CenterNotificationNames.h"
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/chat/QNChatListView.h"
 #include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
@@ -506,4 +507,28 @@ TEST_F(ParticipantsPanelTest, ANewHoverFadeStopsTheRunningOne) {
     EXPECT_EQ(QNContactViewCell::mouserEnterCell(), bob);
     bob->mouseExited(nullptr);
     EXPECT_EQ(QNContactViewCell::mouserEnterCell(), nullptr);
+}
+
+TEST_F(ParticipantsPanelTest, OnlyTheRowsInViewAreMadeAndScrollingReportsItself) {
+    meAs(VLUserInfo::kRoleOrganizer);
+    for (qint64 id = 100; id < 140; ++id) arrive(id, QStringLiteral("p%1").arg(id));
+    QNChatListView* table = list()->contractTableView();
+    ASSERT_EQ(table->numberOfRows(), 41);
+    const QList<qint64> inView = table->rowsInView();
+    ASSERT_FALSE(inView.isEmpty());
+    EXPECT_LT(inView.size(), 41);
+    EXPECT_EQ(row(139), nullptr) << "a participant never shown has no row yet";
+
+    PostRecorder scrolls({QString::fromLatin1(MeetingNotificationName::contactViewScrollViewDidLiveScroll)});
+    QNContactViewCell* first = row(100);
+    ASSERT_NE(first, nullptr);
+    table->setScrollOffset(table->contentHeight());
+    EXPECT_GE(scrolls.posts.size(), 1u);
+    EXPECT_EQ(scrolls.posts.front().object.value("contactView").value<QObject*>(), list());
+    ASSERT_NE(row(139), nullptr);
+    EXPECT_FALSE(row(139)->isHidden());
+    EXPECT_TRUE(first->isHidden()) << "a row out of view is hidden, not made anew";
+    table->setScrollOffset(0);
+    EXPECT_EQ(row(100), first);
+    EXPECT_FALSE(first->isHidden());
 }
