@@ -532,3 +532,34 @@ TEST_F(ParticipantsPanelTest, OnlyTheRowsInViewAreMadeAndScrollingReportsItself)
     EXPECT_EQ(row(100), first);
     EXPECT_FALSE(first->isHidden());
 }
+
+TEST_F(ParticipantsPanelTest, MyRaisedHandIsLoweredWhenIBecomePresenterAndAPairedLineShowsTheTelephone) {
+    meAs(0, VLUserInfo::kStatusHandup);
+    arrive(11, QStringLiteral("bob"), 0, VLUserInfo::kStatusHasMicrophone);
+    FakeEngine::current()->calls.clear();
+    // The role goes to someone else: my hand stays up.
+    center->getUserSessionByID(11)->userInfo()->setRole(VLUserInfo::kRoleLecturer);
+    post(CenterNotificationName::setRoleLecturer, {{"userID", "11"}, {"oldRoleLecturer", "0"}, {"newRoleLecturer", "11"}});
+    EXPECT_TRUE(calls("RoomHanddown").empty());
+    center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleLecturer);
+    post(CenterNotificationName::setRoleLecturer, {{"userID", "7"}, {"oldRoleLecturer", "11"}, {"newRoleLecturer", "7"}});
+    EXPECT_EQ(calls("RoomHanddown"), std::vector<std::string>{"RoomHanddown(false)"});
+
+    // Bob's telephone line pairs with him: his row shows the telephone, on
+    // while the line's microphone is open.
+    center->getUserSessionByID(11)->userInfo()->setStrUserData(QStringLiteral("12"));
+    auto line = std::make_shared<VLUserInfo>();
+    line->setUserID(12);
+    line->setUserName(QStringLiteral("13800000000"));
+    line->setUserType(VLUserInfo::kUserTypeTelephone);
+    line->setStatus(VLUserInfo::kStatusHasMicrophone | VLUserInfo::kStatusMicrophoneOpen);
+    center->broadcastManagerDidReceiveOtherUser(line);
+    post(QNNotificationName::didReceiveOtherUser, {{"newUserID", "12"}});
+    // Two presenters, by name; the line has no row of its own.
+    EXPECT_EQ(shownIDs(), (QList<qint64>{11, kMe}));
+    QNContactViewCell* bob = row(11);
+    ASSERT_NE(bob, nullptr);
+    EXPECT_FALSE(bob->telphoneButton()->isHidden());
+    EXPECT_TRUE(bob->micphoneButton()->isHidden());
+    EXPECT_TRUE(bob->telphoneButton()->selected());
+}
