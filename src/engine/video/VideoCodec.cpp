@@ -67,7 +67,7 @@ bool VideoEncoder::open(StreamKind kind, int width, int height, int fps, int kbp
     cfg.rc_end_usage = VPX_CBR;
     cfg.rc_target_bitrate = unsigned(kbps);
     cfg.rc_min_quantizer = kind == StreamKind::Camera ? 4 : 2;
-    cfg.rc_max_quantizer = kind == StreamKind::Camera ? 56 : 24;
+    cfg.rc_max_quantizer = kind == StreamKind::Camera ? 40 : 24;
     cfg.rc_undershoot_pct = 50;
     cfg.rc_overshoot_pct = 50;
     cfg.rc_buf_initial_sz = 500;
@@ -86,8 +86,7 @@ bool VideoEncoder::open(StreamKind kind, int width, int height, int fps, int kbp
     if (kind == StreamKind::Camera) {
         vpx_codec_control(codec, VP8E_SET_CPUUSED, 8);
         vpx_codec_control(codec, VP8E_SET_NOISE_SENSITIVITY, 0);
-        vpx_codec_control(codec, VP8E_SET_STATIC_THRESHOLD, 1);
-        vpx_codec_control(codec, VP8E_SET_MAX_INTRA_BITRATE_PCT, 600);
+        vpx_codec_control(codec, VP8E_SET_MAX_INTRA_BITRATE_PCT, 1500);
     } else {
         vpx_codec_control(codec, VP8E_SET_CPUUSED, 8);
         vpx_codec_control(codec, VP9E_SET_TUNE_CONTENT, int(VP9E_CONTENT_SCREEN));
