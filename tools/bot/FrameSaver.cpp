@@ -44,7 +44,7 @@ void FrameSaver::saveCamera(int64_t userId, int32_t width, int32_t height, uint3
         write(name, width, height, rgb);
         if (const int64_t n = SyntheticCamera::frameNumber(data, width, height); n >= 0) {
             const std::string prefix = "camera-" + std::to_string(userId) + "-";
-            if (!m_firstSaved[userId]) m_firstSaved[userId] = write(prefix + "first.ppm", width, height, rgb);
+            if (!m_firstSaved[userId]) m_firstSaved[userId] = write(prefix + "first-" + std::to_string(n) + ".ppm", width, height, rgb);
             keepNumbered(prefix, uint64_t(n), width, height, rgb);
         }
     } else if (format == 2 && sizeFits(width, height, 4, length)) {

@@ -6,7 +6,7 @@
 // that carry the bot camera's frame number (SyntheticCamera::frameNumber) are
 // also kept as camera-<user id>-<number>.ppm, the last kNumbered of each
 // participant, and the first one of each participant as
-// camera-<user id>-first.ppm, so that tests can match them with what was
+// camera-<user id>-first-<number>.ppm, so that tests can match them with what was
 // sent. What the bot sends goes into the folder of --save-sent: its camera's
 // frames as sent-<number>.ppm (the last kNumbered) and its shared desktop's
 // last frame as sent-desktop.ppm. Plain C++.
