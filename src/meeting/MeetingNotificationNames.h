@@ -54,6 +54,10 @@ inline constexpr const char exitFullScreenButtonDidPress[] = "meetingView_exitFu
 inline constexpr const char videoRegionEnterFullScreenButtonDidPress[] = "videoRegionView_enterFullScreenButtonDidPress:";
 inline constexpr const char videoRegionExitFullScreenButtonDidPress[] = "videoRegionView_exitFullScreenButtonDidPress:";
 
+// The media progress slider was dragged: {"MyLodSliderBar": the slider,
+// "MyLodSliderBarValue": the value as "%lf" text}.
+inline constexpr char lodSliderBarValueChanged[] = "MyLodSliderBarValueChangedNotification";
+
 // The state center's host-role changes: {"userID", "oldRoleOrganizer",
 // "newRoleOrganizer"}.
 inline constexpr const auto& roomDidSetRoleOrganizer = CenterNotificationName::setRoleOrganizer;
