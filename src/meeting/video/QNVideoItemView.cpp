@@ -13,6 +13,7 @@
 #include "ui/QNBaseLabel.h"
 #include "ui/QNCoreAnimation.h"
 #include "ui/QNImageDataFactory.h"
+#include "ui/QNMessageClock.h"
 #include "ui/QNStateButton.h"
 #include "util/NSContorlUtility.h"
 #include "util/QNColorConfig.h"
@@ -323,9 +324,10 @@ bool QNVideoItemView::canShowFullScreenButton() const { return m_userID != 0; }
 void QNVideoItemView::fadeButton(QNStateButton* button, bool in) {
     if (!button) return;
     QPointer<QNStateButton> target(button);
-    QNCoreAnimation::animateWithDuration(
+    // The fades run on the message clock, which tests drive by hand.
+    QNMessageClock::current().animate(
         in ? 0.1 : 0.3, [target, in] { if (target) QNCoreAnimation::animateAlpha(target, in ? 1.0 : 0.0); },
-        [target, in](bool) { if (target) target->setHidden(!in); });
+        [target, in] { if (target) target->setHidden(!in); });
 }
 
 void QNVideoItemView::showCloseVideoButtonView() { fadeButton(m_closeVideoButton, true); }

@@ -137,7 +137,7 @@ private:
     static QSizeF hoverButtonSize(const QString& title);
 
     qint64 m_userID = 0;
-    QSizeF m_videoSize;
+    QSizeF m_videoSize{0, 0};
     bool m_isFullScreen = false;
     bool m_memoryWarning = false;
     QColor m_backColor;
