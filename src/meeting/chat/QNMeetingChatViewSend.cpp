@@ -3,6 +3,7 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
+#include "meeting/chat/QNChatPopupButton.h"
 #include "records/QNUserSession.h"
 #include "records/VLChatMessage.h"
 #include "records/VLChatMessageInfo.h"
@@ -80,7 +81,9 @@ bool QNMeetingChatView::checkIsInternetConnectionReachability() {
     return QNMeetingCenter::sharedInstance()->checkIsInternetConnectionReachabilityQuietly();
 }
 
-void QNMeetingChatView::showSendErrorMessage(const QString& text) { showDismissWarningMessage(text); }
+void QNMeetingChatView::showSendErrorMessage(const QString& text) {
+    if (m_chatTargetSelector) m_chatTargetSelector->showDismissPopoverErrorsMessage(text, 1);
+}
 
 void QNMeetingChatView::textInputViewChatSendButtonDidPress() {
     if (!m_textInputView) return;
@@ -122,6 +125,7 @@ void QNMeetingChatView::textInputViewChatSendButtonDidPress() {
     insertMessageToShowList(record, isPublic);
     m_textInputView->clear();
     m_textInputView->chatSendButton()->hide();
+    m_emojiIndexArray.clear();
 }
 
 QList<VLChatRun> QNMeetingChatView::inputRuns() const {
