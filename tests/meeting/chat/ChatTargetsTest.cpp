@@ -20,7 +20,10 @@
 #include "ui/QNTableView.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace nk::chattest;
 
@@ -102,6 +105,55 @@ TEST_F(ChatTargets, TheDropDownIsSizedByTheRowsShownBeforeItsRebuild) {
     nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(QNPopUpButton::kWillPopUpNotification),
                                                  QVariantMap{{"sender", QVariant::fromValue(&other)}});
     EXPECT_EQ(panel->selectUserView()->frame(), before);
+}
+
+TEST_F(ChatTargets, ARowClickedInTheOpenMenuClosesItAndSetsTheTarget) {
+    participant(41, "Ann");
+    participant(42, "Bob");
+    open();
+    QNChatPopupButton* selector = panel->chatTargetSelector();
+    QPointer<QNMenu> shown;
+    QImage menuShot;
+    QRect menuFrame;
+    bool clicked = false;
+    // Inside the menu's own loop: click Ann's row once the menu is up.
+    std::function<void()> step = [&] {
+        QNMenu* menu = panel->selectUserMenu();
+        QNChatSelectUserView* list = panel->selectUserView();
+        if (!menu || !menu->isVisible() || !list->isVisible()) {
+            QTimer::singleShot(10, step);
+            return;
+        }
+        shown = menu;
+        auto* ann = list->selectTableView()->indexWidget(list->selectTableView()->model()->index(1, 0));
+        if (!ann || !ann->isVisible()) {
+            QTimer::singleShot(10, step);
+            return;
+        }
+        menuShot = menu->grab().toImage();
+        menuFrame = menu->geometry();
+        clicked = true;
+        QTest::mouseClick(ann, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, step);
+    // A hang guard only: the click closes the menu.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (panel->selectUserMenu()) panel->selectUserMenu()->close();
+    });
+    guard.start(10000);
+    QTest::mouseClick(selector, Qt::LeftButton);
+    guard.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(shown && shown->isVisible());
+    EXPECT_EQ(panel->sendTargetID(), 41);
+    EXPECT_EQ(selectorTitle(), "Ann");
+    // The menu opened above the selector, holding the list.
+    EXPECT_LE(menuFrame.bottom(), selector->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_GE(menuFrame.width(), 160);
+    EXPECT_EQ(panel->selectUserView()->itemList().size(), 3);
+    menuShot.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("chat-target-menu.png")));
 }
 
 TEST_F(ChatTargets, PickingARowOrANameAppliesTheTargetRules) {
