@@ -147,6 +147,8 @@ public:
     void setSendTargetID(qint64 userID) { m_sendTargetID = userID; }
     // Errors of a send: an error bubble at the target selector.
     void showSendErrorMessage(const QString& text);
+    // The emoticon name of an image file of the table, empty for any other.
+    static QString emoticonNameForImage(const QString& fileName);
     // The emoticons of the input: {position as decimal text: name}, in reading order.
     void addImageIndexInArray();
     const QList<QHash<QString, QString>>& emojiIndexArray() const { return m_emojiIndexArray; }

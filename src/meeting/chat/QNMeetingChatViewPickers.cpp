@@ -12,19 +12,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-namespace {
-
-// The emoticon name of a table image file, empty for any other.
-QString nameOfImage(const QString& fileName) {
-    if (!VLRichParserEvent::isImage(fileName)) return {};
-    const auto images = VLRichParserEvent::sharedInstance()->emojiImages();
-    for (auto it = images.cbegin(); it != images.cend(); ++it)
-        if (it.value() == fileName) return it.key();
-    return {};
-}
-
-}  // namespace
-
 QImage QNMeetingChatView::imageForEmojiFile(const QString& fileName) const {
     return VLRichParserEvent::sharedInstance()->imageForEmojiFile(fileName);
 }
@@ -90,7 +77,7 @@ void QNMeetingChatView::addImageIndexInArray() {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.charFormat().isImageFormat()) continue;
-            const QString name = nameOfImage(fragment.charFormat().toImageFormat().name());
+            const QString name = emoticonNameForImage(fragment.charFormat().toImageFormat().name());
             if (name.isEmpty()) continue;
             for (int k = 0; k < fragment.length(); ++k)
                 m_emojiIndexArray.append({{QString::number(fragment.position() + k), name}});

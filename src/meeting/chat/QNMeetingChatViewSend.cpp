@@ -28,16 +28,15 @@ QString forbiddenWarning(qint64 target) {
     return target != 0 ? QStringLiteral("私聊功能已设置为禁止") : QStringLiteral("群聊功能已设置为禁止");
 }
 
-// The emoticon name of an image file of the table, empty for any other.
-QString emoticonNameForImage(const QString& fileName) {
+}  // namespace
+
+QString QNMeetingChatView::emoticonNameForImage(const QString& fileName) {
     if (!VLRichParserEvent::isImage(fileName)) return {};
     const auto images = VLRichParserEvent::sharedInstance()->emojiImages();
     for (auto it = images.cbegin(); it != images.cend(); ++it)
         if (it.value() == fileName) return it.key();
     return {};
 }
-
-}  // namespace
 
 std::optional<bool> QNMeetingChatView::textViewShouldKeyDown(QNChatTextView*, QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return true;

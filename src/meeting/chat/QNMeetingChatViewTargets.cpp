@@ -110,29 +110,32 @@ void QNMeetingChatView::closeChatSelectUserPopupButtonMenu() {
     if (m_selectUserMenu) m_selectUserMenu->close();
 }
 
+namespace {
+
+// A picked participant's current name, or `title`; false when the participant has gone.
+bool currentTitle(qint64 id, QString& title) {
+    if (id == 0) return true;
+    const auto session = QNMeetingCenter::sharedInstance()->getUserSessionByID(id);
+    if (!session) return false;
+    if (session->userInfo() && !session->userInfo()->userName().isNull()) title = session->userInfo()->userName();
+    return true;
+}
+
+}  // namespace
+
 void QNMeetingChatView::chatSelectUserMenuCellDicPress(const nk::Notification& notification) {
     closeChatSelectUserPopupButtonMenu();
     const QVariantMap payload = notification.object.value_or(QVariantMap());
     QString title = payload.value(QStringLiteral("itemUserName")).toString();
     const qint64 id = QNCoreUtility::longlongForString(payload.value(QStringLiteral("itemUserID")));
-    if (id != 0) {
-        const auto session = QNMeetingCenter::sharedInstance()->getUserSessionByID(id);
-        if (!session) return;
-        if (session->userInfo() && !session->userInfo()->userName().isNull()) title = session->userInfo()->userName();
-    }
-    chatSelectUserWithTextLinkOrMenuCellWithUserID(id, title);
+    if (currentTitle(id, title)) chatSelectUserWithTextLinkOrMenuCellWithUserID(id, title);
 }
 
 void QNMeetingChatView::chatCellClickTextFieldUserName(const nk::Notification& notification) {
     const QVariantMap payload = notification.object.value_or(QVariantMap());
     QString title = payload.value(QStringLiteral("textUserName")).toString();
     const qint64 id = QNCoreUtility::longlongForString(payload.value(QStringLiteral("selectTargetID")));
-    if (id != 0) {
-        const auto session = QNMeetingCenter::sharedInstance()->getUserSessionByID(id);
-        if (!session) return;
-        if (session->userInfo() && !session->userInfo()->userName().isNull()) title = session->userInfo()->userName();
-    }
-    chatSelectUserWithTextLinkOrMenuCellWithUserID(id, title);
+    if (currentTitle(id, title)) chatSelectUserWithTextLinkOrMenuCellWithUserID(id, title);
 }
 
 void QNMeetingChatView::chatSelectUserWithTextLinkOrMenuCellWithUserID(qint64 userID, const QString& title) {
