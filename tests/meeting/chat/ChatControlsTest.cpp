@@ -67,6 +67,11 @@ TEST(ChatControls, TheSelectorCellAt160By25) {
         for (int x = 15; x < 60; ++x)
             if (qGray(shot.pixel(QPoint(x, y) * dpr)) > 230) ++white;
     EXPECT_GT(white, 10);
+    // One highlight frame over the whole button, whatever its size.
+    selector->installAllSubviews();
+    EXPECT_EQ(selector->findChildren<MyFlashLightView*>().size(), 1);
+    selector->setFrameSize(QSizeF(200, 30));
+    EXPECT_EQ(selector->flashlightView()->frame(), QRectF(0, 0, 200, 30));
 }
 
 TEST(ChatControls, TheTrianglePointsByItsDirection) {
