@@ -19,6 +19,8 @@
 #include "ui/QNDismissPopoverController.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QPainterPath>
 #include <QTest>
 
@@ -264,6 +266,9 @@ TEST_F(ChatPickers, TheEmoticonGridOpensClosesAndInserts) {
     ASSERT_TRUE(seventh && last);
     EXPECT_EQ(seventh->geometry(), QRect(37, 38, 24, 24));
     EXPECT_EQ(last->geometry(), QRect(153, 158, 24, 24));
+    // A look at the grid (chat-emoticons.png next to the test program).
+    panel->emojiPopover()->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("chat-emoticons.png")));
     // A second press closes and releases it; a third builds new buttons.
     panel->chatEmojiSelectButtonDidPress(panel->chatEmojiSelectButton());
     EXPECT_FALSE(panel->emojiPopover());
