@@ -12,6 +12,7 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/chat/QNCellTextView.h"
 #include "meeting/chat/QNChatPopupButton.h"
+#include "meeting/chat/QNChatSelectUserView.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "meeting/chat/QNMeetingChatCell.h"
 #include "meeting/chat/QNMeetingChatItem.h"
@@ -120,13 +121,22 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     const QJsonObject sent{{"text", plain}, {"rich", rich}};
     EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), sent, 15000)) << listener.lines().join('\n').toStdString();
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnChatMessage"), sent, 15000));
-    panel->setSendTargetID(listener.joinedUserId());
+    // The listener picked from the target list, as its row's click reports it.
+    auto pick = [panel](qint64 userID) {
+        QNChatSelectUserView* list = panel->selectUserView();
+        list->reloadData();
+        for (qsizetype row = 0; row < list->itemList().size(); ++row)
+            if (list->itemList().at(row)->itemUserID == userID) list->didSelectMenuCell(list->getDocumentItem(row));
+        return nk::test::waitFor([&] { return panel->sendTargetID() == userID; }, 5000);
+    };
+    ASSERT_TRUE(pick(listener.joinedUserId()));
+    EXPECT_EQ(panel->chatTargetSelector()->cell().title(), QStringLiteral("bot2"));
     input->textCursor().insertText(QStringLiteral("只给你"));
     QTest::keyClick(input, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(input->toRawText().isEmpty());
     EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}, 15000));
     EXPECT_EQ(bot.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}), 0);
-    panel->setSendTargetID(0);
+    ASSERT_TRUE(pick(0));
 
     // A look at the window.
     QNEventWindow* window = controller->window();
