@@ -85,6 +85,9 @@ inline constexpr const char chatViewDidReceiveChatMessageInfo[] = "chatViewList_
 // A name link of a chat row was clicked: {"textField", "messageInfo",
 // "textUserName", "selectTargetID"}.
 inline constexpr const char chatCellClickUserName[] = "QNMeetingChatCell_cellClickUserName:";
+// A row of the chat target list was clicked: {"itemInfo" (the row's
+// QNChatSelectUserInfo), "itemUserID" (decimal text), "itemUserName"}.
+inline constexpr const char chatSelectUserCellDidSelectMenuCellDidPress[] = "chatSelectUserCell:didSelectMenuCellDidPress:";
 // The chat window's size, zoom, full-screen and screen changes, after the
 // fact: {"meetingView", "windowController"} ("frameSize" or "newFrame" with
 // a resize or a zoom; "windowController" alone with a screen change).
