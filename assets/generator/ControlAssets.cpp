@@ -148,6 +148,12 @@ void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& 
     p.setPen(QPen(ink, std::max(1.0, std::min(r.width(), r.height()) / 12)));
     p.setBrush(Qt::NoBrush);
     const QRectF g = r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25);
+    // The search field's magnifier ("Participants-icon-search-ex@2x") is no cross.
+    if (name.contains(QLatin1String("search")) && !name.contains(QString::fromUtf8("叉子"))) {
+        p.drawEllipse(QRectF(g.topLeft(), g.size() * 0.7));
+        p.drawLine(g.topLeft() + QPointF(g.width() * 0.6, g.height() * 0.6), g.bottomRight());
+        return;
+    }
     if (name.contains(QString::fromUtf8("叉子")) || name.contains(QLatin1String("Close")) ||
         name.contains(QLatin1String("Clear")) || name.endsWith(QLatin1String("-ex@2x"))) {
         p.drawLine(g.topLeft(), g.bottomRight());

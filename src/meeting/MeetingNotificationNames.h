@@ -101,4 +101,13 @@ inline constexpr const char chatingWindowDidChangeScreen[] = "chatingWindow_wind
 // row's access point ("idcID", "idcName").
 inline constexpr const char settingNetworkCellSelectTouchUpInside[] = "QNSettingNetworkCellSelectTouchUpInsideNotification";
 
+// The participants list scrolled live: {"contactView", "scrollView"}; every
+// row that shows a participant re-evaluates its hover bar.
+inline constexpr const char contactViewScrollViewDidLiveScroll[] = "contactView_scrollViewDidLiveScroll:";
+// An item of a participants-list row's participant menu was chosen:
+// {"itemView", "itemSender", "itemTag", "itemState", "itemUserID"}.
+inline constexpr const char contactViewCellMoreMenuItemDidPressed[] = "contactViewCell_moreMenuItemDidPressed:";
+// The participants list filtered its rows again (no object).
+inline constexpr const char hiddenButtonSupperView[] = "hiddenButtonSupperView";
+
 }  // namespace MeetingNotificationName
