@@ -11,6 +11,7 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/dialogs/QNHandUpViewController.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "dispatch/QNNotificationNames.h"
@@ -64,6 +65,7 @@ QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
     if (&ApplicationQuitCalls::current() == this) ApplicationQuitCalls::install(nullptr);
     if (MeetingAppCalls::isInstalled() && &MeetingAppCalls::current() == this) MeetingAppCalls::install(nullptr);
+    if (HandUpNoticeCalls::isInstalled() && &HandUpNoticeCalls::current() == this) HandUpNoticeCalls::install(nullptr);
 }
 
 void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(this); }
@@ -122,6 +124,9 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
     QNApplicationUpdater::sharedInstance();
+    // The raised hands become desktop notices, delivered here.
+    HandUpListCalls::install(QNHandUpViewController::sharedInstance());
+    HandUpNoticeCalls::install(this);
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     QNChatWindowController::registerChatWindowController();
