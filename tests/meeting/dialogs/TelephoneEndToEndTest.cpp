@@ -102,11 +102,13 @@ struct ClientServices {
 
 constexpr qint64 kMyNumber = 13812345678;
 constexpr qint64 kInvited = 13900001111;
+constexpr qint64 kBusy = 13900002222;
 
 }  // namespace
 
 TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) {
-    nk::test::MeetingFixture meeting;
+    // One number the service answers busy.
+    nk::test::MeetingFixture meeting(QJsonObject{{"phoneOutcomes", QJsonObject{{QString::number(kBusy), "busy"}}}});
     ClientServices services;
     nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("bot"));
     ASSERT_NE(bot.joinedUserId(), 0);
@@ -168,6 +170,13 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     EXPECT_GT(bluePixels(inviteShot, call->buttonCallPhone()), 100) << "the call button is not blue";
     EXPECT_GT(bluePixels(inviteShot, invitePane->meetingNameInfo()->buttonCopyString()), 100) << "the copy button is not blue";
 
+    // An engaged number ends its call with the service's reason.
+    call->textCallPhone()->setText(QString::number(kBusy));
+    call->buttonCallPhone()->callInvokeAction(nullptr);
+    EXPECT_TRUE(nk::test::waitFor([&] { return call->labelCallState()->text() == QStringLiteral("参会人电话占线，请重试"); }, 15000))
+        << call->labelCallState()->text().toStdString();
+    EXPECT_FALSE(call->isTestCall());
+    call->textCallPhone()->setText(QString::number(kInvited));
     call->buttonCallPhone()->callInvokeAction(nullptr);
     // The bot sees the line join and its microphone closed.
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", kInvited}}, 15000));
