@@ -13,7 +13,6 @@
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseTextField.h"
 
-#include <QPalette>
 
 namespace {
 
@@ -27,10 +26,7 @@ QString text(const QVariantMap& map, const char* key) { return map.value(QString
 
 QNMeetingInviteCallView::QNMeetingInviteCallView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
     initVariable();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(254, 254, 254));
-    setPalette(palette);
+    QNDialogBaseView::fillPaneBackground(this);
     installAllSubviews();
     installNotification();
     m_buttonCallPhone->show();
@@ -58,6 +54,7 @@ void QNMeetingInviteCallView::installAllSubviews() {
     m_buttonCallPhone = MyCommonView::callPhoneButtonWithRect(QRectF(0, 0, 168, 26), QStringLiteral("呼叫"));
     m_buttonCallPhone->setParent(this);
     m_buttonCallPhone->setTarget(this, [this](QNBaseButton* b) { callPhoneButtonDidPressed(b); });
+    m_call.setControls(m_textCallPhone, m_buttonCallPhone, m_labelCallState);
     for (QWidget* control : {static_cast<QWidget*>(m_labelCallTitle), static_cast<QWidget*>(m_labelCallState),
                              static_cast<QWidget*>(m_labelCallLabel), static_cast<QWidget*>(m_textCallPhone)})
         control->show();
@@ -81,10 +78,8 @@ void QNMeetingInviteCallView::installNotification() {
                               [this](const nk::Notification&) { leaveBroadcastClearMySelf(); });
     notifications.addObserver(QString::fromLatin1(CenterNotificationName::didReceiveOtherTelphoneNumberUser), this,
                               [this](const nk::Notification& n) { didReceiveOtherTelphoneNumberUser(objectOf(n)); });
-    notifications.addObserver(QString::fromLatin1(QNNotificationName::callMyPhoneCallingWait), this,
-                              [this](const nk::Notification& n) { audioCallMyPhoneCallingWait(objectOf(n)); });
-    notifications.addObserver(QString::fromLatin1(QNNotificationName::callMyPhoneCallingStatus), this,
-                              [this](const nk::Notification& n) { audioCallMyPhoneCallingStatus(objectOf(n)); });
+    // A final report leaves the pending invitation in place.
+    m_call.installReportObservers(this, {});
 }
 
 void QNMeetingInviteCallView::uninstallNotification() { nk::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -93,19 +88,9 @@ void QNMeetingInviteCallView::uninstallNotification() { nk::NotificationCenter::
 
 void QNMeetingInviteCallView::textFieldDidChange(QNBaseTextField* field) {
     if (field != m_textCallPhone) return;
-    QNPhoneCallAttempt::filterNumberField(m_textCallPhone);
+    m_call.filterNumberField();
     validateCallButton();
 }
-
-QString QNMeetingInviteCallView::getCallStringNumber() const {
-    return QNPhoneCallAttempt::dialString(m_textCallPhone->text());
-}
-
-void QNMeetingInviteCallView::validateCallButton() {
-    m_call.validateCallButton(m_buttonCallPhone, m_textCallPhone->text(), false);
-}
-
-void QNMeetingInviteCallView::updateTheCallButtonTitle() { m_buttonCallPhone->setTitle(getCallButtonTitle()); }
 
 // ---- actions ----
 
@@ -137,17 +122,8 @@ void QNMeetingInviteCallView::invokeRealCallTouchUpInside(QObject*) {
         return;
     }
     // A call being set up: the button hangs it up.
-    if (m_call.hasBits(QNPhoneCallAttempt::kCallRequested | QNPhoneCallAttempt::kRinging)) {
-        if (!manager || !manager->cancelCallPhoneNumber(getCallStringNumber())) {
-            m_call.clearBits(QNPhoneCallAttempt::kHangUpRequested);
-            showCallPhoneWarningLabel(QStringLiteral("挂断电话失败，请检查"));
-            validateCallButton();
-            return;
-        }
-        m_buttonCallPhone->setEnabled(false);
-        m_call.setBits(QNPhoneCallAttempt::kHangUpRequested);
-        showCallPhoneWarningLabel(QStringLiteral("呼叫电话挂断中，请稍后。。。"));
-        validateCallButton();
+    if (m_call.isSettingUp()) {
+        m_call.hangUpCallBeingSetUp();
         return;
     }
     if (c->getCurrentUserRoleOrganizer() == 0 || !c->isMyUserRoleOrganizer()) {
@@ -163,55 +139,16 @@ void QNMeetingInviteCallView::invokeRealCallTouchUpInside(QObject*) {
         return;
     }
     c->callTelphoneJoinNumber().insert(key, QStringLiteral("NO"));
-    m_call.setBits(QNPhoneCallAttempt::kCallRequested);
-    showCallPhoneNormalLabel(QStringLiteral("呼叫服务连接中，请稍后。。。"));
-    installTestTimer(QNPhoneCallAttempt::kCountdownSeconds);
-    updateTheCallButtonTitle();
-    validateCallButton();
+    m_call.callAccepted([this] { testFunc(); });
 }
 
 // ---- messages ----
-
-void QNMeetingInviteCallView::showCallPhoneNormalLabel(const QString& text) {
-    m_labelCallState->setTextColor(normalColor());
-    m_labelCallState->setText(text.isNull() ? QString(QLatin1String("")) : text);
-}
-
-void QNMeetingInviteCallView::showCallPhoneWarningLabel(const QString& text) {
-    m_labelCallState->setTextColor(warningColor());
-    m_labelCallState->setText(text.isNull() ? QString(QLatin1String("")) : text);
-}
 
 void QNMeetingInviteCallView::showDismissWarningMessage(const QString& text) {
     QNCallNumberUtility::showDismissWarningView(text.isNull() ? QString(QLatin1String("")) : text, titleContainer());
 }
 
 // ---- the call's events ----
-
-void QNMeetingInviteCallView::audioCallMyPhoneCallingWait(const QVariantMap& report) {
-    const QString reported = text(report, "phoneNumber");
-    if (!m_call.isTestCall() || !QNPhoneCallAttempt::reportMatches(reported, getCallStringNumber())) return;
-    m_buttonCallPhone->setEnabled(true);
-    m_call.clearBits(QNPhoneCallAttempt::kCallRequested);
-    m_call.setBits(QNPhoneCallAttempt::kRinging);
-    if (QNPhoneCallAttempt::telephoneParticipantPresent(reported)) return;
-    showCallPhoneWarningLabel(text(report, "statusMessage"));
-    updateTheCallButtonTitle();
-    validateCallButton();
-}
-
-void QNMeetingInviteCallView::audioCallMyPhoneCallingStatus(const QVariantMap& report) {
-    const QString reported = text(report, "phoneNumber");
-    if (!m_call.isTestCall() || !QNPhoneCallAttempt::reportMatches(reported, getCallStringNumber())) return;
-    if (QNPhoneCallAttempt::telephoneParticipantPresent(reported)) return;
-    uninstallTestTimer();
-    m_call.setTestCount(0);
-    const qint64 reason = QNCoreUtility::longlongForString(report.value(QStringLiteral("errorReason")));
-    showCallPhoneWarningLabel(reason == 1 || reason == 2 ? QString(QLatin1String("")) : text(report, "errorMessage"));
-    updateTheCallButtonTitle();
-    m_call.setStatus(0);
-    validateCallButton();
-}
 
 void QNMeetingInviteCallView::didReceiveOtherTelphoneNumberUser(const QVariantMap& payload) {
     const QString userID = text(payload, "userID");
@@ -239,32 +176,8 @@ void QNMeetingInviteCallView::leaveBroadcastClearMySelf() {
 
 // ---- countdown ----
 
-void QNMeetingInviteCallView::installTestTimer(qint64 seconds) {
-    m_call.startCountdown(seconds, [this] { testFunc(); });
-    m_textCallPhone->setEnabled(false);
-    m_buttonCallPhone->setEnabled(false);
-    validateCallButton();
-}
-
-void QNMeetingInviteCallView::uninstallTestTimer() {
-    m_call.stopCountdown();
-    m_textCallPhone->setEnabled(true);
-    validateCallButton();
-}
-
 void QNMeetingInviteCallView::testFunc() {
-    qint64 count = m_call.testCount() - 1;
-    if (count < 0) {
-        // No line within 60 s: the call is given up at the service too.
-        forgetInvitation();
-        showCallPhoneWarningLabel(QStringLiteral("呼叫电话失败，请重试"));
-        uninstallTestTimer();
-        if (QNMeetingManager* manager = center()->broadcastManager()) manager->cancelCallPhoneNumber(getCallStringNumber());
-        m_call.setStatus(0);
-        validateCallButton();
-        count = 0;
-    }
-    m_call.setTestCount(count);
+    m_call.countDown([this] { forgetInvitation(); });
     if (QNPhoneCallAttempt::participantOf(m_textCallPhone->text())) {
         receiveFinishTelphoneNumberUser();
         m_call.setTestCount(0);

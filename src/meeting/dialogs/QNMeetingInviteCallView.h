@@ -25,8 +25,8 @@ class QNBaseTextField;
 class QNMeetingInviteCallView : public QNView, public QNTextFieldDelegate {
     Q_OBJECT
 public:
-    static QColor normalColor() { return QColor(3, 100, 189, 239); }
-    static QColor warningColor() { return QColor(237, 2, 2, 239); }
+    static QColor normalColor() { return QNPhoneCallAttempt::normalColor(); }
+    static QColor warningColor() { return QNPhoneCallAttempt::warningColor(); }
 
     explicit QNMeetingInviteCallView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
     ~QNMeetingInviteCallView() override;
@@ -42,29 +42,27 @@ public:
 
     // ---- number and button ----
     void textFieldDidChange(QNBaseTextField* field) override;
-    QString getCallStringNumber() const;
-    void validateCallButton();
+    QString getCallStringNumber() const { return m_call.dialString(); }
+    void validateCallButton() { m_call.validateCallButton(); }
     QString getCallButtonTitle() const { return m_call.countdownTitle(); }
-    void updateTheCallButtonTitle();
+    void updateTheCallButtonTitle() { m_call.updateTheCallButtonTitle(); }
 
     // ---- actions ----
     void callPhoneButtonDidPressed(QObject* sender);
     void invokeRealCallTouchUpInside(QObject* sender);
 
     // ---- messages ----
-    void showCallPhoneNormalLabel(const QString& text);
-    void showCallPhoneWarningLabel(const QString& text);
+    void showCallPhoneNormalLabel(const QString& text) { m_call.showCallPhoneNormalLabel(text); }
+    void showCallPhoneWarningLabel(const QString& text) { m_call.showCallPhoneWarningLabel(text); }
     void showDismissWarningMessage(const QString& text);
 
-    // ---- the call's events ----
-    void audioCallMyPhoneCallingWait(const QVariantMap& report);
-    void audioCallMyPhoneCallingStatus(const QVariantMap& report);
+    // ---- the call's events (the service's reports are the helper's) ----
     void didReceiveOtherTelphoneNumberUser(const QVariantMap& payload);
     void leaveBroadcastClearMySelf();
 
     // ---- countdown ----
-    void installTestTimer(qint64 seconds);
-    void uninstallTestTimer();
+    void installTestTimer(qint64 seconds) { m_call.installTestTimer(seconds, [this] { testFunc(); }); }
+    void uninstallTestTimer() { m_call.uninstallTestTimer(); }
     void testFunc();
     // The call reached the meeting.
     void receiveFinishTelphoneNumberUser();

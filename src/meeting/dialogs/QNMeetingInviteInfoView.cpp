@@ -3,6 +3,7 @@
 #include "center/QNCallNumberUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/dialogs/QNDialogBaseView.h"
 #include "dispatch/QNNotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "ui/MyCommonView.h"
@@ -14,7 +15,6 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPalette>
 
 namespace {
 
@@ -44,10 +44,7 @@ QNBaseTextField* valueField(QWidget* parent) {
 
 QNMeetingInviteInfoView::QNMeetingInviteInfoView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
     initVariable();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(254, 254, 254));
-    setPalette(palette);
+    QNDialogBaseView::fillPaneBackground(this);
     installAllSubviews();
     installNotification();
     // The short address is wanted from the first opening on.

@@ -26,8 +26,6 @@ QNMeetingCenter* center() { return QNMeetingCenter::sharedInstance(); }
 
 QVariantMap objectOf(const nk::Notification& n) { return n.object.value_or(QVariantMap()); }
 
-QString text(const QVariantMap& map, const char* key) { return map.value(QString::fromLatin1(key)).toString(); }
-
 // A participant's name as the busy message shows it: ten characters at most.
 QString shortName(const QString& name) {
     constexpr qsizetype kShown = 10;
@@ -86,6 +84,8 @@ void QNMeetingCallPhoneView::installAllSubviews() {
     m_buttonCallPhone->setParent(toolsContainer());
     m_buttonCallPhone->setTarget(this, [this](QNBaseButton* b) { callPhoneButtonDidPressed(b); });
     m_buttonCallPhone->show();
+    m_call.setControls(m_textCallPhone, m_buttonCallPhone, m_labelCallState,
+                       [] { return center()->myTelphoneIsActivate(); }, [this] { return getCallButtonTitle(); });
     layoutAllSubviews();
 }
 
@@ -100,11 +100,12 @@ void QNMeetingCallPhoneView::layoutAllSubviews() {
 }
 
 void QNMeetingCallPhoneView::installNotification() {
+    // A final report forgets my user data and my number.
+    m_call.installReportObservers(this, [this] {
+        setMyUserData(QString());
+        forgetMyNumber();
+    });
     nk::NotificationCenter& notifications = nk::NotificationCenter::defaultCenter();
-    notifications.addObserver(QString::fromLatin1(QNNotificationName::callMyPhoneCallingWait), this,
-                              [this](const nk::Notification& n) { audioCallMyPhoneCallingWait(objectOf(n)); });
-    notifications.addObserver(QString::fromLatin1(QNNotificationName::callMyPhoneCallingStatus), this,
-                              [this](const nk::Notification& n) { audioCallMyPhoneCallingStatus(objectOf(n)); });
     notifications.addObserver(QString::fromLatin1(CenterNotificationName::didReceiveMyTelphoneNumberUser), this,
                               [this](const nk::Notification& n) { didReceiveMyTelphoneNumberUser(objectOf(n)); });
     notifications.addObserver(QString::fromLatin1(CenterNotificationName::didLoseMyTelphoneNumberUser), this,
@@ -119,24 +120,14 @@ void QNMeetingCallPhoneView::uninstallNotification() { nk::NotificationCenter::d
 
 void QNMeetingCallPhoneView::textFieldDidChange(QNBaseTextField* field) {
     if (field != m_textCallPhone) return;
-    QNPhoneCallAttempt::filterNumberField(m_textCallPhone);
+    m_call.filterNumberField();
     validateCallButton();
-}
-
-QString QNMeetingCallPhoneView::getCallStringNumber() const {
-    return QNPhoneCallAttempt::dialString(m_textCallPhone->text());
-}
-
-void QNMeetingCallPhoneView::validateCallButton() {
-    m_call.validateCallButton(m_buttonCallPhone, m_textCallPhone->text(), center()->myTelphoneIsActivate());
 }
 
 QString QNMeetingCallPhoneView::getCallButtonTitle() const {
     if (center()->myTelphoneIsActivate()) return QStringLiteral("挂断");
     return m_call.countdownTitle();
 }
-
-void QNMeetingCallPhoneView::updateTheCallButtonTitle() { m_buttonCallPhone->setTitle(getCallButtonTitle()); }
 
 // ---- actions ----
 
@@ -192,17 +183,8 @@ void QNMeetingCallPhoneView::invokeRealCallTouchUpInside(QObject*) {
         return;
     }
     // A call being set up: the button hangs it up.
-    if (m_call.hasBits(QNPhoneCallAttempt::kCallRequested | QNPhoneCallAttempt::kRinging)) {
-        if (!manager || !manager->cancelCallPhoneNumber(getCallStringNumber())) {
-            m_call.clearBits(QNPhoneCallAttempt::kHangUpRequested);
-            showCallPhoneWarningLabel(QStringLiteral("挂断电话失败，请检查"));
-            validateCallButton();
-            return;
-        }
-        m_buttonCallPhone->setEnabled(false);
-        m_call.setBits(QNPhoneCallAttempt::kHangUpRequested);
-        showCallPhoneWarningLabel(QStringLiteral("呼叫电话挂断中，请稍后。。。"));
-        validateCallButton();
+    if (m_call.isSettingUp()) {
+        m_call.hangUpCallBeingSetUp();
         return;
     }
     // A new call; the telephone takes my audio over only with a host present.
@@ -221,12 +203,8 @@ void QNMeetingCallPhoneView::invokeRealCallTouchUpInside(QObject*) {
         return;
     }
     c->setMyTelphoneNumber(number);
-    m_call.setBits(QNPhoneCallAttempt::kCallRequested);
-    showCallPhoneNormalLabel(QStringLiteral("呼叫服务连接中，请稍后。。。"));
     setMyUserData(number);
-    installTestTimer(QNPhoneCallAttempt::kCountdownSeconds);
-    updateTheCallButtonTitle();
-    validateCallButton();
+    m_call.callAccepted([this] { testFunc(); });
 }
 
 void QNMeetingCallPhoneView::cancelButtonDidPressed(QObject*) {
@@ -242,47 +220,7 @@ void QNMeetingCallPhoneView::enterButtonDidPressed(QObject*) {
     closeWindow();
 }
 
-// ---- state text ----
-
-void QNMeetingCallPhoneView::showCallPhoneNormalLabel(const QString& text) {
-    m_labelCallState->setTextColor(normalColor());
-    m_labelCallState->setText(text.isNull() ? QString(QLatin1String("")) : text);
-}
-
-void QNMeetingCallPhoneView::showCallPhoneWarningLabel(const QString& text) {
-    m_labelCallState->setTextColor(warningColor());
-    m_labelCallState->setText(text.isNull() ? QString(QLatin1String("")) : text);
-}
-
 // ---- the call's events ----
-
-void QNMeetingCallPhoneView::audioCallMyPhoneCallingWait(const QVariantMap& report) {
-    const QString reported = text(report, "phoneNumber");
-    if (!m_call.isTestCall() || !QNPhoneCallAttempt::reportMatches(reported, getCallStringNumber())) return;
-    m_buttonCallPhone->setEnabled(true);
-    m_call.clearBits(QNPhoneCallAttempt::kCallRequested);
-    m_call.setBits(QNPhoneCallAttempt::kRinging);
-    if (QNPhoneCallAttempt::telephoneParticipantPresent(reported)) return;
-    showCallPhoneWarningLabel(text(report, "statusMessage"));
-    updateTheCallButtonTitle();
-    validateCallButton();
-}
-
-void QNMeetingCallPhoneView::audioCallMyPhoneCallingStatus(const QVariantMap& report) {
-    const QString reported = text(report, "phoneNumber");
-    if (!m_call.isTestCall() || !QNPhoneCallAttempt::reportMatches(reported, getCallStringNumber())) return;
-    // The call connected: the pairing's notification tells.
-    if (QNPhoneCallAttempt::telephoneParticipantPresent(reported)) return;
-    uninstallTestTimer();
-    m_call.setTestCount(0);
-    const qint64 reason = QNCoreUtility::longlongForString(report.value(QStringLiteral("errorReason")));
-    showCallPhoneWarningLabel(reason == 1 || reason == 2 ? QString(QLatin1String("")) : text(report, "errorMessage"));
-    setMyUserData(QString());
-    forgetMyNumber();
-    updateTheCallButtonTitle();
-    m_call.setStatus(0);
-    validateCallButton();
-}
 
 void QNMeetingCallPhoneView::didReceiveMyTelphoneNumberUser(const QVariantMap&) {
     QNMeetingCenter* c = center();
@@ -335,34 +273,11 @@ void QNMeetingCallPhoneView::loseMyTelphoneNumberUser() {
 
 // ---- countdown ----
 
-void QNMeetingCallPhoneView::installTestTimer(qint64 seconds) {
-    m_call.startCountdown(seconds, [this] { testFunc(); });
-    m_textCallPhone->setEnabled(false);
-    m_buttonCallPhone->setEnabled(false);
-    validateCallButton();
-}
-
-void QNMeetingCallPhoneView::uninstallTestTimer() {
-    m_call.stopCountdown();
-    m_textCallPhone->setEnabled(true);
-    validateCallButton();
-}
-
 void QNMeetingCallPhoneView::testFunc() {
-    qint64 count = m_call.testCount() - 1;
-    if (count < 0) {
-        // No line within 60 s: the call is given up at the service too.
-        const QString dial = getCallStringNumber();
-        showCallPhoneWarningLabel(QStringLiteral("呼叫电话失败，请重试"));
+    m_call.countDown([this] {
         setMyUserData(QString());
-        uninstallTestTimer();
-        if (QNMeetingManager* manager = center()->broadcastManager()) manager->cancelCallPhoneNumber(dial);
         forgetMyNumber();
-        m_call.setStatus(0);
-        validateCallButton();
-        count = 0;
-    }
-    m_call.setTestCount(count);
+    });
     if (QNPhoneCallAttempt::participantOf(center()->myTelphoneNumber())) {
         receiveMyTelphoneNumberUser();
         m_call.setTestCount(0);

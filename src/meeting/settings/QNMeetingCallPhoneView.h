@@ -28,8 +28,8 @@ class QNMeetingCallPhoneView : public QNDialogBaseView {
 public:
     // The state text's colours.
     static QColor initialColor() { return QColor(237, 2, 2, 255); }
-    static QColor normalColor() { return QColor(3, 100, 189, 239); }
-    static QColor warningColor() { return QColor(237, 2, 2, 239); }
+    static QColor normalColor() { return QNPhoneCallAttempt::normalColor(); }
+    static QColor warningColor() { return QNPhoneCallAttempt::warningColor(); }
     // The delayed closes after a connection and a hang-up.
     static constexpr int kConnectedCloseMs = 2000;
     static constexpr int kHangUpCloseMs = 1500;
@@ -47,11 +47,11 @@ public:
     // ---- number and button ----
     void textFieldDidChange(QNBaseTextField* field) override;
     // What is dialled for the field's text.
-    QString getCallStringNumber() const;
-    void validateCallButton();
+    QString getCallStringNumber() const { return m_call.dialString(); }
+    void validateCallButton() { m_call.validateCallButton(); }
     // "挂断" while my line is connected, else the countdown or "呼叫".
     QString getCallButtonTitle() const;
-    void updateTheCallButtonTitle();
+    void updateTheCallButtonTitle() { m_call.updateTheCallButtonTitle(); }
 
     // ---- actions ----
     // Network and meeting checks, then invokeRealCallTouchUpInside.
@@ -64,19 +64,17 @@ public:
     void enterButtonDidPressed(QObject* sender) override;
 
     // ---- state text ----
-    void showCallPhoneNormalLabel(const QString& text);
-    void showCallPhoneWarningLabel(const QString& text);
+    void showCallPhoneNormalLabel(const QString& text) { m_call.showCallPhoneNormalLabel(text); }
+    void showCallPhoneWarningLabel(const QString& text) { m_call.showCallPhoneWarningLabel(text); }
 
-    // ---- the call's events ----
-    void audioCallMyPhoneCallingWait(const QVariantMap& report);
-    void audioCallMyPhoneCallingStatus(const QVariantMap& report);
+    // ---- the call's events (the service's reports are the helper's) ----
     void didReceiveMyTelphoneNumberUser(const QVariantMap& payload);
     void didLoseMyTelphoneNumberUser(const QVariantMap& payload);
     void leaveBroadcastClearMySelf();
 
     // ---- countdown ----
-    void installTestTimer(qint64 seconds);
-    void uninstallTestTimer();
+    void installTestTimer(qint64 seconds) { m_call.installTestTimer(seconds, [this] { testFunc(); }); }
+    void uninstallTestTimer() { m_call.uninstallTestTimer(); }
     void testFunc();
 
     qint64 status() const { return m_call.status(); }

@@ -7,6 +7,7 @@
 // dialogs are grabbed as they draw themselves into PNGs (screenshots/
 // beside the test) and checked at a few pixels.
 
+#include "ClientServices.h"
 #include "ClientStartUp.h"
 #include "MeetingFixture.h"
 #include "RecordingBanners.h"
@@ -87,18 +88,6 @@ Controller* dialog() {
     return registry()->hasWindowController(key) ? dynamic_cast<Controller*>(registry()->getWindowControllerWithKey(key))
                                                 : nullptr;
 }
-
-// The client's upward calls as its start-up installs them, with the banners
-// over a dialog's control recorded instead of shown.
-struct ClientServices {
-    RecordingBanners banners;
-    ClientServices() {
-        nk::app::start();
-        AnchoredBannerCalls::install(nullptr);
-        AnchoredBannerCalls::install(&banners);
-    }
-    ~ClientServices() { AnchoredBannerCalls::install(nullptr); }
-};
 
 constexpr qint64 kMyNumber = 13812345678;
 constexpr qint64 kInvited = 13900001111;
