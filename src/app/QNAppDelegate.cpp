@@ -11,7 +11,6 @@
 #include "center/QNMeetingCenter.h"
 #include "diagnosis/VLDiagnosisInfo.h"
 #include "dispatch/QNMeetingDelegate.h"
-#include "meeting/dialogs/QNHandUpViewController.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "dispatch/QNNotificationNames.h"
@@ -124,8 +123,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
     QNApplicationUpdater::sharedInstance();
-    // The raised hands become desktop notices, delivered here.
-    HandUpListCalls::install(QNHandUpViewController::sharedInstance());
+    // The raised-hands notices of the hand-up list (installed by start-up) are delivered here.
     HandUpNoticeCalls::install(this);
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();

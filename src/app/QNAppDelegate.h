@@ -70,8 +70,8 @@ public:
 
     QNLocalDataStore& dataStore() { return m_dataStore; }
 
-    // The raised-hands notice (HandUpNoticeCalls, installed at start-up with
-    // the hand-up list): replaces the one shown; nothing only removes it.
+    // The raised-hands notice (HandUpNoticeCalls, installed at launch):
+    // replaces the one shown; nothing only removes it.
     void deliverNotification(const std::optional<QString>& title, const QString& subtitle = QString()) override;
     // A click on the notice: the meeting window in a meeting, else the login window.
     void userNotificationActivated();
