@@ -324,7 +324,13 @@ TEST_F(ParticipantsPanelTest, AnAttendeesClicksDoNothingAndTheHostIsHeldToFourVi
     center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleOrganizer);
     post(CenterNotificationName::setRoleOrganizer, {{"userID", "7"}, {"oldRoleOrganizer", "0"}, {"newRoleOrganizer", "7"}});
     EXPECT_FALSE(bob->hoverSupperView()->isHidden());
-    for (qint64 id : {31, 32, 33, 34}) view->videoView()->didUserJoinVideo(id);
+    for (qint64 id : {31, 32, 33, 34}) {
+        arrive(id, QStringLiteral("v%1").arg(id), 0, VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
+        FakeEngine::current()->users[id].userID = id;  // the region shows only whom the engine knows
+        view->videoView()->didUserJoinVideo(id);
+    }
+    ASSERT_EQ(view->videoView()->videoItemInfos().size(), 4);
+    FakeEngine::current()->calls.clear();
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
     EXPECT_EQ(bob->popoverText(), QStringLiteral("最多广播4路视频，请先关闭1路后，再广播新的视频"));
     EXPECT_TRUE(calls("RoomOpenUserVideo").empty());
