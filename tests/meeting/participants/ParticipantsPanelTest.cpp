@@ -329,7 +329,15 @@ TEST_F(ParticipantsPanelTest, AnAttendeesClicksDoNothingAndTheHostIsHeldToFourVi
     center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleOrganizer);
     post(CenterNotificationName::setRoleOrganizer, {{"userID", "7"}, {"oldRoleOrganizer", "0"}, {"newRoleOrganizer", "7"}});
     EXPECT_FALSE(bob->hoverSupperView()->isHidden());
-    for (qint64 id : {31, 32, 33, 34}) view->videoView()->didUserJoinVideo(id);
+    // Four videos of participants the engine knows (the video region keeps
+    // no tile of one it does not).
+    for (qint64 id : {31, 32, 33, 34}) {
+        UserInfo known{};
+        known.userID = id;
+        known.userName = "video";
+        FakeEngine::current()->users[id] = known;
+        view->videoView()->didUserJoinVideo(id);
+    }
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
     EXPECT_EQ(bob->popoverText(), QStringLiteral("最多广播4路视频，请先关闭1路后，再广播新的视频"));
     EXPECT_TRUE(calls("RoomOpenUserVideo").empty());
