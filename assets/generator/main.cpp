@@ -5,6 +5,7 @@
 #include "AnnotationAssets.h"
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
+#include "MultiViewAssets.h"
 #include "PageAssets.h"
 #include "ToolbarAssets.h"
 
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     const bool images = ControlAssets::write(out + QStringLiteral("/images"));
     const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
     const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation && toolbar ? 0 : 1;
+    const bool multiview = MultiViewAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images && annotation && toolbar && multiview ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
+#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "center/AnchoredBannerCalls.h"
 #include "ui/QNDismissAlertController.h"
 #include "platform/CallSlot.h"
@@ -108,6 +109,10 @@ void start() {
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
     static AnchoredBanner anchoredBanner;
     AnchoredBannerCalls::install(&anchoredBanner);
+    // The multi-view title manager: the show-mode bits for the bridge, the
+    // zoom reset and table for the document layer.
+    MultiViewCalls::install(QNMultiTitleViewManage::sharedInstance());
+    MultiTitleCalls::install(QNMultiTitleViewManage::sharedInstance());
     nk::callslot::logStandIns();
 }
 
