@@ -25,6 +25,7 @@
 #include "platform/CallSlot.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 #include "util/QNDispatchThreadHelp.h"
 
 namespace nk::app {
@@ -76,9 +77,17 @@ public:
     }
 };
 
+bool s_started = false;
+
 }  // namespace
 
+bool hasStarted() { return s_started; }
+
 void start() {
+    static const bool registered =
+        (nk::addTestReset("nk::app::start", nk::TestResetKind::Service, [] { s_started = false; }), true);
+    (void)registered;
+    s_started = true;
     nk::log::installQtMessageHandler();
     nk::MainDispatcher::instance();
     QNDispatchThreadHelp::sharedInstance();

@@ -1,12 +1,16 @@
 #pragma once
 // The client as its start-up leaves it, for join tests that go through the
-// application delegate: the launch steps have run and the login window
-// exists. Start-up points stderr at the run's log file, so the log lines are
-// captured here.
+// application delegate: the client's start-up has run as main() runs it
+// (every upward interface of the lower layers installed: the document
+// manager among them, without which no document reaches the client), the
+// launch steps have run and the login window exists. A test that ran the
+// start-up itself keeps what it installed since. Start-up points stderr at
+// the run's log file, so the log lines are captured here.
 
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
 #include "app/QNLoginWindowController.h"
+#include "app/Startup.h"
 #include "ui/QNEventWindow.h"
 
 #include <QPointer>
@@ -18,6 +22,7 @@ struct ClientStartUp {
 
     // False when start-up failed or made no login window.
     bool start() {
+        if (!nk::app::hasStarted()) nk::app::start();
         if (!delegate.applicationDidFinishLaunching()) return false;
         QNLoginWindowController* login = delegate.loginWindowController();
         if (!login) return false;
