@@ -7,18 +7,20 @@
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
-#include "bridge/DocumentManagerCalls.h"
-#include "bridge/DocumentRecordCalls.h"
+#include "WindowTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
+#include "document/VLDocPage.h"
 #include "meeting/multiview/QNDocumentTitleView.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/QNBaseButton.h"
 #include "ui/QNPopUpButton.h"
 
 #include <QDir>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,22 +33,91 @@ std::shared_ptr<VLDocDocument> documentNamed(const QString& name) {
     return nullptr;
 }
 
+// Distinct colours along the middle row of `image`.
+int coloursAcross(const QImage& image) {
+    QSet<QRgb> colours;
+    const int y = image.height() / 2;
+    for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
 }  // namespace
 
-TEST(MultiViewEndToEnd, AHostsDocumentReachesTheManagerAndItsNameReadsOnTheSelector) {
+TEST(MultiViewEndToEnd, APresentersDesktopFillsTheShareAreaAndItsLeaveBringsTheDocumentPaneBack) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_FALSE(multi->documentMedia()->isHidden());
+
+    nk::test::BotProcess& sharer = meeting.addBot(QStringLiteral("演示者"),
+                                                  {QStringLiteral("--share-desktop"), QStringLiteral("--leave-after"), QStringLiteral("60")},
+                                                  nk::test::MeetingFixture::Standing::Presenter);
+    const qint64 sharerId = sharer.joinedUserId();
+    ASSERT_NE(sharerId, 0);
+    QNMultiMediaASStream* pane = multi->asstreamMedia();
+    ASSERT_TRUE(nk::test::waitFor([&] { return pane->movieASImageView() && !pane->movieASImageView()->image().isNull(); }, 15000))
+        << "no desktop frame arrived";
+    EXPECT_FALSE(pane->isHidden());
+    EXPECT_TRUE(multi->documentMedia()->isHidden());
+    EXPECT_TRUE(multi->doctitleView()->docToolSuper()->isHidden()) << "no tools over a shared desktop";
+    EXPECT_EQ(pane->movieASImageView()->image().size(), QSize(320, 240));
+    // The frames fill the pane across its narrower side, centred, their
+    // gradient on screen.
+    const QRectF fitted = pane->movieASImageView()->imageRect();
+    const QSizeF area = pane->frame().size();
+    EXPECT_NEAR(std::min(area.width() - fitted.width(), area.height() - fitted.height()), 0.0, 0.5) << fitted.width();
+    EXPECT_NEAR(fitted.center().x(), area.width() / 2, 0.5);
+    EXPECT_NEAR(fitted.center().y(), area.height() / 2, 0.5);
+    const QImage shown = pane->grab().toImage();
+    EXPECT_GT(coloursAcross(shown), 20) << "the pane shows no gradient";
+    EXPECT_EQ(multi->doctitleView()->docSelector()->faceTitle(), QStringLiteral("演示者"));
+    EXPECT_TRUE(meeting.saveGrab(pngPath("multiview_shared_desktop.png")));
+
+    sharer.terminate();
+    ASSERT_TRUE(nk::test::waitFor([&] { return !multi->documentMedia()->isHidden(); }, 15000))
+        << "show mode " << multi->viewShowMode();
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(multi->viewShowMode() & 0xC, 0);
+    EXPECT_FALSE(multi->doctitleView()->docToolSuper()->isHidden());
+}
+
+TEST(MultiViewEndToEnd, AHostsDocumentReadsOnTheSelectorAndNextStepsTheSecondPageBeforeTurning) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
     nk::test::BotProcess& host = meeting.addBot(
         QStringLiteral("主讲"),
         {QStringLiteral("--open-document"), QStringLiteral("报告.pdf"), QStringLiteral("--annotate"), QStringLiteral("line"),
          QStringLiteral("--claim-host"), QStringLiteral("--leave-after"), QStringLiteral("60")},
         nk::test::MeetingFixture::Standing::Host);
     ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
-    ASSERT_TRUE(host.waitFor(QStringLiteral("OnDocOpened"))) << host.lines().join('\n').toStdString();
     std::shared_ptr<VLDocDocument> report;
-    EXPECT_TRUE(nk::test::waitFor([&] { return (report = documentNamed(QStringLiteral("报告.pdf"))) != nullptr; }, 15000))
-        << meeting.client().log.lines().join('\n').toStdString();
-    EXPECT_TRUE(DocumentManagerCalls::isInstalled());
-    EXPECT_TRUE(DocumentRecordCalls::isInstalled());
-    EXPECT_EQ(&DocumentManagerCalls::current(), static_cast<DocumentManagerCalls*>(VLDocManager::shareDocumentManager()));
+    ASSERT_TRUE(nk::test::waitFor([&] { return (report = documentNamed(QStringLiteral("报告.pdf"))) != nullptr; }, 15000))
+        << "the host's document never reached the document manager";
+    EXPECT_EQ(report->pages().size(), 3);
+    QNPopUpButton* selector = multi->doctitleView()->docSelector();
+    EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 15000))
+        << selector->faceTitle().toStdString();
+    VLDocManager* docs = VLDocManager::shareDocumentManager();
+    EXPECT_EQ(docs->currentDocID(), quint64(report->docID()));
+    EXPECT_EQ(multi->doctitleView()->docPageSelector()->faceTitle(), QStringLiteral("1/3"));
+    EXPECT_TRUE(meeting.saveGrab(pngPath("multiview_document.png")));
+
+    // The second page has three steps: next shows them before it turns.
+    ASSERT_TRUE(docs->DocGotoPage(quint64(report->docID()), 1, false));
+    ASSERT_TRUE(nk::test::waitFor([&] { return docs->currentPageID() == 1; }, 15000));
+    QNBaseButton* next = multi->doctitleView()->nextPageButton();
+    ASSERT_TRUE(nk::test::waitFor([&] { return next->isEnabled(); }, 15000));
+    next->callInvokeAction(nullptr);
+    drainEvents();
+    EXPECT_EQ(docs->currentPageID(), 1u) << "the first press shows a step";
+    for (int press = 0; press < 4 && docs->currentPageID() == 1; ++press) {
+        next->callInvokeAction(nullptr);
+        nk::test::waitFor([&] { return docs->currentPageID() == 2; }, 2000);
+    }
+    EXPECT_EQ(docs->currentPageID(), 2u) << "the steps ran out and the page turned";
+    QNPopUpButton* pages = multi->doctitleView()->docPageSelector();
+    EXPECT_TRUE(nk::test::waitFor([&] { return pages->faceTitle() == QStringLiteral("3/3"); }, 5000))
+        << pages->faceTitle().toStdString();
 }
