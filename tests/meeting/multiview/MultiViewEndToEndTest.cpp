@@ -15,7 +15,10 @@
 #include "meeting/multiview/QNDocumentTitleView.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
+#include "meeting/documents/QNDocSelectScaleView.h"
+#include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/QNMenu.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNPopUpButton.h"
 
@@ -103,6 +106,25 @@ TEST(MultiViewEndToEnd, AHostsDocumentReadsOnTheSelectorAndNextStepsTheSecondPag
     EXPECT_EQ(docs->currentDocID(), quint64(report->docID()));
     EXPECT_EQ(multi->doctitleView()->docPageSelector()->faceTitle(), QStringLiteral("1/3"));
     EXPECT_TRUE(meeting.saveGrab(pngPath("multiview_document.png")));
+
+    // The document drop-down lists it; the zoom drop-down's 50% row zooms.
+    QNMultiTitleViewManage* titles = QNMultiTitleViewManage::sharedInstance();
+    selector->showPopup();
+    ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu() && titles->doclistMenu()->isVisible(); }, 5000));
+    ASSERT_GE(titles->doclistView()->itemList().size(), 1);
+    EXPECT_EQ(titles->doclistView()->itemList().first().name, QStringLiteral("报告.pdf"));
+    titles->doclistMenu()->grab().save(pngPath("multiview_document_menu.png"));
+    titles->doclistView()->didSelectRow(0);
+    EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the menu";
+    QNPopUpButton* zoom = multi->doctitleView()->docScaleSelector();
+    zoom->showPopup();
+    ASSERT_TRUE(nk::test::waitFor([&] { return titles->docscaleMenu() && titles->docscaleMenu()->isVisible(); }, 5000));
+    titles->docscaleView()->didSelectRow(1);
+    EXPECT_TRUE(nk::test::waitFor([&] { return zoom->faceTitle() == QStringLiteral("50%"); }, 5000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return !titles->docscaleMenu()->isVisible(); }, 5000));
+    EXPECT_EQ(QNMeetingCenter::userDefaults(QStringLiteral("save.doc.pageScale.value")).toString(), QStringLiteral("2"));
+    drainEvents();
+    EXPECT_TRUE(meeting.saveGrab(pngPath("multiview_document_zoomed.png")));
 
     // The second page has three steps: next shows them before it turns.
     ASSERT_TRUE(docs->DocGotoPage(quint64(report->docID()), 1, false));
