@@ -3,7 +3,7 @@
 #include "document/VLDocManager.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocumentListTable.h"
-#include "util/QNDispatchThreadHelp.h"
+#include "meeting/multiview/QNPostLater.h"
 
 namespace {
 constexpr double kRowHeight = 21.0;
@@ -85,8 +85,5 @@ void QNDocSelectPageView::didSelectRow(int row) {
     info.insert(QStringLiteral("docID"), QString::number(m_docID));
     info.insert(QStringLiteral("pageID"), QString::number(row));
     info.insert(QStringLiteral("step"), QStringLiteral("0"));
-    QNDispatchThreadHelp::callInMainThread([info] {
-        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(MeetingNotificationName::docPageSelectorCellDidSelectToPage), info, std::nullopt, false);
-    });
+    nk::meeting::postLater(MeetingNotificationName::docPageSelectorCellDidSelectToPage, info);
 }

@@ -3,7 +3,7 @@
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocumentListTable.h"
-#include "util/QNDispatchThreadHelp.h"
+#include "meeting/multiview/QNPostLater.h"
 
 namespace {
 constexpr double kRowHeight = 21.0;
@@ -41,8 +41,5 @@ void QNDocSelectScaleView::reloadData() {
 void QNDocSelectScaleView::didSelectRow(int row) {
     if (row < 0 || row >= m_itemList.size()) return;
     const QVariantMap info = m_itemInfos.value(m_itemList.at(row)).toMap();
-    QNDispatchThreadHelp::callInMainThread([info] {
-        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(MeetingNotificationName::docPageScaleCellDidScaleToPage), info, std::nullopt, false);
-    });
+    nk::meeting::postLater(MeetingNotificationName::docPageScaleCellDidScaleToPage, info);
 }

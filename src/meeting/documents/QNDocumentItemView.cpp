@@ -7,24 +7,17 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocumentListTable.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
+#include "meeting/multiview/QNPostLater.h"
 #include "records/QNUserSession.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
 #include "ui/QNImageData.h"
-#include "util/QNDispatchThreadHelp.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr double kRowHeight = 45.0;
-
-void postLater(const char* name, const QVariantMap& info) {
-    const QString text = QString::fromLatin1(name);
-    QNDispatchThreadHelp::callInMainThread([text, info] {
-        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(text, info, std::nullopt, false);
-    });
-}
 
 }  // namespace
 
@@ -124,7 +117,7 @@ void QNDocumentItemView::didSelectRow(int row) {
         const qint64 page = std::max<qint64>(0, document->currentPageIndex());
         m_selectItemID = item->itemID;
         docs->DocGotoPage(docID, quint64(page), docs->getIsSync2Other());
-        postLater(MeetingNotificationName::docSelectorCellDidSlideToPage,
+        nk::meeting::postLater(MeetingNotificationName::docSelectorCellDidSlideToPage,
                   {{QStringLiteral("docID"), item->itemID},
                    {QStringLiteral("pageID"), QString::number(page)},
                    {QStringLiteral("step"), QStringLiteral("0")}});
@@ -138,7 +131,7 @@ void QNDocumentItemView::didSelectRow(int row) {
         const auto media = VLLodManager::sharedInstance()->getLiveodItem(item->itemID);
         if (!media) return;
         m_selectItemID = item->itemID;
-        postLater(MeetingNotificationName::lodSelectorCellDidClickLod,
+        nk::meeting::postLater(MeetingNotificationName::lodSelectorCellDidClickLod,
                   {{QStringLiteral("lodID"), item->itemID}, {QStringLiteral("liveodItem"), QVariant::fromValue(media)}});
         return;
     }

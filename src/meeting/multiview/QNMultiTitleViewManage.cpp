@@ -12,6 +12,7 @@
 #include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/multiview/QNMultiViewStrings.h"
+#include "meeting/multiview/QNPostLater.h"
 #include "pageplayer/SwfPlayerManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestReset.h"
@@ -431,20 +432,13 @@ void QNMultiTitleViewManage::docSelectorCellDidScaleToPageOfDocStep(const nk::No
     qint64 mode = longLongValue(info.value(QStringLiteral("itemTag")));
     if (mode < 1 || mode > 12) mode = 10;
     QNMeetingCenter::resetDefaults(pageScaleKey(), QString::number(mode));
-    QNDispatchThreadHelp::callInMainThread([info] {
-        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(MeetingNotificationName::docPageScaleCellDidScaleToPageUpdate), info, std::nullopt, false);
-    });
+    nk::meeting::postLater(MeetingNotificationName::docPageScaleCellDidScaleToPageUpdate, info);
 }
 
 void QNMultiTitleViewManage::docSelectorCellResetScaleToPageOfDocStep() {
     QNMeetingCenter::resetDefaults(pageScaleKey(), QStringLiteral("10"));
     showScaleTitle(QNMultiViewStrings::text(QStringLiteral("doc.scale.size10")));
-    QNDispatchThreadHelp::callInMainThread([] {
-        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(MeetingNotificationName::docPageScaleCellDidScaleToPageUpdate), QVariantMap(),
-            std::nullopt, false);
-    });
+    nk::meeting::postLater(MeetingNotificationName::docPageScaleCellDidScaleToPageUpdate, QVariantMap());
 }
 
 void QNMultiTitleViewManage::lodSelectorCellDidClickLodOfLiveodItem(const nk::Notification& n) {
