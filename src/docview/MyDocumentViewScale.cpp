@@ -1,6 +1,7 @@
 // The document view's scale modes: the saved zoom choice turned into a
 // scale, and the layout of the content and the page view for it.
 
+#include "docview/DocViewNotificationNames.h"
 #include "docview/MyAnnoDrawingView.h"
 #include "docview/MyDocumentView.h"
 #include "docview/MyPageDrawingView.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const char kToolChanged[] = "MyAnnoDrawingView:changeAnnotionStatus:";
 const char kRescale[] = "docPageScaleCell:didScaleToPage:ofDoc:step:Update";
 
 constexpr qint64 kFitPage = 10;
@@ -39,7 +39,7 @@ qint64 MyDocumentView::savedScaleMode() {
 
 void MyDocumentView::installNotification() {
     nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
-    center.addObserver(QString::fromLatin1(kToolChanged), &m_observers,
+    center.addObserver(QString::fromLatin1(DocViewNotificationName::changeAnnotionStatus), &m_observers,
                        [this](const nk::Notification&) { changeAnnotionStatusSelectTag(); });
     center.addObserver(QString::fromLatin1(kRescale), &m_observers,
                        [this](const nk::Notification&) { docSelectorCellDidScaleToPageOfDocStep(); });
@@ -47,7 +47,7 @@ void MyDocumentView::installNotification() {
 
 void MyDocumentView::uninstallNotification() {
     nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
-    center.removeObserver(&m_observers, QString::fromLatin1(kToolChanged));
+    center.removeObserver(&m_observers, QString::fromLatin1(DocViewNotificationName::changeAnnotionStatus));
     center.removeObserver(&m_observers, QString::fromLatin1(kRescale));
 }
 
