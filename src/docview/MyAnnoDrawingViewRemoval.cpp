@@ -42,12 +42,17 @@ std::shared_ptr<VLHitAnnoDelegate> MyAnnoDrawingView::makeHitDelegate(MyAnnoDraw
 }
 
 // The common step: a removal the manager sent leaves the tools and both
-// collections of the page; a refused one changes nothing.
+// collections of the page; a refused one changes nothing. Another
+// participant's annotation is the meeting service's to take away unless I
+// am the host: it stays until the engine reports its removal, so that a
+// refusal leaves it where everyone else still sees it.
 namespace {
 
 bool removeOne(MyAnnoDrawingView& overlay, const MyAnnoDrawingView::Anno& anno, const MyAnnoDrawingView::Page& page) {
     const qint64 id = anno->annoID();
     if (!overlay.removeAnnotation(anno, page->docID(), page->pageID())) return false;
+    const bool mine = anno->addBySelf() || anno->isOwnerAnnotation();
+    if (!mine && !MeetingCenterQueries::current().isMyUserRoleOrganizer()) return true;
     overlay.toolsMap().remove(VLDocPage::annotationKey(id));
     page->deleteRemoveAnnotation(id);
     page->deleteOwnerRemoveAnnotation(id);

@@ -207,6 +207,7 @@ TEST_F(AnnoEdit, ChoosingAToolPostsItsTagAfterTheCallAndSetsTheTracking) {
 }
 
 TEST_F(AnnoEdit, UndoAndClearRunOnceSwitchTheirButtonOffAndKeepTheTool) {
+    center.organizer = true;
     receive(rect(11, QRectF(10, 10, 50, 50), kOther));
     receive(rect(12, QRectF(100, 100, 50, 50), kOther));
     receive(rect(13, QRectF(200, 200, 50, 50), kOther));
@@ -222,6 +223,24 @@ TEST_F(AnnoEdit, UndoAndClearRunOnceSwitchTheirButtonOffAndKeepTheTool) {
     EXPECT_EQ(overlay->selectTag(), 2);
     EXPECT_TRUE(shown->annos().isEmpty());
     EXPECT_TRUE(overlay->enableDraw());
+}
+
+TEST_F(AnnoEdit, APresentersRemovalOfAnothersAnnotationWaitsForTheService) {
+    // The manager lets a presenter ask; the service takes another's
+    // annotation away for the host alone, and the engine reports what went.
+    receive(rect(11, QRectF(10, 10, 50, 50), kOther));
+    toolbar(2, 1);
+    press({100, 300});
+    release({100, 300});
+    const int64_t stroke = sent.back().anno->id();
+    toolbar(6, 1);
+    toolbar(6, 1);
+    EXPECT_EQ(removed, (std::vector<int64_t>{stroke, 11}));
+    ASSERT_EQ(shown->annos().size(), 1) << "mine went at once";
+    EXPECT_EQ(shown->annos()[0]->annoID(), 11);
+    EXPECT_TRUE(overlay->toolsMap().contains("11")) << "still drawn";
+    docs->OnDocRemoveAnno(kDoc, 0, 11);  // the service agreed after all
+    EXPECT_TRUE(shown->annos().isEmpty());
 }
 
 TEST_F(AnnoEdit, SettingsReadBackAsSavedAndAnUnwrittenColourIsBlack) {
