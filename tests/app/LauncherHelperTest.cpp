@@ -237,6 +237,31 @@ TEST(LauncherJoin, FailureTexts) {
         helper->loginDelegate = nullptr;
         delete helper;
     }
+    // An answer the connect starts from: a link's join keeps the link's own
+    // code as the last join's, a sort-URL join the answer's "launcherCode".
+    const QString answerCode = launchCode(api, QStringLiteral("7777"), QString());
+    quickLoginAnswer = QJsonDocument(QJsonObject{{"errorCode", 0}, {"confName", "演示会议"}, {"launcherCode", answerCode}})
+                           .toJson(QJsonDocument::Compact);
+    for (const auto& [userId, cachedUser] : {std::pair{"1001", "1001"}, std::pair{"1003", "7777"}}) {
+        QNBaseLoginEvent::setAlertPresenter([](QWidget*, const QString&, const QString&, const QStringList&) {});
+        RecordingOwner owner;
+        auto* helper = new QNBaseLauncherHelper;
+        helper->loginDelegate = &owner;
+        ASSERT_TRUE(helper->fastLoginWithURLLauncherCode(launchCode(api, QString::fromLatin1(userId), QStringLiteral("123456"))));
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            return owner.failed > 0 || owner.states.contains(qMakePair(QStringLiteral("正在连接会议..."), qint64(0)));
+        }, 20000)) << userId;
+        EXPECT_EQ(QNURLSchemesUtility::testLauncherCode(QNURLSchemesUtility::readLastLauncherCode())
+                      .value_or(QVariantMap{})
+                      .value(QStringLiteral("userID"))
+                      .toString(),
+                  QString::fromLatin1(cachedUser))
+            << userId;
+        helper->loginDelegate = nullptr;
+        delete helper;
+        QNMeetingManager::sharedInstance()->invalidate();
+    }
+
     // The participant name of the answer went into the quick login, also
     // in place of the sort-URL name.
     EXPECT_EQ(nk::UserDefaults::standard().stringForKey(nk::centerkeys::kTestLoginUserName), QStringLiteral("网页访客"));
