@@ -27,6 +27,8 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <cmath>
 #include <set>
 
@@ -491,6 +493,45 @@ TEST_F(AnnoEdit, TextOpensABoxAtTheClickAndTheNextClickSendsIt) {
     EXPECT_EQ(text->rect().top, int(std::floor((600 - (200.0 + 8 + 0.5)) / 2.0 + 0.5)));
     EXPECT_FALSE(overlay->inputView()) << "the commit closes the box and opens none";
     EXPECT_TRUE(shown->annosMap().contains(VLDocPage::annotationKey(text->id())));
+}
+
+TEST_F(AnnoEdit, ThePopOversTextSizeAndColourReachAnOpenBoxAtOnce) {
+    nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
+    setDefault("save.doc.annoText.fontSize", "0");  // the overlay's 13 then
+    toolbar(9, 1);
+    press({200, 300});
+    MyTextView* box = overlay->inputView();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->font().pixelSize(), 14) << "one larger than the size";
+    QTest::keyClicks(box, "ab");
+    const auto size = QString::fromLatin1(DocViewNotificationName::penSelectViewMenuItemCommonSelector);
+    const auto colour = QString::fromLatin1(DocViewNotificationName::penSelectViewColorItemButtonPressed);
+    center.post(size, QVariantMap{{"selectForTag", "2"}, {"selectTextFontSize", "30"}});
+    EXPECT_EQ(box->font().pixelSize(), 14) << "another tool's options";
+    center.post(size, QVariantMap{{"selectForTag", "9"}, {"selectTextFontSize", "20"}});
+    EXPECT_EQ(box->font().pixelSize(), 21);
+    setDefault("save.doc.annoText.textColor", "255");
+    center.post(colour, QVariantMap{{"selectForTag", "9"}});
+    QTextCursor first(box->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(first.charFormat().foreground().color(), QColor(255, 0, 0)) << "the text typed already";
+    EXPECT_EQ(box->textColor(), QColor(255, 0, 0));
+    EXPECT_EQ(overlay->annoText()->textColor(), (VLColor{1, 0, 0, 1}));
+}
+
+TEST_F(AnnoEdit, TheJoinAndTheLeaveTurnTheToolOff) {
+    for (const char* name : {"notification.clearmyself.broadcast.leave", "notification.joinsuccess.broadcast.receive"}) {
+        toolbar(9, 1);
+        press({200, 300});
+        ASSERT_TRUE(overlay->inputView());
+        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+        EXPECT_EQ(overlay->selectTag(), -1) << name;
+        EXPECT_FALSE(overlay->enableDraw());
+        EXPECT_FALSE(overlay->editPage());
+        EXPECT_FALSE(overlay->inputView());
+        press({200, 300});
+        EXPECT_FALSE(overlay->inputView()) << "drawing is off";
+    }
 }
 
 TEST_F(AnnoEdit, AToolChangeClosesAnOpenBoxWithoutSendingIt) {
