@@ -153,8 +153,8 @@ public:
     void installNotification();
     void uninstallNotification();
     // The tool and its state survive a page change; editPage follows at the
-    // next press.
-    void changeDocPage() {}
+    // next press. The page shown takes the overlay as its hit delegate.
+    void changeDocPage();
 
     // The toolbar's notification object: {"itemView": the button (a
     // QNBaseButton, whose tag and state are read), "itemID", "toolbarView"}.

@@ -41,6 +41,10 @@ std::shared_ptr<VLHitAnnoDelegate> MyAnnoDrawingView::makeHitDelegate(MyAnnoDraw
     return std::make_shared<OverlayHitDelegate>(overlay);
 }
 
+void MyAnnoDrawingView::changeDocPage() {
+    if (m_docPage) m_docPage->setHitDelegate(m_hitDelegate);
+}
+
 // The common step: a removal the manager sent leaves the tools and both
 // collections of the page; a refused one changes nothing. Another
 // participant's annotation is the meeting service's to take away unless I
@@ -72,11 +76,14 @@ void MyAnnoDrawingView::annoEraserOnMouseDown(QMouseEvent* event) {
 }
 
 MyAnnoDrawingView::Anno MyAnnoDrawingView::hitAnnoByViewPoint(QPointF viewPoint, QPointF pagePoint) {
-    if (!m_editPage) return nullptr;
-    // The page's own tests decide: its hit delegate stays unset here.
-    m_editPage->setHitDelegate(std::weak_ptr<VLHitAnnoDelegate>());
-    const Anno hit = m_editPage->hitAnnoByPoint(viewPoint, &pagePoint);
-    m_editPage->setHitDelegate(std::weak_ptr<VLHitAnnoDelegate>());
+    const Page page = m_editPage;
+    if (!page) return nullptr;
+    // The page's own tests decide for the eraser, a stroke by its segments
+    // and its width: the hit delegate is left out of this scan.
+    const std::shared_ptr<VLHitAnnoDelegate> delegate = page->hitDelegate();
+    page->setHitDelegate(std::weak_ptr<VLHitAnnoDelegate>());
+    const Anno hit = page->hitAnnoByPoint(viewPoint, &pagePoint);
+    page->setHitDelegate(delegate);
     if (hit) nk::log::write(QStringLiteral("hit anno type is %1").arg(hit->type()));
     return hit;
 }

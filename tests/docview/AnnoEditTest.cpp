@@ -618,9 +618,12 @@ TEST_F(AnnoEdit, MyStrokeAnswersThePagesHitTestFromItsDrawnPath) {
     EXPECT_FALSE(hit);
     EXPECT_FALSE(overlay->hitDelegate()->hitTestAnno(rect(9, QRectF(0, 0, 5, 5), kMe), QPointF(), QPointF(), hit))
         << "left to the page";
-    // The page holds it weakly: gone with the overlay.
-    std::weak_ptr<VLHitAnnoDelegate> held = overlay->hitDelegate();
+    // The page shown holds it, weakly: gone with the overlay.
+    EXPECT_EQ(shown->hitDelegate(), overlay->hitDelegate());
+    toolbar(7, 1);
+    press({500, 100});  // the eraser's scan leaves it in place
+    EXPECT_EQ(shown->hitDelegate(), overlay->hitDelegate());
     delete overlay;
     overlay = nullptr;
-    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(shown->hitDelegate());
 }
