@@ -18,7 +18,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "records/MeetingCenterQueries.h"
-#include "ui/MyTextView.h"
 #include "ui/QNBaseButton.h"
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -31,8 +30,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kSelectForTag = QStringLiteral("selectForTag");
 
 QCursor imageCursor(const char* name) {
     const QImage image = nk::docview::applicationImage(QString::fromLatin1(name));
