@@ -97,9 +97,14 @@ void QNShareAppButton::sharedApplicationItemSelected(QObject*) {
     update();
 }
 
-void QNShareAppButton::setFrameSize(const QSizeF& size) {
-    QNStateButton::setFrameSize(size);
+void QNShareAppButton::setFrame(const QRectF& frame) {
+    QNStateButton::setFrame(frame);
+    placeSubviews();
+}
+
+void QNShareAppButton::placeSubviews() {
     if (!m_imageLabel) return;
+    const QSizeF size = frame().size();
     m_imageLabel->setFrame(QRectF(8, 8, size.width() - 16, 16));
     m_imageView->setFrame(QRectF(8, 28, size.width() - 16, size.height() - 36));
 }

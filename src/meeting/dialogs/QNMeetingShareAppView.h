@@ -50,10 +50,13 @@ public:
     // The tile's own action: it becomes the one selected tile.
     void sharedApplicationItemSelected(QObject* sender);
 
-    void setFrameSize(const QSizeF& size) override;
+    // Every frame the tile is given places its label and thumbnail anew.
+    void setFrame(const QRectF& frame) override;
     void mouseEntered(QEvent* e) override;
 
 private:
+    void placeSubviews();
+
     qint64 m_windowNumber = 0;
     QNBaseView* m_imageView = nullptr;
     QNBaseLabel* m_imageLabel = nullptr;
