@@ -64,7 +64,7 @@ QNBaseLoginEvent::~QNBaseLoginEvent() {
     nk::NotificationCenter::defaultCenter().removeObserver(this);
     uninstallLoginTestTimer();
     if (loginOperation) nk::HttpClient::shared().cancel(*loginOperation);
-    m_loginJoiningTimer.reset();
+    m_loginJoiningTimer.stop();
     modalWindow.clear();
 }
 
@@ -120,16 +120,11 @@ void QNBaseLoginEvent::alertNotice(const QString& text) {
     showWindowAlertModelMessage(QStringLiteral("温馨提示"), text, {QStringLiteral("确定")});
 }
 
-void QNBaseLoginEvent::uninstallJoinningTestTimer() { m_loginJoiningTimer.reset(); }
+void QNBaseLoginEvent::uninstallJoinningTestTimer() { m_loginJoiningTimer.stop(); }
 
 void QNBaseLoginEvent::installJoinningTestTimer(bool) {
     uninstallJoinningTestTimer();
-    // A Qt timer also fires inside modal loops, which is what the watchdog needs.
-    m_loginJoiningTimer = std::make_unique<QTimer>();
-    m_loginJoiningTimer->setSingleShot(true);
-    m_loginJoiningTimer->setInterval(kJoiningTimeoutMs);
-    connect(m_loginJoiningTimer.get(), &QTimer::timeout, this, &QNBaseLoginEvent::testLoginJoinningTimerFunc);
-    m_loginJoiningTimer->start();
+    m_loginJoiningTimer.start(kJoiningTimeoutMs, [this] { testLoginJoinningTimerFunc(); });
 }
 
 void QNBaseLoginEvent::testLoginJoinningTimerFunc() {
@@ -161,14 +156,10 @@ void QNBaseLoginEvent::testLoginJoinningTimerFunc() {
 void QNBaseLoginEvent::installLoginTestTimer(bool) {
     uninstallLoginTestTimer();
     loginTestTimerCount = 0;
-    m_loginTestTimer = std::make_unique<QTimer>();
-    m_loginTestTimer->setSingleShot(true);
-    m_loginTestTimer->setInterval(kRequestTimeoutMs);
-    connect(m_loginTestTimer.get(), &QTimer::timeout, this, &QNBaseLoginEvent::testLoginTestTimerFunc);
-    m_loginTestTimer->start();
+    m_loginTestTimer.start(kRequestTimeoutMs, [this] { testLoginTestTimerFunc(); });
 }
 
-void QNBaseLoginEvent::uninstallLoginTestTimer() { m_loginTestTimer.reset(); }
+void QNBaseLoginEvent::uninstallLoginTestTimer() { m_loginTestTimer.stop(); }
 
 void QNBaseLoginEvent::cancelOutstandingRequests() {
     if (loginOperation) nk::HttpClient::shared().cancel(*loginOperation);

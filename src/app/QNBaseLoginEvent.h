@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -22,6 +21,7 @@
 
 #include "bridge/VLExtraInitParam.h"
 #include "platform/HttpClient.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
 class QAbstractButton;
@@ -92,7 +92,8 @@ public:
     QString userPassword;
     std::optional<nk::HttpClient::RequestId> loginOperation;
 
-    bool hasJoiningTimer() const { return m_loginJoiningTimer != nullptr; }
+    bool hasJoiningTimer() const { return m_loginJoiningTimer.isActive(); }
+    bool hasRequestTimer() const { return m_loginTestTimer.isActive(); }
 
 protected:
     // Records the server of this join and sends the quick login of
@@ -126,13 +127,15 @@ protected:
     // The alert every join shows: "温馨提示", the text, "确定".
     void alertNotice(const QString& text);
 
-    std::unique_ptr<QTimer> m_loginTestTimer;
+    // Both timers run on the clock's Qt timers, which also fire inside
+    // modal loops (an alert may be up while a join waits).
+    nk::ClockTimer m_loginTestTimer;
 
 private:
     void answerReceived(nk::HttpClient::RequestId operation, const nk::HttpResponse& response);
     void requestFailed(nk::HttpClient::RequestId operation, const QString& error);
     void connectStep(nk::HttpClient::RequestId operation, const VLExtraInitParam& param, const QString& password);
 
-    std::unique_ptr<QTimer> m_loginJoiningTimer;
+    nk::ClockTimer m_loginJoiningTimer;
     QString m_className;  // the most derived class, for the destruction log line
 };

@@ -26,8 +26,16 @@
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
+#include "diagnosis/DiagnosisDefaultsKeys.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNMeetingAlertView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,6 +122,51 @@ TEST(LauncherJoin, ALinkInTheEnvironmentJoinsTheMeetingAtStartUp) {
     QNMeetingDelegate::sharedInstance()->urlSchemes().firstURLSchemes.clear();
     MeetingDispatchCalls::install(nullptr);
     QNBaseLoginEvent::setAlertPresenter(nullptr);
+    resetClientState();
+}
+
+// A package the last run left after a crash is offered once the run's log is
+// in place, in a modal run before the login window shows; "下次再说" drops it
+// from the offer.
+TEST(LauncherJoin, StartUpOffersTheLastRunsCrashPackage) {
+    resetClientState();
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("crash.zip"));
+    QFile file(package);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04");
+    file.close();
+    const QString key = QString::fromLatin1(nk::diagkeys::kCrashFile);
+    nk::UserDefaults::standard().setString(key, package);
+    const QString offer = QStringLiteral("系统监测到应用程序上次异常退出，为了尽快解决问题，改进产品质量");
+    {
+        ClientStartUp client;
+        bool offered = false;
+        bool logInPlace = false;
+        bool loginWindowShown = true;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible()) continue;
+                for (QNMeetingAlertView* view : top->findChildren<QNMeetingAlertView*>()) {
+                    if (!view->messageView() || view->messageView()->text() != offer) continue;
+                    answer.stop();
+                    offered = true;
+                    logInPlace = client.log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("redirectNSlogToDocumentFolder"));
+                    loginWindowShown = client.delegate.loginWindowController() &&
+                                       client.delegate.loginWindowController()->window()->isVisible();
+                    view->alternateButtonDidPressed(nullptr);
+                    return;
+                }
+            }
+        });
+        answer.start(20);
+        ASSERT_TRUE(client.start());
+        EXPECT_TRUE(offered);
+        EXPECT_TRUE(logInPlace);
+        EXPECT_FALSE(loginWindowShown);
+        EXPECT_FALSE(nk::UserDefaults::standard().contains(key));
+    }
     resetClientState();
 }
 
@@ -237,6 +290,31 @@ TEST(LauncherJoin, FailureTexts) {
         helper->loginDelegate = nullptr;
         delete helper;
     }
+    // An answer the connect starts from: a link's join keeps the link's own
+    // code as the last join's, a sort-URL join the answer's "launcherCode".
+    const QString answerCode = launchCode(api, QStringLiteral("7777"), QString());
+    quickLoginAnswer = QJsonDocument(QJsonObject{{"errorCode", 0}, {"confName", "演示会议"}, {"launcherCode", answerCode}})
+                           .toJson(QJsonDocument::Compact);
+    for (const auto& [userId, cachedUser] : {std::pair{"1001", "1001"}, std::pair{"1003", "7777"}}) {
+        QNBaseLoginEvent::setAlertPresenter([](QWidget*, const QString&, const QString&, const QStringList&) {});
+        RecordingOwner owner;
+        auto* helper = new QNBaseLauncherHelper;
+        helper->loginDelegate = &owner;
+        ASSERT_TRUE(helper->fastLoginWithURLLauncherCode(launchCode(api, QString::fromLatin1(userId), QStringLiteral("123456"))));
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            return owner.failed > 0 || owner.states.contains(qMakePair(QStringLiteral("正在连接会议..."), qint64(0)));
+        }, 20000)) << userId;
+        EXPECT_EQ(QNURLSchemesUtility::testLauncherCode(QNURLSchemesUtility::readLastLauncherCode())
+                      .value_or(QVariantMap{})
+                      .value(QStringLiteral("userID"))
+                      .toString(),
+                  QString::fromLatin1(cachedUser))
+            << userId;
+        helper->loginDelegate = nullptr;
+        delete helper;
+        QNMeetingManager::sharedInstance()->invalidate();
+    }
+
     // The participant name of the answer went into the quick login, also
     // in place of the sort-URL name.
     EXPECT_EQ(nk::UserDefaults::standard().stringForKey(nk::centerkeys::kTestLoginUserName), QStringLiteral("网页访客"));

@@ -15,6 +15,7 @@
 #include "center/CenterDefaultsKeys.h"
 #include "center/MeetingDispatchCalls.h"
 #include "center/QNMeetingCenter.h"
+#include "platform/Clock.h"
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
 #include "platform/NotificationCenter.h"
@@ -23,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +154,46 @@ TEST_F(LoginHelperTest, JoiningWatchdogReportsAStalledJoinOnce) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(owner.hasState(QStringLiteral("用户取消本次快速入会"), 0));
     EXPECT_EQ(owner.failed, 1);
+}
+
+// Both watchdogs run 60 s on the clock: a connect unanswered for that long
+// times out, and a quick login that the server accepted but never answered
+// is cancelled with the time-out text, its failure then saying the network
+// timed out.
+TEST_F(LoginHelperTest, BothWatchdogsEndAJoinAfterSixtySeconds) {
+    nk::ManualClock clock;
+    newHelper()->isCallConnect = true;
+    helper->installJoinningTestTimer();
+    clock.advance(59999);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner.failed, 0);
+    clock.advance(1);
+    ASSERT_TRUE(nk::test::waitFor([&] { return owner.failed > 0; }));
+    EXPECT_TRUE(owner.hasState(QStringLiteral("加入会议超时，请检查网络或服务器设置"), 1));
+
+    // A server that takes the connection and never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    auto& defaults = nk::UserDefaults::standard();
+    defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
+    defaults.setString(nk::centerkeys::kServerPort, QString::number(silent.serverPort()));
+    QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
+    owner = RecordingOwner();
+    alerts.clear();
+    delete helper;
+    ASSERT_TRUE(newHelper()->fastLoginButtonPress(nullptr, QStringLiteral("张三"), QStringLiteral("123456")));
+    ASSERT_TRUE(nk::test::waitFor([&] { return silent.hasPendingConnections(); }, 20000));
+    EXPECT_TRUE(helper->hasRequestTimer());
+    clock.advance(59999);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(owner.hasState(QStringLiteral("连接服务器超时，请检查网络或服务器设置"), 1));
+    EXPECT_EQ(owner.failed, 0);
+    clock.advance(1);
+    ASSERT_TRUE(nk::test::waitFor([&] { return owner.failed > 0; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.hasState(QStringLiteral("连接服务器超时，请检查网络或服务器设置"), 1));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("网络连接超时，请检查网络或服务器设置")});
+    EXPECT_FALSE(helper->hasRequestTimer());
 }
 
 // An engine connect failure without "errorMessage" shows "初始化失败"; a

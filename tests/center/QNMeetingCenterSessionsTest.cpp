@@ -1,5 +1,7 @@
 #include "CenterTest.h"
 #include "center/CenterDefaultsKeys.h"
+#include "center/CenterNotificationNames.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNContactHandUpItem.h"
 #include "records/QNUserSessionKeys.h"
 
@@ -144,4 +146,41 @@ TEST_F(CenterSessionsTest, AHandRaisedAgainKeepsItsFirstRaiseTime) {
     EXPECT_EQ(center->activeHandUpUserList().first(), item);
     EXPECT_EQ(item->userCallDate(), firstRaise);
     EXPECT_EQ(item->userExtraData(), QStringLiteral("again"));
+}
+
+// Observers of a leave still find the participant's session (its name, its
+// line): it goes only after the notice. Observers of my lost telephone line
+// still see my number, which is cleared after them.
+TEST_F(CenterSessionsTest, ALeavesObserversStillFindTheSessionAndMyNumber) {
+    namespace names = CenterNotificationName;
+    center->setMyUserID(1);
+    auto mine = join(1);
+    auto other = join(5);
+    auto lineInfo = record(50, 0, QStringLiteral("13800138000"));
+    lineInfo->setUserType(VLUserInfo::kUserTypeTelephone);
+    center->insertOrUpdateUserSessionByInfo(lineInfo);
+    center->activeUserList().insert(QStringLiteral("50"), QStringLiteral("50"));
+    mine->setUserPhoneID(50);
+    center->setMyTelphoneNumber(QStringLiteral("13800138000"));
+
+    QStringList seen;
+    QObject context;
+    auto& notifications = nk::NotificationCenter::defaultCenter();
+    notifications.addObserver(QString::fromLatin1(names::didLoseOtherUser), &context, [&](const nk::Notification& n) {
+        const qint64 id = n.object->value(QStringLiteral("loseUserID")).toLongLong();
+        const auto session = center->getUserSessionByID(id);
+        seen << QStringLiteral("lose %1 %2").arg(id).arg(session && session->userInfo() ? session->userInfo()->userName()
+                                                                                      : QStringLiteral("gone"));
+    });
+    notifications.addObserver(QString::fromLatin1(names::didLoseMyTelphoneNumberUser), &context,
+                              [&](const nk::Notification&) { seen << QStringLiteral("my line ") + center->myTelphoneNumber(); });
+
+    center->broadcastManagerDidLoseOtherUser(5);
+    center->broadcastManagerDidLoseOtherUser(50);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("lose 5 user 5"), QStringLiteral("my line 13800138000"),
+                                 QStringLiteral("lose 50 13800138000")}));
+    EXPECT_EQ(center->getUserSessionByID(5), nullptr);
+    EXPECT_EQ(center->getUserSessionByID(50), nullptr);
+    EXPECT_TRUE(center->myTelphoneNumber().isEmpty());
+    notifications.removeObserver(&context);
 }

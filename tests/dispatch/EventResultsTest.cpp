@@ -3,9 +3,12 @@
 // bridge's recording engine.
 
 #include "DispatchTest.h"
+#include "center/CenterDefaultsKeys.h"
 #include "dispatch/DispatchShellCalls.h"
 #include "dispatch/QNNotificationNames.h"
 #include "document/QNDocCacheData.h"
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNDismissAlertView.h"
@@ -162,6 +165,25 @@ TEST_F(EventResultsTest, AJoinPostsTheLoginNoticeFirstAndALeaveForTheHostEndsThe
                                    QStringLiteral("alert 温馨提示|您被主持人请出会议, 点击确定按钮, 程序结束")}));
     EXPECT_EQ(dispatch->launcherState, QNLauncherStateLeft);
     EXPECT_TRUE(center->fixUserName().isEmpty());
+}
+
+TEST_F(EventResultsTest, ASuccessfulJoinAsksForTheShortLinkTwoSecondsLater) {
+    AlertAnswerer alerts(&events);
+    nk::ManualClock clock;
+    nk::HttpClient::shared().resetForTests();
+    auto& defaults = nk::UserDefaults::standard();
+    // A closed port: the request is made, and its failure comes later.
+    defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
+    defaults.setString(nk::centerkeys::kServerPort, QStringLiteral("1"));
+    center->setLoginInfoDictionary({{QStringLiteral("userSign"), QStringLiteral("sign")},
+                                    {QStringLiteral("gPcode"), QStringLiteral("123456")}});
+    manager->OnRoomJoin(JOIN_OK, 1001, 0);
+    drain();
+    clock.advance(1999);
+    EXPECT_FALSE(dispatch->hasInfoOperation());
+    clock.advance(1);
+    EXPECT_TRUE(dispatch->hasInfoOperation());
+    nk::HttpClient::shared().resetForTests();
 }
 
 TEST_F(EventResultsTest, AFailedJoinPostsBothNamesThenAlerts) {

@@ -59,7 +59,12 @@ TEST(AlertWindow, ReturnConfirmsBeforeTheModalRunReturns) {
         completionRan = true;
         answerInCompletion = alert->answer();
         EXPECT_EQ(code, 0) << "the controller's own code; the answer is the view's";
+        // The run is still on the books while its handler runs: a show from
+        // here is refused.
+        EXPECT_TRUE(alert->isBusy());
+        EXPECT_EQ(alert->showMode() & 1, 1);
     });
+    EXPECT_FALSE(alert->isBusy());
     EXPECT_TRUE(shown);
     EXPECT_TRUE(completionRan) << "the completion ran before the run returned";
     EXPECT_EQ(answerInCompletion, -1000);

@@ -197,6 +197,29 @@ TEST(Menu, ClosesWithTheMeetingWindowAndHoldsDefaultModeTimers) {
     EXPECT_FALSE(menu.isVisible());
 }
 
+// Each of the meeting window's ten moves, resizes and full-screen changes
+// closes an open menu; a name next to them does not.
+TEST(Menu, EachOfTheTenWindowNoticesClosesIt) {
+    QNMenu menu;
+    menu.addAction("one");
+    const char* closing[] = {"meetingWindow_windowWillMove:",          "meetingWindow_windowDidMove:",
+                             "meetingWindow_windowWillResize:",        "meetingWindow_windowWillUseStandardFrame:",
+                             "meetingWindow_windowWillMiniaturize:",   "meetingWindow_windowDidDeminiaturize:",
+                             "meetingWindow_viewWillEnterFullScreen:", "meetingWindow_viewWillExitFullScreen:",
+                             "meetingWindow_windowWillEnterFullScreen:", "meetingWindow_windowWillExitFullScreen:"};
+    for (const char* name : closing) {
+        menu.popup(QPoint(100, 100));
+        ASSERT_TRUE(nk::test::waitFor([&] { return menu.isVisible(); })) << name;
+        nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+        EXPECT_FALSE(menu.isVisible()) << name;
+    }
+    menu.popup(QPoint(100, 100));
+    ASSERT_TRUE(nk::test::waitFor([&] { return menu.isVisible(); }));
+    nk::NotificationCenter::defaultCenter().post(QStringLiteral("meetingWindow_windowDidResize:"));
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+}
+
 TEST(Menu, ItemsAndTitleRow) {
     QNMenuItem titled("标题", QString());
     EXPECT_EQ(titled.keyEquivalent(), QString(""));
