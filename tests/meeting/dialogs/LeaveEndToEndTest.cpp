@@ -9,7 +9,6 @@
 #include "MeetingFixture.h"
 #include "ProbeWindow.h"
 #include "TestSupport.h"
-#include "util/QNDispatchThreadHelp.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/DesktopCaptureCalls.h"
 #include "center/QNMeetingCenter.h"
@@ -18,6 +17,8 @@
 #include "media/QNDesktopEngine.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/dialogs/QNMeetingASStreamView.h"
+#include "meeting/dialogs/QNShareAppWindowController.h"
+#include "meeting/dialogs/QNShareDataWindowController.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
@@ -167,11 +168,28 @@ TEST(LeaveEndToEnd, APresenterSharesTheProbeWindowAndStopsItFromTheStrip) {
     // What start-up installs for my own share (the fixture does not run it).
     if (!MeetingCenterQueries::isInstalled()) MeetingCenterQueries::install(center);
     DesktopCaptureCalls::install(QNDesktopEngine::sharedInstance());
-    // What the picker's "开始" posts.
-    QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-        QString::fromLatin1(MeetingNotificationName::toolBarShareApplicationDidPressed),
-        QVariantMap{{QStringLiteral("windowNumber"), QString::number(probe.window())}});
+    // The toolbar's share item opens the chooser over the main window;
+    // "共享程序" there opens the picker, where the probe is chosen.
     QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
+    QTimer::singleShot(0, [registry] {
+        auto* chooser = dynamic_cast<QNShareDataWindowController*>(
+            registry->getWindowControllerWithKey(QStringLiteral("MyShareDataWindowControllerKey")));
+        if (QNMeetingShareDataView* pane = chooser ? chooser->contentPane() : nullptr)
+            pane->itemViewAtIndex(2)->callInvokeAction(nullptr);
+    });
+    client.meeting.meetingView()->toolBarItemLeftButtonDidPressed(
+        {QString::fromLatin1(MeetingNotificationName::toolBarLeftButtonDidPressed), QVariantMap{{QStringLiteral("itemTag"), 5}}, {}});
+    QNMeetingShareAppView* picker = nullptr;
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        auto* c = dynamic_cast<QNShareAppWindowController*>(
+            registry->hasWindowController(QStringLiteral("MyShareAppWindowControllerKey"))
+                ? registry->getWindowControllerWithKey(QStringLiteral("MyShareAppWindowControllerKey"))
+                : nullptr);
+        picker = c ? c->contentPane() : nullptr;
+        return picker && picker->itemForWindowNumber(probe.window());
+    }, 15000));
+    picker->itemForWindowNumber(probe.window())->callInvokeAction(nullptr);
+    picker->enterButton()->callInvokeAction(nullptr);
     ASSERT_TRUE(nk::test::waitFor([&] { return registry->asstreamView() != nullptr; }));
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("OnAsBegin"), {{"id", client.me}}, 15000));
     ASSERT_TRUE(nk::test::waitFor([] { return QNDesktopEngine::sharedInstance()->isBegin(); }, 15000));
