@@ -25,21 +25,23 @@ namespace {
 
 QNDesktopEngine* g_testEngine = nullptr;
 
-// The engine's preview receiver: holds the strip weakly and hands each
-// picture to the main thread, never touching the view on the engine's thread.
-class StripPreview final : public QNDesktopPreviewDelegate {
+// The engine's preview receiver: hands each picture to the main thread and
+// touches nothing else on the engine's thread; there, the strip is looked up
+// through its weak pointer, since the receiver may outlive it.
+class StripPreview final : public QNDesktopPreviewDelegate, public std::enable_shared_from_this<StripPreview> {
 public:
     explicit StripPreview(QNMeetingASStreamView* strip) : m_strip(strip) {}
     void previewOutput(QNDesktopEngine*, const QImage& preview) override {
         if (preview.isNull()) return;
-        const QPointer<QNMeetingASStreamView> strip = m_strip;
-        nk::MainDispatcher::post([strip, preview] {
-            if (strip) strip->showPreviewImage(preview);
+        const std::weak_ptr<StripPreview> self = weak_from_this();
+        nk::MainDispatcher::post([self, preview] {
+            const std::shared_ptr<StripPreview> receiver = self.lock();
+            if (receiver && receiver->m_strip) receiver->m_strip->showPreviewImage(preview);
         });
     }
 
 private:
-    QPointer<QNMeetingASStreamView> m_strip;
+    QPointer<QNMeetingASStreamView> m_strip;  // main thread only
 };
 
 qint64 longLongValue(const QVariant& v) {
