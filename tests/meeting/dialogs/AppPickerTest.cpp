@@ -156,6 +156,15 @@ TEST_F(AppPickerTest, OneTileIsSelectedAndStartPostsItsWindowOrWarnsWithoutOne) 
 
     QNShareAppButton* a = pane->itemForWindowNumber(11);
     QNShareAppButton* b = pane->itemForWindowNumber(22);
+    // The mouse from A to B without A's exit: only B shows the hover look
+    // (hover counted also while the dialog's window is not the active one).
+    a->setIsTestWindowActive(false);
+    b->setIsTestWindowActive(false);
+    a->mouseEntered(nullptr);
+    EXPECT_TRUE(a->isMouseEnter());
+    b->mouseEntered(nullptr);
+    EXPECT_FALSE(a->isMouseEnter());
+    EXPECT_TRUE(b->isMouseEnter());
     a->callInvokeAction(nullptr);
     b->callInvokeAction(nullptr);
     EXPECT_EQ(a->state(), 0);
