@@ -8,6 +8,7 @@
 #include "MultiViewAssets.h"
 #include "PageAssets.h"
 #include "ParticipantAssets.h"
+#include "ShareAssets.h"
 #include "ToolbarAssets.h"
 
 #include <QGuiApplication>
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
     const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
     const bool participants = ParticipantAssets::write(out + QStringLiteral("/images"));
     const bool multiview = MultiViewAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation && toolbar && participants && multiview ? 0 : 1;
+    const bool share = ShareAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images && annotation && toolbar && participants && multiview && share ? 0 : 1;
 }
