@@ -359,6 +359,7 @@ TEST(LodSlider, WithDraggingDisabledPressesAndDragsChangeNothing) {
 TEST(LodSlider, TheKnobTravelsTheWidthLessItsOwn) {
     MyLodSliderView slider(QRectF(0, 0, 260, 28));
     const double kW = slider.knobRect().width();
+    EXPECT_EQ(kW, 14) << "the knob image, 14 x 14 points";
     slider.setDoubleValue(0);
     EXPECT_EQ(slider.knobRect().x(), 0);
     EXPECT_EQ(slider.playedRect().width(), 0);
