@@ -85,6 +85,9 @@ inline constexpr const char chatViewDidReceiveChatMessageInfo[] = "chatViewList_
 // A name link of a chat row was clicked: {"textField", "messageInfo",
 // "textUserName", "selectTargetID"}.
 inline constexpr const char chatCellClickUserName[] = "QNMeetingChatCell_cellClickUserName:";
+// A row of the chat target list was clicked: {"itemInfo" (the row's
+// QNChatSelectUserInfo), "itemUserID" (decimal text), "itemUserName"}.
+inline constexpr const char chatSelectUserCellDidSelectMenuCellDidPress[] = "chatSelectUserCell:didSelectMenuCellDidPress:";
 // The chat window's size, zoom, full-screen and screen changes, after the
 // fact: {"meetingView", "windowController"} ("frameSize" or "newFrame" with
 // a resize or a zoom; "windowController" alone with a screen change).
@@ -97,5 +100,14 @@ inline constexpr const char chatingWindowDidChangeScreen[] = "chatingWindow_wind
 // A network list cell's check button was released; the object holds the
 // row's access point ("idcID", "idcName").
 inline constexpr const char settingNetworkCellSelectTouchUpInside[] = "QNSettingNetworkCellSelectTouchUpInsideNotification";
+
+// The participants list scrolled live: {"contactView", "scrollView"}; every
+// row that shows a participant re-evaluates its hover bar.
+inline constexpr const char contactViewScrollViewDidLiveScroll[] = "contactView_scrollViewDidLiveScroll:";
+// An item of a participants-list row's participant menu was chosen:
+// {"itemView", "itemSender", "itemTag", "itemState", "itemUserID"}.
+inline constexpr const char contactViewCellMoreMenuItemDidPressed[] = "contactViewCell_moreMenuItemDidPressed:";
+// The participants list filtered its rows again (no object).
+inline constexpr const char hiddenButtonSupperView[] = "hiddenButtonSupperView";
 
 }  // namespace MeetingNotificationName
