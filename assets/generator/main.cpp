@@ -6,6 +6,7 @@
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
 #include "PageAssets.h"
+#include "ParticipantAssets.h"
 #include "ToolbarAssets.h"
 
 #include <QGuiApplication>
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     const bool images = ControlAssets::write(out + QStringLiteral("/images"));
     const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
     const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation && toolbar ? 0 : 1;
+    const bool participants = ParticipantAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images && annotation && toolbar && participants ? 0 : 1;
 }
