@@ -7,6 +7,7 @@
 #include "EmotionAssets.h"
 #include "MultiViewAssets.h"
 #include "PageAssets.h"
+#include "ParticipantAssets.h"
 #include "ToolbarAssets.h"
 
 #include <QGuiApplication>
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
     const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
     const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
     const bool multiview = MultiViewAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation && toolbar && multiview ? 0 : 1;
+    const bool participants = ParticipantAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images && annotation && toolbar && multiview && participants ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
+#include "meeting/dialogs/QNHandUpViewController.h"
 #include "center/AnchoredBannerCalls.h"
 #include "ui/QNDismissAlertController.h"
 #include "platform/CallSlot.h"
@@ -116,6 +117,8 @@ void start() {
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
+    // Raised hands become desktop notices (delivered by the application delegate).
+    HandUpListCalls::install(QNHandUpViewController::sharedInstance());
     static AnchoredBanner anchoredBanner;
     AnchoredBannerCalls::install(&anchoredBanner);
     // The multi-view title manager: the show-mode bits for the bridge, the

@@ -1,8 +1,10 @@
 #include "meeting/dialogs/QNMeetingDialogs.h"
 
 #include "meeting/dialogs/QNCameraWindowController.h"
+#include "meeting/dialogs/QNInviteUserWindowController.h"
 #include "meeting/dialogs/QNMicphoneWindowController.h"
 #include "meeting/settings/QNAddressWindowController.h"
+#include "meeting/settings/QNCallPhoneWindowController.h"
 #include "meeting/settings/QNMessageWindowController.h"
 #include "meeting/settings/QNNetworkWindowController.h"
 #include "meeting/settings/QNRoomHostWindowController.h"
@@ -20,6 +22,8 @@ void registerMeetingDialogs() {
     registerDialog<QNWhiteboardWindowController>(&QNWhiteboardWindowController::createWhiteboardWindowController);
     registerDialog<QNCameraWindowController>(&QNCameraWindowController::createCameraWindowController);
     registerDialog<QNMicphoneWindowController>(&QNMicphoneWindowController::createMicphoneWindowController);
+    registerDialog<QNCallPhoneWindowController>(&QNCallPhoneWindowController::shareCallPhoneWindowController);
+    registerDialog<QNInviteUserWindowController>(&QNInviteUserWindowController::shareInviteUserWindowController);
 }
 
 }  // namespace nk::meeting
