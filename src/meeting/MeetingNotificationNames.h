@@ -8,6 +8,7 @@
 
 #include "center/CenterNotificationNames.h"
 #include "document/DocumentNotificationNames.h"
+#include "docview/DocViewNotificationNames.h"
 #include "media/MediaNotificationNames.h"
 #include "ui/UiNotificationNames.h"
 #include "util/UtilNotificationNames.h"
@@ -102,6 +103,14 @@ inline constexpr const char chatingWindowDidChangeScreen[] = "chatingWindow_wind
 // row's access point ("idcID", "idcName").
 inline constexpr const char settingNetworkCellSelectTouchUpInside[] = "QNSettingNetworkCellSelectTouchUpInsideNotification";
 
+// The participants list scrolled live: {"contactView", "scrollView"}; every
+// row that shows a participant re-evaluates its hover bar.
+inline constexpr const char contactViewScrollViewDidLiveScroll[] = "contactView_scrollViewDidLiveScroll:";
+// An item of a participants-list row's participant menu was chosen:
+// {"itemView", "itemSender", "itemTag", "itemState", "itemUserID"}.
+inline constexpr const char contactViewCellMoreMenuItemDidPressed[] = "contactViewCell_moreMenuItemDidPressed:";
+// The participants list filtered its rows again (no object).
+inline constexpr const char hiddenButtonSupperView[] = "hiddenButtonSupperView";
 // The documents pane's lists (object in the comments): a document row chosen
 // {"docID", "pageID", "step"}; a media row chosen {"lodID", "liveodItem"};
 // a page chosen {"docID", "pageID", "step", "itemTag", "itemValue",
@@ -118,21 +127,12 @@ inline constexpr const auto& docPageScaleCellDidScaleToPageUpdate = DocumentNoti
 // the first for the multi-view area (the pen options), the second for the
 // annotation drawing view.
 inline constexpr const char toolbarItemAnnoTouchUpInside[] = "notification.toolbaritem.anno.touchup.inside";
-inline constexpr const char toolbarItemAnnoTouchUpInside2[] = "notification.toolbaritem.anno.touchup.inside2";
+inline constexpr const auto& toolbarItemAnnoTouchUpInside2 = DocViewNotificationName::toolbarItemAnnoTouchUpInside2;
 
 // The pen options' choices, object {"itemID", "itemView", "itemValue",
 // "selectForTag"}, for the annotation drawing view.
-inline constexpr const char penSelectViewLineItemButtonPressed[] = "penSelectView_lineItemButtonPressed:";
-inline constexpr const char penSelectViewColorItemButtonPressed[] = "penSelectView_colorItemButtonPressed:";
-inline constexpr const char penSelectViewMenuItemCommonSelector[] = "penSelectView_menuItemCommonSelector:";
-
-// The participants list scrolled live: {"contactView", "scrollView"}; every
-// row that shows a participant re-evaluates its hover bar.
-inline constexpr const char contactViewScrollViewDidLiveScroll[] = "contactView_scrollViewDidLiveScroll:";
-// An item of a participants-list row's participant menu was chosen:
-// {"itemView", "itemSender", "itemTag", "itemState", "itemUserID"}.
-inline constexpr const char contactViewCellMoreMenuItemDidPressed[] = "contactViewCell_moreMenuItemDidPressed:";
-// The participants list filtered its rows again (no object).
-inline constexpr const char hiddenButtonSupperView[] = "hiddenButtonSupperView";
+inline constexpr const auto& penSelectViewLineItemButtonPressed = DocViewNotificationName::penSelectViewLineItemButtonPressed;
+inline constexpr const auto& penSelectViewColorItemButtonPressed = DocViewNotificationName::penSelectViewColorItemButtonPressed;
+inline constexpr const auto& penSelectViewMenuItemCommonSelector = DocViewNotificationName::penSelectViewMenuItemCommonSelector;
 
 }  // namespace MeetingNotificationName

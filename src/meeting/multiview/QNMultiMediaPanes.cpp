@@ -59,11 +59,14 @@ void QNMultiMediaBase::layoutAllSubviews() {
 
 QNMultiMediaDocument::QNMultiMediaDocument(const QRectF& frame, QWidget* parent) : QNMultiMediaBase(frame, parent) {
     installAllSubviews();
-    m_documentView = new MyDocumentView(bounds(), this);
-    m_documentView->setGeometry(0, 0, int(frame.width()), int(frame.height()));
-    VLDocManager::shareDocumentManager()->setDocumentView(m_documentView);
+    auto* view = new MyDocumentView(bounds(), this);
+    view->setGeometry(0, 0, int(frame.width()), int(frame.height()));
+    VLDocManager::shareDocumentManager()->setDocumentView(view);
+    m_documentView = view;
     if (backgroundView()) backgroundView()->setHidden(true);
 }
+
+MyDocumentView* QNMultiMediaDocument::documentView() const { return static_cast<MyDocumentView*>(m_documentView.data()); }
 
 void QNMultiMediaDocument::layoutAllSubviews() {
     QNMultiMediaBase::layoutAllSubviews();

@@ -48,10 +48,11 @@ public:
     explicit QNMultiMediaDocument(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
 
     void layoutAllSubviews() override;
-    MyDocumentView* documentView() const { return m_documentView; }
+    // Null once the view went (only tests take it away).
+    MyDocumentView* documentView() const;
 
 private:
-    MyDocumentView* m_documentView = nullptr;
+    QPointer<QWidget> m_documentView;
 };
 
 // What the two stream panes share: the bound participant and the display

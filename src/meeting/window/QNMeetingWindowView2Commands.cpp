@@ -99,8 +99,12 @@ void QNMeetingWindowView2::toolBarItemLeftButtonDidPressed(const nk::Notificatio
             break;
         }
         QPointer<QObject> view = chooser->contentView();
+        QPointer<QObject> guard(chooser);
         chooser->doModal(window());
-        const qint64 choice = view ? view->property("selectTag").toLongLong() : 0;
+        // The pane's choice; once the pane has gone, the copy its controller kept.
+        const qint64 choice = view    ? view->property("selectTag").toLongLong()
+                              : guard ? guard->property("selectTag").toLongLong()
+                                      : 0;
         QPointer<QNMeetingWindowView2> self(this);
         QNDispatchThreadHelp::callInMainThread([self, choice] {
             if (self) self->toolBarItemShareButtonDidPressed(choice);
