@@ -21,6 +21,7 @@ RawPeer::RawPeer(quint16 port, const QString& launchCode) {
     do joined = next(5000);
     while (!joined.isEmpty() && joined.value("op").toString() != "joined");
     m_joined = joined.value("result").toInt(-1) == 0;
+    if (m_joined) m_userId = joined.value("you").toInteger();
 }
 
 QJsonObject RawPeer::next(int timeoutMs) {
