@@ -9,6 +9,7 @@
 #include "SyntheticCamera.h"
 #include "TestSupport.h"
 #include "VideoQuality.h"
+#include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/protocol/VideoPacket.h"
 #include "engine/video/VideoSender.h"
@@ -18,8 +19,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <libyuv/convert.h>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <set>
 
 using namespace nk::test;
@@ -234,6 +240,63 @@ TEST(VideoQualityTest, ACorruptPacketCostsOneLogLineAndThePicturesUpToTheNextKey
     const QString log = viewer.errors();
     EXPECT_EQ(log.count(QStringLiteral("from user %1 on channel 1 dropped").arg(id)), 1) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("video picture %1 from user %2").arg(corrupt).arg(id)), 1) << log.toStdString();
+}
+
+TEST(VideoQualityTest, ASixteenCameraMeetingMovesAtMostAFiftiethOfTheRawBytesToEachReceiver) {
+    constexpr int kCameras = 16;
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    std::vector<std::unique_ptr<BotProcess>> cameras;
+    for (int i = 0; i < kCameras; ++i)
+        cameras.push_back(std::make_unique<BotProcess>(
+            QStringList{"--launch-code", relay.launchCode(QStringLiteral("camera%1").arg(i)), "--camera", "--leave-after", "40"}));
+    std::vector<qint64> ids;
+    for (auto& camera : cameras) {
+        ids.push_back(camera->joinedUserId());
+        ASSERT_NE(ids.back(), 0) << camera->errors().toStdString();
+    }
+    // The receiver reads the wire itself and counts every byte of video it gets.
+    RawPeer receiver(relay.port(), relay.launchCode("receiver"));
+    ASSERT_TRUE(receiver.joined());
+    for (qint64 id : ids)
+        receiver.sendRaw(nk::proto::FrameWriter::control({{"op", "video.display"}, {"id", id}, {"on", true}}));
+
+    // Each camera's first picture is the key frame the display asked for;
+    // the next 30 (two seconds) are counted against their raw 4:2:2 size.
+    constexpr int kCounted = 30;
+    std::map<qint64, int> pictures;
+    qint64 coded = 0, raw = 0;
+    QElapsedTimer ping;
+    ping.start();
+    auto done = [&] {
+        if (int(pictures.size()) < kCameras) return false;
+        for (const auto& [id, n] : pictures)
+            if (n <= kCounted) return false;
+        return true;
+    };
+    QDeadlineTimer guard(30000);
+    while (!done() && !guard.hasExpired()) {
+        if (ping.elapsed() > 1000) {  // the relay drops a peer that stays silent
+            receiver.sendRaw(nk::proto::FrameWriter::control({{"op", "ping"}}));
+            ping.restart();
+        }
+        nk::proto::Frame frame;
+        ASSERT_TRUE(receiver.nextFrame(&frame, 10000)) << "the relay stopped sending";
+        if (frame.kind != nk::proto::FrameKind::Media || frame.channel != nk::proto::op::kChannelVideo || frame.media.size() < 8) continue;
+        const qint64 sender = qFromBigEndian<qint64>(frame.media.constData());
+        const std::optional<nk::proto::VideoPacket> packet = nk::proto::VideoPacket::read(frame.media.mid(8));
+        ASSERT_TRUE(packet.has_value());
+        const int n = pictures[sender]++;
+        if (n == 0) EXPECT_TRUE(packet->key) << "camera " << sender;
+        if (n == 0 || n > kCounted) continue;
+        coded += frame.media.size();
+        raw += qint64(packet->width) * packet->height * 2;
+    }
+    ASSERT_TRUE(done()) << pictures.size() << " cameras seen";
+    EXPECT_EQ(raw, qint64(kCameras) * kCounted * 640 * 480 * 2);
+    EXPECT_LE(coded * 50, raw) << coded << " coded bytes for " << raw << " raw ones";
+    std::cout << "16 cameras to one receiver: " << coded << " coded bytes for " << raw << " raw (1/" << raw / std::max<qint64>(coded, 1)
+              << ")\n";
 }
 
 }  // namespace

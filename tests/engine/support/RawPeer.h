@@ -18,6 +18,9 @@ public:
     // My user id once joined, else 0.
     qint64 userId() const { return m_userId; }
     void sendRaw(const QByteArray& bytes);
+    // The next frame the relay sends (control or media), or false when none
+    // comes within `timeoutMs` or the stream breaks.
+    bool nextFrame(nk::proto::Frame* frame, int timeoutMs);
     // Spins the main loop until the relay closed the connection.
     bool waitForClose(int timeoutMs = 10000);
 
