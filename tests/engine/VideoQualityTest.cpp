@@ -7,11 +7,13 @@
 #include "RawPeer.h"
 #include "RelayProcess.h"
 #include "SyntheticCamera.h"
+#include "SyntheticDesktop.h"
 #include "TestSupport.h"
 #include "VideoQuality.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/protocol/VideoPacket.h"
+#include "engine/video/VideoCodec.h"
 #include "engine/video/VideoSender.h"
 
 #include <QDir>
@@ -297,6 +299,71 @@ TEST(VideoQualityTest, ASixteenCameraMeetingMovesAtMostAFiftiethOfTheRawBytesToE
     EXPECT_LE(coded * 50, raw) << coded << " coded bytes for " << raw << " raw ones";
     std::cout << "16 cameras to one receiver: " << coded << " coded bytes for " << raw << " raw (1/" << raw / std::max<qint64>(coded, 1)
               << ")\n";
+}
+
+TEST(VideoQualityTest, ALateJoinerOfARunningShareFirstDecodesTheKeyFrameItsJoinAskedFor) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    BotProcess sharer({"--launch-code", relay.launchCode("sharer"), "--share-desktop", "--leave-after", "40"});
+    ASSERT_NE(sharer.joinedUserId(), 0);
+    // Desktop packets as a participant reads them off the wire, kept alive with pings.
+    auto nextPicture = [](RawPeer& peer, QElapsedTimer& ping) -> QByteArray {
+        for (;;) {
+            if (ping.elapsed() > 1000) {
+                peer.sendRaw(nk::proto::FrameWriter::control({{"op", "ping"}}));
+                ping.restart();
+            }
+            nk::proto::Frame frame;
+            if (!peer.nextFrame(&frame, 10000)) return {};
+            if (frame.kind == nk::proto::FrameKind::Media && frame.channel == nk::proto::op::kChannelDesktop) return frame.media.mid(8);
+        }
+    };
+    QElapsedTimer earlyPing, latePing;
+    earlyPing.start();
+    latePing.start();
+    RawPeer early(relay.port(), relay.launchCode("early"));
+    ASSERT_TRUE(early.joined());
+    // The share runs: the early viewer has had ten pictures (two seconds).
+    uint32_t seen = 0;
+    do {
+        const QByteArray bytes = nextPicture(early, earlyPing);
+        const std::optional<nk::proto::VideoPacket> p = nk::proto::VideoPacket::read(bytes);
+        ASSERT_TRUE(p.has_value()) << "no desktop pictures";
+        seen = p->sequence;
+    } while (seen < 10);
+
+    RawPeer late(relay.port(), relay.launchCode("late"));
+    ASSERT_TRUE(late.joined());
+    const QByteArray firstBytes = nextPicture(late, latePing);
+    const std::optional<nk::proto::VideoPacket> first = nk::proto::VideoPacket::read(firstBytes);
+    ASSERT_TRUE(first.has_value());
+    // A key frame sent after the late join, well before the stream's first periodic one (10 s at 5 fps).
+    EXPECT_TRUE(first->key);
+    EXPECT_GT(first->sequence, seen);
+    EXPECT_LT(first->sequence, 50u);
+
+    nk::engine::video::VideoDecoder decoder;
+    QString error;
+    ASSERT_TRUE(decoder.open(nk::engine::video::VideoDecoder::Codec::Vp9, &error)) << error.toStdString();
+    nk::engine::video::I420View picture;
+    ASSERT_TRUE(decoder.decode(reinterpret_cast<const uint8_t*>(first->payload), size_t(first->payloadBytes), &picture, &error))
+        << error.toStdString();
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 240);
+    // Its luma against the synthetic desktop's pictures (whose block comes back to the same place every 32).
+    std::vector<uint8_t> got;
+    for (int r = 0; r < 240; ++r) got.insert(got.end(), picture.y + r * picture.strideY, picture.y + r * picture.strideY + 320);
+    SyntheticDesktop desktop(320, 240, 5);
+    double best = 0;
+    for (int k = 0; k < 32; ++k) {
+        std::string bgr;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(desktop.capture(bgr, w, h));
+        std::vector<uint8_t> y(320 * 240), u(160 * 120), v(160 * 120);
+        libyuv::RGB24ToI420(reinterpret_cast<const uint8_t*>(bgr.data()), w * 3, y.data(), 320, u.data(), 160, v.data(), 160, 320, -240);
+        best = std::max(best, psnr(got.data(), y.data(), y.size()));
+    }
+    EXPECT_GE(best, 32.0);
 }
 
 }  // namespace
