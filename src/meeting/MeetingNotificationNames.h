@@ -8,6 +8,7 @@
 
 #include "center/CenterNotificationNames.h"
 #include "document/DocumentNotificationNames.h"
+#include "docview/DocViewNotificationNames.h"
 #include "media/MediaNotificationNames.h"
 #include "ui/UiNotificationNames.h"
 #include "util/UtilNotificationNames.h"
@@ -126,12 +127,14 @@ inline constexpr const auto& docPageScaleCellDidScaleToPageUpdate = DocumentNoti
 // the first for the multi-view area (the pen options), the second for the
 // annotation drawing view.
 inline constexpr const char toolbarItemAnnoTouchUpInside[] = "notification.toolbaritem.anno.touchup.inside";
-inline constexpr const char toolbarItemAnnoTouchUpInside2[] = "notification.toolbaritem.anno.touchup.inside2";
+inline constexpr const auto& toolbarItemAnnoTouchUpInside2 = DocViewNotificationName::toolbarItemAnnoTouchUpInside2;
 
 // The pen options' choices, object {"itemID", "itemView", "itemValue",
-// "selectForTag"}, for the annotation drawing view.
-inline constexpr const char penSelectViewLineItemButtonPressed[] = "penSelectView_lineItemButtonPressed:";
-inline constexpr const char penSelectViewColorItemButtonPressed[] = "penSelectView_colorItemButtonPressed:";
-inline constexpr const char penSelectViewMenuItemCommonSelector[] = "penSelectView_menuItemCommonSelector:";
+// "selectForTag"}, and the mouse leaving them ({"itemView"}), for the
+// annotation drawing view.
+inline constexpr const auto& penSelectViewLineItemButtonPressed = DocViewNotificationName::penSelectViewLineItemButtonPressed;
+inline constexpr const auto& penSelectViewColorItemButtonPressed = DocViewNotificationName::penSelectViewColorItemButtonPressed;
+inline constexpr const auto& penSelectViewMenuItemCommonSelector = DocViewNotificationName::penSelectViewMenuItemCommonSelector;
+inline constexpr const auto& penSelectViewDidMouseExited = DocViewNotificationName::penSelectViewDidMouseExited;
 
 }  // namespace MeetingNotificationName

@@ -235,6 +235,13 @@ void QNPenSelectView::postChoice(const char* name, QNBaseButton* button, const Q
     });
 }
 
+void QNPenSelectView::leaveEvent(QEvent* event) {
+    QNBaseView::leaveEvent(event);
+    nk::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(MeetingNotificationName::penSelectViewDidMouseExited),
+        QVariantMap{{QStringLiteral("itemView"), QVariant::fromValue(static_cast<QObject*>(this))}});
+}
+
 void QNPenSelectView::popUpButtonWillPopUp(const nk::Notification& notification) {
     const QVariantMap info = notification.object.value_or(QVariantMap());
     if (info.value(QStringLiteral("sender")).value<QObject*>() != m_textPopUp) return;

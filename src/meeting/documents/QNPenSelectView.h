@@ -78,6 +78,8 @@ public:
 
 protected:
     void postChoice(const char* name, QNBaseButton* button, const QString& value);
+    // The mouse left the pop-over: the drawing view takes the pointer back.
+    void leaveEvent(QEvent* event) override;
 
     qint64 m_showState = 0;
     qint64 m_selectForTag = 0;

@@ -208,7 +208,7 @@ TEST_F(TitleManagerTest, TheToolbarRowSelectsOneToolAndAnnouncesEachPress) {
     press(row->toolItemUndo());
     EXPECT_EQ(ids(), QStringList({"6", "6"}));
     EXPECT_EQ(row->toolItemPen()->state(), 1) << "undo leaves the pen";
-    EXPECT_EQ(row->toolItemUndo()->state(), 1);
+    EXPECT_EQ(row->toolItemUndo()->state(), 0) << "the drawing view switches undo off once it ran";
     press(row->toolItemLine());
     EXPECT_EQ(row->toolItemUndo()->state(), 0) << "a tool turns a pending undo off";
 
