@@ -2,6 +2,7 @@
 #include "QNMeetingChatView.h"
 
 #include "meeting/chat/EmojiController.h"
+#include "meeting/chat/QNChatPenSelectView.h"
 #include "records/VLRichParserEvent.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseView.h"
@@ -85,7 +86,14 @@ void QNMeetingChatView::addImageIndexInArray() {
     }
 }
 
-void QNMeetingChatView::installChatSetWordView() {}
+void QNMeetingChatView::installChatSetWordView() {
+    if (m_chatSetWordView) return;
+    // Shown only inside its popover; never a child of the panel.
+    auto* view = new QNChatPenSelectView(QRectF(20, 0, 295, 36));
+    view->setWantsLayer(true);
+    view->hide();
+    m_chatSetWordView = view;
+}
 
 void QNMeetingChatView::chatSetWordSelectButtonDidPress(QNBaseButton* sender) {
     if (auto* view = qobject_cast<QNBaseView*>(m_chatSetWordView.data())) {

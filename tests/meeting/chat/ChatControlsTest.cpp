@@ -6,15 +6,18 @@
 #include "ChatTestSupport.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/EmojiController.h"
+#include "meeting/chat/QNChatPenSelectView.h"
 #include "meeting/chat/QNChatPopupButton.h"
 #include "meeting/chat/QNChatSelectUserView.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/chat/QNTriangleView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "records/VLRichParserEvent.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
+#include "ui/QNPopUpButton.h"
 #include "ui/QNTableView.h"
 #include "ui/QNDismissPopoverController.h"
 
@@ -295,6 +298,64 @@ TEST_F(ChatPickers, TheEmoticonGridOpensClosesAndInserts) {
     EXPECT_EQ(panel->emojiIndexArray(), QList<Entry>({Entry{{"1", name}}, Entry{{"2", name}}}));
     EXPECT_TRUE(input->chatSendButton()->isVisibleTo(input));
     drain();
+}
+
+TEST_F(ChatPickers, TheStylePickerTogglesAndTellsNobody) {
+    auto* style = qobject_cast<QNChatPenSelectView*>(panel->chatSetWordView());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->frame().size(), QSizeF(295, 36));
+    EXPECT_EQ(style->showState(), 2);
+    ASSERT_EQ(style->textBtnList().size(), 3);
+    auto* bold = qobject_cast<QNBaseButton*>(style->textBtnList().at(0));
+    auto* wordType = qobject_cast<QNBaseButton*>(style->textBtnList().at(1));
+    ASSERT_TRUE(bold && wordType);
+    EXPECT_EQ(bold->tag(), 17);
+    EXPECT_EQ(wordType->tag(), 18);
+    EXPECT_EQ(bold->frame().size(), QSizeF(20, 24));
+    EXPECT_EQ(style->textBtnList().at(2), static_cast<QWidget*>(style->textPopUp()));
+    style->textItemButtonPressed(bold);
+    EXPECT_EQ(bold->state(), 1);
+    EXPECT_EQ(wordType->state(), 0);
+    style->textItemButtonPressed(bold);
+    EXPECT_EQ(bold->state(), 0);
+    // A colour marks itself and reaches no tool: nothing saved, nothing posted.
+    int posted = 0;
+    QObject observer;
+    nk::NotificationCenter::defaultCenter().addObserver(QString(), &observer, [&posted](const nk::Notification& n) {
+        if (n.name.startsWith(QLatin1String("penSelectView"))) ++posted;
+    });
+    const QStringList before = nk::UserDefaults::standard().allKeys();
+    style->colorItemButtonPressed(style->colorBtnList().at(1));
+    style->lineItemButtonPressed(style->lineBtnList().at(0));
+    drain();
+    EXPECT_EQ(style->colorBtnList().at(1)->state(), 1);
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(nk::UserDefaults::standard().allKeys(), before);
+    nk::NotificationCenter::defaultCenter().removeObserver(&observer);
+
+    // Its popover opens and closes; closing the emoticons releases it too,
+    // and the picker outlives them.
+    panel->chatSetWordSelectButtonDidPress(panel->chatEmojiSelectButton());
+    ASSERT_TRUE(panel->setWordPopover());
+    EXPECT_EQ(panel->setWordPopover()->contentSize(), QSize(295, 36));
+    panel->setWordPopover()->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("chat-style-picker.png")));
+    panel->chatEmojiSelectButtonDidPress(panel->chatEmojiSelectButton());
+    ASSERT_TRUE(panel->emojiPopover());
+    panel->popoverWillClose();
+    EXPECT_FALSE(panel->emojiPopover());
+    EXPECT_FALSE(panel->setWordPopover());
+    drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(panel->chatSetWordView());
+    panel->chatSetWordSelectButtonDidPress(panel->chatEmojiSelectButton());
+    ASSERT_TRUE(panel->setWordPopover());
+    panel->chatSetWordSelectButtonDidPress(panel->chatEmojiSelectButton());
+    drain();
+    EXPECT_FALSE(panel->setWordPopover());
+    // What goes out keeps the panel's style.
+    EXPECT_EQ(panel->chatStyleDictionary().value("weight"), "normal");
+    EXPECT_EQ(panel->chatStyleDictionary().value("color"), "#333333");
 }
 
 }  // namespace
