@@ -1,6 +1,10 @@
-// Video fan-out through the relay: one participant sends a 640x480 packed
-// YUV 4:2:2 camera stream on the video channel, N others display it and
-// receive every frame. Participants speak the wire protocol directly, over
+// Video fan-out through the relay: one participant sends a 640x480 camera
+// stream on the video channel, N others display it and receive every frame.
+// Each picture is a key frame of the coded-video format (the relay forwards
+// key frames to every receiver at once) whose payload is either the size of
+// the raw packed 4:2:2 picture that crossed the relay before coding (614400
+// bytes) or of a coded one (5000 bytes, above what the VP8 camera averages),
+// so the two runs compare the relay's cost per forwarded stream. Participants speak the wire protocol directly, over
 // loopback to a netkorvel-meetingd started for the run, with a few frames in
 // flight. Reported: frames and bytes per second received by each receiver
 // and in total.
@@ -8,6 +12,7 @@
 #include "RelayBenchSupport.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/VideoPacket.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -27,15 +32,11 @@ void countMedia(Peer& peer, const Frame& frame) {
     peer.bytes += frame.media.size();
 }
 
-QByteArray cameraFrame() {
-    constexpr int kWidth = 640, kHeight = 480;
-    QByteArray body(12, Qt::Uninitialized);
-    qToBigEndian<quint32>(kWidth, body.data());
-    qToBigEndian<quint32>(kHeight, body.data() + 4);
-    qToBigEndian<quint32>(quint32(22), body.data() + 8);
-    QByteArray pixels(kWidth * kHeight * 2, '\x80');
-    body.append(pixels);
-    return FrameWriter::media(nk::proto::op::kChannelVideo, body);
+QByteArray cameraFrame(int payloadBytes) {
+    const QByteArray payload(payloadBytes, '\x80');
+    return FrameWriter::media(nk::proto::op::kChannelVideo,
+                              nk::proto::VideoPacket::make(640, 480, nk::proto::VideoPacket::kCodecVp8, 0, true, payload.constData(),
+                                                           payload.size()));
 }
 
 void BM_VideoFanout(benchmark::State& state) {
@@ -68,7 +69,7 @@ void BM_VideoFanout(benchmark::State& state) {
         for (int i = 0; i < n; ++i) drain(*peers[events[size_t(i)].data.u64], countMedia);
     }
 
-    const QByteArray frame = cameraFrame();
+    const QByteArray frame = cameraFrame(int(state.range(1)));
     long long frames = 0, bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -116,7 +117,11 @@ void BM_VideoFanout(benchmark::State& state) {
     ::usleep(300 * 1000);
 }
 
-BENCHMARK(BM_VideoFanout)->Arg(1)->Arg(4)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoFanout)
+    ->ArgsProduct({{1, 4, 16}, {640 * 480 * 2, 5000}})
+    ->ArgNames({"receivers", "payload"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

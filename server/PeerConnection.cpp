@@ -53,6 +53,15 @@ void PeerConnection::sendMedia(const QByteArray& frame, bool audio) {
     send(frame);
 }
 
+bool PeerConnection::sendVideo(const QByteArray& frame, qint64 bound) {
+    if (m_closed || frame.isEmpty()) return true;
+    if (m_socket->bytesToWrite() > bound) return false;
+    send(frame);
+    return true;
+}
+
+qint64 PeerConnection::queuedBytes() const { return m_socket->bytesToWrite(); }
+
 void PeerConnection::closeAfterSending(const QString& reason) {
     if (m_closed) return;
     // The socket lives on until its queue is written (or a grace period ends).

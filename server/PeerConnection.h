@@ -42,6 +42,11 @@ public:
     // sound still goes, until the peer is dropped as too slow.
     void sendMedia(const QByteArray& frame, bool audio);
     static constexpr qint64 kMediaBacklogBytes = 32LL * 1024 * 1024;
+    // A coded picture: false (and not sent) while more than `bound` bytes
+    // wait for this peer, so that a receiver that falls behind holds no more
+    // video than that; the relay then holds the stream until a key frame.
+    bool sendVideo(const QByteArray& frame, qint64 bound);
+    qint64 queuedBytes() const;
     // Sends what is queued, then closes; `reason` goes to onClosed.
     void closeAfterSending(const QString& reason);
     void abort(const QString& reason);

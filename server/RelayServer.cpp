@@ -4,6 +4,7 @@
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/VideoPacket.h"
 #include "platform/Log.h"
 
 #include <QElapsedTimer>
@@ -120,6 +121,10 @@ void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& fr
     if (connection->userId == 0) {
         connection->send(nk::proto::FrameWriter::control(refusal(frame.control, QStringLiteral("hello first"), true)));
         connection->closeAfterSending(QStringLiteral("request before hello"));
+        return;
+    }
+    if (name == QLatin1String(op::kVideoKey)) {
+        keyRequest(connection, frame.control);
         return;
     }
     request(connection, frame.control);
@@ -261,6 +266,10 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         return;
     }
     if (to.isEmpty()) return;
+    if (frame.channel != op::kChannelAudio) {
+        video(connection, frame, to);
+        return;
+    }
     QByteArray body(8, Qt::Uninitialized);
     qToBigEndian<qint64>(sender, body.data());
     body.append(frame.media);
@@ -269,6 +278,69 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
     const bool audio = frame.channel == op::kChannelAudio;
     for (qint64 id : to)
         if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->sendMedia(out, audio);
+}
+
+void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to) {
+    const qint64 sender = connection->userId;
+    QString error;
+    const std::optional<nk::proto::VideoPacket> packet = nk::proto::VideoPacket::read(frame.media, &error);
+    if (!packet) {
+        // Refused before anyone tries to decode it; one line a second per sender.
+        const qint64 now = m_clock();
+        const auto logged = m_badVideoLoggedMs.constFind(sender);
+        if (logged == m_badVideoLoggedMs.constEnd() || now - *logged >= 1000) {
+            m_badVideoLoggedMs.insert(sender, now);
+            log(QStringLiteral("video packet of user %1 on channel %2 dropped: %3").arg(sender).arg(frame.channel).arg(error));
+        }
+        return;
+    }
+    const VideoForwarding::Route route = m_video.route(sender, frame.channel, packet->key, to, m_clock());
+    if (route.askKey) askForKey(sender, frame.channel);
+    if (route.forward.isEmpty()) return;
+    QByteArray body(8, Qt::Uninitialized);
+    qToBigEndian<qint64>(sender, body.data());
+    body.append(frame.media);
+    const QByteArray out = nk::proto::FrameWriter::media(frame.channel, body);
+    if (out.isEmpty()) return;
+    bool congested = false;
+    for (qint64 id : route.forward) {
+        PeerConnection* c = m_byUser.value(id);
+        if (!c || c == connection || c->sendVideo(out, m_videoQueueBytes)) continue;
+        // Behind by more than its bound: the stream waits for a key frame
+        // rather than growing the queue, and the sender slows down.
+        log(QStringLiteral("connection %1 (user %2) falls behind with %3 bytes queued: user %4's pictures on channel %5 held until a key frame")
+                .arg(c->serial()).arg(id).arg(c->queuedBytes()).arg(sender).arg(frame.channel));
+        if (m_video.resync(id, sender, frame.channel, m_clock())) askForKey(sender, frame.channel);
+        congested = true;
+    }
+    if (congested)
+        connection->send(nk::proto::FrameWriter::control(
+            {{QStringLiteral("op"), QLatin1String(op::kVideoCongestion)}, {QStringLiteral("channel"), frame.channel}}));
+}
+
+void RelayServer::askForKey(qint64 sender, int channel) {
+    if (PeerConnection* c = m_byUser.value(sender))
+        c->send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kVideoKey)}, {QStringLiteral("channel"), channel}}));
+}
+
+void RelayServer::keyRequest(PeerConnection* connection, const QJsonObject& request) {
+    const Meeting& meeting = *connection->meeting;
+    const qint64 receiver = connection->userId;
+    const qint64 sender = request.value(QLatin1String("id")).toInteger();
+    const int channel = request.value(QLatin1String("channel")).toInt();
+    QString reason;
+    if (!meeting.contains(receiver)) reason = QStringLiteral("not in the meeting");
+    else if (channel != op::kChannelVideo && channel != op::kChannelDesktop) reason = QStringLiteral("not a video channel");
+    else if (sender == receiver || !meeting.contains(sender)) reason = QStringLiteral("no such sender");
+    else if (channel == op::kChannelVideo && !meeting.media().videoViewers(sender).contains(receiver))
+        reason = QStringLiteral("this video is not displayed");
+    else if (channel == op::kChannelDesktop && meeting.media().sharer() != sender) reason = QStringLiteral("no share of this sender");
+    if (!reason.isEmpty()) {
+        log(QStringLiteral("refused %1 from user %2: %3").arg(QLatin1String(op::kVideoKey)).arg(receiver).arg(reason));
+        connection->send(nk::proto::FrameWriter::control(refusal(request, reason, false)));
+        return;
+    }
+    if (m_video.resync(receiver, sender, channel, m_clock())) askForKey(sender, channel);
 }
 
 void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, const QJsonObject* request) {
@@ -351,6 +423,8 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     if (connection->userId == 0) return;
     m_byUser.remove(connection->userId);
     m_audio.forget(connection->userId);
+    m_video.forget(connection->userId);
+    m_badVideoLoggedMs.remove(connection->userId);
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     deliver(meeting, meeting.drop(connection->userId));

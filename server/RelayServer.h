@@ -18,6 +18,7 @@
 #include "LaunchTokens.h"
 #include "Meeting.h"
 #include "MeetingConfig.h"
+#include "VideoForwarding.h"
 
 #include <QHash>
 #include <QObject>
@@ -61,6 +62,11 @@ public:
     int connectionCount() const { return int(m_connections.size()); }
     // Test hook: every n-th audio frame of each sender is lost on the way.
     void setAudioDropEvery(int n) { m_audio.setDropEvery(n); }
+    // The coded video that may wait for one receiver; past it the receiver's
+    // streams are held until their next key frame (VideoForwarding).
+    static constexpr qint64 kVideoQueueBytes = 1024 * 1024;
+    void setVideoQueueBytes(qint64 bytes) { m_videoQueueBytes = bytes; }
+    const VideoForwarding& videoForwarding() const { return m_video; }
 
 private:
     void accept();
@@ -70,6 +76,11 @@ private:
     void request(PeerConnection* connection, const QJsonObject& request);
     // A media frame of a participant, to its receivers with the sender id in front.
     void media(PeerConnection* connection, const nk::proto::Frame& frame);
+    // A coded picture of the video or desktop channel; `to` are its receivers.
+    void video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to);
+    // A receiver asks for a key frame of a stream it lost pictures of.
+    void keyRequest(PeerConnection* connection, const QJsonObject& request);
+    void askForKey(qint64 sender, int channel);
     // `request` is the writer's request the messages answer, null for none.
     void deliver(Meeting& meeting, const Outbox& out, qint64 writer = 0, const QJsonObject* request = nullptr);
     static bool restatedOnReturn(const QString& op);
@@ -91,6 +102,9 @@ private:
     qint64 m_nextSerial = 1;
     qint64 m_nextUserId = 10001;
     AudioChannel m_audio;
+    VideoForwarding m_video;
+    qint64 m_videoQueueBytes = kVideoQueueBytes;
+    QHash<qint64, qint64> m_badVideoLoggedMs;  // by sender: the last log line of a refused packet
     std::shared_ptr<HostLogins> m_hostLogins;
     struct Held {
         QList<QByteArray> frames;

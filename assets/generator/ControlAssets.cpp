@@ -49,10 +49,16 @@ constexpr Picture kPictures[] = {
 
 // The chat images, one cell each, drawn at their size in points: the input's
 // send button (normal and hover) and the two speech bubbles, whose corners
-// stay 8 points (15 on the tail's side) when they are stretched.
+// stay 8 points (15 on the tail's side) when they are stretched; the tools
+// row's emoticon button (normal and pressed) and the style picker's bold and
+// word-type toggles.
 constexpr Picture kChatPictures[] = {
     {"chatSend", 18, 18},
     {"chatSendHover", 18, 18},
+    {"emoji", 22, 22},
+    {"emojiHover", 22, 22},
+    {"bold_normal", 20, 24},
+    {"wordType_normal", 20, 24},
     {"balloon_left_grey", 40, 32},
     {"balloon_right_blue", 40, 32},
 };
@@ -64,6 +70,33 @@ bool isChatPicture(const QString& name) {
 }
 
 void drawChatPicture(QPainter& p, const QRectF& r, const QString& name) {
+    if (name.startsWith(QLatin1String("emoji"))) {
+        // A smiling face, blue when pressed.
+        const QColor ink = name.endsWith(QLatin1String("Hover")) ? QColor(74, 144, 226) : QColor(140, 140, 140);
+        const QRectF face = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1);
+        p.setPen(QPen(ink, r.width() / 14));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(face);
+        p.setBrush(ink);
+        const double eye = r.width() * 0.07;
+        p.drawEllipse(QPointF(face.left() + face.width() * 0.33, face.top() + face.height() * 0.38), eye, eye);
+        p.drawEllipse(QPointF(face.left() + face.width() * 0.67, face.top() + face.height() * 0.38), eye, eye);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(face.adjusted(face.width() * 0.25, face.height() * 0.3, -face.width() * 0.25, -face.height() * 0.2),
+                  200 * 16, 140 * 16);
+        return;
+    }
+    if (name == QLatin1String("bold_normal") || name == QLatin1String("wordType_normal")) {
+        // A bold "B" or a serif "T" in dark grey.
+        QFont font;
+        font.setPixelSize(int(r.height() * 0.6));
+        font.setBold(name.startsWith(QLatin1String("bold")));
+        if (!font.bold()) font.setStyleHint(QFont::Serif);
+        p.setFont(font);
+        p.setPen(QColor(51, 51, 51));
+        p.drawText(r, Qt::AlignCenter, name.startsWith(QLatin1String("bold")) ? QStringLiteral("B") : QStringLiteral("T"));
+        return;
+    }
     if (name.startsWith(QLatin1String("chatSend"))) {
         p.setPen(Qt::NoPen);
         p.setBrush(name.endsWith(QLatin1String("Hover")) ? QColor(74, 144, 226) : QColor(150, 170, 200));
@@ -115,6 +148,12 @@ void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& 
     p.setPen(QPen(ink, std::max(1.0, std::min(r.width(), r.height()) / 12)));
     p.setBrush(Qt::NoBrush);
     const QRectF g = r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25);
+    // The search field's magnifier ("Participants-icon-search-ex@2x") is no cross.
+    if (name.contains(QLatin1String("search")) && !name.contains(QString::fromUtf8("叉子"))) {
+        p.drawEllipse(QRectF(g.topLeft(), g.size() * 0.7));
+        p.drawLine(g.topLeft() + QPointF(g.width() * 0.6, g.height() * 0.6), g.bottomRight());
+        return;
+    }
     if (name.contains(QString::fromUtf8("叉子")) || name.contains(QLatin1String("Close")) ||
         name.contains(QLatin1String("Clear")) || name.endsWith(QLatin1String("-ex@2x"))) {
         p.drawLine(g.topLeft(), g.bottomRight());

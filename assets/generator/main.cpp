@@ -6,6 +6,7 @@
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
 #include "PageAssets.h"
+#include "ParticipantAssets.h"
 #include "ShareAssets.h"
 #include "ToolbarAssets.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     const bool images = ControlAssets::write(out + QStringLiteral("/images"));
     const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
     const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
+    const bool participants = ParticipantAssets::write(out + QStringLiteral("/images"));
     const bool share = ShareAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation && toolbar && share ? 0 : 1;
+    return emotion && document && images && annotation && toolbar && participants && share ? 0 : 1;
 }

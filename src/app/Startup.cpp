@@ -19,6 +19,7 @@
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
+#include "meeting/dialogs/QNHandUpViewController.h"
 #include "center/AnchoredBannerCalls.h"
 #include "ui/QNDismissAlertController.h"
 #include "platform/CallSlot.h"
@@ -106,6 +107,8 @@ void start() {
     DocumentRecordCalls::install(&documentRecords);
     DocumentManagerCalls::install(VLDocManager::shareDocumentManager());
     KeepAwakeCalls::install(QNScreenSaverHelper::sharedInstance());
+    // Raised hands become desktop notices (delivered by the application delegate).
+    HandUpListCalls::install(QNHandUpViewController::sharedInstance());
     static AnchoredBanner anchoredBanner;
     AnchoredBannerCalls::install(&anchoredBanner);
     nk::callslot::logStandIns();

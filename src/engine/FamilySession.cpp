@@ -156,25 +156,6 @@ LiveodItem itemOf(const QJsonObject& o) {
 
 // Packed YUV 4:2:2 (BT.601, studio range) from the client's capture: 3 bytes
 // per pixel, blue first, bottom row first. The width is even.
-QByteArray yuyvFromBgr(const std::string& bgr, int width, int height) {
-    QByteArray out(qsizetype(width) * height * 2, Qt::Uninitialized);
-    auto* dst = reinterpret_cast<uint8_t*>(out.data());
-    const auto* src = reinterpret_cast<const uint8_t*>(bgr.data());
-    auto y = [](int r, int g, int b) { return uint8_t(std::clamp((66 * r + 129 * g + 25 * b + 128) / 256 + 16, 0, 255)); };
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* line = src + size_t(height - 1 - row) * size_t(width) * 3;
-        for (int x = 0; x < width; x += 2) {
-            const uint8_t* p0 = line + size_t(x) * 3;
-            const uint8_t* p1 = p0 + 3;
-            const int r = (p0[2] + p1[2]) / 2, g = (p0[1] + p1[1]) / 2, b = (p0[0] + p1[0]) / 2;
-            *dst++ = y(p0[2], p0[1], p0[0]);
-            *dst++ = uint8_t(std::clamp((-38 * r - 74 * g + 112 * b + 128) / 256 + 128, 0, 255));
-            *dst++ = y(p1[2], p1[1], p1[0]);
-            *dst++ = uint8_t(std::clamp((112 * r - 94 * g - 18 * b + 128) / 256 + 128, 0, 255));
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -186,6 +167,13 @@ FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const Roo
       m_videoInput(link),
       m_audio(audio::AudioDeviceOptions::fromEnvironment(), [&link](const QByteArray& body) {
           link.send(nk::proto::FrameWriter::media(op::kChannelAudio, body));
+      }),
+      m_shareEncoder(op::kChannelDesktop, [&link](QByteArray frame) { link.send(frame); }, [&link] { return link.queuedBytes(); }),
+      // A stream that lost pictures asks the relay for a key frame of its sender.
+      m_videoReceiver([&link](int64_t sender, uint16_t channel) {
+          link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kVideoKey)},
+                                                     {QStringLiteral("id"), qint64(sender)},
+                                                     {QStringLiteral("channel"), int(channel)}}));
       }) {}
 
 FamilySession::~FamilySession() { m_videoInput.arm(false); }
@@ -217,6 +205,7 @@ void FamilySession::reset(bool notify) {
     updateAudio();
     m_audio.stopStream();
     m_audio.clearPlayBuffer();
+    m_videoReceiver.reset();
     m_cameraOpen = false;
     m_sharing = false;
     m_levelClock.invalidate();
@@ -434,22 +423,19 @@ void FamilySession::onStatusChange(const UserInfo& user, uint32_t before) {
 }
 
 void FamilySession::onMedia(const nk::proto::Frame& frame) {
-    const QByteArray& body = frame.media;
-    if (body.size() < 8) return;
-    const int64_t sender = qFromBigEndian<qint64>(body.constData());
-    const auto* data = reinterpret_cast<const uint8_t*>(body.constData()) + 8;
-    const qsizetype size = body.size() - 8;
-    if (frame.channel == op::kChannelVideo) {
-        if (size < 12 || !m_sinks.video) return;
-        const auto width = int32_t(qFromBigEndian<quint32>(data));
-        const auto height = int32_t(qFromBigEndian<quint32>(data + 4));
-        const auto format = qFromBigEndian<quint32>(data + 8);
-        m_sinks.video->OnVideoData4Render(sender, width, height, format, 1.0f, data + 12, int32_t(size - 12));
-    } else if (frame.channel == op::kChannelDesktop) {
-        if (size < 12 || !m_sinks.as) return;
-        const auto width = int32_t(qFromBigEndian<quint32>(data));
-        const auto height = int32_t(qFromBigEndian<quint32>(data + 4));
-        m_sinks.as->OnAsData(data + 12, uint32_t(size - 12), width, height);
+    // Camera and desktop-share packets go straight to the decoding thread
+    // (receiveVideo); no other media channel reaches the heartbeat.
+    if (frame.channel == op::kChannelVideo || frame.channel == op::kChannelDesktop) receiveVideo(frame.channel, frame.media);
+}
+
+void FamilySession::deliverPictures() {
+    for (const video::VideoReceiver::Picture& p : m_videoReceiver.take()) {
+        const auto* data = reinterpret_cast<const uint8_t*>(p.yuyv.constData());
+        if (p.channel == op::kChannelVideo && m_sinks.video)
+            m_sinks.video->OnVideoData4Render(p.sender, p.width, p.height, LQ_VIDEO_FORMAT_YUYV422, 1.0f, data, int32_t(p.yuyv.size()));
+        else if (p.channel == op::kChannelDesktop && m_sinks.as)
+            m_sinks.as->OnAsData(data, uint32_t(p.yuyv.size()), p.width, p.height);
+        if (!inMeeting()) return;
     }
 }
 
@@ -465,22 +451,8 @@ void FamilySession::pullDesktop() {
     std::string bgr;
     int32_t width = 0, height = 0;
     if (!m_sinks.as->OnAsCaptureData(bgr, width, height)) return;
-    const int even = width & ~1;
-    if (even <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) * 3 > bgr.size()) return;
-    if (uint64_t(even) * uint64_t(height) * 2 + 20 > uint64_t(nk::proto::kMaxBody)) return;
-    // An odd width loses its last column: packed 4:2:2 pairs the pixels.
-    std::string packed;
-    if (even != width) {
-        packed.reserve(size_t(even) * size_t(height) * 3);
-        for (int row = 0; row < height; ++row) packed.append(bgr, size_t(row) * size_t(width) * 3, size_t(even) * 3);
-    }
-    const QByteArray yuyv = yuyvFromBgr(even == width ? bgr : packed, even, height);
-    QByteArray body(12, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(even), body.data());
-    qToBigEndian<quint32>(quint32(height), body.data() + 4);
-    qToBigEndian<quint32>(quint32(LQ_VIDEO_FORMAT_YUYV422), body.data() + 8);
-    body.append(yuyv);
-    m_link.send(nk::proto::FrameWriter::media(op::kChannelDesktop, body));
+    // Coded on the share's own thread; a picture it cannot code is skipped.
+    m_shareEncoder.offer(std::move(bgr), width, height, m_shareFps);
 }
 
 // ---- Documents ---------------------------------------------------------------
@@ -781,6 +753,7 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
         const int64_t sharer = integer(m, "id");
         if (sharer == me()) {
             m_sharing = true;
+            m_shareEncoder.restart();
             m_shareClock.invalidate();
             m_shareFps = m_sinks.as ? m_sinks.as->OnAsQueryFps() : 5;
             if (m_shareFps <= 0) m_shareFps = 5;
@@ -791,6 +764,14 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
     if (name == QLatin1String(op::kAsEnd)) {
         if (integer(m, "id") == me()) m_sharing = false;
         if (m_sinks.as) m_sinks.as->OnAsEnd();
+        return true;
+    }
+    if (name == QLatin1String(op::kVideoKey) || name == QLatin1String(op::kVideoCongestion)) {
+        // The relay about one of my streams: a receiver needs a key frame, or falls behind.
+        const bool key = name == QLatin1String(op::kVideoKey);
+        const int64_t channel = integer(m, "channel");
+        if (channel == op::kChannelVideo) key ? m_videoInput.requestKey() : m_videoInput.congested();
+        else if (channel == op::kChannelDesktop) key ? m_shareEncoder.sender().requestKey() : m_shareEncoder.sender().congested();
         return true;
     }
     if (name == QLatin1String(op::kDocOpen)) {
@@ -866,6 +847,7 @@ void FamilySession::tick() {
         if (m_sinks.lod) m_sinks.lod->OnLodPlaying(&p.item);
     }
     if (m_sharing) pullDesktop();
+    deliverPictures();
 }
 
 }  // namespace nk::engine

@@ -17,6 +17,8 @@
 #include "RelayLink.h"
 #include "VideoInput.h"
 #include "audio/AudioEngine.h"
+#include "video/ShareEncoder.h"
+#include "video/VideoReceiver.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -83,6 +85,9 @@ public:
     // Relayed audio bodies, from the relay link's I/O thread.
     void receiveAudio(const QByteArray& body) { m_audio.receive(body); }
     const audio::AudioEngine& audioEngine() const { return m_audio; }
+    // Relayed camera and desktop-share packets, from the relay link's I/O
+    // thread, to the decoding thread.
+    void receiveVideo(uint16_t channel, const QByteArray& body) { m_videoReceiver.push(channel, body); }
 
     // Video.
     bool openCamera(bool open);
@@ -124,6 +129,8 @@ private:
     void startCapture();
     void stopCapture();
     void pullDesktop();
+    // Hands the decoded pictures to the client.
+    void deliverPictures();
     void reportLevels();
     // The audio engine follows the microphone and speaker states.
     void updateAudio();
@@ -152,6 +159,8 @@ private:
     Post m_post;
     VideoInput m_videoInput;
     audio::AudioEngine m_audio;
+    video::ShareEncoder m_shareEncoder;
+    video::VideoReceiver m_videoReceiver;
 
     bool m_micOpen = false;
     bool m_micMute = false;

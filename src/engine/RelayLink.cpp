@@ -51,8 +51,12 @@ RelayLink::~RelayLink() {
 }
 
 void RelayLink::setMediaTap(std::uint16_t channel, std::function<void(const QByteArray& body)> tap) {
-    m_tapChannel = channel;
-    m_tap = std::move(tap);
+    m_taps.emplace_back(channel, std::move(tap));
+}
+
+qsizetype RelayLink::queuedBytes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_outbox.bytes();
 }
 
 void RelayLink::start(const QString& host, quint16 port) {
@@ -249,7 +253,11 @@ void RelayLink::serve(int fd) {
                 const bool keepAlivePong = frame.kind == nk::proto::FrameKind::Control &&
                                            frame.control.value(QLatin1String("op")).toString() == QLatin1String(nk::proto::op::kPong) &&
                                            frame.control.value(QLatin1String("seq")).toInteger() < 0;
-                if (m_tap && frame.kind == nk::proto::FrameKind::Media && frame.channel == m_tapChannel) m_tap(frame.media);
+                const std::function<void(const QByteArray&)>* tap = nullptr;
+                if (frame.kind == nk::proto::FrameKind::Media)
+                    for (const auto& [channel, t] : m_taps)
+                        if (channel == frame.channel) tap = &t;
+                if (tap) (*tap)(frame.media);
                 else if (!keepAlivePong) push({Inbound::Kind::Frame, std::move(frame), {}});
                 frame = {};
             }

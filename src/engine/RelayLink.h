@@ -25,6 +25,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace nk::engine {
 
@@ -64,6 +66,8 @@ public:
     // The bytes written to and read from the socket since start().
     uint64_t bytesSent() const { return m_bytesSent.load(); }
     uint64_t bytesReceived() const { return m_bytesReceived.load(); }
+    // The bytes that wait to be written to the relay.
+    qsizetype queuedBytes() const;
     std::deque<Inbound> take();
 
     // The log line of a queue that dropped `count` media frames.
@@ -82,14 +86,13 @@ private:
     void push(Inbound inbound);
     void wake();
 
-    std::uint16_t m_tapChannel = 0;
-    std::function<void(const QByteArray&)> m_tap;
+    std::vector<std::pair<std::uint16_t, std::function<void(const QByteArray&)>>> m_taps;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     std::atomic<uint64_t> m_bytesSent{0};
     std::atomic<uint64_t> m_bytesReceived{0};
     int m_wakeFds[2] = {-1, -1};
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     MediaQueue<QByteArray, WireFrameMeasure> m_outbox;
     MediaQueue<Inbound, InboundMeasure> m_inbox;
 };

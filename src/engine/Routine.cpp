@@ -25,6 +25,8 @@ Routine::Routine()
       m_backlog([](std::uint64_t n) { RelayLink::reportDropped(n, "waiting for the heartbeat"); }) {
     m_session.setFamilies(&m_families, &m_board);
     m_link.setMediaTap(op::kChannelAudio, [this](const QByteArray& body) { m_families.receiveAudio(body); });
+    m_link.setMediaTap(op::kChannelVideo, [this](const QByteArray& body) { m_families.receiveVideo(op::kChannelVideo, body); });
+    m_link.setMediaTap(op::kChannelDesktop, [this](const QByteArray& body) { m_families.receiveVideo(op::kChannelDesktop, body); });
 }
 
 Routine::~Routine() {

@@ -1,12 +1,15 @@
 #pragma once
 // The engine's frame input (IVideoDataSink) for my camera: while armed, each
-// pushed frame goes to the relay on the video channel. Safe from any thread
-// (the client's capture queue pushes); it copies before it returns.
-// Disarming waits for a push in flight, so once arm(false) returns no frame
-// reaches the link until the input is armed again.
+// pushed frame is converted straight into the camera encoder's I420 picture,
+// coded (VP8, video/VideoSender.h) and sent to the relay on the video channel.
+// Safe from any thread (the client's capture queue pushes); it is done with
+// the bytes before it returns. Disarming waits for a push in flight, so once
+// arm(false) returns no frame reaches the link until the input is armed again;
+// arming starts the stream anew with a key frame.
 
 #include "LqRoutine/VideoFrame.h"
 #include "RelayLink.h"
+#include "video/VideoSender.h"
 
 #include <atomic>
 #include <mutex>
@@ -15,9 +18,14 @@ namespace nk::engine {
 
 class VideoInput final : public IVideoDataSink {
 public:
-    explicit VideoInput(RelayLink& link) : m_link(link) {}
+    static constexpr int kFps = 15;
+
+    explicit VideoInput(RelayLink& link);
     void arm(bool armed);
     uint64_t framesSent() const { return m_sent.load(); }
+    // The relay asks for a key frame; its congestion report lowers the rate. Any thread.
+    void requestKey() { m_sender.requestKey(); }
+    void congested() { m_sender.congested(); }
 
     int32_t PushVideoData(const VideoParam* param, const uint8_t* data, uint32_t length) override;
 
@@ -25,6 +33,7 @@ private:
     RelayLink& m_link;
     std::mutex m_pushing;  // held for the length of a push and by arm()
     bool m_armed = false;
+    video::VideoSender m_sender;
     std::atomic<uint64_t> m_sent{0};
 };
 

@@ -120,7 +120,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
     QTemporaryDir dir;
     ASSERT_TRUE(ControlAssets::write(dir.path()));
     const QList<ControlImageSpec> specs = ControlAssets::specs();
-    EXPECT_EQ(specs.size(), tableRows + 15 + 4 + 4);  // the pictures (the settings dialogs' 4 among them), then the chat images
+    EXPECT_EQ(specs.size(), tableRows + 15 + 4 + 8);  // the pictures (the settings dialogs' 4 among them), then the chat images
     for (const ControlImageSpec& spec : specs) {
         const QImage image(dir.filePath(spec.name + ".png"));
         ASSERT_FALSE(image.isNull()) << spec.name.toStdString();

@@ -212,7 +212,9 @@ void EventLines::OnAsData(const uint8_t* data, uint32_t dataLen, int32_t width, 
 }
 void EventLines::OnAsEnd() { report("OnAsEnd"); }
 bool EventLines::OnAsCaptureData(std::string& data, int32_t& width, int32_t& height) {
-    return m_desktop && m_desktop->capture(data, width, height);
+    if (!m_desktop || !m_desktop->capture(data, width, height)) return false;
+    if (m_sentSaver) m_sentSaver->saveSentDesktop(data, width, height);
+    return true;
 }
 int32_t EventLines::OnAsQueryFps() { return m_desktop ? m_desktop->fps() : -1; }
 

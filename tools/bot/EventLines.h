@@ -39,6 +39,8 @@ public:
     IVideoDataSink* captureSink() const { return m_captureSink; }
     // Where received frames are saved; none by default. Not owned.
     void setFrameSaver(FrameSaver* saver) { m_saver = saver; }
+    // Where the desktop pictures this bot shares are saved; none by default. Not owned.
+    void setSentSaver(FrameSaver* saver) { m_sentSaver = saver; }
     static void removeFrom(IRoutine* routine);
     static QJsonObject user(const UserInfo* info);
 
@@ -169,6 +171,7 @@ private:
     SyntheticCamera* m_camera = nullptr;
     SyntheticDesktop* m_desktop = nullptr;
     FrameSaver* m_saver = nullptr;
+    FrameSaver* m_sentSaver = nullptr;
     bool m_acceptCapture = false;
     IVideoDataSink* m_captureSink = nullptr;
 };

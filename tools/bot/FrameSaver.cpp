@@ -1,5 +1,7 @@
 #include "FrameSaver.h"
 
+#include "SyntheticCamera.h"
+
 #include <cstdio>
 
 namespace {
@@ -38,7 +40,13 @@ void FrameSaver::saveCamera(int64_t userId, int32_t width, int32_t height, uint3
     if (!data) return;
     const std::string name = "camera-" + std::to_string(userId) + ".ppm";
     if (format == 22 && sizeFits(width, height, 2, length)) {
-        write(name, width, height, rgbOfYuyv(data, width, height));
+        const std::vector<uint8_t> rgb = rgbOfYuyv(data, width, height);
+        write(name, width, height, rgb);
+        if (const int64_t n = SyntheticCamera::frameNumber(data, width, height); n >= 0) {
+            const std::string prefix = "camera-" + std::to_string(userId) + "-";
+            if (!m_firstSaved[userId]) m_firstSaved[userId] = write(prefix + "first-" + std::to_string(n) + ".ppm", width, height, rgb);
+            keepNumbered(prefix, uint64_t(n), width, height, rgb);
+        }
     } else if (format == 2 && sizeFits(width, height, 4, length)) {
         std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
         for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
@@ -52,6 +60,28 @@ void FrameSaver::saveCamera(int64_t userId, int32_t width, int32_t height, uint3
 
 void FrameSaver::saveDesktop(const uint8_t* data, int64_t length, int32_t width, int32_t height) {
     if (data && sizeFits(width, height, 2, length)) write("desktop.ppm", width, height, rgbOfYuyv(data, width, height));
+}
+
+void FrameSaver::keepNumbered(const std::string& prefix, uint64_t n, int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
+    write(prefix + std::to_string(n) + ".ppm", width, height, rgb);
+    if (n >= kNumbered) std::remove((m_folder + "/" + prefix + std::to_string(n - kNumbered) + ".ppm").c_str());
+}
+
+void FrameSaver::saveSentCamera(uint64_t n, int32_t width, int32_t height, const std::vector<uint8_t>& yuyv) {
+    if (!sizeFits(width, height, 2, int64_t(yuyv.size()))) return;
+    keepNumbered("sent-", n & 0xffff, width, height, rgbOfYuyv(yuyv.data(), width, height));
+}
+
+void FrameSaver::saveSentDesktop(const std::string& bgr, int32_t width, int32_t height) {
+    if (!sizeFits(width, height, 3, int64_t(bgr.size()))) return;
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const uint8_t*>(bgr.data()) + (size_t(height - 1 - row) * size_t(width) + size_t(x)) * 3;
+            uint8_t* q = rgb.data() + (size_t(row) * size_t(width) + size_t(x)) * 3;
+            q[0] = p[2], q[1] = p[1], q[2] = p[0];
+        }
+    write("sent-desktop.ppm", width, height, rgb);
 }
 
 bool FrameSaver::write(const std::string& name, int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {

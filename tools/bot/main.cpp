@@ -6,7 +6,7 @@
 //   netkorvel-bot --launch-code CODE [--claim-host] [--grant-host ID] [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
-//                 [--display-video ID] [--save-frames DIR] [--leave-after SECONDS]
+//                 [--display-video ID] [--save-frames DIR] [--save-sent DIR] [--leave-after SECONDS]
 //                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
 //
 // Sound goes through the engine's synthetic backend (unless
@@ -29,7 +29,9 @@
 // service grants only to a host code's holder; --grant-host hands the host
 // role, once the bot holds it, to participant ID.
 // --save-frames writes the last received camera frame of each participant
-// (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm).
+// (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm);
+// --save-sent writes what the bot's camera and desktop share sent (see
+// FrameSaver.h), for comparing the two.
 //
 // --drop-link-after cuts the bot's connection to the relay once, that many
 // seconds after joining, as a lost network would: the engine reconnects
@@ -247,6 +249,8 @@ int main(int argc, char** argv) {
                                            QStringLiteral("id"));
     const QCommandLineOption saveOption(QStringLiteral("save-frames"), QStringLiteral("Save the last received frames as PPM files here."),
                                         QStringLiteral("dir"));
+    const QCommandLineOption saveSentOption(QStringLiteral("save-sent"), QStringLiteral("Save the frames I send as PPM files here."),
+                                            QStringLiteral("dir"));
     const QCommandLineOption dropOption(QStringLiteral("drop-link-after"),
                                         QStringLiteral("Cut the connection once, this many seconds after joining."),
                                         QStringLiteral("seconds"));
@@ -261,6 +265,7 @@ int main(int argc, char** argv) {
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
                        toneOption, recordOption, muteOption});
+    parser.addOption(saveSentOption);
     parser.process(app);
 
     if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
@@ -347,6 +352,11 @@ int main(int argc, char** argv) {
     if (script.shareDesktop) lines.setDesktop(&desktop);
     FrameSaver saver(parser.value(saveOption).toStdString());
     if (parser.isSet(saveOption)) lines.setFrameSaver(&saver);
+    FrameSaver sentSaver(parser.value(saveSentOption).toStdString());
+    if (parser.isSet(saveSentOption)) {
+        lines.setSentSaver(&sentSaver);
+        camera.onSent([&sentSaver](uint64_t n, int32_t w, int32_t h, const std::vector<uint8_t>& yuyv) { sentSaver.saveSentCamera(n, w, h, yuyv); });
+    }
     lines.installOn(routine);
     routine->Init(launchCode.toStdString());
 

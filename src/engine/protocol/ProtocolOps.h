@@ -87,6 +87,15 @@ inline constexpr char kVideoActive[] = "video.active";  // id, active; to everyo
                                                         // of that participant), then id, active, from
 inline constexpr char kVideoSync[] = "video.sync";      // sync; to everyone: sync, ids (the videos the requester
                                                         // displays), from
+// Coded video (engine/protocol/VideoPacket.h). A receiver whose stream lost
+// pictures asks for a key frame with "video.key" {id (the sender), channel};
+// the relay asks the sender with "video.key" {channel} whenever one of the
+// stream's receivers needs a key frame (it began the stream, fell behind or
+// asked), and holds that stream's other pictures for that receiver until the
+// key frame comes. "video.congestion" {channel} tells a sender that one of
+// its receivers fell behind and lost pictures: it lowers its rate.
+inline constexpr char kVideoKey[] = "video.key";
+inline constexpr char kVideoCongestion[] = "video.congestion";
 inline constexpr char kAsBegin[] = "as.begin";         // -; to everyone: id (the sharer)
 inline constexpr char kAsEnd[] = "as.end";             // -; to everyone: id (only from the sharer)
 inline constexpr char kDocOpen[] = "doc.open";         // doc {id, name, type, owner, pages[{id, name, width, height, data}]}
@@ -129,9 +138,9 @@ inline constexpr int kPhoneBusy = 4;
 inline constexpr int kPhoneTooLong = 9;     // more digits than a user id holds
 inline constexpr int kPhoneMaxDigits = 18;
 
-// Media channels. The engine sends a media body of u32 width, u32 height,
-// u32 format (big-endian) and the frame bytes; the relay forwards it with
-// the sender's user id (i64, big-endian) put in front.
+// Media channels. On the video and desktop channels the engine sends one
+// coded picture per frame (engine/protocol/VideoPacket.h); the relay forwards
+// it unchanged with the sender's user id (i64, big-endian) put in front.
 inline constexpr int kChannelVideo = 1;    // to the participants who display the sender's video
 inline constexpr int kChannelDesktop = 2;  // to everyone else, while the sender shares
 // Sound: a body of u32 sequence, u32 timestamp (48 kHz samples) and one Opus

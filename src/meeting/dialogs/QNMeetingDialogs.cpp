@@ -2,12 +2,14 @@
 
 #include "meeting/dialogs/QNAboutWindowController.h"
 #include "meeting/dialogs/QNCameraWindowController.h"
+#include "meeting/dialogs/QNInviteUserWindowController.h"
 #include "meeting/dialogs/QNMeetingASStreamView.h"
 #include "meeting/dialogs/QNShareAppWindowController.h"
 #include "meeting/dialogs/QNShareDataWindowController.h"
-#include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/dialogs/QNMicphoneWindowController.h"
+#include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/settings/QNAddressWindowController.h"
+#include "meeting/settings/QNCallPhoneWindowController.h"
 #include "meeting/settings/QNMessageWindowController.h"
 #include "meeting/settings/QNNetworkWindowController.h"
 #include "meeting/settings/QNRoomHostWindowController.h"
@@ -25,6 +27,8 @@ void registerMeetingDialogs() {
     registerDialog<QNWhiteboardWindowController>(&QNWhiteboardWindowController::createWhiteboardWindowController);
     registerDialog<QNCameraWindowController>(&QNCameraWindowController::createCameraWindowController);
     registerDialog<QNMicphoneWindowController>(&QNMicphoneWindowController::createMicphoneWindowController);
+    registerDialog<QNCallPhoneWindowController>(&QNCallPhoneWindowController::shareCallPhoneWindowController);
+    registerDialog<QNInviteUserWindowController>(&QNInviteUserWindowController::shareInviteUserWindowController);
     registerDialog<QNShareDataWindowController>(&QNShareDataWindowController::createShareDataWindowController);
     registerDialog<QNShareAppWindowController>(&QNShareAppWindowController::createShareAppWindowController);
     registerDialog<QNASStreamWindowController>(&QNASStreamWindowController::createASStreamWindowController);

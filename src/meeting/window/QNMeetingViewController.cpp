@@ -175,10 +175,7 @@ void QNMeetingViewController::didUserJoinVideo(qint64 userID) {
     if (QNVideoItemInfo* info = region->getVideoItemInfoByItemID(userID)) {
         info->renderVideoFrame(nullptr);
         info->renderVideoFrameRGB(nullptr);
-        if (canDisplay) {
-            display(userID);
-            info->setDisplayed(true);
-        }
+        if (canDisplay) display(userID);
     }
     if (!region->videoItemInfos().isEmpty() && v->isHideVideoContainer())
         postShowState(MeetingNotificationName::videoViewShow, "1");

@@ -1,0 +1,96 @@
+#pragma once
+// The pictures others send me, decoded on a thread of the engine's own
+// ("video decoding"), never on the heartbeat: one decoder per stream (a
+// sender's camera, the desktop share), each picture turned into the packed
+// YUV 4:2:2 the client reads. The heartbeat takes the pictures and hands them
+// to the client.
+//
+// A packet that cannot be read or decoded is dropped with one log line; the
+// stream then drops its pictures up to the next key frame and asks for one
+// (`askKey`, from the decoding thread), at most once a second. Pictures the
+// heartbeat has not taken yet are kept up to kKeptPictures per stream, the
+// oldest going first; packets that wait to be decoded past kQueueBytes go
+// from the oldest, each stream's up to its next key frame, which it asks for.
+
+#include "VideoCodec.h"
+
+#include <QByteArray>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace nk::engine::video {
+
+class VideoReceiver {
+public:
+    struct Picture {
+        uint16_t channel = 0;
+        int64_t sender = 0;
+        int width = 0;
+        int height = 0;
+        uint32_t sequence = 0;
+        QByteArray yuyv;  // width * height * 2 bytes
+    };
+    using AskKey = std::function<void(int64_t sender, uint16_t channel)>;
+
+    static constexpr size_t kKeptPictures = 3;
+    static constexpr qsizetype kQueueBytes = 8 * 1024 * 1024;
+    static constexpr int64_t kAskAgainMs = 1000;
+
+    explicit VideoReceiver(AskKey askKey);
+    ~VideoReceiver();
+    VideoReceiver(const VideoReceiver&) = delete;
+    VideoReceiver& operator=(const VideoReceiver&) = delete;
+
+    // A relayed media body: the sender's id (i64) and one video packet. Any thread.
+    void push(uint16_t channel, const QByteArray& body);
+    // The decoded pictures, oldest first. Any thread.
+    std::deque<Picture> take();
+    // Every stream and picture goes (leaving, a new connection). Any thread.
+    void reset();
+    // Waits until every packet pushed so far is decoded or dropped (tests, benchmarks).
+    void drain();
+
+    uint64_t decoded() const;
+    uint64_t dropped() const;
+
+private:
+    struct Packet {
+        uint16_t channel;
+        QByteArray body;
+    };
+    struct Stream {
+        VideoDecoder decoder;
+        bool awaitingKey = true;
+        bool askedOnce = false;
+        int64_t askedAtMs = 0;
+    };
+    void run();
+    void decode(const Packet& packet);
+    void needKey(Stream& stream, int64_t sender, uint16_t channel);
+    void trimQueue();
+
+    AskKey m_askKey;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Packet> m_queue;
+    qsizetype m_queueBytes = 0;
+    std::deque<Picture> m_pictures;
+    bool m_busy = false;
+    bool m_stopping = false;
+    uint64_t m_resetGeneration = 0;
+    uint64_t m_decoded = 0;
+    uint64_t m_dropped = 0;
+    std::map<std::pair<int64_t, uint16_t>, bool> m_queuedNeedsKey;  // streams trimmed in the queue
+    // Decoding thread only.
+    std::map<std::pair<int64_t, uint16_t>, Stream> m_streams;
+    uint64_t m_seenGeneration = 0;
+    std::thread m_thread;
+};
+
+}  // namespace nk::engine::video
