@@ -5,6 +5,7 @@
 #include "AnnotationAssets.h"
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
+#include "MultiViewAssets.h"
 #include "PageAssets.h"
 #include "ParticipantAssets.h"
 #include "ShareAssets.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
     const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
     const bool participants = ParticipantAssets::write(out + QStringLiteral("/images"));
+    const bool multiview = MultiViewAssets::write(out + QStringLiteral("/images"));
     const bool share = ShareAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation && toolbar && participants && share ? 0 : 1;
+    return emotion && document && images && annotation && toolbar && participants && multiview && share ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 // through it (the rule: platform/PlatformNotificationNames.h).
 
 #include "center/CenterNotificationNames.h"
+#include "document/DocumentNotificationNames.h"
+#include "docview/DocViewNotificationNames.h"
 #include "media/MediaNotificationNames.h"
 #include "ui/UiNotificationNames.h"
 #include "util/UtilNotificationNames.h"
@@ -109,5 +111,30 @@ inline constexpr const char contactViewScrollViewDidLiveScroll[] = "contactView_
 inline constexpr const char contactViewCellMoreMenuItemDidPressed[] = "contactViewCell_moreMenuItemDidPressed:";
 // The participants list filtered its rows again (no object).
 inline constexpr const char hiddenButtonSupperView[] = "hiddenButtonSupperView";
+// The documents pane's lists (object in the comments): a document row chosen
+// {"docID", "pageID", "step"}; a media row chosen {"lodID", "liveodItem"};
+// a page chosen {"docID", "pageID", "step", "itemTag", "itemValue",
+// "itemTitle"}; a zoom chosen {"itemTag", "itemValue", "itemTitle"}.
+inline constexpr const char docSelectorCellDidSlideToPage[] = "docSelectorCell:didSlideToPage:ofDoc:step:";
+inline constexpr const char lodSelectorCellDidClickLod[] = "lodSelectorCell:didClickLod:lodID:liveodItem:";
+inline constexpr const char docPageSelectorCellDidSelectToPage[] = "docPageSelectorCell:didSelectToPage:ofDoc:step:";
+inline constexpr const char docPageScaleCellDidScaleToPage[] = "docPageScaleCell:didScaleToPage:ofDoc:step:";
+// The title manager's word to the document view that the stored zoom changed.
+inline constexpr const auto& docPageScaleCellDidScaleToPageUpdate = DocumentNotificationName::pageScaleDidChange;
+
+// The annotation toolbar's press, posted twice in this order, object
+// {"itemID": the tool's tag as text, "itemView": the button, "toolbarView"}:
+// the first for the multi-view area (the pen options), the second for the
+// annotation drawing view.
+inline constexpr const char toolbarItemAnnoTouchUpInside[] = "notification.toolbaritem.anno.touchup.inside";
+inline constexpr const auto& toolbarItemAnnoTouchUpInside2 = DocViewNotificationName::toolbarItemAnnoTouchUpInside2;
+
+// The pen options' choices, object {"itemID", "itemView", "itemValue",
+// "selectForTag"}, and the mouse leaving them ({"itemView"}), for the
+// annotation drawing view.
+inline constexpr const auto& penSelectViewLineItemButtonPressed = DocViewNotificationName::penSelectViewLineItemButtonPressed;
+inline constexpr const auto& penSelectViewColorItemButtonPressed = DocViewNotificationName::penSelectViewColorItemButtonPressed;
+inline constexpr const auto& penSelectViewMenuItemCommonSelector = DocViewNotificationName::penSelectViewMenuItemCommonSelector;
+inline constexpr const auto& penSelectViewDidMouseExited = DocViewNotificationName::penSelectViewDidMouseExited;
 
 }  // namespace MeetingNotificationName

@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 #include "media/VLVideoFrame.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "media/VLVideoFrameRGB.h"
+#include "meeting/video/MyCameraGLView.h"
 #include "meeting/video/MyLodSliderView.h"
 #include "meeting/video/QNShowLodView.h"
 #include "meeting/video/VLASDrawView.h"
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +195,91 @@ TEST(ShowLodView, HostsItsVideoViewAtTwiceItsSizeCoveringItOnScreen) {
     EXPECT_FALSE(host->openGLView()->hasFrame());
 }
 
+// A BGRA buffer: left half red, right half blue, rows `padding` bytes longer
+// than their pixels (the padding a bright green that must never show).
+QNPixelBuffer splitBuffer(int width, int height, int padding) {
+    QNPixelBuffer buffer;
+    buffer.width = width;
+    buffer.height = height;
+    buffer.bytesPerRow = width * 4 + padding;
+    buffer.bytes = QByteArray(qsizetype(buffer.bytesPerRow) * height, Qt::Uninitialized);
+    for (int row = 0; row < height; ++row) {
+        auto* line = reinterpret_cast<uint8_t*>(buffer.bytes.data()) + qsizetype(row) * buffer.bytesPerRow;
+        for (int x = 0; x < buffer.bytesPerRow / 4; ++x) {
+            const bool pixel = x < width;
+            const bool left = x < width / 2;
+            line[x * 4 + 0] = pixel ? (left ? 0 : 255) : 0;    // blue
+            line[x * 4 + 1] = pixel ? 0 : 255;                 // green
+            line[x * 4 + 2] = pixel ? (left ? 255 : 0) : 0;    // red
+            line[x * 4 + 3] = 255;
+        }
+    }
+    return buffer;
+}
+
+TEST(CameraGLView, AWideCameraBufferIsDrawnAspectFitCentredOnBlack) {
+    EXPECT_EQ(MyCameraGLView::pictureRect(QSizeF(1280, 720), QSizeF(320, 240)), QRectF(0, 30, 320, 180));
+    EXPECT_EQ(MyCameraGLView::pictureRect(QSizeF(100, 50), QSizeF(400, 300)), QRectF(0, 50, 400, 200));
+    Shown<MyCameraGLView> shown(320, 240);
+    shown.view->setPixelBuffer(splitBuffer(1280, 720, 0));
+    const QImage picture = shown.picture();
+    EXPECT_EQ(shown.view->pixelSize(), QSizeF(1280, 720));
+    EXPECT_EQ(picture.pixelColor(160, 10), QColor(0, 0, 0)) << "band above";
+    EXPECT_EQ(picture.pixelColor(160, 230), QColor(0, 0, 0)) << "band below";
+    EXPECT_EQ(picture.pixelColor(40, 35), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(280, 204), QColor(0, 0, 255));
+}
+
+TEST(CameraGLView, PaddedRowsDrawWithoutSkew) {
+    Shown<MyCameraGLView> shown(64, 32);
+    shown.view->setPixelBuffer(splitBuffer(64, 32, 48));
+    const QImage picture = shown.picture();
+    for (int y : {0, 16, 31}) {
+        EXPECT_EQ(picture.pixelColor(30, y), QColor(255, 0, 0)) << y;
+        EXPECT_EQ(picture.pixelColor(33, y), QColor(0, 0, 255)) << y;
+        EXPECT_EQ(picture.pixelColor(63, y), QColor(0, 0, 255)) << y;
+    }
+}
+
+TEST(CameraGLView, TheRgbFrameWinsOverThePixelBufferAndThePlaceholderComesLast) {
+    Shown<MyCameraGLView> shown(64, 32);
+    QImage placeholder(64, 32, QImage::Format_RGB32);
+    placeholder.fill(QColor(0, 255, 0));
+    shown.view->setEmptyImage(placeholder);
+    EXPECT_EQ(shown.picture().pixelColor(32, 16), QColor(0, 255, 0));
+    // The buffer arrives from the capture queue.
+    std::thread capture([&] { shown.view->setPixelBuffer(splitBuffer(64, 32, 0)); });
+    capture.join();
+    ASSERT_TRUE(nk::test::waitFor([&] { return shown.view->hasPixelBuffer(); }));
+    EXPECT_EQ(shown.picture().pixelColor(10, 16), QColor(255, 0, 0));
+    auto rgb = std::make_shared<VLVideoFrameRGB>();
+    rgb->setWidth(64);
+    rgb->setHeight(32);
+    rgb->setData(QByteArray(64 * 32 * 4, char(0x80)));  // grey, B, G, R, 0
+    shown.view->setFrameBuffer(rgb);
+    EXPECT_EQ(shown.picture().pixelColor(10, 16), QColor(128, 128, 128));
+    shown.view->setFrameBuffer(nullptr);
+    EXPECT_EQ(shown.picture().pixelColor(10, 16), QColor(255, 0, 0));
+    shown.view->setPixelBuffer(std::nullopt);
+    EXPECT_EQ(shown.picture().pixelColor(10, 16), QColor(0, 255, 0));
+    shown.view->setEmptyImage(QImage());
+    EXPECT_EQ(shown.picture().pixelColor(10, 16), QColor(0, 0, 0));
+}
+
+TEST(CameraGLView, TheSameBufferTwiceRedrawsOnce) {
+    Shown<MyCameraGLView> shown(64, 32);
+    const QNPixelBuffer buffer = splitBuffer(64, 32, 0);
+    const int before = shown.view->redrawsRequested();
+    shown.view->setPixelBuffer(buffer);
+    shown.view->setPixelBuffer(buffer);
+    EXPECT_EQ(shown.view->redrawsRequested(), before + 1);
+    // A buffer short of its rows is refused.
+    QNPixelBuffer shortBuffer = splitBuffer(64, 32, 0);
+    shortBuffer.bytes.chop(4);
+    shown.view->setPixelBuffer(shortBuffer);
+    EXPECT_EQ(shown.view->redrawsRequested(), before + 1);
+}
+
 // The slider's posts, counted.
 struct SliderPosts {
     QObject context;
@@ -271,6 +359,7 @@ TEST(LodSlider, WithDraggingDisabledPressesAndDragsChangeNothing) {
 TEST(LodSlider, TheKnobTravelsTheWidthLessItsOwn) {
     MyLodSliderView slider(QRectF(0, 0, 260, 28));
     const double kW = slider.knobRect().width();
+    EXPECT_EQ(kW, 14) << "the knob image, 14 x 14 points";
     slider.setDoubleValue(0);
     EXPECT_EQ(slider.knobRect().x(), 0);
     EXPECT_EQ(slider.playedRect().width(), 0);
