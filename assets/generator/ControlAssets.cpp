@@ -45,17 +45,67 @@ constexpr Picture kPictures[] = {
     {"Settings-更多-设置-优选网络-未选中@2x", 24, 24},
     {"SettingPanel-icon-扬声器@2x", 104, 104},
     {"SettingPanel-icon-麦克风@2x", 104, 104},
+    {"Document-lod-进度滑块@2x", 14, 14},
 };
 
 // The chat images, one cell each, drawn at their size in points: the input's
 // send button (normal and hover) and the two speech bubbles, whose corners
-// stay 8 points (15 on the tail's side) when they are stretched.
+// stay 8 points (15 on the tail's side) when they are stretched; the tools
+// row's emoticon button (normal and pressed) and the style picker's bold and
+// word-type toggles.
 constexpr Picture kChatPictures[] = {
     {"chatSend", 18, 18},
     {"chatSendHover", 18, 18},
+    {"emoji", 22, 22},
+    {"emojiHover", 22, 22},
+    {"bold_normal", 20, 24},
+    {"wordType_normal", 20, 24},
     {"balloon_left_grey", 40, 32},
     {"balloon_right_blue", 40, 32},
 };
+
+// The media player panel's pictures, one cell each at its size in points:
+// the play and pause button's two faces, the progress bar's played part and
+// rest (9 high, stretched along the bar) and its knob.
+constexpr Picture kProgressPictures[] = {
+    {"startNormal", 20, 20},
+    {"pauseNormal", 20, 20},
+    {"i.process.left.bg", 8, 9},
+    {"i.process.right", 8, 9},
+    {"i.process.knob", 12, 12},
+};
+
+bool isProgressPicture(const QString& name) {
+    for (const auto& picture : kProgressPictures)
+        if (name == QString::fromUtf8(picture.name)) return true;
+    return false;
+}
+
+void drawProgressPicture(QPainter& p, const QRectF& r, const QString& name) {
+    const QColor ink(3, 100, 189);
+    if (name == QLatin1String("startNormal")) {
+        QPainterPath play;
+        play.moveTo(r.left() + r.width() * 0.3, r.top() + r.height() * 0.2);
+        play.lineTo(r.left() + r.width() * 0.8, r.center().y());
+        play.lineTo(r.left() + r.width() * 0.3, r.top() + r.height() * 0.8);
+        play.closeSubpath();
+        p.fillPath(play, ink);
+        return;
+    }
+    if (name == QLatin1String("pauseNormal")) {
+        p.fillRect(QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.2, r.width() * 0.18, r.height() * 0.6), ink);
+        p.fillRect(QRectF(r.left() + r.width() * 0.57, r.top() + r.height() * 0.2, r.width() * 0.18, r.height() * 0.6), ink);
+        return;
+    }
+    if (name.endsWith(QLatin1String("knob"))) {
+        p.setPen(QPen(QColor(3, 100, 189), 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(r.adjusted(1, 1, -1, -1));
+        return;
+    }
+    const QRectF bar(r.left(), r.center().y() - 1.5, r.width(), 3);
+    p.fillRect(bar, name.contains(QLatin1String("left")) ? QColor(3, 100, 189) : QColor(200, 200, 200));
+}
 
 bool isChatPicture(const QString& name) {
     for (const auto& picture : kChatPictures)
@@ -64,6 +114,33 @@ bool isChatPicture(const QString& name) {
 }
 
 void drawChatPicture(QPainter& p, const QRectF& r, const QString& name) {
+    if (name.startsWith(QLatin1String("emoji"))) {
+        // A smiling face, blue when pressed.
+        const QColor ink = name.endsWith(QLatin1String("Hover")) ? QColor(74, 144, 226) : QColor(140, 140, 140);
+        const QRectF face = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1);
+        p.setPen(QPen(ink, r.width() / 14));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(face);
+        p.setBrush(ink);
+        const double eye = r.width() * 0.07;
+        p.drawEllipse(QPointF(face.left() + face.width() * 0.33, face.top() + face.height() * 0.38), eye, eye);
+        p.drawEllipse(QPointF(face.left() + face.width() * 0.67, face.top() + face.height() * 0.38), eye, eye);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(face.adjusted(face.width() * 0.25, face.height() * 0.3, -face.width() * 0.25, -face.height() * 0.2),
+                  200 * 16, 140 * 16);
+        return;
+    }
+    if (name == QLatin1String("bold_normal") || name == QLatin1String("wordType_normal")) {
+        // A bold "B" or a serif "T" in dark grey.
+        QFont font;
+        font.setPixelSize(int(r.height() * 0.6));
+        font.setBold(name.startsWith(QLatin1String("bold")));
+        if (!font.bold()) font.setStyleHint(QFont::Serif);
+        p.setFont(font);
+        p.setPen(QColor(51, 51, 51));
+        p.drawText(r, Qt::AlignCenter, name.startsWith(QLatin1String("bold")) ? QStringLiteral("B") : QStringLiteral("T"));
+        return;
+    }
     if (name.startsWith(QLatin1String("chatSend"))) {
         p.setPen(Qt::NoPen);
         p.setBrush(name.endsWith(QLatin1String("Hover")) ? QColor(74, 144, 226) : QColor(150, 170, 200));
@@ -115,6 +192,12 @@ void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& 
     p.setPen(QPen(ink, std::max(1.0, std::min(r.width(), r.height()) / 12)));
     p.setBrush(Qt::NoBrush);
     const QRectF g = r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25);
+    // The search field's magnifier ("Participants-icon-search-ex@2x") is no cross.
+    if (name.contains(QLatin1String("search")) && !name.contains(QString::fromUtf8("叉子"))) {
+        p.drawEllipse(QRectF(g.topLeft(), g.size() * 0.7));
+        p.drawLine(g.topLeft() + QPointF(g.width() * 0.6, g.height() * 0.6), g.bottomRight());
+        return;
+    }
     if (name.contains(QString::fromUtf8("叉子")) || name.contains(QLatin1String("Close")) ||
         name.contains(QLatin1String("Clear")) || name.endsWith(QLatin1String("-ex@2x"))) {
         p.drawLine(g.topLeft(), g.bottomRight());
@@ -152,7 +235,7 @@ void drawCell(QPainter& p, const QRectF& r, const QString& name, int cell) {
         p.fillRect(r, stateColour(cell));
         return;
     }
-    const QColor fill = stateColour(cell);
+    const QColor fill = cell == 4 ? QColor(245, 140, 30) : stateColour(cell);
     const double radius = std::min(r.width(), r.height()) * 0.18;
     QPainterPath shape;
     shape.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
@@ -197,6 +280,13 @@ void drawPicture(QPainter& p, const QRectF& r, const QString& name) {
         p.setBrush(name.contains(QLatin1String("login")) ? QColor(Qt::white) : kBlue);
         p.drawEllipse(QRectF(r.left() + d * 0.2, r.center().y() - d / 2, d, d));
         p.drawText(r.adjusted(d * 1.5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, word);
+        return;
+    }
+    if (name.startsWith(QLatin1String("Document-lod-"))) {
+        // The media progress knob: a white disc ringed in blue.
+        p.setPen(QPen(QColor(3, 100, 189), r.width() / 10));
+        p.setBrush(Qt::white);
+        p.drawEllipse(r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1));
         return;
     }
     if (name.contains(QLatin1String("Group"))) {
@@ -296,13 +386,17 @@ QList<ControlImageSpec> ControlAssets::specs() {
     for (const auto& row : nk::ui::kImageNameTable) {
         const int w = row.xStep > 0 ? row.xStep : kWholeWidth;
         const int h = row.yStep > 0 ? row.yStep : kWholeHeight;
-        const int cells = row.xStep > 0 && row.xStep * 4 <= kMaxSheetWidth ? 4 : 1;
+        int cells = row.xStep > 0 && row.xStep * 4 <= kMaxSheetWidth ? 4 : 1;
+        // The annotation tools' sheets have a fifth cell: the selected tool.
+        if (QString::fromUtf8(row.name).startsWith(QLatin1String("btnNote")) && row.xStep == 33) cells = 5;
         out.append({QString::fromUtf8(row.name), w, h, cells, 1.0});
     }
     for (const auto& picture : kPictures) {
         out.append({QString::fromUtf8(picture.name), picture.width * 2, picture.height * 2, 1, 2.0});
     }
     for (const auto& picture : kChatPictures) out.append({QString::fromUtf8(picture.name), picture.width, picture.height, 1, 1.0});
+    for (const auto& picture : kProgressPictures)
+        out.append({QString::fromUtf8(picture.name), picture.width, picture.height, 1, 1.0});
     return out;
 }
 
@@ -321,6 +415,7 @@ bool ControlAssets::write(const QString& folder) {
             for (int c = 0; c < spec.cells; ++c) {
                 const QRectF cell(c * spec.cellWidth, 0, spec.cellWidth, spec.cellHeight);
                 if (isChatPicture(spec.name)) drawChatPicture(p, cell, spec.name);
+                else if (isProgressPicture(spec.name)) drawProgressPicture(p, cell, spec.name);
                 else if (picture) drawPicture(p, cell, spec.name);
                 else drawCell(p, cell, spec.name, c);
             }

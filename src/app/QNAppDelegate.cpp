@@ -64,6 +64,7 @@ QNAppDelegate::~QNAppDelegate() {
     if (NSAppDelegate == this) NSAppDelegate = nullptr;
     if (&ApplicationQuitCalls::current() == this) ApplicationQuitCalls::install(nullptr);
     if (MeetingAppCalls::isInstalled() && &MeetingAppCalls::current() == this) MeetingAppCalls::install(nullptr);
+    if (HandUpNoticeCalls::isInstalled() && &HandUpNoticeCalls::current() == this) HandUpNoticeCalls::install(nullptr);
 }
 
 void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(this); }
@@ -122,6 +123,8 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     // A host password never survives a restart.
     nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
     QNApplicationUpdater::sharedInstance();
+    // The raised-hands notices of the hand-up list (installed by start-up) are delivered here.
+    HandUpNoticeCalls::install(this);
     QNNetworkReachability::sharedInstance()->resetReachability(QNNetworkReachability::defaultMeetingHost());
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     QNChatWindowController::registerChatWindowController();

@@ -7,6 +7,7 @@
 #include "meeting/window/MeetingAppCalls.h"
 #include "app/QNLocalDataStore.h"
 #include "dispatch/DispatchShellCalls.h"
+#include "meeting/dialogs/HandUpNoticeCalls.h"
 #include "platform/UserNotifications.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@ namespace nk {
 class SingleCopyLock;
 }
 
-class QNAppDelegate : public QObject, public ApplicationQuitCalls, public MeetingAppCalls {
+class QNAppDelegate : public QObject, public ApplicationQuitCalls, public MeetingAppCalls, public HandUpNoticeCalls {
     Q_OBJECT
 
 public:
@@ -69,8 +70,9 @@ public:
 
     QNLocalDataStore& dataStore() { return m_dataStore; }
 
-    // The raised-hands notice: replaces the one shown; nothing only removes it.
-    void deliverNotification(const std::optional<QString>& title, const QString& subtitle = QString());
+    // The raised-hands notice (HandUpNoticeCalls, installed at launch):
+    // replaces the one shown; nothing only removes it.
+    void deliverNotification(const std::optional<QString>& title, const QString& subtitle = QString()) override;
     // A click on the notice: the meeting window in a meeting, else the login window.
     void userNotificationActivated();
 

@@ -6,6 +6,7 @@
 #include "docview/MyDocumentView.h"
 #include "docview/MyPageDrawingView.h"
 #include "document/DocumentDefaultsKeys.h"
+#include "document/DocumentNotificationNames.h"
 #include "document/MultiTitleCalls.h"
 #include "document/VLDocPage.h"
 #include "platform/NotificationCenter.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-const char kRescale[] = "docPageScaleCell:didScaleToPage:ofDoc:step:Update";
 
 constexpr qint64 kFitPage = 10;
 constexpr qint64 kFitWidth = 11;
@@ -41,14 +40,14 @@ void MyDocumentView::installNotification() {
     nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
     center.addObserver(QString::fromLatin1(DocViewNotificationName::changeAnnotionStatus), &m_observers,
                        [this](const nk::Notification&) { changeAnnotionStatusSelectTag(); });
-    center.addObserver(QString::fromLatin1(kRescale), &m_observers,
+    center.addObserver(QString::fromLatin1(DocumentNotificationName::pageScaleDidChange), &m_observers,
                        [this](const nk::Notification&) { docSelectorCellDidScaleToPageOfDocStep(); });
 }
 
 void MyDocumentView::uninstallNotification() {
     nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
     center.removeObserver(&m_observers, QString::fromLatin1(DocViewNotificationName::changeAnnotionStatus));
-    center.removeObserver(&m_observers, QString::fromLatin1(kRescale));
+    center.removeObserver(&m_observers, QString::fromLatin1(DocumentNotificationName::pageScaleDidChange));
 }
 
 void MyDocumentView::docSelectorCellDidScaleToPageOfDocStep() {

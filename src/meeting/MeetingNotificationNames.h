@@ -7,6 +7,8 @@
 // through it (the rule: platform/PlatformNotificationNames.h).
 
 #include "center/CenterNotificationNames.h"
+#include "document/DocumentNotificationNames.h"
+#include "docview/DocViewNotificationNames.h"
 #include "media/MediaNotificationNames.h"
 #include "ui/UiNotificationNames.h"
 #include "util/UtilNotificationNames.h"
@@ -54,6 +56,16 @@ inline constexpr const char exitFullScreenButtonDidPress[] = "meetingView_exitFu
 inline constexpr const char videoRegionEnterFullScreenButtonDidPress[] = "videoRegionView_enterFullScreenButtonDidPress:";
 inline constexpr const char videoRegionExitFullScreenButtonDidPress[] = "videoRegionView_exitFullScreenButtonDidPress:";
 
+// A video tile's hover buttons (a double click counts as the full-screen
+// button): {"itemID": the button's tag as text, "userID", "itemView": the
+// button, "videoItemView": the tile}.
+inline constexpr char videoItemCloseVideoButtonDidPress[] = "videoItemView_closeVideoButtonDidPress:";
+inline constexpr char videoItemFullScreenButtonDidPress[] = "videoItemView_fullScreenButtonDidPress:";
+
+// The media progress slider was dragged: {"MyLodSliderBar": the slider,
+// "MyLodSliderBarValue": the value as "%lf" text}.
+inline constexpr char lodSliderBarValueChanged[] = "MyLodSliderBarValueChangedNotification";
+
 // The state center's host-role changes: {"userID", "oldRoleOrganizer",
 // "newRoleOrganizer"}.
 inline constexpr const auto& roomDidSetRoleOrganizer = CenterNotificationName::setRoleOrganizer;
@@ -75,6 +87,9 @@ inline constexpr const char chatViewDidReceiveChatMessageInfo[] = "chatViewList_
 // A name link of a chat row was clicked: {"textField", "messageInfo",
 // "textUserName", "selectTargetID"}.
 inline constexpr const char chatCellClickUserName[] = "QNMeetingChatCell_cellClickUserName:";
+// A row of the chat target list was clicked: {"itemInfo" (the row's
+// QNChatSelectUserInfo), "itemUserID" (decimal text), "itemUserName"}.
+inline constexpr const char chatSelectUserCellDidSelectMenuCellDidPress[] = "chatSelectUserCell:didSelectMenuCellDidPress:";
 // The chat window's size, zoom, full-screen and screen changes, after the
 // fact: {"meetingView", "windowController"} ("frameSize" or "newFrame" with
 // a resize or a zoom; "windowController" alone with a screen change).
@@ -87,5 +102,39 @@ inline constexpr const char chatingWindowDidChangeScreen[] = "chatingWindow_wind
 // A network list cell's check button was released; the object holds the
 // row's access point ("idcID", "idcName").
 inline constexpr const char settingNetworkCellSelectTouchUpInside[] = "QNSettingNetworkCellSelectTouchUpInsideNotification";
+
+// The participants list scrolled live: {"contactView", "scrollView"}; every
+// row that shows a participant re-evaluates its hover bar.
+inline constexpr const char contactViewScrollViewDidLiveScroll[] = "contactView_scrollViewDidLiveScroll:";
+// An item of a participants-list row's participant menu was chosen:
+// {"itemView", "itemSender", "itemTag", "itemState", "itemUserID"}.
+inline constexpr const char contactViewCellMoreMenuItemDidPressed[] = "contactViewCell_moreMenuItemDidPressed:";
+// The participants list filtered its rows again (no object).
+inline constexpr const char hiddenButtonSupperView[] = "hiddenButtonSupperView";
+// The documents pane's lists (object in the comments): a document row chosen
+// {"docID", "pageID", "step"}; a media row chosen {"lodID", "liveodItem"};
+// a page chosen {"docID", "pageID", "step", "itemTag", "itemValue",
+// "itemTitle"}; a zoom chosen {"itemTag", "itemValue", "itemTitle"}.
+inline constexpr const char docSelectorCellDidSlideToPage[] = "docSelectorCell:didSlideToPage:ofDoc:step:";
+inline constexpr const char lodSelectorCellDidClickLod[] = "lodSelectorCell:didClickLod:lodID:liveodItem:";
+inline constexpr const char docPageSelectorCellDidSelectToPage[] = "docPageSelectorCell:didSelectToPage:ofDoc:step:";
+inline constexpr const char docPageScaleCellDidScaleToPage[] = "docPageScaleCell:didScaleToPage:ofDoc:step:";
+// The title manager's word to the document view that the stored zoom changed.
+inline constexpr const auto& docPageScaleCellDidScaleToPageUpdate = DocumentNotificationName::pageScaleDidChange;
+
+// The annotation toolbar's press, posted twice in this order, object
+// {"itemID": the tool's tag as text, "itemView": the button, "toolbarView"}:
+// the first for the multi-view area (the pen options), the second for the
+// annotation drawing view.
+inline constexpr const char toolbarItemAnnoTouchUpInside[] = "notification.toolbaritem.anno.touchup.inside";
+inline constexpr const auto& toolbarItemAnnoTouchUpInside2 = DocViewNotificationName::toolbarItemAnnoTouchUpInside2;
+
+// The pen options' choices, object {"itemID", "itemView", "itemValue",
+// "selectForTag"}, and the mouse leaving them ({"itemView"}), for the
+// annotation drawing view.
+inline constexpr const auto& penSelectViewLineItemButtonPressed = DocViewNotificationName::penSelectViewLineItemButtonPressed;
+inline constexpr const auto& penSelectViewColorItemButtonPressed = DocViewNotificationName::penSelectViewColorItemButtonPressed;
+inline constexpr const auto& penSelectViewMenuItemCommonSelector = DocViewNotificationName::penSelectViewMenuItemCommonSelector;
+inline constexpr const auto& penSelectViewDidMouseExited = DocViewNotificationName::penSelectViewDidMouseExited;
 
 }  // namespace MeetingNotificationName

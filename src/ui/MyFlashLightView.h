@@ -37,6 +37,7 @@ public:
     void setTimeInterval(double seconds) { m_timeInterval = seconds; }
     bool isFadeOutMode() const { return m_isFadeOutMode; }
     void setIsFadeOutMode(bool on) { m_isFadeOutMode = on; }
+    QColor strokeLight() const { return m_strokeLight; }
     void setStrokeLight(const QColor& c) { m_strokeLight = c; }
     void setStrokeLightWidth(double w) { m_strokeLightWidth = w; }
     void setRectLight(const QColor& c) { m_rectLight = c; }

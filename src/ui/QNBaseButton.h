@@ -130,6 +130,7 @@ public:
     void setCheckFill(const QColor& c) { m_checkFill = c; update(); }
     void setDisableFill(const QColor& c) { m_disableFill = c; }
     void setRectStroke(const QColor& c) { m_rectStroke = c; update(); }
+    QColor rectStroke() const { return m_rectStroke; }
     void setOverStroke(const QColor& c) { m_overStroke = c; update(); }
     void setDownStroke(const QColor& c) { m_downStroke = c; update(); }
     void setCheckStroke(const QColor& c) { m_checkStroke = c; update(); }

@@ -34,8 +34,8 @@ public:
     QRectF showImageRectInRectangle(const QRectF& imageRect) const;
     // Where the background image is drawn; empty when it is not drawn.
     QRectF backgroundImageRectInRectangle(const QRectF& imageRect) const;
-    // The shape path with the current line width.
-    QPainterPath stylePath() const;
+    // The shape path with the current line width (a subclass may draw another shape).
+    virtual QPainterPath stylePath() const;
 
     bool hitMouseInView() const { return hitPointerInView(nullptr); }
     bool hitTestMousePosition(const QPointF& point) const { return bounds().contains(point); }

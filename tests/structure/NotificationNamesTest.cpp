@@ -226,14 +226,7 @@ TEST(NotificationNames, EveryObservedNameIsPostedAndNamesLiveOnlyInTheirHeaders)
     // Names observed before the one object that posts them is built, inside
     // a layer that is: each entry names its poster. A listed name that is
     // posted fails, so the list only shrinks.
-    const QMap<QString, QString> awaitingPoster = {
-        {QStringLiteral("notification.toolbaritem.anno.touchup.inside2"),
-         QStringLiteral("the multi-view area's annotation toolbar (src/meeting/multiview)")},
-        {QStringLiteral("penSelectView_didMouseExited:"), QStringLiteral("the documents pane's pen options pop-over")},
-        {QStringLiteral("penSelectView_lineItemButtonPressed:"), QStringLiteral("the documents pane's pen options pop-over")},
-        {QStringLiteral("penSelectView_colorItemButtonPressed:"), QStringLiteral("the documents pane's pen options pop-over")},
-        {QStringLiteral("penSelectView_menuItemCommonSelector:"), QStringLiteral("the documents pane's pen options pop-over")},
-    };
+    const QMap<QString, QString> awaitingPoster = {};
 
     const QStringList layers = layerNames();
     for (auto it = observedAt.cbegin(); it != observedAt.cend(); ++it) {

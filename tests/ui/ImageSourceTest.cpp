@@ -120,7 +120,9 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
     QTemporaryDir dir;
     ASSERT_TRUE(ControlAssets::write(dir.path()));
     const QList<ControlImageSpec> specs = ControlAssets::specs();
-    EXPECT_EQ(specs.size(), tableRows + 15 + 4 + 4);  // the pictures (the settings dialogs' 4 among them), then the chat images
+    // The pictures (the settings dialogs' 4 among them), the chat images,
+    // then the media slider's and player panel's 6.
+    EXPECT_EQ(specs.size(), tableRows + 15 + 4 + 8 + 6);
     for (const ControlImageSpec& spec : specs) {
         const QImage image(dir.filePath(spec.name + ".png"));
         ASSERT_FALSE(image.isNull()) << spec.name.toStdString();
@@ -132,7 +134,9 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
     for (const auto& row : nk::ui::kImageNameTable) {
         const auto source = factory->imageSourceWithPath(dir.path(), row.name);
         ASSERT_NE(source, nullptr) << row.name;
-        const int cells = row.xStep > 0 && row.xStep * 4 <= 1024 ? 4 : 1;
+        int cells = row.xStep > 0 && row.xStep * 4 <= 1024 ? 4 : 1;
+        // The nine annotation tools' sheets add the selected tool's cell.
+        if (QString::fromUtf8(row.name).startsWith("btnNote") && row.xStep == 33) cells = 5;
         EXPECT_EQ(source->itemCount(), cells) << row.name;
     }
     factory->resetForTests();

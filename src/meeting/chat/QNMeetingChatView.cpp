@@ -2,6 +2,9 @@
 
 #include "center/QNCallNumberUtility.h"
 #include "dispatch/QNNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
+#include "meeting/chat/QNChatPopupButton.h"
+#include "meeting/chat/QNChatSelectUserView.h"
 #include "meeting/chat/QNChatStyle.h"
 #include "meeting/chat/QNMeetingChatPreview.h"
 #include "records/VLRichParserEvent.h"
@@ -9,7 +12,10 @@
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNMenu.h"
+#include "ui/QNPopUpButton.h"
 #include "ui/QNViewGeometry.h"
+#include "ui/VLCustomPopOver.h"
 
 namespace {
 
@@ -26,6 +32,11 @@ QNMeetingChatView::QNMeetingChatView(const QRectF& frame, QWidget* parent) : QNV
     setPalette(p);
     installAllSubviews();
     installNotification();
+    // The target list lives in the selector's menu, never in the panel.
+    m_selectUserView = std::make_unique<QNChatSelectUserView>(
+        QRectF(bounds().topLeft(), QSizeF(180, 8 * QNDocSelectMenuCell::cellHeight())));
+    updateChatMessageCheckButtonState();
+    updateChatMessageTextInputViewState();
     // The chat preview popover lays its message out as our rows do.
     ++s_livePanels;
     QNChatPreviewProvider::install(&QNMeetingChatPreviewProvider::shared());
@@ -38,6 +49,15 @@ QNMeetingChatView::~QNMeetingChatView() {
     }
     if (m_chatTableView) m_chatTableView->setDataSource(nullptr);
     uninstallNotification();
+    for (VLCustomPopOver* popover : {m_emojiPopover.data(), m_setWordPopover.data()})
+        if (popover) popover->popoverWillClose = nullptr;
+    if (m_setWordPopover && m_chatSetWordView) m_chatSetWordView->setParent(nullptr);
+    delete m_emojiPopover.data();
+    delete m_setWordPopover.data();
+    delete m_chatSetWordView.data();
+    // The list first: the menu's item would take it along otherwise.
+    m_selectUserView.reset();
+    m_selectUserMenu.reset();
     if (--s_livePanels == 0 && &QNChatPreviewProvider::current() == &QNMeetingChatPreviewProvider::shared())
         QNChatPreviewProvider::install(nullptr);
 }
@@ -131,15 +151,38 @@ void QNMeetingChatView::setFrameSize(const QSizeF& size) {
 }
 
 void QNMeetingChatView::installNotification() {
+    auto observe = [this](const char* name, void (QNMeetingChatView::*handler)(const nk::Notification&)) {
+        nk::NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(name), this,
+                                                            [this, handler](const nk::Notification& n) { (this->*handler)(n); });
+    };
+    auto rebuild = [](QNMeetingChatView* panel) {
+        return [panel](const nk::Notification&) {
+            if (panel->m_selectUserView) panel->m_selectUserView->updateResetAndInsertCurrentUserListInfo();
+        };
+    };
     auto& center = nk::NotificationCenter::defaultCenter();
-    center.addObserver(QString::fromLatin1(QNNotificationName::didReceivePublicMessageFromUser), this,
-                       [this](const nk::Notification& n) { didReceivePublicMessage(n); });
-    center.addObserver(QString::fromLatin1(QNNotificationName::didReceivePrivateMessageFromUser), this,
-                       [this](const nk::Notification& n) { didReceivePrivateMessage(n); });
-    center.addObserver(QString::fromLatin1(QNNotificationName::didReceivePanelistMessageFromUser), this,
-                       [this](const nk::Notification& n) { didReceivePanelistMessage(n); });
-    center.addObserver(QString::fromLatin1(QNNotificationName::didReceiveBroadcastInfoKeyValue), this,
-                       [this](const nk::Notification& n) { roomDidReceiveBroadcastInfoKey(n); });
+    auto ignore = [](const nk::Notification&) {};
+    observe(QNPopUpButton::kWillPopUpNotification, &QNMeetingChatView::popUpButtonWillPopUp);
+    center.addObserver(QString::fromLatin1(CenterNotificationName::updateUserNameReceive), this, rebuild(this));
+    center.addObserver(QString::fromLatin1(QNNotificationName::clearMyselfBroadcastLeave), this,
+                       [this](const nk::Notification&) { clearChatSelectUserList(); });
+    center.addObserver(QString::fromLatin1(QNNotificationName::joinSuccessBroadcastReceive), this,
+                       [this](const nk::Notification&) { clearChatSelectUserList(); });
+    observe(MeetingNotificationName::chatCellClickUserName, &QNMeetingChatView::chatCellClickTextFieldUserName);
+    center.addObserver(QString::fromLatin1(QNNotificationName::didReceiveOtherUser), this, rebuild(this));
+    observe(QNNotificationName::didLoseOtherUser, &QNMeetingChatView::roomDidLoseOtherUser);
+    center.addObserver(QString::fromLatin1(QNNotificationName::didUpdateUserInfoUpdateFlag), this, ignore);
+    center.addObserver(QString::fromLatin1(QNNotificationName::didSelfLeaveBroadcastFor), this, ignore);
+    center.addObserver(QString::fromLatin1(CenterNotificationName::setRoleLecturer), this, rebuild(this));
+    center.addObserver(QString::fromLatin1(CenterNotificationName::cancelRoleLecturer), this, rebuild(this));
+    observe(MeetingNotificationName::roomDidSetRoleOrganizer, &QNMeetingChatView::roomDidChangeRoleOrganizer);
+    observe(MeetingNotificationName::roomDidCancelRoleOrganizer, &QNMeetingChatView::roomDidChangeRoleOrganizer);
+    observe(QNNotificationName::didReceiveBroadcastInfoKeyValue, &QNMeetingChatView::roomDidReceiveBroadcastInfoKey);
+    observe(MeetingNotificationName::chatSelectUserCellDidSelectMenuCellDidPress,
+            &QNMeetingChatView::chatSelectUserMenuCellDicPress);
+    observe(QNNotificationName::didReceivePublicMessageFromUser, &QNMeetingChatView::didReceivePublicMessage);
+    observe(QNNotificationName::didReceivePrivateMessageFromUser, &QNMeetingChatView::didReceivePrivateMessage);
+    observe(QNNotificationName::didReceivePanelistMessageFromUser, &QNMeetingChatView::didReceivePanelistMessage);
 }
 
 void QNMeetingChatView::uninstallNotification() { nk::NotificationCenter::defaultCenter().removeObserver(this); }

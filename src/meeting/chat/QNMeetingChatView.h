@@ -14,10 +14,15 @@
 #include "meeting/chat/QNChatListView.h"
 #include "meeting/chat/QNChatTextView.h"
 #include "platform/NotificationCenter.h"
+#include "ui/QNCoreViewController.h"
+#include "ui/QNMenu.h"
 #include "ui/QNView.h"
+#include "ui/VLCustomPopOver.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTextCharFormat>
 #include <list>
@@ -25,9 +30,13 @@
 #include <optional>
 
 class QAbstractButton;
+class QAction;
 class QNBaseButton;
 class QNBaseLabel;
 class QNBaseView;
+class QNChatPopupButton;
+class QNChatSelectUserView;
+struct QNChatSelectUserInfo;
 class QNMeetingChatCell;
 class QNMeetingChatItem;
 class QNMeetingTimeCell;
@@ -136,8 +145,13 @@ public:
     // The input as typed text runs and emoticons by name, in reading order.
     QList<VLChatRun> inputRuns() const;
     void setSendTargetID(qint64 userID) { m_sendTargetID = userID; }
-    // Errors of a send, shown where the target selector is.
+    // Errors of a send: an error bubble at the target selector.
     void showSendErrorMessage(const QString& text);
+    // The emoticon name of an image file of the table, empty for any other.
+    static QString emoticonNameForImage(const QString& fileName);
+    // The emoticons of the input: {position as decimal text: name}, in reading order.
+    void addImageIndexInArray();
+    const QList<QHash<QString, QString>>& emojiIndexArray() const { return m_emojiIndexArray; }
 
     // ---- the tools row and the room's chat permissions ----
     void installChatToolsContainerView();
@@ -157,6 +171,50 @@ public:
     QNBaseLabel* labelPublic() const { return m_labelPublic; }
     QNBaseLabel* labelPrivate() const { return m_labelPrivate; }
     QNBaseButton* chatEmojiSelectButton() const { return m_chatEmojiSelectButton; }
+    QNChatPopupButton* chatTargetSelector() const { return m_chatTargetSelector; }
+    // The target selector: borderless, menu above (edge 3), left aligned.
+    QNChatPopupButton* popupButtonWithRect(const QRectF& rect);
+    // The selector's first title, "所有人".
+    void testPopupButtonSelector();
+
+    // ---- chat targets and the room's events ----
+    // Builds the target menu before the selector opens it.
+    void popUpButtonWillPopUp(const nk::Notification& notification);
+    // The menu with the target list sized for its rows (before the rebuild).
+    QNMenu* menuChatSelectUserWithUserInfo(QNChatPopupButton* selector);
+    // The widest and the tallest row text in the menu font of 13.
+    static QSizeF menuMaxUserNameWidthAndHeight(const QList<std::shared_ptr<QNChatSelectUserInfo>>& rows);
+    void closeChatSelectUserPopupButtonMenu();
+    void chatSelectUserMenuCellDicPress(const nk::Notification& notification);
+    void chatCellClickTextFieldUserName(const nk::Notification& notification);
+    // The target rules: everyone (0) or a participant who may chat
+    // privately; my own id changes nothing.
+    void chatSelectUserWithTextLinkOrMenuCellWithUserID(qint64 userID, const QString& title);
+    void roomDidLoseOtherUser(const nk::Notification& notification);
+    void roomDidChangeRoleOrganizer(const nk::Notification& notification);
+    // Empties the target list (on joining and leaving a meeting).
+    void clearChatSelectUserList();
+    QNChatSelectUserView* selectUserView() const { return m_selectUserView.get(); }
+    QNMenu* selectUserMenu() const { return m_selectUserMenu.get(); }
+
+    // ---- the emoticon and text-style pickers ----
+    // Opens the emoticon grid when none is open, closes it otherwise.
+    void chatEmojiSelectButtonDidPress(QNBaseButton* sender);
+    // Inserts emoticon `index` of the table at the input's selection.
+    void didSelectEmojiFace(qint64 index);
+    // Makes the style view (placed in no view of the panel).
+    void installChatSetWordView();
+    void chatSetWordSelectButtonDidPress(QNBaseButton* sender);
+    void setIsShowChatSetWordView(bool show);
+    // Either picker closes: both are released.
+    void popoverWillClose();
+    QImage imageForEmojiFile(const QString& fileName) const;
+    VLCustomPopOver* emojiPopover() const { return m_emojiPopover.data(); }
+    VLCustomPopOver* setWordPopover() const { return m_setWordPopover.data(); }
+    QNView* chatSetWordView() const { return m_chatSetWordView.data(); }
+    // The picker's anchor in panel coordinates for a button (a: the button's
+    // width for the emoticons, twice it and 10 for the style).
+    QRectF pickerAnchorRect(QWidget* button, double a) const;
 
     // ---- state ----
     const QList<std::shared_ptr<VLChatMessageInfo>>& chatAllList() const { return m_chatAllList; }
@@ -210,4 +268,13 @@ private:
     QAbstractButton* m_checkPrivate = nullptr;
     QNBaseLabel* m_labelPrivate = nullptr;
     QNBaseButton* m_chatEmojiSelectButton = nullptr;
+    QNChatPopupButton* m_chatTargetSelector = nullptr;
+    QPointer<QAction> m_selectorItem;
+    std::unique_ptr<QNChatSelectUserView> m_selectUserView;
+    std::unique_ptr<QNMenu> m_selectUserMenu;
+    QList<QHash<QString, QString>> m_emojiIndexArray;
+    QPointer<VLCustomPopOver> m_emojiPopover;
+    QPointer<VLCustomPopOver> m_setWordPopover;
+    QPointer<QNView> m_chatSetWordView;
+    bool m_isShowChatSetWordView = false;
 };

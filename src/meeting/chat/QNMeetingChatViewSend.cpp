@@ -3,6 +3,7 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
+#include "meeting/chat/QNChatPopupButton.h"
 #include "records/QNUserSession.h"
 #include "records/VLChatMessage.h"
 #include "records/VLChatMessageInfo.h"
@@ -27,16 +28,15 @@ QString forbiddenWarning(qint64 target) {
     return target != 0 ? QStringLiteral("私聊功能已设置为禁止") : QStringLiteral("群聊功能已设置为禁止");
 }
 
-// The emoticon name of an image file of the table, empty for any other.
-QString emoticonNameForImage(const QString& fileName) {
+}  // namespace
+
+QString QNMeetingChatView::emoticonNameForImage(const QString& fileName) {
     if (!VLRichParserEvent::isImage(fileName)) return {};
     const auto images = VLRichParserEvent::sharedInstance()->emojiImages();
     for (auto it = images.cbegin(); it != images.cend(); ++it)
         if (it.value() == fileName) return it.key();
     return {};
 }
-
-}  // namespace
 
 std::optional<bool> QNMeetingChatView::textViewShouldKeyDown(QNChatTextView*, QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return true;
@@ -80,7 +80,9 @@ bool QNMeetingChatView::checkIsInternetConnectionReachability() {
     return QNMeetingCenter::sharedInstance()->checkIsInternetConnectionReachabilityQuietly();
 }
 
-void QNMeetingChatView::showSendErrorMessage(const QString& text) { showDismissWarningMessage(text); }
+void QNMeetingChatView::showSendErrorMessage(const QString& text) {
+    if (m_chatTargetSelector) m_chatTargetSelector->showDismissPopoverErrorsMessage(text, 1);
+}
 
 void QNMeetingChatView::textInputViewChatSendButtonDidPress() {
     if (!m_textInputView) return;
@@ -122,6 +124,7 @@ void QNMeetingChatView::textInputViewChatSendButtonDidPress() {
     insertMessageToShowList(record, isPublic);
     m_textInputView->clear();
     m_textInputView->chatSendButton()->hide();
+    m_emojiIndexArray.clear();
 }
 
 QList<VLChatRun> QNMeetingChatView::inputRuns() const {

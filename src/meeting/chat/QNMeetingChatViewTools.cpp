@@ -4,6 +4,8 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
+#include "meeting/chat/QNChatPopupButton.h"
+#include "ui/MyFlashLightView.h"
 #include "ui/MyCommonView.h"
 #include "ui/QNAlertTextHelper.h"
 #include "ui/QNBaseButton.h"
@@ -34,6 +36,14 @@ void QNMeetingChatView::installChatToolsContainerView() {
     m_labelSenderTo->setFont(senderToFont());
     m_labelSenderTo->setParent(m_toolsContainer);
     m_labelSenderTo->show();
+    m_chatTargetSelector = popupButtonWithRect(QRectF(0, 3.5, 160, 25));
+    m_chatTargetSelector->setXRadius(12.5);
+    m_chatTargetSelector->setYRadius(12.5);
+    m_chatTargetSelector->flashlightView()->setXRadius(12.5);
+    m_chatTargetSelector->flashlightView()->setYRadius(12.5);
+    m_chatTargetSelector->setParent(m_toolsContainer);
+    m_chatTargetSelector->show();
+    testPopupButtonSelector();
     auto makeBox = [this](qint64 tag, const QString& title, QAbstractButton*& box, QNBaseLabel*& label) {
         box = MyCommonView::checkButtonWithRect(QRectF(0, 3.5, 24, 25), tag);
         box->setParent(m_toolsContainer);
@@ -43,8 +53,14 @@ void QNMeetingChatView::installChatToolsContainerView() {
     };
     makeBox(1, QStringLiteral("允许群聊"), m_checkPublic, m_labelPublic);
     makeBox(2, QStringLiteral("允许私聊"), m_checkPrivate, m_labelPrivate);
-    m_chatEmojiSelectButton = new QNStateButton(QRectF(0, 5, 22, 22), m_toolsContainer);
+    auto* emoji = new QNStateButton(QRectF(0, 5, 22, 22), m_toolsContainer);
+    emoji->setIsImageScale(true);
+    emoji->setImageNormal(MyCommonView::imageWithName(QStringLiteral("emoji")));
+    emoji->setImagePress(MyCommonView::imageWithName(QStringLiteral("emojiHover")));
+    emoji->setTarget(this, [this](QNBaseButton* sender) { chatEmojiSelectButtonDidPress(sender); });
+    m_chatEmojiSelectButton = emoji;
     m_chatEmojiSelectButton->show();
+    installChatSetWordView();
     updateChatMessageCheckButtonState();
 }
 
@@ -54,6 +70,7 @@ void QNMeetingChatView::layoutChatToolsContainerView() {
     const QString sender = m_labelSenderTo->text().isEmpty() ? QStringLiteral(" ") : m_labelSenderTo->text();
     const double senderWidth = QNAlertTextHelper::textSizeWithAttrFont(senderToFont(), sender).width() + 2;
     m_labelSenderTo->setFrame(QRectF(24, 3.5, senderWidth, 25));
+    m_chatTargetSelector->setFrame(QRectF(24 + senderWidth + 6, 3.5, 160, 25));
     const double emojiX = W - 22 - 20;
     placeChild(m_chatEmojiSelectButton, m_toolsContainer, QRectF(emojiX, 5, 22, 22));
     const QFont font = NSContorlUtility::systemFont(13);
@@ -64,6 +81,9 @@ void QNMeetingChatView::layoutChatToolsContainerView() {
     m_labelPrivate->setFrame(labelFrame);
     for (QAbstractButton* box : {m_checkPublic, m_checkPrivate})
         placeChild(box, m_toolsContainer, QRectF(labelFrame.x() - 24, 3.5, 24, 25));
+    // The style view sits directly above the row when shown in the panel's terms.
+    if (m_chatSetWordView)
+        m_chatSetWordView->setFrame(QRectF(20, m_toolsContainer->frame().y() + m_toolsContainer->frame().height() + 4, 295, 36));
 }
 
 void QNMeetingChatView::updateChatMessageCheckButtonState() {

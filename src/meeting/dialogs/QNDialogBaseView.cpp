@@ -8,6 +8,8 @@
 #include "ui/QNViewGeometry.h"
 #include "util/TextCut.h"
 
+#include <QPalette>
+
 void QNDialogBaseView::showDismissWarningMessage(const QString& text) {
     QNCallNumberUtility::showDismissWarningView(text.isNull() ? QString(QLatin1String("")) : text,
                                                 titleContainer());
@@ -75,6 +77,14 @@ QNBaseTextField* QNDialogBaseView::installSingleField(const QString& placeholder
 
 void QNDialogBaseView::layoutSingleField(QNBaseTextField* field) {
     if (field) field->setFrame(QRectF(0, 0, containerView()->frame().width(), 26));
+}
+
+void QNDialogBaseView::fillPaneBackground(QWidget* view) {
+    if (!view) return;
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor(254, 254, 254));
+    view->setPalette(palette);
 }
 
 void QNDialogBaseView::placeControl(QWidget* control, QWidget* parent, const QRectF& frame) {

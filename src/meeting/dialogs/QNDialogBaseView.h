@@ -42,6 +42,9 @@ public:
     QNBaseTextField* installSingleField(const QString& placeholder);
     // Gives `field` its place again (from layoutAllSubviews).
     void layoutSingleField(QNBaseTextField* field);
+    // Fills `view` with the panes' background, calibrated 254, 254, 254 (a
+    // part of a pane that is not a QNMeetingBaseView itself).
+    static void fillPaneBackground(QWidget* view);
     // Places a plain Qt control (check box) at `frame`, y up in `parent`.
     static void placeControl(QWidget* control, QWidget* parent, const QRectF& frame);
 };

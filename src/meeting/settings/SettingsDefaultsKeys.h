@@ -9,6 +9,9 @@ inline constexpr char kNotifChatPrivate[] = "save.msg.notif.chat.private";
 inline constexpr char kNotifUserHandup[] = "save.msg.notif.user.handup";
 inline constexpr char kNotifUserSystem[] = "save.msg.notif.user.system";
 
+// The number the call-my-phone dialog called last, as typed (dashes kept).
+inline constexpr char kCallMyPhoneNumber[] = "CallMyPhoneNumber";
+
 // CredentialStore keys, never user-defaults keys: the host password that
 // last passed the host role claim (removed at every start, so it lasts one
 // run), and the meeting password of the last manual login.

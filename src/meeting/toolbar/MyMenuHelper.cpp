@@ -5,6 +5,7 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
 #include "ui/QNMenu.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/ValueConversions.h"
@@ -38,6 +39,26 @@ QAction* addRow(QMenu* menu, const QString& title, qint64 tag, bool enabled = tr
             if (represented.isValid()) payload.insert(QStringLiteral("representedObject"), represented);
             QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
                 QString::fromLatin1(MeetingNotificationName::toolBarRightMenuItemDidPressed), payload);
+        });
+    });
+    return action;
+}
+
+// A participant menu row: posts the row's tag and participant.
+QAction* addUserRow(QMenu* menu, const QString& title, qint64 tag, qint64 userID) {
+    QAction* action = menu->addAction(title + QStringLiteral("    "));
+    action->setProperty(kTagProperty, tag);
+    QPointer<QAction> weak(action);
+    QObject::connect(action, &QAction::triggered, action, [weak, tag, userID] {
+        QObject* sender = weak.data();
+        QNDispatchThreadHelp::callInMainThread([sender, tag, userID] {
+            const QVariantMap payload{{QStringLiteral("itemView"), QVariant::fromValue(sender)},
+                                      {QStringLiteral("itemSender"), QVariant::fromValue(sender)},
+                                      {QStringLiteral("itemTag"), QString::number(tag)},
+                                      {QStringLiteral("itemState"), QStringLiteral("0")},
+                                      {QStringLiteral("itemUserID"), QString::number(userID)}};
+            QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
+                QString::fromLatin1(MeetingNotificationName::contactViewCellMoreMenuItemDidPressed), payload);
         });
     });
     return action;
@@ -123,5 +144,38 @@ QNMenu* MyMenuHelper::menuMoresInfoWithUserRole(qint64) {
     addRow(menu, QStringLiteral("帮助"), 304);
     menu->addSeparator();
     addRow(menu, QStringLiteral("关于"), 305);
+    return menu;
+}
+
+QNMenu* MyMenuHelper::menuMoresUserWithUserRole(qint64 role, qint64 userID) {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const auto session = userID == 0 ? nullptr : center->getUserSessionByID(userID);
+    if (!session) return nullptr;
+    const bool host = center->isMyUserRoleOrganizer();
+    const bool mine = userID == center->myUserID();
+    if (mine && host && center->isMyUserRoleLecturer()) return nullptr;
+    const auto info = session->userInfo();
+    auto* menu = new QNMenu();
+    if (!host) return menu;
+    if (!mine) {
+        const bool pinned = info && info->order() > 0;
+        addUserRow(menu, pinned ? QStringLiteral("取消置顶") : QStringLiteral("置顶"), pinned ? 402 : 401, userID);
+        menu->addSeparator();
+    }
+    if (center->isCanChangeUserRoleLecturerByID(userID)) {
+        const bool lecturer = (role & VLUserInfo::kRoleLecturer) != 0;
+        addUserRow(menu, lecturer ? QStringLiteral("取消主讲人") : QStringLiteral("设为主讲人"), lecturer ? 406 : 405,
+                   userID);
+        menu->addSeparator();
+    }
+    if ((role & VLUserInfo::kRoleOrganizer) == 0 && session->isCanSetRoleOrganizer()) {
+        addUserRow(menu, QStringLiteral("转移主持人身份"), 416, userID);
+        menu->addSeparator();
+    }
+    if (info && info->isHandup()) {
+        addUserRow(menu, QStringLiteral("取消举手"), 403, userID);
+        menu->addSeparator();
+    }
+    if (!mine) addUserRow(menu, QStringLiteral("请出"), 407, userID);
     return menu;
 }

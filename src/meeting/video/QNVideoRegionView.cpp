@@ -1,112 +1,274 @@
 #include "meeting/video/QNVideoRegionView.h"
 
-#include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
-#include "media/VLVideoFrame.h"
-#include "media/ReceivedFrames.h"
-#include "media/VLVideoFrameRGB.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "meeting/MeetingNotificationNames.h"
+#include "meeting/video/QNVideoItemView.h"
+#include "platform/Log.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNStateButton.h"
+#include "util/QNDispatchQueue.h"
+#include "util/QNDispatchThreadHelp.h"
+#include "util/ValueConversions.h"
 
-#include <QPainter>
+#include <QKeyEvent>
+#include <QPointer>
 #include <cmath>
 
-void QNVideoItemInfo::renderVideoFrame(const std::shared_ptr<VLVideoFrame>& frame) {
-    m_frame = frame;
-    const int w = frame ? int(frame->width()) : 0;
-    const int h = frame ? int(frame->height()) : 0;
-    // Packed 4:2:2 (two bytes a pixel) is what the renderer hands over;
-    // anything else leaves the tile empty.
-    if (frame && w > 0 && h > 0 && frame->yuvData().size() == qsizetype(w) * h * 2) {
-        QImage reuse = std::move(m_image);
-        m_image = nk::media::shareImage(frame->yuvData(), w, h, std::move(reuse));
-    } else {
-        m_image = QImage();
+namespace {
+
+const QString kFullScreenTitle = QStringLiteral("全屏");
+const QString kNormalTitle = QStringLiteral("普通");
+
+// The region full screen's strip: inset and gap of the thumbnails.
+constexpr double kStripInset = 10;
+constexpr double kStripGap = 8;
+
+}  // namespace
+
+QNVideoRegionView::QNVideoRegionView(const QRectF& frame, QWidget* parent) : QNBaseView(frame, parent) {
+    setXRadius(0);
+    setYRadius(0);
+    m_lineSpace = 1.0;
+    m_leftSpace = 1.0;
+    m_lineSubviews = 1;
+    m_hasOneVideoMode = true;
+    m_maxVideos = 16;
+    setFocusPolicy(Qt::ClickFocus);
+    installAllSubviews();
+    insertNotification();
+    m_showMode = 3;
+}
+
+QNVideoRegionView::~QNVideoRegionView() {
+    uninsertNotification();
+    m_videoItemInfos.clear();
+    m_videoItemIDs.clear();
+    m_videoSubviews.clear();
+}
+
+void QNVideoRegionView::installAllSubviews() {
+    if (isInit()) return;
+    QNBaseView::installAllSubviews();
+    m_lineSubviews = m_hasOneVideoMode ? 1 : 2;
+    m_fullScreenBackSubs = new QNBaseView(bounds(), this);
+    m_fullScreenBackSubs->setXRadius(6.0);
+    m_fullScreenBackSubs->setYRadius(6.0);
+    m_fullScreenBackSubs->setIsDrawFill(true);
+    m_fullScreenBackSubs->setRectFill(QColor(0, 0, 0, 166));
+    m_fullScreenBackSubs->setIsMouseEnabled(false);
+    m_fullScreenBackSubs->setHidden(true);
+    for (int i = 0; i < 4; ++i) insertOneItemView();
+    layoutAllSubviews();
+}
+
+QNVideoWindowState QNVideoRegionView::windowState() const {
+    QNVideoWindowState state = QNVideoWindowState::current(this);
+    if (m_canDisplay) state.canDisplayVideo = m_canDisplay();
+    return state;
+}
+
+// ---- layout ----
+
+void QNVideoRegionView::layoutAllSubviews() {
+    QNBaseView::layoutAllSubviews();
+    layoutCurrentVideoItemSubViews();
+}
+
+void QNVideoRegionView::layoutCurrentVideoItemSubViews() {
+    if (!m_fullScreenBackSubs) return;
+    if (m_isVideoShowModeFullScreen) {
+        layoutCurrentVideoItemFullScreen();
+        return;
     }
-    if (m_view) m_view->setImage(m_image);
+    const QRectF b = bounds();
+    const qint64 n = std::max<qint64>(1, m_lineSubviews);
+    const double w = (b.width() - m_leftSpace) / double(n) - m_lineSpace;
+    const double h = (b.height() - m_leftSpace) / double(n) - m_lineSpace;
+    m_fullScreenBackSubs->setHidden(true);
+    for (qint64 r = 0; r < n; ++r) {
+        for (qint64 c = 0; c < n; ++c) {
+            const qint64 i = r * n + c;
+            QNVideoItemView* tile = itemViewAtIndex(i);
+            if (!tile) continue;
+            tile->backgroundLabel()->setText(QString::number(i + 1));
+            tile->fullScreenButton()->setTitle(kFullScreenTitle);
+            const QRectF top(double(c) * (w + m_lineSpace) + m_leftSpace, double(r) * (h + m_lineSpace) + m_leftSpace, w, h);
+            tile->resetFrame(flippedSubviewRectWithFrameRect(top));
+            tile->setHidden(false);
+        }
+    }
 }
 
-void QNVideoItemInfo::renderVideoFrameRGB(const std::shared_ptr<VLVideoFrameRGB>& frame) {
-    m_frameRGB = frame;
-    if (m_view) m_view->update();
+void QNVideoRegionView::layoutCurrentVideoItemFullScreen() {
+    const QRectF a = bounds();
+    QList<QNVideoItemView*> strip;
+    for (QNVideoItemView* tile : m_videoSubviews) {
+        if (tile->userID() == 0) {
+            tile->setHidden(true);
+        } else if (tile->userID() != m_fullScreenUserID) {
+            strip << tile;
+        }
+    }
+    if (QNVideoItemView* full = getVideoItemViewByItemID(m_fullScreenUserID)) {
+        full->setHidden(false);
+        full->fullScreenButton()->setTitle(kNormalTitle);
+        full->resetFrame(a);
+        full->lower();
+    }
+    if (strip.isEmpty()) {
+        if (m_fullScreenBackSubs->isHidden()) m_fullScreenBackSubs->setFrame(QRectF());
+        m_fullScreenBackSubs->setHidden(true);
+        return;
+    }
+    const double t = std::max(140.0, std::floor(a.height() / 5.5 + 0.5));
+    const double u = std::floor(t * 1.3428571428571427 + 0.5);
+    const double m = double(strip.size());
+    const double stripWidth = kStripInset + m * u + 2 + (kStripGap - 1) * m + kStripInset - kStripGap;
+    const double stripHeight = t + 2 * kStripInset;
+    const double stripY = std::floor(a.height() * 60 / 650 + 0.5);
+    const double stripX = std::floor((a.width() - stripWidth) / 2);
+    m_fullScreenBackSubs->setHidden(false);
+    m_fullScreenBackSubs->setFrame(QRectF(stripX, stripY, stripWidth, stripHeight));
+    m_fullScreenBackSubs->raise();
+    for (int j = 0; j < strip.size(); ++j) {
+        QNVideoItemView* tile = strip[j];
+        tile->resetFrame(QRectF(std::floor(stripX) + kStripInset + j * (u + kStripGap), stripY + kStripInset, u, t));
+        tile->setHidden(false);
+        tile->fullScreenButton()->setTitle(kFullScreenTitle);
+        // Above the full-size tile and the strip.
+        tile->raise();
+    }
 }
 
-void QNVideoItemInfo::setItemView(QNVideoItemView* view) { m_view = view; }
+// ---- joins, quits and display ----
 
-QNVideoItemView::QNVideoItemView(const QRectF& frame, qint64 userID, QWidget* parent)
-    : QNView(frame, parent), m_userID(userID) {
-    installAllSubviews();
+void QNVideoRegionView::updateVideoItemsWorkByShowMode(qint64) {
+    const bool allowed = windowState().canDisplayVideo;
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    for (QNVideoItemView* tile : m_videoSubviews) {
+        if (tile->userID() == 0) {
+            tile->fullScreenButton()->setTitle(kFullScreenTitle);
+            continue;
+        }
+        const bool reachable = center->isMeetingReach();
+        if (m_isVideoShowModeFullScreen) {
+            if (allowed && reachable) tile->displayVideo();
+            tile->fullScreenButton()->setTitle(tile->userID() == m_fullScreenUserID ? kNormalTitle : kFullScreenTitle);
+            continue;
+        }
+        if (!allowed && reachable) tile->undisplayVideo();
+        if (allowed && reachable) tile->displayVideo();
+        tile->fullScreenButton()->setTitle(kFullScreenTitle);
+    }
 }
-
-void QNVideoItemView::drawRect(QPainter& painter, const QRectF& dirty) {
-    QNView::drawRect(painter, dirty);
-    painter.fillRect(bounds(), QColor(38, 38, 38));
-    if (m_image.isNull()) return;
-    // The picture keeps its proportions, centred in the tile.
-    QSizeF size = QSizeF(m_image.size()).scaled(bounds().size(), Qt::KeepAspectRatio);
-    const QRectF target(bounds().center().x() - size.width() / 2, bounds().center().y() - size.height() / 2,
-                        size.width(), size.height());
-    drawImageUpright(painter, target, m_image);
-}
-
-QNVideoRegionView::QNVideoRegionView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
-    installAllSubviews();
-}
-
-QNVideoRegionView::~QNVideoRegionView() = default;
 
 void QNVideoRegionView::didUserJoinVideo(qint64 userID) {
     if (userID == 0) return;
-    const QString key = QString::number(userID);
-    if (m_items.contains(key)) return;
-    auto info = std::make_shared<QNVideoItemInfo>(userID);
-    auto* view = new QNVideoItemView(QRectF(0, 0, 10, 10), userID, this);
-    view->show();
-    info->setItemView(view);
-    m_items.insert(key, info);
+    insertVideoItemInfoByItemID(userID);
+    resetSortVideoItemInfos(m_maxVideos);
+    updateVideoItemsWorkByShowMode(m_showMode);
     layoutAllSubviews();
+}
+
+void QNVideoRegionView::leaveRegionFullScreen() {
+    m_fullScreenUserID = 0;
+    m_isVideoShowModeFullScreen = false;
 }
 
 void QNVideoRegionView::didUserQuitVideo(qint64 userID) {
-    const auto it = m_items.find(QString::number(userID));
-    if (it == m_items.end()) return;
-    if (QNVideoItemView* view = (*it)->itemView()) view->deleteLater();
-    m_items.erase(it);
+    if (userID == 0) return;
+    if (IDsHasUserID(userID)) IDsRemoveUserID(userID);
+    removeVideoItemInfoByItemID(userID);
+    resetSortVideoItemInfos(m_maxVideos);
+    updateVideoItemsWorkByShowMode(m_showMode);
+    if (m_isVideoShowModeFullScreen) {
+        const QNVideoWindowState state = windowState();
+        if (m_videoItemInfos.isEmpty()) {
+            setMeetingViewExitFullScreenMode(userID);
+            leaveRegionFullScreen();
+        } else if (userID != m_fullScreenUserID) {
+            // Another user's tile went; the full-size one stays.
+        } else if (state.fullScreenViewMode && state.fullScreenState == 2 && !m_videoItemIDs.isEmpty()) {
+            m_fullScreenUserID = longLongValue(m_videoItemIDs.first());
+            setVideoItemViewEnterFullScreenMode(m_fullScreenUserID);
+        } else {
+            leaveRegionFullScreen();
+            if (state.inFullScreenMode && state.fullScreenState == 2) setMeetingViewExitFullScreenMode(userID);
+        }
+        layoutAllSubviews();
+        return;
+    }
+    if (m_videoItemInfos.isEmpty()) setMeetingViewExitFullScreenMode(userID);
     layoutAllSubviews();
 }
 
-QNVideoItemInfo* QNVideoRegionView::getVideoItemInfoByItemID(qint64 userID) const {
-    const auto it = m_items.constFind(QString::number(userID));
-    return it == m_items.constEnd() ? nullptr : it->get();
+// ---- region full screen ----
+
+void QNVideoRegionView::videoViewDoubleTap(const QVariantMap& object) {
+    const qint64 userID = longLongValue(object.value(QStringLiteral("userID")));
+    if (m_isVideoShowModeFullScreen && m_fullScreenUserID == userID) {
+        leaveRegionFullScreen();
+        setVideoItemViewExitFullScreenMode(userID);
+        updateVideoItemsWorkByShowMode(m_showMode);
+        return;
+    }
+    m_fullScreenUserID = userID;
+    m_isVideoShowModeFullScreen = true;
+    setVideoItemViewEnterFullScreenMode(userID);
+    updateVideoItemsWorkByShowMode(m_showMode);
+    layoutAllSubviews();
 }
 
-void QNVideoRegionView::resetVideoItemPlayMode() {
-    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    QNMeetingManager* manager = center->broadcastManager();
-    const bool canDisplay = center->myUserID() != 0 && m_canDisplay && m_canDisplay();
-    for (const auto& info : m_items) {
-        if (info->isDisplayed() == canDisplay) continue;
-        info->setDisplayed(canDisplay);
-        if (!manager) continue;
-        if (canDisplay) manager->displayVideo(info->userID());
-        else manager->undisplayVideo(info->userID());
+void QNVideoRegionView::setMeetingViewExitFullScreenMode(qint64) {
+    const QNVideoWindowState state = windowState();
+    if (!state.fullScreenViewMode || state.fullScreenState != 2) return;
+    QVariantMap object{{QStringLiteral("multiMediaView"), QVariant::fromValue<QObject*>(this)}};
+    QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
+        QString::fromLatin1(MeetingNotificationName::exitFullScreenButtonDidPress), object);
+}
+
+void QNVideoRegionView::announceFullScreen(qint64 userID, bool enter) {
+    QPointer<QNVideoRegionView> self(this);
+    auto post = [self, userID, enter] {
+        if (!self) return;
+        QVariantMap object{{QStringLiteral("userID"), longLongString(userID)},
+                           {QStringLiteral("videoRegionView"), QVariant::fromValue<QObject*>(self.data())}};
+        if (QNVideoItemView* tile = self->getVideoItemViewByItemID(userID))
+            object.insert(QStringLiteral("videoItemView"), QVariant::fromValue<QObject*>(tile));
+        const char* name = enter ? MeetingNotificationName::videoRegionEnterFullScreenButtonDidPress
+                                 : MeetingNotificationName::videoRegionExitFullScreenButtonDidPress;
+        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(QString::fromLatin1(name), object);
+    };
+    if (QNDispatchQueue* queue = QNMeetingDelegate::sharedInstance()->delegateQueue()) {
+        queue->callInDispatchQueue(post);
+    } else {
+        QNDispatchThreadHelp::callInMainThread(post);
     }
 }
 
-void QNVideoRegionView::layoutAllSubviews() {
-    const int count = int(m_items.size());
-    if (count == 0) return;
-    // A square-ish grid; tiles keep 4:3.
-    const int columns = int(std::ceil(std::sqrt(double(count))));
-    const int rows = (count + columns - 1) / columns;
-    const QSizeF area(frame().width() - 2 * m_leftSpace, frame().height() - 2 * m_leftSpace);
-    const double w = (area.width() - (columns - 1) * m_lineSpace) / columns;
-    const double h = (area.height() - (rows - 1) * m_lineSpace) / rows;
-    int index = 0;
-    for (const auto& info : m_items) {
-        const int row = index / columns;
-        const int column = index % columns;
-        const double y = frame().height() - m_leftSpace - (row + 1) * h - row * m_lineSpace;
-        if (QNVideoItemView* view = info->itemView())
-            view->setFrame(QRectF(m_leftSpace + column * (w + m_lineSpace), y, std::max(0.0, w), std::max(0.0, h)));
-        ++index;
+void QNVideoRegionView::setVideoItemViewEnterFullScreenMode(qint64 userID) { announceFullScreen(userID, true); }
+
+void QNVideoRegionView::setVideoItemViewExitFullScreenMode(qint64 userID) { announceFullScreen(userID, false); }
+
+void QNVideoRegionView::keyPressEvent(QKeyEvent* event) { keyDown(event); }
+
+void QNVideoRegionView::keyDown(QKeyEvent* e) {
+    if (e) e->ignore();
+    if (!e || e->key() != Qt::Key_Escape || !m_isVideoShowModeFullScreen) return;
+    e->accept();
+    setMeetingViewExitFullScreenMode(m_fullScreenUserID);
+    leaveRegionFullScreen();
+    layoutAllSubviews();
+}
+
+void QNVideoRegionView::mouseDown(QMouseEvent* e) {
+    const bool doubleClick = e && e->type() == QEvent::MouseButtonDblClick;
+    if (doubleClick && m_isVideoShowModeFullScreen) {
+        setMeetingViewExitFullScreenMode(m_fullScreenUserID);
+        leaveRegionFullScreen();
+        layoutAllSubviews();
+        return;
     }
+    QNBaseView::mouseDown(e);
 }

@@ -1,91 +1,144 @@
 #pragma once
-// The video tile region of the video panel in its least form: one tile per
-// user with camera video, laid out in a grid with the region's margins,
-// each tile keeping the last frame it was handed. The region decides again
-// whether each tile's stream is displayed (resetVideoItemPlayMode): only
-// while the content view says video can be seen. Main thread.
+// The video region of the right-hand video pane: the tiles of the
+// participants whose video is broadcast, at most 16, in a 1 x 1 to 4 x 4
+// grid, or one tile filling the region over a translucent strip of the
+// others (region full screen).
+//
+// It keeps one record per broadcast video (videoItemInfos, keyed by the
+// user id as "%lld" text), the users shown in tile order (videoItemIDs)
+// and a pool of tiles that only grows (videoSubviews, never destroyed while
+// the region lives). Each join or quit re-orders the users (presenters,
+// hosts, then by join time), re-maps the tiles (the first user and the host
+// to the front, the others keeping their slots), refreshes which tiles
+// display their user's video and lays the region out. Received frames go
+// to a user's record (getVideoItemInfoByItemID).
+//
+// The order comparisons are strict weak orders: what ranks a video (no
+// participant record last, the active video, presenter, host) decides
+// first, then the join time, then the user id, so two presenters or two
+// hosts are ordered like everybody else. Coordinates are y up. Main thread.
 
-#include "ui/QNView.h"
+#include "meeting/video/QNVideoItemInfo.h"
+#include "meeting/video/QNVideoWindowState.h"
+#include "ui/QNBaseView.h"
 
-#include <QImage>
+#include <QList>
 #include <QMap>
-#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
-class VLVideoFrame;
-class VLVideoFrameRGB;
 class QNVideoItemView;
 
-// One user's tile.
-class QNVideoItemInfo {
-public:
-    explicit QNVideoItemInfo(qint64 userID) : m_userID(userID) {}
-    qint64 userID() const { return m_userID; }
-    void renderVideoFrame(const std::shared_ptr<VLVideoFrame>& frame);
-    void renderVideoFrameRGB(const std::shared_ptr<VLVideoFrameRGB>& frame);
-    const std::shared_ptr<VLVideoFrame>& lastFrame() const { return m_frame; }
-    const std::shared_ptr<VLVideoFrameRGB>& lastFrameRGB() const { return m_frameRGB; }
-    bool isDisplayed() const { return m_displayed; }
-    void setDisplayed(bool on) { m_displayed = on; }
-    QNVideoItemView* itemView() const { return m_view.data(); }
-    void setItemView(QNVideoItemView* view);
-    // The picture of the last packed 4:2:2 frame; null without one.
-    const QImage& image() const { return m_image; }
-
-private:
-    qint64 m_userID;
-    bool m_displayed = false;
-    std::shared_ptr<VLVideoFrame> m_frame;
-    std::shared_ptr<VLVideoFrameRGB> m_frameRGB;
-    QImage m_image;
-    QPointer<QNVideoItemView> m_view;
-};
-
-class QNVideoItemView : public QNView {
-    Q_OBJECT
-public:
-    QNVideoItemView(const QRectF& frame, qint64 userID, QWidget* parent = nullptr);
-    qint64 userID() const { return m_userID; }
-    void setImage(const QImage& image) {
-        m_image = image;
-        update();
-    }
-    void drawRect(QPainter& painter, const QRectF& dirty) override;
-
-private:
-    qint64 m_userID;
-    QImage m_image;
-};
-
-class QNVideoRegionView : public QNView {
+class QNVideoRegionView : public QNBaseView {
     Q_OBJECT
 public:
     explicit QNVideoRegionView(const QRectF& frame, QWidget* parent = nullptr);
     ~QNVideoRegionView() override;
 
+    void installAllSubviews() override;
     void layoutAllSubviews() override;
+    void layoutAllSubviews(const QSizeF&) { layoutCurrentVideoItemSubViews(); }
+    void layoutCurrentVideoItemSubViews();
+    void layoutCurrentVideoItemFullScreen();
 
+    // Joins, quits and display.
     void didUserJoinVideo(qint64 userID);
     void didUserQuitVideo(qint64 userID);
-    QNVideoItemInfo* getVideoItemInfoByItemID(qint64 userID) const;
-    // User id (decimal text) to tile.
-    const QMap<QString, std::shared_ptr<QNVideoItemInfo>>& videoItemInfos() const { return m_items; }
-    // Displays every tile's stream while video can be seen, undisplays it
-    // otherwise; a tile's state changes only when it differs.
-    void resetVideoItemPlayMode();
-    // Whether video can be seen now (the content view's display test).
+    void resetVideoItemPlayMode() { updateVideoItemsWorkByShowMode(m_showMode); }
+    void updateVideoItemsWorkByShowMode(qint64 mode);
+    // Whether video may be displayed now, in place of the main window's
+    // isCanDisplayVideoState (the window installs its own test).
     void setCanDisplayTest(std::function<bool()> test) { m_canDisplay = std::move(test); }
 
-    double leftSpace() const { return m_leftSpace; }
-    void setLeftSpace(double space) { m_leftSpace = space; }
+    // Region full screen.
+    void videoViewDoubleTap(const QVariantMap& object);
+    void setMeetingViewExitFullScreenMode(qint64 userID);
+    void setVideoItemViewEnterFullScreenMode(qint64 userID);
+    void setVideoItemViewExitFullScreenMode(qint64 userID);
+    void mouseDown(QMouseEvent* e) override;
+    void keyDown(QKeyEvent* e);
+
+    // Records, ids and tiles.
+    qint64 numberOfVideoItemIDs() const { return m_videoItemIDs.size(); }
+    bool IDsHasUserID(qint64 userID) const;
+    void IDsRemoveUserID(qint64 userID);
+    void resetVideoItemCountByShowVideoUserList();
+    QNVideoItemInfo* getVideoItemInfoByItemID(qint64 userID) const;
+    QNVideoItemInfo* insertVideoItemInfoByItemID(qint64 userID);
+    std::shared_ptr<QNVideoItemInfo> removeVideoItemInfoByItemID(qint64 userID);
+    QNVideoItemView* getVideoItemViewByEmpty() const;
+    QNVideoItemView* getVideoItemViewByItemID(qint64 userID) const;
+    QNVideoItemView* removeVideoItemViewByItemID(qint64 userID);
+    QNVideoItemView* insertVideoItemViewByItemID(qint64 userID);
+    QNVideoItemView* insertOneItemView();
+    QNVideoItemView* getVideoItemViewAtIndex(qint64 index);
+    QNVideoItemView* itemViewAtIndex(qint64 index) { return getVideoItemViewAtIndex(index); }
+    QMap<QString, qint64> remapVideoItemViewsWithSortArray(const QStringList& ids);
+
+    // Order and names.
+    QString nickNameByUserID(qint64 userID) const;
+    QStringList sortWithMyUserListArray(const QStringList& ids, qint64 maximum) const;
+    QStringList resetSortVideoItemInfos(qint64 maximum);
+    // The two orders: the cut's (the active video, presenters, hosts, the
+    // newest first) and the shown one (presenters, hosts, the oldest first).
+    bool sortedBefore(const QString& a, const QString& b) const;
+    bool sortedBefore2(const QString& a, const QString& b) const;
+    void resetAllItemViewsNameLabel();
+
+    // Notifications.
+    void insertNotification();
+    void uninsertNotification();
+    void microphoneAudioWaveValue(const QVariantMap& object);
+    void speakerAudioWaveValueUserID(const QVariantMap& object);
+    void roomDidChangeRole();
+    void meetingViewWillExitFullScreen();
+
+    // Fields.
+    qint64 maxVideos() const { return m_maxVideos; }
+    bool hasOneVideoMode() const { return m_hasOneVideoMode; }
+    void setHasOneVideoMode(bool on) { m_hasOneVideoMode = on; }
     double lineSpace() const { return m_lineSpace; }
     void setLineSpace(double space) { m_lineSpace = space; }
+    double leftSpace() const { return m_leftSpace; }
+    void setLeftSpace(double space) { m_leftSpace = space; }
+    qint64 lineSubviews() const { return m_lineSubviews; }
+    const QList<QNVideoItemView*>& videoSubviews() const { return m_videoSubviews; }
+    const QStringList& videoItemIDs() const { return m_videoItemIDs; }
+    const QMap<QString, std::shared_ptr<QNVideoItemInfo>>& videoItemInfos() const { return m_videoItemInfos; }
+    qint64 fullScreenUserID() const { return m_fullScreenUserID; }
+    void setFullScreenUserID(qint64 userID) { m_fullScreenUserID = userID; }
+    bool isVideoShowModeFullScreen() const { return m_isVideoShowModeFullScreen; }
+    void setIsVideoShowModeFullScreen(bool on) { m_isVideoShowModeFullScreen = on; }
+    QNBaseView* fullScreenBackSubs() const { return m_fullScreenBackSubs; }
+    qint64 showMode() const { return m_showMode; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QMap<QString, std::shared_ptr<QNVideoItemInfo>> m_items;
-    std::function<bool()> m_canDisplay;
-    double m_leftSpace = 1.0;
+    QNVideoWindowState windowState() const;
+    QNVideoItemView* freeTile();
+    void moveTileToFront(QNVideoItemView* tile);
+    void bringUserToFront(qint64 userID);
+    void leaveRegionFullScreen();
+    void announceFullScreen(qint64 userID, bool enter);
+    QNVideoItemView* waveTile(qint64 userID) const;
+    qint64 roleRank(qint64 userID, bool* hasRecord) const;
+    qint64 joinDateOf(const QString& id) const;
+
+    qint64 m_maxVideos = 16;
+    bool m_hasOneVideoMode = true;
     double m_lineSpace = 1.0;
+    double m_leftSpace = 1.0;
+    qint64 m_lineSubviews = 1;
+    QList<QNVideoItemView*> m_videoSubviews;
+    QStringList m_videoItemIDs;
+    QMap<QString, std::shared_ptr<QNVideoItemInfo>> m_videoItemInfos;
+    qint64 m_fullScreenUserID = 0;
+    bool m_isVideoShowModeFullScreen = false;
+    QNBaseView* m_fullScreenBackSubs = nullptr;
+    qint64 m_showMode = 3;
+    std::function<bool()> m_canDisplay;
 };

@@ -5,11 +5,14 @@
 // something to me alone. The panel lists each one with its header and body,
 // the second bot never hears the private one, and the window looks right.
 
+#include "../support/RecordingBanners.h"
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/chat/QNCellTextView.h"
+#include "meeting/chat/QNChatPopupButton.h"
+#include "meeting/chat/QNChatSelectUserView.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "meeting/chat/QNMeetingChatCell.h"
 #include "meeting/chat/QNMeetingChatItem.h"
@@ -19,6 +22,7 @@
 #include "records/VLChatMessageInfo.h"
 #include "records/VLRichParserEvent.h"
 #include "records/VLTransferString.h"
+#include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNEventWindow.h"
 
@@ -117,13 +121,22 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     const QJsonObject sent{{"text", plain}, {"rich", rich}};
     EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), sent, 15000)) << listener.lines().join('\n').toStdString();
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnChatMessage"), sent, 15000));
-    panel->setSendTargetID(listener.joinedUserId());
+    // The listener picked from the target list, as its row's click reports it.
+    auto pick = [panel](qint64 userID) {
+        QNChatSelectUserView* list = panel->selectUserView();
+        list->reloadData();
+        for (qsizetype row = 0; row < list->itemList().size(); ++row)
+            if (list->itemList().at(row)->itemUserID == userID) list->didSelectMenuCell(list->getDocumentItem(row));
+        return nk::test::waitFor([&] { return panel->sendTargetID() == userID; }, 5000);
+    };
+    ASSERT_TRUE(pick(listener.joinedUserId()));
+    EXPECT_EQ(panel->chatTargetSelector()->cell().title(), QStringLiteral("bot2"));
     input->textCursor().insertText(QStringLiteral("只给你"));
     QTest::keyClick(input, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(input->toRawText().isEmpty());
     EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}, 15000));
     EXPECT_EQ(bot.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}), 0);
-    panel->setSendTargetID(0);
+    ASSERT_TRUE(pick(0));
 
     // A look at the window.
     QNEventWindow* window = controller->window();
@@ -145,6 +158,78 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
         for (int x = body.left(); x <= body.right(); ++x)
             if (qGray(shot.pixel(x, y)) < 160) ++ink;
     EXPECT_GT(ink, 20) << "no glyphs in the body";
+    // The target selector's blue pill and the glyphs of "发给" beside it.
+    QNChatPopupButton* selector = panel->chatTargetSelector();
+    const QPoint pill = selector->mapTo(window, QPoint(selector->width() - 40, selector->height() / 2));
+    EXPECT_LE(distance(shot.pixelColor(pill * shot.devicePixelRatio()), QColor(74, 144, 226)), 6)
+        << shot.pixelColor(pill * shot.devicePixelRatio()).name().toStdString();
+    QNBaseLabel* sendTo = panel->labelSenderTo();
+    const QRect label(sendTo->mapTo(window, QPoint(0, 0)) * shot.devicePixelRatio(), sendTo->size() * shot.devicePixelRatio());
+    int glyphs = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 200) ++glyphs;
+    EXPECT_GT(glyphs, 15) << "no glyphs of 发给";
 
     window->close();
+}
+
+// The host switches public chat off: the client says so, refuses to send,
+// and the service passes no attendee's public message on.
+TEST(ChatEndToEnd, TheHostForbidsPublicChat) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    auto* controller = qobject_cast<QNChatWindowController*>(QNMeetingDelegate::sharedInstance()->chatWindowController());
+    ASSERT_TRUE(controller);
+    QNMeetingChatView* panel = controller->chatView();
+    auto* center = QNMeetingCenter::sharedInstance();
+    const qint64 me = center->myUserID();
+    AnchoredBannerCalls* banner = &AnchoredBannerCalls::current();
+    RecordingBanners banners;
+    AnchoredBannerCalls::install(nullptr);
+    AnchoredBannerCalls::install(&banners);
+
+    nk::test::BotProcess& listener = meeting.addBot(QStringLiteral("听众"), {QStringLiteral("--leave-after"), QStringLiteral("60")});
+    const qint64 listenerId = listener.joinedUserId();
+    ASSERT_NE(listenerId, 0) << listener.errors().toStdString();
+    nk::test::BotProcess& host = meeting.addBot(
+        QStringLiteral("主持人"),
+        {QStringLiteral("--claim-host"), QStringLiteral("--set-data"), QStringLiteral("room.enable.public.chat=0"),
+         QStringLiteral("--leave-after"), QStringLiteral("60")},
+        nk::test::MeetingFixture::Standing::Host);
+    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return !center->broadcastRoomEnablePublicChat(); }, 15000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(banners.messages.contains(QStringLiteral("主持人已禁止群聊"))) << banners.messages.join(' ').toStdString();
+    EXPECT_EQ(panel->textInputView()->placeholder(), QStringLiteral("主持人已经已禁止群聊"));
+
+    // Return refuses to send and keeps the text.
+    banners.messages.clear();
+    QNChatTextView* input = panel->textInputView();
+    input->textCursor().insertText(QStringLiteral("大家好"));
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(banners.messages, QStringList{QStringLiteral("群聊功能已设置为禁止")});
+    EXPECT_EQ(input->toRawText(), QStringLiteral("大家好"));
+
+    // Another attendee's public message reaches nobody; its private ones
+    // after it, on the same connection, mark when it would have arrived.
+    nk::test::BotProcess& talker = meeting.addBot(
+        QStringLiteral("说话人"),
+        {QStringLiteral("--say"), QStringLiteral("被禁的话"), QStringLiteral("--say-to"), QStringLiteral("%1:之后").arg(listenerId),
+         QStringLiteral("--say-to"), QStringLiteral("%1:之后").arg(me), QStringLiteral("--leave-after"), QStringLiteral("60")});
+    ASSERT_NE(talker.joinedUserId(), 0) << talker.errors().toStdString();
+    ASSERT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("之后")}}, 15000));
+    auto listed = [panel](const QString& text) {
+        for (const auto& message : panel->chatAllList())
+            if (message->chatContent().join(QString()) == text) return true;
+        return false;
+    };
+    ASSERT_TRUE(nk::test::waitFor([&] { return listed(QStringLiteral("之后")); }, 15000));
+    EXPECT_FALSE(listed(QStringLiteral("被禁的话")));
+    EXPECT_EQ(listener.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("被禁的话")}}), 0);
+    EXPECT_EQ(host.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("被禁的话")}}), 0);
+
+    AnchoredBannerCalls::install(nullptr);
+    AnchoredBannerCalls::install(banner);
 }

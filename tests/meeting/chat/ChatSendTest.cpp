@@ -3,11 +3,13 @@
 
 #include "../support/RecordingBanners.h"
 #include "ChatTestSupport.h"
+#include "meeting/chat/QNChatPopupButton.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "records/VLChatMessage.h"
 #include "records/VLRichParserEvent.h"
 #include "records/VLTransferString.h"
 #include "ui/QNBaseButton.h"
+#include "ui/QNDismissPopoverController.h"
 
 #include <QTest>
 #include <QTextCursor>
@@ -24,6 +26,8 @@ protected:
         center->setIsMeetingReach(true);
         addParticipant(kMe, "Me");
         panel = std::make_unique<QNMeetingChatView>(QRectF(0, 0, 300, 600));
+        // Send errors are bubbles at the target selector, shown only in a visible window.
+        panel->show();
     }
     void TearDown() override {
         panel.reset();
@@ -36,6 +40,14 @@ protected:
         input()->insertEmoticon(VLRichParserEvent::sharedInstance()->emojiImages().value(name));
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(input(), key, mods); }
+    // The text of the bubble at the target selector, then closes it.
+    QString takeBubble() {
+        QNChatPopupButton* selector = panel->chatTargetSelector();
+        QNDismissPopoverController* bubble = selector->popoverController();
+        const QString text = bubble && bubble->dismissView() ? bubble->dismissView()->text() : QString();
+        selector->closePopoverIfNeeded();
+        return text;
+    }
 
     RecordingBanners banners;
     std::unique_ptr<QNMeetingChatView> panel;
@@ -95,7 +107,8 @@ TEST_F(ChatSend, ReturnAndEnterSendButModifiedKeysDoNot) {
         press(c.key, c.mods);
         // No engine: a send ends in the refusal, and no key makes a line break.
         EXPECT_EQ(input()->toRawText(), "hi") << int(c.key) << " " << int(c.mods);
-        EXPECT_EQ(banners.messages.contains("群聊消息发送失败，请稍后重试"), c.sends) << int(c.key) << " " << int(c.mods);
+        EXPECT_EQ(takeBubble() == "群聊消息发送失败，请稍后重试", c.sends) << int(c.key) << " " << int(c.mods);
+        EXPECT_TRUE(banners.messages.isEmpty());
     }
 }
 
@@ -112,7 +125,8 @@ TEST_F(ChatSend, ChecksComeInOrderAndARefusedSendKeepsTheText) {
     banners.messages.clear();
     emoticon("高兴");
     press(Qt::Key_Return);
-    EXPECT_EQ(banners.messages, QStringList{"群聊消息发送失败，请稍后重试"});
+    EXPECT_TRUE(banners.messages.isEmpty());
+    EXPECT_EQ(takeBubble(), "群聊消息发送失败，请稍后重试");
     EXPECT_EQ(input()->emoticonFileNames().size(), 1);
     // The permission test comes before the empty one.
     input()->clear();
@@ -150,7 +164,8 @@ TEST_F(ChatSend, APrivateTargetIsCheckedAndLookedUp) {
     EXPECT_EQ(panel->textViewBecomeFirstResponder(input()), true);
     banners.messages.clear();
     press(Qt::Key_Return);
-    EXPECT_EQ(banners.messages, QStringList{"查询用户失败，请确认用户是否在会议中"});
+    EXPECT_TRUE(banners.messages.isEmpty());
+    EXPECT_EQ(takeBubble(), "查询用户失败，请确认用户是否在会议中");
     addParticipant(42, "Ann");
     const auto record = panel->callRealSendMessage();
     ASSERT_TRUE(record);

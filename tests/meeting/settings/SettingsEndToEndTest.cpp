@@ -10,6 +10,7 @@
 // me the host, which the bot sees, and the password is in no log line, no
 // settings file and no line of the service's log.
 
+#include "ClientServices.h"
 #include "ClientStartUp.h"
 #include "MeetingFixture.h"
 #include "RecordingBanners.h"
@@ -139,19 +140,6 @@ QStringList filesHolding(const QByteArray& text) {
 }
 
 }  // namespace
-
-// The client's upward calls as its start-up installs them, with the banners
-// over a dialog's control recorded instead of shown.
-struct ClientServices {
-    RecordingBanners banners;
-    ClientServices() {
-        // Start-up installs the same objects again silently.
-        nk::app::start();
-        AnchoredBannerCalls::install(nullptr);
-        AnchoredBannerCalls::install(&banners);
-    }
-    ~ClientServices() { AnchoredBannerCalls::install(nullptr); }
-};
 
 TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoinClosesIt) {
     nk::test::MeetingFixture meeting;

@@ -39,6 +39,7 @@ protected:
 TEST_F(CommandsAndSinksTest, TheVideoPressKeepsToFourBroadcastVideosButMineCanAlwaysStop) {
     connectEngine();
     joinAs(7);
+    engineKnows({7, 11, 12, 13, 14});
     for (qint64 id : {11, 12, 13, 14}) view->videoView()->didUserJoinVideo(id);
     press(toolbar()->videoItem());
     EXPECT_EQ(toolbar()->videoItem()->popoverText(), QStringLiteral("最多广播4路视频，请先关闭1路后，再广播新的视频"));
@@ -121,16 +122,20 @@ TEST_F(CommandsAndSinksTest, VideoSinksAskForDisplayOnlyWhileTheTilesCanBeSeen) 
                         QString::fromLatin1(MeetingNotificationName::videoViewHidden)});
     QNMeetingViewController* sinks = controller->viewController();
 
-    // Collapsed pane: the tile comes, the display waits for the expansion.
+    engineKnows({5, 7});
+    // Collapsed pane: the tile comes, the display waits for the expansion
+    // (the region's refresh tells the engine the tile is not displayed).
     view->rightContainerShowToggleCollapse(nullptr);
     sinks->didUserJoinVideo(5);
-    EXPECT_EQ(displays(), QStringList());
+    EXPECT_EQ(displays().filter("VideoDisplayVideo"), QStringList());
     drainEvents();
     EXPECT_EQ(panel.count(QString::fromLatin1(MeetingNotificationName::videoViewShow)), 1);
     EXPECT_FALSE(view->isHideVideoContainer());
+    EXPECT_EQ(displays().filter("VideoDisplayVideo"), QStringList());
     view->rightContainerShowToggleCollapse(nullptr);
     drainEvents();
-    EXPECT_EQ(displays(), QStringList({"VideoDisplayVideo(5)"}));
+    EXPECT_EQ(displays().filter("VideoDisplayVideo").size(), 1);
+    EXPECT_EQ(displays().last(), QStringLiteral("VideoDisplayVideo(5)"));
 
     // A frame for a user without a tile is dropped; the last quit hides the panel.
     sinks->didRenderVideo(6, std::make_shared<VLVideoFrame>());
@@ -138,7 +143,8 @@ TEST_F(CommandsAndSinksTest, VideoSinksAskForDisplayOnlyWhileTheTilesCanBeSeen) 
     sinks->didUserQuitVideo(5);
     drainEvents();
     EXPECT_TRUE(view->isHideVideoContainer());
-    EXPECT_EQ(displays(), QStringList({"VideoDisplayVideo(5)", "VideoUndisplayVideo(5)"}));
+    EXPECT_EQ(displays().last(), QStringLiteral("VideoUndisplayVideo(5)"));
+    EXPECT_EQ(displays().filter("VideoDisplayVideo").size(), 1) << "no display after the quit";
 }
 
 TEST_F(CommandsAndSinksTest, ShareAndMediaSinksBindTheirPanesAndTheShowModeBit) {

@@ -13,7 +13,10 @@
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
+#include "meeting/video/QNShowVideoView.h"
+#include "meeting/video/QNVideoItemView.h"
 #include "meeting/video/QNVideoRegionView.h"
+#include "meeting/video/VLShowVideoView.h"
 #include "meeting/window/MeetingAppCalls.h"
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
@@ -67,7 +70,12 @@ TEST(MeetingWindowEndToEnd, TheJoinedWindowShowsACameraInItsVideoPanelAndClosing
     ASSERT_TRUE(nk::test::waitFor([&] { return !view->isHideVideoContainer(); }));
     // The panel asked for the camera's video, and its frames reach the tile.
     EXPECT_TRUE(nk::test::waitFor(
-        [&] { return !view->videoView()->getVideoItemInfoByItemID(cameraId)->image().isNull(); }, 15000));
+        [&] {
+            QNVideoItemInfo* info = view->videoView()->getVideoItemInfoByItemID(cameraId);
+            QNVideoItemView* tile = info ? info->itemView() : nullptr;
+            return tile && tile->videoView()->openGLView()->hasFrame();
+        },
+        15000));
     drainEvents();
 
     const QImage image = meeting.grab();
@@ -85,7 +93,7 @@ TEST(MeetingWindowEndToEnd, TheJoinedWindowShowsACameraInItsVideoPanelAndClosing
 
     // The close button asks; confirming leaves the meeting and ends the run.
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QNLeaveWindowController*>(
+        auto* dialog = dynamic_cast<QNLeaveWindowController*>(
             QNMeetingDelegate::sharedInstance()->getWindowControllerWithKey(QStringLiteral("MyLeaveWindowControllerKey")));
         if (auto* leaveView = dialog ? qobject_cast<QNMeetingBaseView*>(dialog->contentView()) : nullptr)
             leaveView->enterButtonDidPressed(nullptr);

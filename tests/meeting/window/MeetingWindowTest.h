@@ -81,6 +81,14 @@ protected:
         info->setRole(role);
         center->insertOrUpdateUserSessionByInfo(info);
     }
+    // Participants the engine knows (the video region orders only those).
+    void engineKnows(std::initializer_list<int64_t> ids) {
+        if (FakeRoutine* routine = FakeEngine::current())
+            for (int64_t id : ids) {
+                routine->users[id] = UserInfo{};
+                routine->users[id].userID = id;
+            }
+    }
     void connectEngine() {
         ASSERT_TRUE(manager->connectBroadcastWithLaunchCode("abc"));
         center->setBroadcastManager(manager);

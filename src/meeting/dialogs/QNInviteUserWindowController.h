@@ -1,0 +1,44 @@
+#pragma once
+// The invite dialog, on the dialog frame (QNDialogWindowController.h):
+// 922 x 300, registry key "MyInviteUserWindowControllerKey", one instance per
+// run that only hides when closed. Its view controller refills the meeting
+// information before each showing. Main thread.
+
+#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/dialogs/QNKeptDialog.h"
+#include "meeting/dialogs/QNMeetingInviteUserView.h"
+
+class QNInviteUserViewController : public QNDialogViewController {
+    Q_OBJECT
+public:
+    QNInviteUserViewController() : QNDialogViewController("QNInviteUserViewController") {}
+
+    QNMeetingInviteUserView* inviteView() const;
+    // The name, password and address rows from the state center; a short
+    // address the login answer carries is adopted, else one is requested.
+    void resetMeetingInviteInfoViewStrings();
+    void resetMeetingInviteInfoViewShortUrl();
+};
+
+class QNInviteUserWindowController final
+    : public QNDialogWindowController<QNInviteUserWindowController, QNMeetingInviteUserView, QNInviteUserViewController> {
+public:
+    static constexpr const char* kClassName = "QNInviteUserWindowController";
+    static constexpr const char* kRegistryKey = "MyInviteUserWindowControllerKey";
+    static constexpr CloseRule kCloseRule = CloseRule::Keep;
+    static QRectF defualtRect() { return QRectF(0, 0, 922, 300); }
+    static QNInviteUserWindowController* shareInviteUserWindowController() {
+        return nk::meeting::keptDialog<QNInviteUserWindowController>();
+    }
+
+    explicit QNInviteUserWindowController(const QRectF& frame) : QNDialogWindowController(frame) {}
+};
+
+namespace nk::meeting {
+
+// Opens the invite dialog as the participants panel's invite button does:
+// the information refilled, the telephone part for the host only, then the
+// window to the front.
+void showInviteUserWindow();
+
+}  // namespace nk::meeting

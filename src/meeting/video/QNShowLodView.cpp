@@ -1,0 +1,3 @@
+#include "meeting/video/QNShowLodView.h"
+
+QNShowLodView::QNShowLodView(const QRectF& frame, QWidget* parent) : QNShowVideoView(frame, parent) {}

@@ -1,0 +1,119 @@
+// The participants panel in a real meeting: the local meeting service, the
+// client joined through its login window, bots that rename themselves,
+// raise a hand and open a camera. As host the panel lists them in order
+// with their hand and camera, pinyin initials find one, lowering every hand
+// reaches the bots and an ejected bot is dropped; as an attendee the
+// service refuses the host's requests, so nothing reaches the bots.
+
+#include "MeetingFixture.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
+#include "meeting/participants/QNContactView.h"
+#include "meeting/participants/QNContactViewCell.h"
+#include "meeting/participants/QNMeetingContactView2.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNBasePopoverView.h"
+#include "ui/QNSearchField.h"
+#include "ui/QNStateButton.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<qint64> listed(QNContactView* list) {
+    QList<qint64> ids;
+    for (const auto& item : list->showList()) ids << item->itemUserID;
+    return ids;
+}
+
+}  // namespace
+
+TEST(ParticipantsEndToEnd, TheHostSeesTheBotsInOrderFindsOneByInitialsLowersEveryHandAndEjects) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    const qint64 me = center->myUserID();
+    QNMeetingContactView2* panel = meeting.meetingView()->contactView();
+    QNContactView* list = panel->contactView();
+
+    nk::test::BotProcess& renamed = meeting.addBot(QStringLiteral("zoe"), {QStringLiteral("--rename"), QStringLiteral("Adam")});
+    nk::test::BotProcess& hand = meeting.addBot(QStringLiteral("张三"), {QStringLiteral("--hand")});
+    nk::test::BotProcess& camera = meeting.addBot(QStringLiteral("李四"), {QStringLiteral("--camera")});
+    const qint64 adam = renamed.joinedUserId(), zhang = hand.joinedUserId(), li = camera.joinedUserId();
+    ASSERT_TRUE(adam != 0 && zhang != 0 && li != 0);
+    const QList<qint64> order{me, adam, li, zhang};  // host; then A, L, Z
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            const auto row = QNContactView::cellOfUser(li);
+            return listed(list) == order && row && row->cameraButton()->selected() && QNContactView::cellOfUser(zhang) &&
+                   !QNContactView::cellOfUser(zhang)->handUpButton()->isHidden();
+        },
+        20000))
+        << "listed: " << listed(list).size();
+    EXPECT_EQ(panel->contactLabel()->text(), QStringLiteral("参会人"));
+    EXPECT_EQ(panel->contactCountLabel()->text(), QStringLiteral("(4)"));
+    EXPECT_EQ(QNContactView::cellOfUser(me)->userRoleLabel()->text(), QStringLiteral("(主持人,我)"));
+    EXPECT_TRUE(panel->buttonAllHandDown()->isEnabled());
+    drainEvents();
+    const QImage shot = panel->grab().toImage();
+    EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("participants_panel_host.png"))));
+
+    // The pointer over Adam's row brings up the host's hover bar there.
+    QNContactViewCell* adamRow = QNContactView::cellOfUser(adam);
+    const QPoint over = adamRow->mapToGlobal(adamRow->rect().center());
+    QNContactViewCell::setPointerForTests(&over);
+    adamRow->reloadCellContentViewMouseHover();
+    EXPECT_TRUE(nk::test::waitFor([&] { return adamRow->isHoverSupperRunning(); }, 5000));
+    QNContactViewCell::setPointerForTests(nullptr);
+    drainEvents();
+    EXPECT_TRUE(panel->grab().toImage().save(QDir::current().filePath(QStringLiteral("participants_panel_hover.png"))));
+    adamRow->reloadCellContentViewMouseHover();
+    EXPECT_TRUE(nk::test::waitFor([&] { return !adamRow->isHoverSupperRunning(); }, 5000));
+
+    panel->searchField()->setText(QStringLiteral("ZS"));
+    EXPECT_EQ(listed(list), QList<qint64>{zhang});
+    EXPECT_EQ(panel->contactCountLabel()->text(), QStringLiteral("(4)"));
+    panel->searchField()->setText(QString());
+    EXPECT_EQ(listed(list), order);
+
+    panel->allHandDownButtonDidPressed();
+    EXPECT_TRUE(hand.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", zhang}}, 15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return QNContactView::cellOfUser(zhang)->handUpButton()->isHidden(); }, 15000));
+
+    QNContactView::cellOfUser(adam)->handleMoreInfoMenuItemDidPressedWithItemTag(QNContactViewCell::kMenuEject);
+    ASSERT_TRUE(renamed.waitForExit(15000));
+    EXPECT_EQ(renamed.exitCode(), 4);
+    EXPECT_TRUE(nk::test::waitFor([&] { return listed(list) == QList<qint64>{me, li, zhang}; }, 15000));
+}
+
+TEST(ParticipantsEndToEnd, AnAttendeesHostRequestsAreRefusedAndReachNoBot) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("参会者"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const qint64 me = center->myUserID();
+    nk::test::BotProcess& bob = meeting.addBot(QStringLiteral("bob"));
+    const qint64 bobId = bob.joinedUserId();
+    ASSERT_NE(bobId, 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return QNContactView::cellOfUser(bobId) != nullptr; }, 15000));
+    QNMeetingContactView2* panel = meeting.meetingView()->contactView();
+    EXPECT_LT(panel->toolsContainer()->frame().y(), 0) << "no tools strip for an attendee";
+
+    QNMeetingManager* bridge = center->broadcastManager();
+    ASSERT_NE(bridge, nullptr);
+    bridge->ejectUser(bobId);
+    bridge->setBroadcastInfo(QStringLiteral("mute.all"), 1);
+    bridge->handUp(QString());
+    // The service answers in order: my hand-up reaches bob after the refusals.
+    ASSERT_TRUE(bob.waitFor(QStringLiteral("OnRoomHandup"), {{"id", me}}, 15000));
+    EXPECT_EQ(bob.count(QStringLiteral("OnRoomData"), {{"key", "mute.all"}}), 0);
+    EXPECT_EQ(bob.count(QStringLiteral("OnRoomLeave")), 0);
+    EXPECT_NE(center->getUserSessionByID(bobId), nullptr);
+}

@@ -1,0 +1,102 @@
+// The video region in a real meeting under Xvfb: the local meeting service,
+// the client joined through its login window and four camera bots. The
+// region shows them in a 2 x 2 grid, each tile drawing the bot's colour bars
+// in place with its name under them; a double click shows that tile full
+// size over the strip of the other three.
+
+#include "MeetingFixture.h"
+#include "TestSupport.h"
+#include "VideoTestSupport.h"
+#include "../window/WindowTestSupport.h"
+#include "meeting/video/QNMeetingVideoView2.h"
+#include "meeting/video/QNShowVideoView.h"
+#include "meeting/video/QNVideoItemView.h"
+#include "meeting/video/QNVideoRegionView.h"
+#include "meeting/video/VLShowVideoView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/QNBaseLabel.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using nk::test::video::Yuv;
+
+// The bots' seven bars, as their synthetic camera draws them.
+const Yuv kBotBars[] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
+                        {106, 202, 222}, {81, 90, 240},  {41, 240, 110}};
+
+// How many of the seven bars show their colour at their centre, in the
+// upper half of the tile's picture (the moving white sweep may cover one).
+int barsInPlace(const QImage& image, const QRect& picture) {
+    int matches = 0;
+    for (int bar = 0; bar < 7; ++bar) {
+        const QPoint centre(picture.left() + int((bar + 0.5) * picture.width() / 7.0), picture.top() + picture.height() / 3);
+        const QColor want = nk::test::video::referenceColour(kBotBars[bar]);
+        if (nk::test::video::channelDistance(image.pixelColor(centre), want) <= 12) ++matches;
+    }
+    return matches;
+}
+
+QRect pictureOf(const QNVideoItemView* tile, const QWidget* grabbed) {
+    const QWidget* video = tile->videoView();
+    return QRect(video->mapTo(grabbed, QPoint(0, 0)), video->size());
+}
+
+QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
+
+TEST(VideoRegionEndToEnd, FourCamerasFillA2x2GridAndADoubleClickShowsOneOverTheStrip) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    QNMeetingWindowView2* view = meeting.meetingView();
+    ASSERT_NE(view, nullptr);
+    QNVideoRegionView* region = view->videoView();
+    const QStringList names{"甲", "乙", "丙", "丁"};
+    QList<qint64> ids;
+    for (const QString& name : names) ids << meeting.addBot(name, {QStringLiteral("--camera")}).joinedUserId();
+    // Every tile holds its bot with a frame drawn.
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            for (qint64 id : ids) {
+                QNVideoItemView* tile = region->getVideoItemViewByItemID(id);
+                if (!tile || !tile->videoView()->openGLView()->hasFrame() ||
+                    tile->videoView()->openGLView()->framesDrawn() < 2)
+                    return false;
+            }
+            return true;
+        },
+        20000));
+    drainEvents();
+    EXPECT_EQ(region->lineSubviews(), 2);
+    QImage grid = region->grab().toImage();
+    EXPECT_TRUE(grid.save(pngPath("video_region_grid.png")));
+    for (int i = 0; i < 4; ++i) {
+        QNVideoItemView* tile = region->getVideoItemViewByItemID(ids[i]);
+        EXPECT_FALSE(tile->isHidden());
+        EXPECT_EQ(tile->videoLabel()->text(), names[i]);
+        EXPECT_FALSE(tile->labelSuper()->isHidden());
+        EXPECT_GE(barsInPlace(grid, pictureOf(tile, region)), 6) << "tile of " << names[i].toStdString();
+    }
+
+    // A double click on the first tile: full size over the strip of the others.
+    QNVideoItemView* first = region->getVideoItemViewByItemID(ids[0]);
+    QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(20, 20), first->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    first->mouseDown(&press);
+    ASSERT_TRUE(nk::test::waitFor([&] { return region->isVideoShowModeFullScreen() && view->theFullScreenState() == 2; }));
+    ASSERT_TRUE(nk::test::waitFor([&] { return first->frame().size() == region->bounds().size(); }));
+    drainEvents();
+    EXPECT_FALSE(region->fullScreenBackSubs()->isHidden());
+    QImage full = region->grab().toImage();
+    EXPECT_TRUE(full.save(pngPath("video_region_full_screen.png")));
+    EXPECT_GE(barsInPlace(full, pictureOf(first, region)), 6);
+    for (int i = 1; i < 4; ++i) {
+        QNVideoItemView* thumbnail = region->getVideoItemViewByItemID(ids[i]);
+        EXPECT_TRUE(region->fullScreenBackSubs()->frame().contains(thumbnail->frame())) << i;
+    }
+}
+
+}  // namespace
