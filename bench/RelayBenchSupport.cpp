@@ -30,7 +30,11 @@ Relay::Relay() {
     QString error;
     if (!config.save(path, &error)) throw std::runtime_error(error.toStdString());
     m_process.setProgram(QStringLiteral(NK_MEETINGD_PATH));
-    m_process.setArguments({QStringLiteral("--config"), path, QStringLiteral("--port"), QStringLiteral("0")});
+    // The video fan-out sends raw-size pictures too, a few in flight to each
+    // receiver: the bound on what may wait for one receiver is raised so that
+    // they pass as coded ones do, instead of being held for a key frame.
+    m_process.setArguments({QStringLiteral("--config"), path, QStringLiteral("--port"), QStringLiteral("0"),
+                            QStringLiteral("--video-queue-bytes"), QString::number(16 * 1024 * 1024)});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForReadyRead(10000)) throw std::runtime_error("netkorvel-meetingd did not start");

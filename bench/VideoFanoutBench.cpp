@@ -7,7 +7,7 @@
 // so the two runs compare the relay's cost per forwarded stream. Participants speak the wire protocol directly, over
 // loopback to a netkorvel-meetingd started for the run, with a few frames in
 // flight. Reported: frames and bytes per second received by each receiver
-// and in total.
+// and in total, and the relay's CPU time per picture forwarded to one receiver.
 
 #include "RelayBenchSupport.h"
 #include "engine/protocol/FrameWriter.h"
@@ -71,6 +71,7 @@ void BM_VideoFanout(benchmark::State& state) {
 
     const QByteArray frame = cameraFrame(int(state.range(1)));
     long long frames = 0, bytes = 0;
+    const double cpuBefore = relay().cpuSeconds();
     for (auto _ : state) {
         state.PauseTiming();
         keepAlive.maybePing(peers);
@@ -108,7 +109,10 @@ void BM_VideoFanout(benchmark::State& state) {
         }
         if (failed) break;
     }
+    const double relayCpu = relay().cpuSeconds() - cpuBefore;
     state.counters["receivers"] = double(receivers);
+    // The relay's CPU time for each picture it forwarded to one receiver.
+    state.counters["relay_us/forwarded"] = frames > 0 ? relayCpu * 1e6 / double(frames) : 0;
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["frames/s/receiver"] = benchmark::Counter(double(frames) / receivers, benchmark::Counter::kIsRate);
     state.counters["bytes/s"] = benchmark::Counter(double(bytes), benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);

@@ -14,6 +14,7 @@
 #include <QtEndian>
 #include <memory>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace nk::relay {
 namespace op = nk::proto::op;
@@ -85,6 +86,10 @@ void RelayServer::setHostLogins(std::shared_ptr<HostLogins> logins) {
 
 void RelayServer::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        // A bound below the default also caps the socket's own send buffer,
+        // so that what waits for a receiver is mostly in the relay's count.
+        if (m_videoQueueBytes < kVideoQueueBytes)
+            socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(std::max<qint64>(m_videoQueueBytes, 4096)));
         auto* connection = new PeerConnection(m_nextSerial++, socket, m_clock, this);
         connection->onFrame = [this](PeerConnection* c, const nk::proto::Frame& frame) { onFrame(c, frame); };
         connection->onClosed = [this](PeerConnection* c, const QString& reason) { onClosed(c, reason); };
@@ -307,11 +312,15 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
         PeerConnection* c = m_byUser.value(id);
         if (!c || c == connection || c->sendVideo(out, m_videoQueueBytes)) continue;
         // Behind by more than its bound: the stream waits for a key frame
-        // rather than growing the queue, and the sender slows down.
+        // rather than growing the queue, and the sender slows down. A receiver
+        // that still cannot take the key frame that ends its wait goes on
+        // waiting; it is no new sign of congestion.
+        const bool wasInSync = m_video.inSync(id, sender, frame.channel);
+        if (m_video.resync(id, sender, frame.channel, m_clock())) askForKey(sender, frame.channel);
+        if (!wasInSync) continue;
+        congested = true;
         log(QStringLiteral("connection %1 (user %2) falls behind with %3 bytes queued: user %4's pictures on channel %5 held until a key frame")
                 .arg(c->serial()).arg(id).arg(c->queuedBytes()).arg(sender).arg(frame.channel));
-        if (m_video.resync(id, sender, frame.channel, m_clock())) askForKey(sender, frame.channel);
-        congested = true;
     }
     if (congested)
         connection->send(nk::proto::FrameWriter::control(

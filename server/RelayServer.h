@@ -63,7 +63,8 @@ public:
     // Test hook: every n-th audio frame of each sender is lost on the way.
     void setAudioDropEvery(int n) { m_audio.setDropEvery(n); }
     // The coded video that may wait for one receiver; past it the receiver's
-    // streams are held until their next key frame (VideoForwarding).
+    // streams are held until their next key frame (VideoForwarding). A
+    // smaller bound also caps each new connection's socket send buffer.
     static constexpr qint64 kVideoQueueBytes = 1024 * 1024;
     void setVideoQueueBytes(qint64 bytes) { m_videoQueueBytes = bytes; }
     const VideoForwarding& videoForwarding() const { return m_video; }

@@ -21,6 +21,7 @@
 #include "LaunchTokens.h"
 #include "LauncherParam.h"
 #include "MeetingConfig.h"
+#include "PeerConnection.h"
 #include "PortRecord.h"
 #include "QuickLogin.h"
 #include "ShortUrl.h"
@@ -138,9 +139,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption dropAudioOption(QStringLiteral("drop-audio-every"),
                                              QStringLiteral("Test hook: lose every n-th audio frame of each sender on the way."),
                                              QStringLiteral("n"));
+    const QCommandLineOption videoQueueOption(
+        QStringLiteral("video-queue-bytes"),
+        QStringLiteral("The coded video that may wait for one receiver before its streams wait for a key frame (default 1 MiB)."),
+        QStringLiteral("bytes"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
                        clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption,
-                       dropAudioOption});
+                       dropAudioOption, videoQueueOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
                                                                         "with --launch-link: the participant's user id."));
@@ -278,6 +283,14 @@ int main(int argc, char** argv) {
         const int every = parser.value(dropAudioOption).toInt(&ok);
         if (!ok || every < 0) return fail(QStringLiteral("bad --drop-audio-every %1").arg(parser.value(dropAudioOption)));
         server.setAudioDropEvery(every);
+    }
+    if (parser.isSet(videoQueueOption)) {
+        bool ok = false;
+        const qint64 bytes = parser.value(videoQueueOption).toLongLong(&ok);
+        if (!ok || bytes < 0 || bytes > nk::relay::PeerConnection::kMediaBacklogBytes)
+            return fail(QStringLiteral("bad --video-queue-bytes %1 (0 to %2)")
+                            .arg(parser.value(videoQueueOption)).arg(nk::relay::PeerConnection::kMediaBacklogBytes));
+        server.setVideoQueueBytes(bytes);
     }
     if (!server.listen(listen, configuredPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(configuredPort).arg(error));

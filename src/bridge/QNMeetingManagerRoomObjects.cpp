@@ -137,7 +137,8 @@ bool QNMeetingManager::setNameWithUserID(qint64 userID, const QString& name, con
 }
 
 bool QNMeetingManager::setStrUserDataWithUserID(qint64 userID, const QString& strData) {
-    LQSDK_LOG(QStringLiteral("userId: %1, strData : %2").arg(userID).arg(strData));
+    // The user data carries my telephone number while a line is paired.
+    LQSDK_LOG(QStringLiteral("userId: %1, strData : %2").arg(userID).arg(nk::log::mask(strData)));
     if (userID == 0) {
         LQSDK_LOG(QStringLiteral("userId is nil"));
         return false;

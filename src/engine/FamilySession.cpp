@@ -178,6 +178,11 @@ FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const Roo
 
 FamilySession::~FamilySession() { m_videoInput.arm(false); }
 
+void FamilySession::requestKey(uint16_t channel) {
+    if (channel == op::kChannelVideo) m_videoInput.requestKey();
+    else if (channel == op::kChannelDesktop) m_shareEncoder.sender().requestKey();
+}
+
 bool FamilySession::inMeeting() const { return m_room.inMeeting(); }
 int64_t FamilySession::me() const { return m_room.myId(); }
 
@@ -770,8 +775,9 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
         // The relay about one of my streams: a receiver needs a key frame, or falls behind.
         const bool key = name == QLatin1String(op::kVideoKey);
         const int64_t channel = integer(m, "channel");
-        if (channel == op::kChannelVideo) key ? m_videoInput.requestKey() : m_videoInput.congested();
-        else if (channel == op::kChannelDesktop) key ? m_shareEncoder.sender().requestKey() : m_shareEncoder.sender().congested();
+        if (key && (channel == op::kChannelVideo || channel == op::kChannelDesktop)) requestKey(uint16_t(channel));
+        else if (channel == op::kChannelVideo) m_videoInput.congested();
+        else if (channel == op::kChannelDesktop) m_shareEncoder.sender().congested();
         return true;
     }
     if (name == QLatin1String(op::kDocOpen)) {

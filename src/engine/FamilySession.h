@@ -88,6 +88,9 @@ public:
     // Relayed camera and desktop-share packets, from the relay link's I/O
     // thread, to the decoding thread.
     void receiveVideo(uint16_t channel, const QByteArray& body) { m_videoReceiver.push(channel, body); }
+    // A key frame next on my video `channel` (one of my streams lost
+    // pictures); safe from any thread.
+    void requestKey(uint16_t channel);
 
     // Video.
     bool openCamera(bool open);

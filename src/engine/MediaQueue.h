@@ -6,21 +6,44 @@
 // and reported at most once per second (the report carries the number since
 // the last one).
 //
+// Coded video (engine/protocol/VideoPacket.h) goes a stream at a time and only
+// up to the stream's next key frame: a delta needs every picture since the key
+// frame before it, so a picture that is dropped takes its stream's later
+// deltas with it. When no key frame of that stream is queued, the deltas that
+// are pushed later go too until one is, and the key-frame callback asks for
+// one (once per break).
+//
 // Not thread-safe: its owner holds the lock it needs.
 
 #include "engine/protocol/Frame.h"
+#include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/VideoPacket.h"
 
 #include <QByteArray>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <set>
 #include <utility>
 
 namespace nk::engine {
 
-// What a queue needs to know of its entries: their bytes and whether they are
-// media frames that may be dropped.
+// A coded video stream: its sender (0 for my own) and its channel.
+using VideoStream = std::pair<std::int64_t, std::uint16_t>;
+
+inline bool isVideoChannel(std::uint16_t channel) {
+    return channel == nk::proto::op::kChannelVideo || channel == nk::proto::op::kChannelDesktop;
+}
+// Whether `bytes` hold a readable video packet header. What does not is a
+// frame on its own, dropped alone like any other media frame.
+inline bool isVideoPacket(const char* bytes, qsizetype size) {
+    return size >= nk::proto::VideoPacket::kHeaderBytes && nk::proto::VideoPacket::read(bytes, size).has_value();
+}
+
+// What a queue needs to know of its entries: their bytes, whether they are
+// media frames that may be dropped, and which coded video stream they carry.
 struct WireFrameMeasure {
     // An encoded frame (FrameWriter): its kind is the sixth byte.
     static qsizetype bytes(const QByteArray& frame) { return frame.size(); }
@@ -30,7 +53,21 @@ struct WireFrameMeasure {
     // Its channel is the seventh and eighth bytes.
     static bool isAudio(const QByteArray& frame) {
         return isMedia(frame) && frame.size() > 7 &&
-               ((std::uint16_t(std::uint8_t(frame[6])) << 8) | std::uint8_t(frame[7])) == nk::proto::kAudioChannel;
+               channelOf(frame) == nk::proto::kAudioChannel;
+    }
+    // My own pictures: the video packet follows the frame's eight head bytes.
+    static std::optional<VideoStream> videoStream(const QByteArray& frame) {
+        if (!isMedia(frame) || frame.size() < 8 || !isVideoChannel(channelOf(frame)) || !isVideoPacket(frame.constData() + 8, frame.size() - 8))
+            return std::nullopt;
+        return VideoStream{0, channelOf(frame)};
+    }
+    static bool isKeyFrame(const QByteArray& frame) {
+        return frame.size() > 8 && nk::proto::VideoPacket::isKey(frame.constData() + 8, frame.size() - 8);
+    }
+
+private:
+    static std::uint16_t channelOf(const QByteArray& frame) {
+        return std::uint16_t((std::uint16_t(std::uint8_t(frame[6])) << 8) | std::uint8_t(frame[7]));
     }
 };
 
@@ -39,13 +76,28 @@ class MediaQueue {
 public:
     using Report = std::function<void(std::uint64_t dropped)>;
     using Clock = std::function<std::int64_t()>;  // monotonic milliseconds
+    using KeyWanted = std::function<void(const VideoStream& stream)>;
 
     static constexpr qsizetype kDefaultBudget = 16 * 1024 * 1024;
 
     explicit MediaQueue(Report report, qsizetype budget = kDefaultBudget, Clock clock = {})
         : m_report(std::move(report)), m_budget(budget), m_clock(clock ? std::move(clock) : Clock(steadyMs)) {}
 
+    // Called, with the owner's lock held, for a video stream that lost
+    // pictures and has no key frame queued.
+    void setKeyWanted(KeyWanted keyWanted) { m_keyWanted = std::move(keyWanted); }
+
     void push(T entry) {
+        if (!m_broken.empty()) {
+            if (const std::optional<VideoStream> stream = Measure::videoStream(entry); stream && m_broken.count(*stream)) {
+                if (!Measure::isKeyFrame(entry)) {
+                    countDrop();
+                    reportDrops();
+                    return;
+                }
+                m_broken.erase(*stream);
+            }
+        }
         m_bytes += Measure::bytes(entry);
         m_entries.push_back(std::move(entry));
         if (m_bytes > m_budget) trim();
@@ -68,7 +120,11 @@ public:
         m_bytes = 0;
         return taken;
     }
-    void clear() { takeAll(); }
+    // Empties the queue; the streams start afresh (their next pictures are key frames).
+    void clear() {
+        takeAll();
+        m_broken.clear();
+    }
 
 private:
     static std::int64_t steadyMs() {
@@ -77,17 +133,45 @@ private:
 
     void trim() {
         for (const bool audioToo : {false, true}) {
-            for (auto it = m_entries.begin(); it != m_entries.end() && m_bytes > m_budget;) {
-                if (!Measure::isMedia(*it) || (!audioToo && Measure::isAudio(*it))) {
-                    ++it;
+            for (std::size_t i = 0; i < m_entries.size() && m_bytes > m_budget;) {
+                const T& entry = m_entries[i];
+                if (!Measure::isMedia(entry) || (!audioToo && Measure::isAudio(entry))) {
+                    ++i;
                     continue;
                 }
-                m_bytes -= Measure::bytes(*it);
-                it = m_entries.erase(it);
-                ++m_dropped;
-                ++m_unreported;
+                const std::optional<VideoStream> stream = Measure::videoStream(entry);
+                erase(i);
+                if (stream) dropUpToKey(*stream, i);
             }
         }
+        reportDrops();
+    }
+
+    // The pictures of `stream` from `from` on up to its next key frame.
+    void dropUpToKey(const VideoStream& stream, std::size_t from) {
+        for (std::size_t i = from; i < m_entries.size();) {
+            if (Measure::videoStream(m_entries[i]) != stream) {
+                ++i;
+                continue;
+            }
+            if (Measure::isKeyFrame(m_entries[i])) return;
+            erase(i);
+        }
+        if (m_broken.insert(stream).second && m_keyWanted) m_keyWanted(stream);
+    }
+
+    void erase(std::size_t i) {
+        m_bytes -= Measure::bytes(m_entries[i]);
+        m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
+        countDrop();
+    }
+
+    void countDrop() {
+        ++m_dropped;
+        ++m_unreported;
+    }
+
+    void reportDrops() {
         const std::int64_t now = m_clock();
         if (m_unreported == 0 || (m_reportedAt >= 0 && now - m_reportedAt < 1000)) return;
         m_reportedAt = now;
@@ -97,6 +181,8 @@ private:
 
     std::deque<T> m_entries;
     Report m_report;
+    KeyWanted m_keyWanted;
+    std::set<VideoStream> m_broken;  // streams that wait for a key frame
     qsizetype m_budget;
     Clock m_clock;
     qsizetype m_bytes = 0;

@@ -54,6 +54,10 @@ void RelayLink::setMediaTap(std::uint16_t channel, std::function<void(const QByt
     m_taps.emplace_back(channel, std::move(tap));
 }
 
+void RelayLink::setKeyWanted(std::function<void(std::uint16_t channel)> keyWanted) {
+    m_outbox.setKeyWanted([keyWanted = std::move(keyWanted)](const VideoStream& stream) { keyWanted(stream.second); });
+}
+
 qsizetype RelayLink::queuedBytes() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_outbox.bytes();

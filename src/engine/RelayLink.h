@@ -45,6 +45,18 @@ public:
             return in.kind == Inbound::Kind::Frame && in.frame.kind == nk::proto::FrameKind::Media;
         }
         static bool isAudio(const Inbound& in) { return isMedia(in) && in.frame.channel == nk::proto::kAudioChannel; }
+        // Others' pictures: the sender's id (i64, big-endian), then the video packet.
+        static std::optional<VideoStream> videoStream(const Inbound& in) {
+            if (!isMedia(in) || !isVideoChannel(in.frame.channel) || in.frame.media.size() < 8 ||
+                !isVideoPacket(in.frame.media.constData() + 8, in.frame.media.size() - 8))
+                return std::nullopt;
+            std::int64_t sender = 0;
+            for (int i = 0; i < 8; ++i) sender = (sender << 8) | std::uint8_t(in.frame.media[i]);
+            return VideoStream{sender, in.frame.channel};
+        }
+        static bool isKeyFrame(const Inbound& in) {
+            return in.frame.media.size() > 8 && nk::proto::VideoPacket::isKey(in.frame.media.constData() + 8, in.frame.media.size() - 8);
+        }
     };
 
     RelayLink();
@@ -63,6 +75,10 @@ public:
     bool running() const { return m_thread.joinable(); }
 
     void send(const QByteArray& frame);
+    // Called, with the link's lock held, when the pictures of one of my video
+    // channels waited too long to be written and were dropped up to a key
+    // frame that is not queued yet. Set before the first start().
+    void setKeyWanted(std::function<void(std::uint16_t channel)> keyWanted);
     // The bytes written to and read from the socket since start().
     uint64_t bytesSent() const { return m_bytesSent.load(); }
     uint64_t bytesReceived() const { return m_bytesReceived.load(); }

@@ -27,6 +27,7 @@ Routine::Routine()
     m_link.setMediaTap(op::kChannelAudio, [this](const QByteArray& body) { m_families.receiveAudio(body); });
     m_link.setMediaTap(op::kChannelVideo, [this](const QByteArray& body) { m_families.receiveVideo(op::kChannelVideo, body); });
     m_link.setMediaTap(op::kChannelDesktop, [this](const QByteArray& body) { m_families.receiveVideo(op::kChannelDesktop, body); });
+    m_link.setKeyWanted([this](std::uint16_t channel) { m_families.requestKey(channel); });
 }
 
 Routine::~Routine() {

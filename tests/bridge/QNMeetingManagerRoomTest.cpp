@@ -207,7 +207,7 @@ TEST_F(RoomFamilyTest, ObjectLevelOperationsLogTheirRequestAndConvertTheirArgume
         {"setNameWithUserID data", [](QNMeetingManager* m) { return m->setNameWithUserID(5, "王五", QString()); },
          "userId: 5, newName : 王五, strData : ", {"GetUserInfoByID(5)", "RoomRename(5, \"王五\", \"\")"}},
         {"setStrUserDataWithUserID", [](QNMeetingManager* m) { return m->setStrUserDataWithUserID(5, "tel:9"); },
-         "userId: 5, strData : tel:9", {"GetUserInfoByID(5)", "RoomRename(5, \"老名字\", \"tel:9\")"}},
+         "userId: 5, strData : <5 chars>", {"GetUserInfoByID(5)", "RoomRename(5, \"老名字\", \"tel:9\")"}},
         {"setCurrentIDC", [](QNMeetingManager* m) { return m->setCurrentIDC("bj"); }, "idcID = bj",
          {"RoomIDCSetCurrent(\"bj\")"}},
         {"callPhoneNumber", [](QNMeetingManager* m) { return m->callPhoneNumber("13800000000"); },

@@ -22,6 +22,8 @@
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
 #include "document/VLDocPage.h"
+#include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/QNBaseButton.h"
@@ -77,6 +79,10 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     const qint64 me = center->myUserID();
     ASSERT_NE(me, 0);
     VLDocManager* docs = VLDocManager::shareDocumentManager();
+    // The main window's own document view goes: this test's view is then the
+    // one drawing view that follows the toolbar's notifications (they share
+    // the test's button).
+    delete meeting.meetingView()->multiMediaView()->documentMedia()->documentView();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("annotating end to end"));

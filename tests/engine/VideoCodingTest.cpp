@@ -14,6 +14,7 @@
 #include "engine/video/VideoSender.h"
 
 #include <QtEndian>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <libyuv/convert.h>
 #include <libyuv/convert_from.h>
@@ -248,6 +249,34 @@ TEST(VideoReceiverTest, ACorruptPacketIsDroppedWithOneLineAndTheStreamRecoversAt
     std::lock_guard<std::mutex> lock(askedMutex);
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.front(), (std::pair<int64_t, uint16_t>{10002, 1}));
+}
+
+TEST(VideoReceiverTest, ADeltaAfterLostPicturesIsNotDecodedAndTheStreamWaitsForTheKeyFrameItAsksFor) {
+    std::vector<QByteArray> bodies;
+    {
+        VideoSender sender(StreamKind::Camera, 1, [&](QByteArray frame) { bodies.push_back(frame.mid(8)); });
+        for (uint64_t n = 0; n < 6; ++n) {
+            if (n == 4) sender.requestKey();
+            copyInto(cameraPicture(160, 120, n), sender.prepare(160, 120, 15));
+            sender.send();
+        }
+    }
+    ASSERT_EQ(bodies.size(), 6u);
+    std::atomic<int> asked{0};
+    nk::test::StderrCapture log;
+    VideoReceiver receiver([&](int64_t, uint16_t) { ++asked; });
+    for (const int n : {0, 1, 3, 4, 5}) {
+        QByteArray body(8, Qt::Uninitialized);
+        qToBigEndian<qint64>(10002, body.data());
+        receiver.push(1, body + bodies[size_t(n)]);
+    }
+    receiver.drain();
+    std::vector<uint32_t> shown;
+    for (const VideoReceiver::Picture& p : receiver.take()) shown.push_back(p.sequence);
+    EXPECT_EQ(shown, (std::vector<uint32_t>{1, 4, 5}));
+    EXPECT_EQ(receiver.dropped(), 1u);
+    EXPECT_EQ(asked.load(), 1);
+    EXPECT_EQ(log.text().count(QStringLiteral("lost pictures 2 to 2")), 1) << log.text().toStdString();
 }
 
 }  // namespace

@@ -4,16 +4,31 @@
 
 #include "BotProcess.h"
 #include "FrameSaver.h"
+#include "RawPeer.h"
 #include "RelayProcess.h"
 #include "SyntheticCamera.h"
+#include "SyntheticDesktop.h"
 #include "TestSupport.h"
 #include "VideoQuality.h"
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/VideoPacket.h"
+#include "engine/video/VideoCodec.h"
+#include "engine/video/VideoSender.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <libyuv/convert.h>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
 
 using namespace nk::test;
 
@@ -33,6 +48,24 @@ std::vector<uint8_t> ppmPixels(const QString& path, int w, int h) {
 std::vector<uint8_t> sentPicture(uint64_t n) {
     const std::vector<uint8_t> yuyv = SyntheticCamera::frame(640, 480, n);
     return FrameSaver::rgbOfYuyv(yuyv.data(), 640, 480);
+}
+
+// The numbers of the camera pictures of `id` that --save-frames kept in `dir`.
+std::set<uint64_t> savedNumbers(const QString& dir, qint64 id) {
+    const QRegularExpression numbered(QStringLiteral("^camera-%1-(\\d+)\\.ppm$").arg(id));
+    std::set<uint64_t> out;
+    for (const QString& name : QDir(dir).entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch()) out.insert(m.captured(1).toULongLong());
+    return out;
+}
+
+// The PSNR of saved picture `n` of `id` against what the bot camera sent
+// under that number, or -1 when the file is gone (overwritten meanwhile).
+double savedQuality(const QString& dir, qint64 id, uint64_t n) {
+    const std::vector<uint8_t> got = ppmPixels(QDir(dir).filePath(QStringLiteral("camera-%1-%2.ppm").arg(id).arg(n)), 640, 480);
+    if (got.empty()) return -1;
+    const std::vector<uint8_t> sent = sentPicture(n);
+    return psnr(got.data(), sent.data(), sent.size());
 }
 
 TEST(VideoQualityTest, AViewerStartingMidStreamFirstDecodesTheKeyFrameItAskedForAndEveryPictureKeepsItsQuality) {
@@ -81,6 +114,256 @@ TEST(VideoQualityTest, AViewerStartingMidStreamFirstDecodesTheKeyFrameItAskedFor
         }
         return compared >= 5;
     }, 15000));
+}
+
+TEST(VideoQualityTest, AReceiverStoppedForTwoSecondsStaysWithinTheRelaysBoundAndResumesAtAKeyFrameWhileTheOthersLoseNothing) {
+    // A small bound, so that two seconds of two coded cameras reach it past the sockets' own buffers.
+    constexpr qint64 bound = 16 * 1024;
+    RelayProcess relay({}, -1, {"--video-queue-bytes", QString::number(bound)});
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    QTemporaryDir sentDir, stoppedDir, steadyDir;
+    BotProcess a({"--launch-code", relay.launchCode("a"), "--camera", "--save-sent", sentDir.path(), "--leave-after", "40"});
+    BotProcess b({"--launch-code", relay.launchCode("b"), "--camera", "--leave-after", "40"});
+    const qint64 idA = a.joinedUserId(), idB = b.joinedUserId();
+    ASSERT_NE(idA, 0);
+    ASSERT_NE(idB, 0);
+    const QStringList display = {"--display-video", QString::number(idA), "--display-video", QString::number(idB), "--leave-after", "40"};
+    BotProcess stopped(QStringList{"--launch-code", relay.launchCode("stopped"), "--save-frames", stoppedDir.path()} + display);
+    BotProcess steady(QStringList{"--launch-code", relay.launchCode("steady"), "--save-frames", steadyDir.path()} + display);
+    const qint64 idStopped = stopped.joinedUserId(), idSteady = steady.joinedUserId();
+    ASSERT_NE(idStopped, 0);
+    ASSERT_NE(idSteady, 0);
+    // Both receivers decode the stream, past the pictures that build up its detail.
+    ASSERT_TRUE(waitFor([&] {
+        const std::set<uint64_t> s = savedNumbers(stoppedDir.path(), idA), k = savedNumbers(steadyDir.path(), idA);
+        return !s.empty() && !k.empty() && *s.rbegin() >= 45 && *k.rbegin() >= 45;
+    }, 20000))
+        << stopped.errors().toStdString();
+
+    const QString behind = QStringLiteral("(user %1) falls behind with ").arg(idStopped);
+    stopped.freeze(true);
+    QDeadlineTimer twoSeconds(2000);
+    const bool reached = waitFor([&] { return relay.log().contains(behind) && twoSeconds.hasExpired(); }, 30000);
+    const std::set<uint64_t> before = savedNumbers(stoppedDir.path(), idA);
+    uint64_t sentAtResume = 0;
+    for (const QString& name : QDir(sentDir.path()).entryList({"sent-*.ppm"}, QDir::Files))
+        sentAtResume = std::max<uint64_t>(sentAtResume, name.mid(5, name.size() - 9).toULongLong());
+    stopped.freeze(false);
+    ASSERT_TRUE(reached) << relay.log().toStdString();
+
+    // The relay held the stopped receiver's streams at its bound: what it had
+    // queued for it never passed the bound by more than a picture or two.
+    const QRegularExpression queued(QStringLiteral("\\(user %1\\) falls behind with (\\d+) bytes queued").arg(idStopped));
+    for (auto it = queued.globalMatch(relay.log()); it.hasNext();)
+        EXPECT_LE(it.next().captured(1).toLongLong(), bound + 128 * 1024);
+    EXPECT_FALSE(relay.log().contains(QStringLiteral("(user %1) falls behind").arg(idSteady))) << relay.log().toStdString();
+
+    // Resumed, the stopped receiver decodes every picture it shows, through
+    // the key frame that ends the hold and past it. The congestion cut the
+    // camera's rate once (by 30 %), which costs the pictures about a dB
+    // against the 32 of the full rate; a picture decoded on missing
+    // references would be far below.
+    constexpr double kCutRateQuality = 30.0;
+    std::set<uint64_t> checked;
+    ASSERT_TRUE(waitFor([&] {
+        const std::set<uint64_t> now = savedNumbers(stoppedDir.path(), idA);
+        for (uint64_t n : now) {
+            if (before.count(n) || checked.count(n)) continue;
+            const double q = savedQuality(stoppedDir.path(), idA, n);
+            if (q < 0) continue;
+            EXPECT_GE(q, kCutRateQuality) << "picture " << n << " after the stop";
+            checked.insert(n);
+        }
+        return !now.empty() && *now.rbegin() > sentAtResume + 10;
+    }, 20000)) << stopped.errors().toStdString();
+    EXPECT_FALSE(checked.empty());
+
+    // The steady receiver lost no picture meanwhile: its decoder saw no gap
+    // and no corrupt picture, and it still decodes at the stream's quality.
+    EXPECT_FALSE(steady.errors().contains(QStringLiteral("waiting for a key frame"))) << steady.errors().toStdString();
+    const std::set<uint64_t> steadyNow = savedNumbers(steadyDir.path(), idA);
+    ASSERT_FALSE(steadyNow.empty());
+    EXPECT_GT(*steadyNow.rbegin(), sentAtResume);
+    for (uint64_t n : steadyNow)
+        if (const double q = savedQuality(steadyDir.path(), idA, n); q >= 0) EXPECT_GE(q, kCutRateQuality) << "steady picture " << n;
+}
+
+TEST(VideoQualityTest, ACorruptPacketCostsOneLogLineAndThePicturesUpToTheNextKeyFrame) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    RawPeer peer(relay.port(), relay.launchCode("raw"));
+    ASSERT_TRUE(peer.joined());
+    const qint64 id = peer.userId();
+    ASSERT_NE(id, 0);
+    QTemporaryDir savedDir;
+    BotProcess viewer({"--launch-code", relay.launchCode("viewer"), "--display-video", QString::number(id), "--save-frames",
+                       savedDir.path(), "--leave-after", "30"});
+    ASSERT_NE(viewer.joinedUserId(), 0);
+
+    // This test's own camera: the bot camera's pictures, coded as an engine codes them.
+    QByteArray corruptNext;
+    nk::engine::video::VideoSender sender(nk::engine::video::StreamKind::Camera, nk::proto::op::kChannelVideo, [&](QByteArray frame) {
+        if (!corruptNext.isNull()) {
+            // A delta whose payload is garbage: its header still reads, so the relay forwards it.
+            for (qsizetype i = 8 + nk::proto::VideoPacket::kHeaderBytes; i < frame.size(); ++i) frame[i] = char(0xff);
+            corruptNext = QByteArray();
+        }
+        peer.sendRaw(frame);
+    });
+    uint64_t n = 0;
+    auto send = [&](bool key) {
+        if (key) sender.requestKey();
+        const nk::engine::video::I420View in = sender.prepare(640, 480, 15);
+        const std::vector<uint8_t> yuyv = SyntheticCamera::frame(640, 480, n++);
+        libyuv::YUY2ToI420(yuyv.data(), 640 * 2, in.y, in.strideY, in.u, in.strideU, in.v, in.strideV, 640, 480);
+        ASSERT_TRUE(sender.send());
+    };
+    auto shown = [&](uint64_t number) { return savedNumbers(savedDir.path(), id).count(number) > 0; };
+    // Key frames until the viewer shows one (its display reaches the relay meanwhile).
+    ASSERT_TRUE(waitFor([&] {
+        send(true);
+        return !savedNumbers(savedDir.path(), id).empty();
+    }, 15000)) << viewer.errors().toStdString();
+    send(false);
+    ASSERT_TRUE(waitFor([&] { return shown(n - 1); }, 10000));
+
+    const uint64_t corrupt = n;
+    corruptNext = "x";
+    send(false);
+    send(false);
+    send(false);
+    const uint64_t key = n;
+    send(true);
+    send(false);
+    ASSERT_TRUE(waitFor([&] { return shown(key + 1); }, 10000)) << viewer.errors().toStdString();
+    EXPECT_TRUE(shown(key));
+    for (uint64_t lost = corrupt; lost < key; ++lost) EXPECT_FALSE(shown(lost)) << "picture " << lost;
+    EXPECT_GE(savedQuality(savedDir.path(), id, key + 1), 32.0);
+    const QString log = viewer.errors();
+    EXPECT_EQ(log.count(QStringLiteral("from user %1 on channel 1 dropped").arg(id)), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("video picture %1 from user %2").arg(corrupt).arg(id)), 1) << log.toStdString();
+}
+
+TEST(VideoQualityTest, ASixteenCameraMeetingMovesAtMostAFiftiethOfTheRawBytesToEachReceiver) {
+    constexpr int kCameras = 16;
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    std::vector<std::unique_ptr<BotProcess>> cameras;
+    for (int i = 0; i < kCameras; ++i)
+        cameras.push_back(std::make_unique<BotProcess>(
+            QStringList{"--launch-code", relay.launchCode(QStringLiteral("camera%1").arg(i)), "--camera", "--leave-after", "40"}));
+    std::vector<qint64> ids;
+    for (auto& camera : cameras) {
+        ids.push_back(camera->joinedUserId());
+        ASSERT_NE(ids.back(), 0) << camera->errors().toStdString();
+    }
+    // The receiver reads the wire itself and counts every byte of video it gets.
+    RawPeer receiver(relay.port(), relay.launchCode("receiver"));
+    ASSERT_TRUE(receiver.joined());
+    for (qint64 id : ids)
+        receiver.sendRaw(nk::proto::FrameWriter::control({{"op", "video.display"}, {"id", id}, {"on", true}}));
+
+    // Each camera's first picture is the key frame the display asked for;
+    // the next 30 (two seconds) are counted against their raw 4:2:2 size.
+    constexpr int kCounted = 30;
+    std::map<qint64, int> pictures;
+    qint64 coded = 0, raw = 0;
+    QElapsedTimer ping;
+    ping.start();
+    auto done = [&] {
+        if (int(pictures.size()) < kCameras) return false;
+        for (const auto& [id, n] : pictures)
+            if (n <= kCounted) return false;
+        return true;
+    };
+    QDeadlineTimer guard(30000);
+    while (!done() && !guard.hasExpired()) {
+        if (ping.elapsed() > 1000) {  // the relay drops a peer that stays silent
+            receiver.sendRaw(nk::proto::FrameWriter::control({{"op", "ping"}}));
+            ping.restart();
+        }
+        nk::proto::Frame frame;
+        ASSERT_TRUE(receiver.nextFrame(&frame, 10000)) << "the relay stopped sending";
+        if (frame.kind != nk::proto::FrameKind::Media || frame.channel != nk::proto::op::kChannelVideo || frame.media.size() < 8) continue;
+        const qint64 sender = qFromBigEndian<qint64>(frame.media.constData());
+        const std::optional<nk::proto::VideoPacket> packet = nk::proto::VideoPacket::read(frame.media.mid(8));
+        ASSERT_TRUE(packet.has_value());
+        const int n = pictures[sender]++;
+        if (n == 0) EXPECT_TRUE(packet->key) << "camera " << sender;
+        if (n == 0 || n > kCounted) continue;
+        coded += frame.media.size();
+        raw += qint64(packet->width) * packet->height * 2;
+    }
+    ASSERT_TRUE(done()) << pictures.size() << " cameras seen";
+    EXPECT_EQ(raw, qint64(kCameras) * kCounted * 640 * 480 * 2);
+    EXPECT_LE(coded * 50, raw) << coded << " coded bytes for " << raw << " raw ones";
+    std::cout << "16 cameras to one receiver: " << coded << " coded bytes for " << raw << " raw (1/" << raw / std::max<qint64>(coded, 1)
+              << ")\n";
+}
+
+TEST(VideoQualityTest, ALateJoinerOfARunningShareFirstDecodesTheKeyFrameItsJoinAskedFor) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    BotProcess sharer({"--launch-code", relay.launchCode("sharer"), "--share-desktop", "--leave-after", "40"});
+    ASSERT_NE(sharer.joinedUserId(), 0);
+    // Desktop packets as a participant reads them off the wire, kept alive with pings.
+    auto nextPicture = [](RawPeer& peer, QElapsedTimer& ping) -> QByteArray {
+        for (;;) {
+            if (ping.elapsed() > 1000) {
+                peer.sendRaw(nk::proto::FrameWriter::control({{"op", "ping"}}));
+                ping.restart();
+            }
+            nk::proto::Frame frame;
+            if (!peer.nextFrame(&frame, 10000)) return {};
+            if (frame.kind == nk::proto::FrameKind::Media && frame.channel == nk::proto::op::kChannelDesktop) return frame.media.mid(8);
+        }
+    };
+    QElapsedTimer earlyPing, latePing;
+    earlyPing.start();
+    latePing.start();
+    RawPeer early(relay.port(), relay.launchCode("early"));
+    ASSERT_TRUE(early.joined());
+    // The share runs: the early viewer has had ten pictures (two seconds).
+    uint32_t seen = 0;
+    do {
+        const QByteArray bytes = nextPicture(early, earlyPing);
+        const std::optional<nk::proto::VideoPacket> p = nk::proto::VideoPacket::read(bytes);
+        ASSERT_TRUE(p.has_value()) << "no desktop pictures";
+        seen = p->sequence;
+    } while (seen < 10);
+
+    RawPeer late(relay.port(), relay.launchCode("late"));
+    ASSERT_TRUE(late.joined());
+    const QByteArray firstBytes = nextPicture(late, latePing);
+    const std::optional<nk::proto::VideoPacket> first = nk::proto::VideoPacket::read(firstBytes);
+    ASSERT_TRUE(first.has_value());
+    // A key frame sent after the late join, well before the stream's first periodic one (10 s at 5 fps).
+    EXPECT_TRUE(first->key);
+    EXPECT_GT(first->sequence, seen);
+    EXPECT_LT(first->sequence, 50u);
+
+    nk::engine::video::VideoDecoder decoder;
+    QString error;
+    ASSERT_TRUE(decoder.open(nk::engine::video::VideoDecoder::Codec::Vp9, &error)) << error.toStdString();
+    nk::engine::video::I420View picture;
+    ASSERT_TRUE(decoder.decode(reinterpret_cast<const uint8_t*>(first->payload), size_t(first->payloadBytes), &picture, &error))
+        << error.toStdString();
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 240);
+    // Its luma against the synthetic desktop's pictures (whose block comes back to the same place every 32).
+    std::vector<uint8_t> got;
+    for (int r = 0; r < 240; ++r) got.insert(got.end(), picture.y + r * picture.strideY, picture.y + r * picture.strideY + 320);
+    SyntheticDesktop desktop(320, 240, 5);
+    double best = 0;
+    for (int k = 0; k < 32; ++k) {
+        std::string bgr;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(desktop.capture(bgr, w, h));
+        std::vector<uint8_t> y(320 * 240), u(160 * 120), v(160 * 120);
+        libyuv::RGB24ToI420(reinterpret_cast<const uint8_t*>(bgr.data()), w * 3, y.data(), 320, u.data(), 160, v.data(), 160, 320, -240);
+        best = std::max(best, psnr(got.data(), y.data(), y.size()));
+    }
+    EXPECT_GE(best, 32.0);
 }
 
 }  // namespace

@@ -150,6 +150,13 @@ void VideoReceiver::decode(const Packet& packet) {
         drop();
         return;
     }
+    if (!p->key && p->sequence != stream.lastSequence + 1) {
+        EngineLog::write(EngineLog::Warning, QStringLiteral("video from user %1 on channel %2 lost pictures %3 to %4; waiting for a key frame")
+                                                 .arg(sender).arg(packet.channel).arg(stream.lastSequence + 1).arg(p->sequence - 1));
+        needKey(stream, sender, packet.channel);
+        drop();
+        return;
+    }
     const auto codec = p->codec == nk::proto::VideoPacket::kCodecVp8 ? VideoDecoder::Codec::Vp8 : VideoDecoder::Codec::Vp9;
     if (!stream.decoder.isOpen() || stream.decoder.codec() != codec) {
         if (!stream.decoder.open(codec, &error)) {
@@ -172,6 +179,7 @@ void VideoReceiver::decode(const Packet& packet) {
         return;
     }
     stream.awaitingKey = false;
+    stream.lastSequence = p->sequence;
     Picture out;
     out.channel = packet.channel;
     out.sender = sender;

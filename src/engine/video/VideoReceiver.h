@@ -7,7 +7,9 @@
 //
 // A packet that cannot be read or decoded is dropped with one log line; the
 // stream then drops its pictures up to the next key frame and asks for one
-// (`askKey`, from the decoding thread), at most once a second. Pictures the
+// (`askKey`, from the decoding thread), at most once a second. A delta whose
+// sequence number does not follow the stream's last picture (pictures lost on
+// the way) is treated the same, so no delta is decoded on missing references. Pictures the
 // heartbeat has not taken yet are kept up to kKeptPictures per stream, the
 // oldest going first; packets that wait to be decoded past kQueueBytes go
 // from the oldest, each stream's up to its next key frame, which it asks for.
@@ -66,6 +68,7 @@ private:
     struct Stream {
         VideoDecoder decoder;
         bool awaitingKey = true;
+        uint32_t lastSequence = 0;  // of the last picture decoded
         bool askedOnce = false;
         int64_t askedAtMs = 0;
     };

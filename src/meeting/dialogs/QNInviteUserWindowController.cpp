@@ -35,14 +35,11 @@ void QNInviteUserViewController::resetMeetingInviteInfoViewShortUrl() {
 
 namespace nk::meeting {
 
-void showInviteUserWindow() {
-    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
-    auto* controller = qobject_cast<QNInviteUserViewController*>(dispatch->inviteUserViewController());
+void prepareInviteUserWindow(QObject* inviteUserViewController, bool isMyUserRoleOrganizer) {
+    auto* controller = qobject_cast<QNInviteUserViewController*>(inviteUserViewController);
     if (!controller) return;
     controller->resetMeetingInviteInfoViewStrings();
-    if (QNMeetingInviteUserView* pane = controller->inviteView())
-        pane->setIsMyUserRoleOrganizer(QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer());
-    dispatch->showInviteUserWindowViewController(true);
+    if (QNMeetingInviteUserView* pane = controller->inviteView()) pane->setIsMyUserRoleOrganizer(isMyUserRoleOrganizer);
 }
 
 }  // namespace nk::meeting

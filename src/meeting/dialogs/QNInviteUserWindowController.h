@@ -36,9 +36,9 @@ public:
 
 namespace nk::meeting {
 
-// Opens the invite dialog as the participants panel's invite button does:
-// the information refilled, the telephone part for the host only, then the
-// window to the front.
-void showInviteUserWindow();
+// What the participants panel's invite button does before it shows the
+// dialog (QNMeetingContactView2's hook, set with the dialogs' registration):
+// the information refilled, the telephone part for the host only.
+void prepareInviteUserWindow(QObject* inviteUserViewController, bool isMyUserRoleOrganizer);
 
 }  // namespace nk::meeting

@@ -8,6 +8,7 @@
 #include "meeting/dialogs/QNShareDataWindowController.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/dialogs/QNMicphoneWindowController.h"
+#include "meeting/participants/QNMeetingContactView2.h"
 #include "meeting/settings/QNAddressWindowController.h"
 #include "meeting/settings/QNCallPhoneWindowController.h"
 #include "meeting/settings/QNMessageWindowController.h"
@@ -34,6 +35,7 @@ void registerMeetingDialogs() {
     registerDialog<QNASStreamWindowController>(&QNASStreamWindowController::createASStreamWindowController);
     registerDialog<QNAboutWindowController>(&QNAboutWindowController::createAboutWindowController);
     QNLeaveWindowController::registerWindowControllers();
+    QNMeetingContactView2::setInviteUserWillShow(&prepareInviteUserWindow);
 }
 
 }  // namespace nk::meeting

@@ -220,13 +220,15 @@ void QNPenSelectView::colorItemButtonPressed(QNBaseButton* button) {
 
 void QNPenSelectView::postChoice(const char* name, QNBaseButton* button, const QString& value) {
     const QString text = QString::fromLatin1(name);
+    const bool fontSize = text == QLatin1String(MeetingNotificationName::penSelectViewMenuItemCommonSelector);
     const qint64 tool = m_selectForTag;
     QPointer<QNBaseButton> sender(button);
     QPointer<QNPenSelectView> self(this);
-    QNDispatchThreadHelp::callInMainThread([text, tool, sender, self, value] {
+    QNDispatchThreadHelp::callInMainThread([text, fontSize, tool, sender, self, value] {
         QVariantMap info{{QStringLiteral("itemValue"), value},
                          {QStringLiteral("selectForTag"), QString::number(tool)},
                          {QStringLiteral("penView"), QVariant::fromValue(static_cast<QObject*>(self.data()))}};
+        if (fontSize) info.insert(QStringLiteral("selectTextFontSize"), value);
         if (sender) {
             info.insert(QStringLiteral("itemID"), QString::number(sender->tag()));
             info.insert(QStringLiteral("itemView"), QVariant::fromValue(static_cast<QObject*>(sender.data())));

@@ -10,6 +10,7 @@
 #include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
+#include "meeting/video/MyLodSliderView.h"
 #include "platform/NotificationCenter.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
@@ -203,7 +204,8 @@ void QNDocumentTitleView::installLodItemsSubviews() {
     m_playStopButton = imageButton(QRectF(0, 0, 28, 28), m_lodToolSuper, QStringLiteral("Document-lod-停止@2x"),
                                    QStringLiteral("Document-lod-停止-禁用@2x"), true);
     m_midlodList << m_playStopButton;
-    m_playSliderView = new QNView(QRectF(0, 0, 260, 28), m_lodToolSuper);
+    m_playSliderView = new MyLodSliderView(QRectF(0, 0, 260, 28), m_lodToolSuper);
+    m_playSliderView->setDoubleValue(0);
     m_midlodList << m_playSliderView;
 
     QFont font;
@@ -282,7 +284,7 @@ void QNDocumentTitleView::layoutLodItemsSubviews() {
     for (QWidget* item : m_midlodList) {
         const QRectF f = itemFrame(item);
         double y = (kAreaHeight - f.height()) / 2;
-        if (item == m_playSliderView) y = y - kKnobBottomFixSpace / 2 + 0.5;
+        if (item == m_playSliderView) y = y - m_playSliderView->knobBottomFixSpace() / 2 + 0.5;
         setItemFrame(item, QRectF(x, y, f.width(), f.height()));
         x += f.width() + GAP;
     }
@@ -384,8 +386,7 @@ void QNDocumentTitleView::updateLodToolBarWithLiveodItem(const std::shared_ptr<V
     if (!(s & 0x2) && item) {
         const quint64 total = item->dwTotalTime();
         const quint64 current = item->dwCurrentTime();
-        m_sliderValue = total == 0 ? 0.0 : std::clamp(double(current) / double(total), 0.0, 1.0);
-        m_playSliderView->update();
+        m_playSliderView->setLiveodItemTotalTime(total, current);
         m_playTimerLabel->setText(timeTextLiveodItemTotalTime(total, current));
     }
 }
@@ -397,8 +398,9 @@ QString QNDocumentTitleView::timeTextLiveodItemTotalTime(quint64 totalMs, quint6
                              (t / 60) % 60, t % 60);
 }
 
+double QNDocumentTitleView::sliderValue() const { return m_playSliderView->doubleValue(); }
 bool QNDocumentTitleView::sliderMouseEnabled() const { return m_playSliderView->isMouseEnabled(); }
-void QNDocumentTitleView::setSliderMouseEnabled(bool on) { m_playSliderView->setIsMouseEnabled(on); }
+void QNDocumentTitleView::setSliderMouseEnabled(bool on) { m_playSliderView->setMouseEnabled(on); }
 
 // ---- subscriptions ----
 

@@ -8,9 +8,6 @@
 // full-screen button on the right. The drop-downs' menus are the title
 // manager's, built at the moment one opens; their faces are set apart from
 // the menus. Not flipped. Main thread.
-//
-// The progress slider is the video region's; until it is here a plain view
-// of its size holds its place.
 
 #include "ui/QNView.h"
 
@@ -19,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class MyLodSliderView;
 class QNBaseButton;
 class QNBaseLabel;
 class QNBaseView;
@@ -36,8 +34,6 @@ public:
     // Measures one line of text in a font (tests put fixed measures in).
     using TextMeasure = std::function<QSizeF(const QFont& font, const QString& text)>;
     static void setTextMeasure(TextMeasure measure);
-    // The slider's bottom knob inset as the slider is made.
-    static constexpr double kKnobBottomFixSpace = 4.0;
 
     explicit QNDocumentTitleView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
     ~QNDocumentTitleView() override;
@@ -110,11 +106,11 @@ public:
     QNBaseView* playSeparView() const { return m_playSeparView; }
     QNBaseButton* playPauseButton() const { return m_playPauseButton; }
     QNBaseButton* playStopButton() const { return m_playStopButton; }
-    QNView* playSliderView() const { return m_playSliderView; }
+    MyLodSliderView* playSliderView() const { return m_playSliderView; }
     QNBaseLabel* playTimerLabel() const { return m_playTimerLabel; }
     QNBaseButton* fullScreenButton() const { return m_fullScreenButton; }
     // The slider's value (0 to 1) and whether it takes the mouse.
-    double sliderValue() const { return m_sliderValue; }
+    double sliderValue() const;
     bool sliderMouseEnabled() const;
     void setSliderMouseEnabled(bool on);
 
@@ -146,8 +142,7 @@ private:
     QNBaseView* m_playSeparView = nullptr;
     QNBaseButton* m_playPauseButton = nullptr;
     QNBaseButton* m_playStopButton = nullptr;
-    QNView* m_playSliderView = nullptr;
+    MyLodSliderView* m_playSliderView = nullptr;
     QNBaseLabel* m_playTimerLabel = nullptr;
     QNBaseButton* m_fullScreenButton = nullptr;
-    double m_sliderValue = 0;
 };

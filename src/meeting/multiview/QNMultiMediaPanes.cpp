@@ -5,9 +5,27 @@
 #include "docview/MyDocumentView.h"
 #include "document/VLDocManager.h"
 #include "media/VLVideoFrame.h"
+#include "meeting/video/QNShowLodView.h"
+#include "meeting/video/VLASDrawView.h"
 #include "ui/QNBaseView.h"
 
 #include <QPainter>
+
+namespace {
+
+// The frame of a video view: our views' and the OpenGL views' alike.
+QRectF frameOfView(const QWidget* view) {
+    if (auto* frame = qobject_cast<const QNFrameWidget*>(view)) return frame->frame();
+    if (auto* gl = qobject_cast<const QNOpenGLFrameView*>(view)) return gl->frame();
+    return QRectF();
+}
+
+void setFrameOfView(QWidget* view, const QRectF& rect) {
+    if (auto* frame = qobject_cast<QNFrameWidget*>(view)) frame->setFrame(rect);
+    else if (auto* gl = qobject_cast<QNOpenGLFrameView*>(view)) gl->setFrame(rect);
+}
+
+}  // namespace
 
 QRectF QNMultiMediaFitRect(const QSizeF& frame, const QSizeF& video) {
     const double vw = video.width() == 0 ? 1 : video.width();
@@ -41,11 +59,14 @@ void QNMultiMediaBase::layoutAllSubviews() {
 
 QNMultiMediaDocument::QNMultiMediaDocument(const QRectF& frame, QWidget* parent) : QNMultiMediaBase(frame, parent) {
     installAllSubviews();
-    m_documentView = new MyDocumentView(bounds(), this);
-    m_documentView->setGeometry(0, 0, int(frame.width()), int(frame.height()));
-    VLDocManager::shareDocumentManager()->setDocumentView(m_documentView);
+    auto* view = new MyDocumentView(bounds(), this);
+    view->setGeometry(0, 0, int(frame.width()), int(frame.height()));
+    VLDocManager::shareDocumentManager()->setDocumentView(view);
+    m_documentView = view;
     if (backgroundView()) backgroundView()->setHidden(true);
 }
+
+MyDocumentView* QNMultiMediaDocument::documentView() const { return static_cast<MyDocumentView*>(m_documentView.data()); }
 
 void QNMultiMediaDocument::layoutAllSubviews() {
     QNMultiMediaBase::layoutAllSubviews();
@@ -82,21 +103,15 @@ void QNMultiMediaStreamPane::renderVideoFrame(const std::shared_ptr<VLVideoFrame
     if (isHidden()) return;
     willDrawFrame();
     if (!m_videoView) setupRenderFrame();
-    // The video region's view draws the frame; the stand-in shows black.
-    if (frame && m_videoView) m_videoView->update();
+    if (frame && m_videoView) feedVideoView(m_videoView.data(), frame);
 }
+
+QRectF QNMultiMediaStreamPane::videoViewFrame() const { return frameOfView(m_videoView.data()); }
 
 void QNMultiMediaStreamPane::setupRenderFrame() {
     if (m_videoView) return;
     const QRectF rect = m_container ? QRectF(QPointF(0, 0), m_container->frame().size()) : QRectF();
-    auto* view = new QNBaseView(rect, m_container);
-    view->setIsDrawFill(true);
-    view->setRectFill(Qt::black);
-    view->setXRadius(0);
-    view->setYRadius(0);
-    view->setIsMouseEnabled(false);
-    view->show();
-    m_videoView = view;
+    m_videoView = makeVideoView(rect, m_container);
     resizeVideoViewContentSize();
 }
 
@@ -104,6 +119,7 @@ void QNMultiMediaStreamPane::cleanRenderFrame() {
     if (!m_videoView) return;
     QWidget* view = m_videoView.data();
     m_videoView = nullptr;
+    releaseVideoView(view);
     view->hide();
     view->setParent(nullptr);
     view->deleteLater();
@@ -117,7 +133,7 @@ QRectF QNMultiMediaStreamPane::currentVideoViewFrameRect() const {
 void QNMultiMediaStreamPane::resizeVideoViewContentSize() {
     if (m_videoSize.width() == 0 && m_videoSize.height() == 0) return;
     const QRectF rect = currentVideoViewFrameRect();
-    if (auto* view = qobject_cast<QNFrameWidget*>(m_videoView.data()); view && view->frame() != rect) view->setFrame(rect);
+    if (m_videoView && frameOfView(m_videoView.data()) != rect) setFrameOfView(m_videoView.data(), rect);
 }
 
 void QNMultiMediaStreamPane::displayVideo() {
@@ -144,6 +160,26 @@ void QNMultiMediaStreamPane::layoutAllSubviews() {
 
 QNMultimediaLodShare::QNMultimediaLodShare(const QRectF& frame, QWidget* parent) : QNMultiMediaStreamPane(frame, parent) {
     installContainer();
+}
+
+QNShowLodView* QNMultimediaLodShare::lodOpenGLView() const { return qobject_cast<QNShowLodView*>(videoView()); }
+
+QWidget* QNMultimediaLodShare::makeVideoView(const QRectF& rect, QWidget* container) {
+    auto* view = new QNShowLodView(rect, container);
+    view->setAutoFillBackground(true);
+    QPalette black = view->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    view->setPalette(black);
+    view->show();
+    return view;
+}
+
+void QNMultimediaLodShare::feedVideoView(QWidget* view, const std::shared_ptr<VLVideoFrame>& frame) {
+    if (auto* lod = qobject_cast<QNShowLodView*>(view)) lod->setPixelBuffer(frame);
+}
+
+void QNMultimediaLodShare::releaseVideoView(QWidget* view) {
+    if (auto* lod = qobject_cast<QNShowLodView*>(view)) lod->cleanPixelBuffer();
 }
 
 // ---- QNMultiMediaImageView ----
@@ -173,6 +209,23 @@ void QNMultiMediaImageView::drawRect(QPainter& painter, const QRectF& dirty) {
 
 QNMultiMediaASStream::QNMultiMediaASStream(const QRectF& frame, QWidget* parent) : QNMultiMediaStreamPane(frame, parent) {
     installContainer();
+}
+
+VLASDrawView* QNMultiMediaASStream::asOpenGLView() const { return qobject_cast<VLASDrawView*>(videoView()); }
+
+QWidget* QNMultiMediaASStream::makeVideoView(const QRectF& rect, QWidget* container) {
+    // Hidden until it holds a frame; it shows itself then.
+    auto* view = new VLASDrawView(rect, QNOpenGLFrameView::pixelFormat(), container);
+    view->hide();
+    return view;
+}
+
+void QNMultiMediaASStream::feedVideoView(QWidget* view, const std::shared_ptr<VLVideoFrame>& frame) {
+    if (auto* as = qobject_cast<VLASDrawView*>(view)) as->setPixelBuffer(frame);
+}
+
+void QNMultiMediaASStream::releaseVideoView(QWidget* view) {
+    if (auto* as = qobject_cast<VLASDrawView*>(view)) as->cleanPixelBuffer();
 }
 
 void QNMultiMediaASStream::forgetLastData() {

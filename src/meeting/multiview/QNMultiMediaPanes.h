@@ -7,9 +7,8 @@
 // frame in a video view whose rectangle the pane fits; one path at a time).
 // The main view controller binds the two stream panes to a participant and
 // feeds them. Not flipped. Main thread.
-//
-// The video views of the two stream panes are the video region's; until
-// they are here the panes hold a plain black stand-in in their place.
+// The video views are the video region's: a VLASDrawView for the desktop,
+// a QNShowLodView for media.
 
 #include "ui/QNView.h"
 
@@ -19,6 +18,8 @@
 
 class MyDocumentView;
 class QNBaseView;
+class QNShowLodView;
+class VLASDrawView;
 class VLVideoFrame;
 
 // The fit of a video of `video` size into a frame of `frame` size: the
@@ -47,10 +48,11 @@ public:
     explicit QNMultiMediaDocument(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
 
     void layoutAllSubviews() override;
-    MyDocumentView* documentView() const { return m_documentView; }
+    // Null once the view went (only tests take it away).
+    MyDocumentView* documentView() const;
 
 private:
-    MyDocumentView* m_documentView = nullptr;
+    QPointer<QWidget> m_documentView;
 };
 
 // What the two stream panes share: the bound participant and the display
@@ -69,8 +71,9 @@ public:
     const std::shared_ptr<VLVideoFrame>& lastFrame() const { return m_lastFrame; }
     // The holder of the video view, the pane's full bounds.
     QNView* container() const { return m_container; }
-    // The video view while there is one.
+    // The video view while there is one, and its frame in the container.
     QWidget* videoView() const { return m_videoView.data(); }
+    QRectF videoViewFrame() const;
 
     // A new id stops the display of the bound participant's stream (while I
     // am in the meeting), forgets the last frame (and image) and binds the
@@ -90,6 +93,11 @@ protected:
     virtual void forgetLastData() { m_lastFrame.reset(); }
     // Before a packed frame is drawn (the desktop pane drops its image path).
     virtual void willDrawFrame() {}
+    // The pane's kind of video view: made in `container` at `rect`, fed a
+    // frame, its frame released.
+    virtual QWidget* makeVideoView(const QRectF& rect, QWidget* container) = 0;
+    virtual void feedVideoView(QWidget* view, const std::shared_ptr<VLVideoFrame>& frame) = 0;
+    virtual void releaseVideoView(QWidget* view) = 0;
 
 private:
     bool m_renderImage = false;
@@ -106,6 +114,12 @@ class QNMultimediaLodShare : public QNMultiMediaStreamPane {
 
 public:
     explicit QNMultimediaLodShare(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+    QNShowLodView* lodOpenGLView() const;
+
+protected:
+    QWidget* makeVideoView(const QRectF& rect, QWidget* container) override;
+    void feedVideoView(QWidget* view, const std::shared_ptr<VLVideoFrame>& frame) override;
+    void releaseVideoView(QWidget* view) override;
 };
 
 // The image path's view: the image fitted into the view with its aspect
@@ -134,6 +148,7 @@ public:
 
     const QImage& lastImage() const { return m_lastImage; }
     QNMultiMediaImageView* movieASImageView() const { return m_imageView.data(); }
+    VLASDrawView* asOpenGLView() const;
     void renderAsVideoByImage(const QImage& image);
     void setupRenderImage();
     void cleanRenderImage();
@@ -142,6 +157,9 @@ public:
 protected:
     void forgetLastData() override;
     void willDrawFrame() override { cleanRenderImage(); }
+    QWidget* makeVideoView(const QRectF& rect, QWidget* container) override;
+    void feedVideoView(QWidget* view, const std::shared_ptr<VLVideoFrame>& frame) override;
+    void releaseVideoView(QWidget* view) override;
 
 private:
     QImage m_lastImage;

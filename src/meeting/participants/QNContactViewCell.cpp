@@ -254,6 +254,8 @@ void QNContactViewCell::installNotification() {
                        [this](const nk::Notification& n) { contactViewScrollViewDidLiveScroll(n); });
     center.addObserver(QString::fromLatin1(MeetingNotificationName::contactViewCellMoreMenuItemDidPressed), &m_observer,
                        [this](const nk::Notification& n) { handleMoreMenuItemDidPressed(n); });
+    center.addObserver(QString::fromLatin1(MeetingNotificationName::videoItemCloseVideoButtonDidPress), &m_observer,
+                       [this](const nk::Notification& n) { videoItemViewCloseVideoButtonDidPress(n); });
 }
 
 void QNContactViewCell::uninstallNotification() { nk::NotificationCenter::defaultCenter().removeObserver(&m_observer); }

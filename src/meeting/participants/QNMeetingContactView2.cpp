@@ -3,9 +3,9 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
-#include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/dialogs/QNInviteUserWindowController.h"
 #include "meeting/participants/QNContactView.h"
 #include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
@@ -27,8 +27,6 @@ namespace {
 constexpr double kTitleHeight = 84, kToolsHeight = 60;
 const QString kMuteAllKey = QStringLiteral("mute.all");
 
-QNMeetingContactView2::InviteUserWillShow g_inviteUserWillShow = nullptr;
-
 QFont titleFont() {
     QFont font;
     font.setBold(true);
@@ -43,9 +41,6 @@ QFont countFont() {
 }
 
 }  // namespace
-
-void QNMeetingContactView2::setInviteUserWillShow(InviteUserWillShow hook) { g_inviteUserWillShow = hook; }
-QNMeetingContactView2::InviteUserWillShow QNMeetingContactView2::inviteUserWillShow() { return g_inviteUserWillShow; }
 
 QNMeetingContactView2::QNMeetingContactView2(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
     initVariable();
@@ -252,9 +247,6 @@ void QNMeetingContactView2::closeMyHandupStateIfMyRoleChange() {
     if (QNMeetingManager* manager = center->broadcastManager()) manager->handDown();
 }
 
-void QNMeetingContactView2::inviteUserButtonDidPressed() {
-    QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
-    QObject* controller = registry->inviteUserViewController();
-    if (g_inviteUserWillShow) g_inviteUserWillShow(controller, QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer());
-    registry->showInviteUserWindowViewController(true);
-}
+// The invite dialog refills its texts, shows its telephone part to the host
+// only and comes to the front; it needs no server check.
+void QNMeetingContactView2::inviteUserButtonDidPressed() { nk::meeting::showInviteUserWindow(); }

@@ -7,10 +7,7 @@
 // just below the panel's bottom edge. The panel lowers my own raised hand
 // when I become presenter or host. Unflipped (y up). Main thread.
 //
-// The invite button opens the invite window through the window registry
-// (showInviteUserWindowViewController); the invite dialog prepares its texts
-// and its host part through the hook inviteUserWillShow, which it sets when
-// it registers.
+// The invite button opens the invite dialog (nk::meeting::showInviteUserWindow).
 
 #include "ui/QNTextFieldDelegate.h"
 #include "ui/QNView.h"
@@ -27,14 +24,6 @@ class QNMeetingContactView2 : public QNView, public QNTextFieldDelegate {
     Q_OBJECT
 
 public:
-    // The press of the invite button calls this, when set, with the invite
-    // window's view controller (from the window registry) and whether I am
-    // the host, before the window is brought to the front: the invite dialog
-    // refreshes its texts and shows its telephone part to the host only.
-    using InviteUserWillShow = void (*)(QObject* inviteUserViewController, bool isMyUserRoleOrganizer);
-    static void setInviteUserWillShow(InviteUserWillShow hook);
-    static InviteUserWillShow inviteUserWillShow();
-
     // Search texts are cut to this many UTF-16 units (a character is never split).
     static constexpr qsizetype kMaxSearchLength = 30;
 

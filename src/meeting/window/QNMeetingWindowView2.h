@@ -113,9 +113,6 @@ public:
     // A menu command by its tag (the menu item's "itemTag"), with the menu
     // item's represented object.
     void menuCommandWithTag(qint64 tag, const QVariant& representedObject);
-    // The participants panel's invite button: the invite dialog, its
-    // information refilled and its telephone part for the host only.
-    void inviteUserButtonDidPressed();
 
     // ---- subscriptions ----
     void chatViewDidReceiveChatMessageInfo(const nk::Notification& notification);

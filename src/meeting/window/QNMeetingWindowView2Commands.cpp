@@ -7,7 +7,6 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "media/QNDesktopEngine.h"
 #include "media/VLCameraEngine.h"
-#include "meeting/dialogs/QNInviteUserWindowController.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
@@ -283,8 +282,6 @@ void QNMeetingWindowView2::menuCommandWithTag(qint64 tag, const QVariant& repres
     default: break;  // headers, the built-in devices, disabled rows
     }
 }
-
-void QNMeetingWindowView2::inviteUserButtonDidPressed() { nk::meeting::showInviteUserWindow(); }
 
 void QNMeetingWindowView2::saveVideoPixelSize(const QVariant& representedObject) {
     if (representedObject.typeId() != QMetaType::QVariantMap) return;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QJsonDocument>
+#include <csignal>
 
 namespace nk::test {
 
@@ -17,6 +18,10 @@ BotProcess::~BotProcess() {
     if (m_process.state() == QProcess::NotRunning) return;
     m_process.kill();
     m_process.waitForFinished(3000);
+}
+
+void BotProcess::freeze(bool frozen) {
+    if (m_process.processId() > 0) ::kill(pid_t(m_process.processId()), frozen ? SIGSTOP : SIGCONT);
 }
 
 void BotProcess::read() {

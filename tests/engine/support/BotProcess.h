@@ -28,6 +28,8 @@ public:
     QString errors();
     void kill() { m_process.kill(); }
     void terminate() { m_process.terminate(); }
+    // Stops the bot where it stands (SIGSTOP: it neither reads nor sends) or lets it go on.
+    void freeze(bool frozen);
 
 private:
     void read();

@@ -21,16 +21,21 @@ RawPeer::RawPeer(quint16 port, const QString& launchCode) {
     do joined = next(5000);
     while (!joined.isEmpty() && joined.value("op").toString() != "joined");
     m_joined = joined.value("result").toInt(-1) == 0;
+    if (m_joined) m_userId = joined.value("you").toInteger();
 }
 
 QJsonObject RawPeer::next(int timeoutMs) {
+    nk::proto::Frame frame;
+    return nextFrame(&frame, timeoutMs) ? frame.control : QJsonObject();
+}
+
+bool RawPeer::nextFrame(nk::proto::Frame* frame, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        nk::proto::Frame frame;
-        const auto result = m_reader.next(&frame);
-        if (result == nk::proto::FrameReader::Result::Ready) return frame.control;
-        if (result == nk::proto::FrameReader::Result::Error) return {};
-        if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime()))) return {};
+        const auto result = m_reader.next(frame);
+        if (result == nk::proto::FrameReader::Result::Ready) return true;
+        if (result == nk::proto::FrameReader::Result::Error) return false;
+        if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime()))) return false;
         m_reader.append(m_socket.readAll());
     }
 }

@@ -15,7 +15,12 @@ public:
     explicit RawPeer(quint16 port, const QString& launchCode = {});
 
     bool joined() const { return m_joined; }
+    // My user id once joined, else 0.
+    qint64 userId() const { return m_userId; }
     void sendRaw(const QByteArray& bytes);
+    // The next frame the relay sends (control or media), or false when none
+    // comes within `timeoutMs` or the stream breaks.
+    bool nextFrame(nk::proto::Frame* frame, int timeoutMs);
     // Spins the main loop until the relay closed the connection.
     bool waitForClose(int timeoutMs = 10000);
 
@@ -25,6 +30,7 @@ private:
     QTcpSocket m_socket;
     nk::proto::FrameReader m_reader;
     bool m_joined = false;
+    qint64 m_userId = 0;
 };
 
 }  // namespace nk::test

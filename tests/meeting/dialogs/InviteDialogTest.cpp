@@ -8,6 +8,7 @@
 #include "meeting/dialogs/QNInviteUserWindowController.h"
 #include "meeting/dialogs/QNMeetingInviteCallView.h"
 #include "meeting/dialogs/QNMeetingInviteInfoView.h"
+#include "meeting/participants/QNMeetingContactView2.h"
 #include "platform/Clock.h"
 #include "records/VLUserInfo.h"
 #include "ui/MyStateButton.h"
@@ -42,9 +43,13 @@ protected:
         nk::meeting::releaseKeptDialog<QNInviteUserWindowController>();
         DialogTest::TearDown();
     }
-    // Opens the dialog as the participants panel's invite button does.
+    // Opens the dialog as the participants panel's invite button does,
+    // through the hook the dialogs' registration set.
     QNMeetingInviteUserView* open() {
-        nk::meeting::showInviteUserWindow();
+        QNMeetingContactView2::InviteUserWillShow prepare = QNMeetingContactView2::inviteUserWillShow();
+        if (!prepare) return nullptr;
+        prepare(registry()->inviteUserViewController(), center->isMyUserRoleOrganizer());
+        registry()->showInviteUserWindowViewController(true);
         auto* controller = dynamic_cast<QNInviteUserWindowController*>(
             registry()->getWindowControllerWithKey(QStringLiteral("MyInviteUserWindowControllerKey")));
         return controller ? controller->contentPane() : nullptr;

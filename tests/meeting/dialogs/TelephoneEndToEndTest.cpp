@@ -21,6 +21,7 @@
 #include "meeting/dialogs/QNInviteUserWindowController.h"
 #include "meeting/dialogs/QNMeetingInviteCallView.h"
 #include "meeting/dialogs/QNMeetingInviteInfoView.h"
+#include "meeting/participants/QNMeetingContactView2.h"
 #include "meeting/settings/QNCallPhoneWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "records/QNUserSession.h"
@@ -161,8 +162,11 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     EXPECT_TRUE(nk::test::waitFor([&] { return !center->myTelphoneIsActivate(); }, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return pane->buttonCallPhone()->title() == QStringLiteral("呼叫"); }, 15000));
 
-    // ---- the invite dialog, as the participants panel's button opens it ----
-    meeting.meetingView()->inviteUserButtonDidPressed();
+    // ---- the invite dialog, from the participants panel's button ----
+    QNMeetingContactView2* participants = meeting.meetingView()->contactView();
+    ASSERT_NE(participants, nullptr);
+    ASSERT_TRUE(participants->buttonInvite()->isEnabled());
+    participants->buttonInvite()->callInvokeAction(nullptr);
     QNInviteUserWindowController* invite = dialog<QNInviteUserWindowController>();
     ASSERT_NE(invite, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(invite->window()));

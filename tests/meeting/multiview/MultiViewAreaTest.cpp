@@ -6,6 +6,7 @@
 #include "MultiViewTest.h"
 #include "dispatch/QNNotificationNames.h"
 #include "media/VLVideoFrame.h"
+#include "meeting/video/MyLodSliderView.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNPenSelectView.h"
 #include "ui/QNBaseButton.h"
@@ -23,8 +24,6 @@ std::shared_ptr<VLVideoFrame> frameOf(float width, float height) {
     frame->setHeight(height);
     return frame;
 }
-
-QNFrameWidget* frameWidget(QWidget* w) { return qobject_cast<QNFrameWidget*>(w); }
 
 }  // namespace
 
@@ -147,12 +146,12 @@ TEST_F(MultiViewAreaTest, StreamPanesFitTheirVideoAndKeepOnePathAtATime) {
             pane->resetUserID(3);
             pane->renderVideoFrame(frameOf(float(fit.video.width()), float(fit.video.height())));
             ASSERT_NE(pane->videoView(), nullptr);
-            EXPECT_TRUE(sameRect(frameWidget(pane->videoView())->frame(), fit.fitted));
+            EXPECT_TRUE(sameRect(pane->videoViewFrame(), fit.fitted));
         }
     }
     // Resizing the pane fits the video again.
     lod.setFrame(QRectF(0, 0, 1600, 1200));
-    EXPECT_TRUE(sameRect(frameWidget(lod.videoView())->frame(), QRectF(0, 0, 1600, 1200)));
+    EXPECT_TRUE(sameRect(lod.videoViewFrame(), QRectF(0, 0, 1600, 1200)));
 
     // An image while the video view is up removes it; a packed frame the reverse.
     QImage image(320, 240, QImage::Format_RGB32);
@@ -167,7 +166,8 @@ TEST_F(MultiViewAreaTest, StreamPanesFitTheirVideoAndKeepOnePathAtATime) {
     EXPECT_TRUE(share.lastImage().isNull());
     share.renderVideoFrame(frameOf(640, 480));
     EXPECT_EQ(share.movieASImageView(), nullptr);
-    EXPECT_NE(share.videoView(), nullptr);
+    EXPECT_NE(share.asOpenGLView(), nullptr) << "the desktop's frames go to its OpenGL view";
+    EXPECT_NE(lod.lodOpenGLView(), nullptr);
 
     // Hidden or unbound: the data is kept, nothing is drawn.
     share.cleanRenderFrame();
@@ -235,6 +235,7 @@ TEST_F(MultiViewAreaTest, TheTitleBarPlacesItsAreasByWidthAndWritesTheTimes) {
     EXPECT_EQ(title.playPauseButton()->tag(), 20);
     EXPECT_EQ(title.playTimerLabel()->text(), QStringLiteral("00:01:01/01:02:05"));
     EXPECT_EQ(title.playStopButton()->state(), 1);
+    EXPECT_NEAR(title.sliderValue(), 61999.0 / 3725000.0, 1e-9);
     QNDocumentTitleView::setTextMeasure(nullptr);
 }
 

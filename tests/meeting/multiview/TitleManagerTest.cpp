@@ -209,6 +209,8 @@ TEST_F(TitleManagerTest, TheToolbarRowSelectsOneToolAndAnnouncesEachPress) {
     EXPECT_EQ(ids(), QStringList({"6", "6"}));
     EXPECT_EQ(row->toolItemPen()->state(), 1) << "undo leaves the pen";
     EXPECT_EQ(row->toolItemUndo()->state(), 0) << "the drawing view switches undo off once it ran";
+    // An undo still on (its press not yet handled by the drawing view).
+    row->toolItemUndo()->setState(1);
     press(row->toolItemLine());
     EXPECT_EQ(row->toolItemUndo()->state(), 0) << "a tool turns a pending undo off";
 

@@ -8,6 +8,7 @@
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNChatListView.h"
+#include "meeting/dialogs/QNMeetingDialogs.h"
 #include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
@@ -162,16 +163,9 @@ TEST_F(ParticipantsPanelTest, LowerAllFollowsTheRaisedHandsAndInviteWaitsForTheJ
 
     post(MeetingNotificationName::joinSuccessBroadcastReceive);
     EXPECT_TRUE(panel()->buttonInvite()->isEnabled());
-    static QObject* shownController = nullptr;
-    static int shownAsHost = -1;
-    QNMeetingContactView2::setInviteUserWillShow([](QObject* controller, bool host) {
-        shownController = controller;
-        shownAsHost = host ? 1 : 0;
-    });
+    nk::meeting::registerMeetingDialogs();
     panel()->inviteUserButtonDidPressed();
-    QNMeetingContactView2::setInviteUserWillShow(nullptr);
-    EXPECT_EQ(shownAsHost, 1);
-    (void)shownController;
+    EXPECT_TRUE(dispatch->hasWindowController(QStringLiteral("MyInviteUserWindowControllerKey")));
 }
 
 TEST_F(ParticipantsPanelTest, PinyinInitialsInEitherCaseFindAChineseNameAndTheCountStaysWhole) {
@@ -330,15 +324,13 @@ TEST_F(ParticipantsPanelTest, AnAttendeesClicksDoNothingAndTheHostIsHeldToFourVi
     center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleOrganizer);
     post(CenterNotificationName::setRoleOrganizer, {{"userID", "7"}, {"oldRoleOrganizer", "0"}, {"newRoleOrganizer", "7"}});
     EXPECT_FALSE(bob->hoverSupperView()->isHidden());
-    // Four videos of participants the engine knows (the video region keeps
-    // no tile of one it does not).
     for (qint64 id : {31, 32, 33, 34}) {
-        UserInfo known{};
-        known.userID = id;
-        known.userName = "video";
-        FakeEngine::current()->users[id] = known;
+        arrive(id, QStringLiteral("v%1").arg(id), 0, VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
+        FakeEngine::current()->users[id].userID = id;  // the region shows only whom the engine knows
         view->videoView()->didUserJoinVideo(id);
     }
+    ASSERT_EQ(view->videoView()->videoItemInfos().size(), 4);
+    FakeEngine::current()->calls.clear();
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
     EXPECT_EQ(bob->popoverText(), QStringLiteral("最多广播4路视频，请先关闭1路后，再广播新的视频"));
     EXPECT_TRUE(calls("RoomOpenUserVideo").empty());
@@ -570,4 +562,18 @@ TEST_F(ParticipantsPanelTest, MyRaisedHandIsLoweredWhenIBecomePresenterAndAPaire
     EXPECT_FALSE(bob->telphoneButton()->isHidden());
     EXPECT_TRUE(bob->micphoneButton()->isHidden());
     EXPECT_TRUE(bob->telphoneButton()->selected());
+}
+
+TEST_F(ParticipantsPanelTest, AVideoTilesCloseButtonActsOnlyInItsParticipantsRowAndOnlyForTheHost) {
+    meAs(0);
+    arrive(11, QStringLiteral("bob"), 0, VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
+    arrive(12, QStringLiteral("carl"), 0, VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
+    FakeEngine::current()->calls.clear();
+    post(MeetingNotificationName::videoItemCloseVideoButtonDidPress, {{"userID", "11"}});
+    EXPECT_TRUE(calls("RoomCloseUserVideo").empty()) << "not for an attendee";
+    center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleOrganizer);
+    post(MeetingNotificationName::videoItemCloseVideoButtonDidPress, {{"userID", "11"}});
+    EXPECT_EQ(calls("RoomCloseUserVideo"), std::vector<std::string>{"RoomCloseUserVideo(11)"});
+    EXPECT_FALSE(row(11)->cameraIndicator()->isHidden());
+    EXPECT_TRUE(row(12)->cameraIndicator()->isHidden());
 }
