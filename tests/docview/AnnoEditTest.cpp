@@ -79,14 +79,14 @@ protected:
             const int64_t carried = anno->id();
             if (anno->id() == 0) anno->id(nextId++);
             sent.push_back({anno, carried});
+            taken.emplace_back(anno);
         };
         engine->onDocRemoveAnnotation = [this](uint32_t, uint32_t, LqAnnoBase* anno) { removed.push_back(anno->id()); };
     }
     void TearDown() override {
         delete overlay;
         ManagerOnFakeEngine::TearDown();
-        // The engine's, once it took them.
-        for (const Sent& s : sent) delete s.anno;
+        taken.clear();  // the engine's, once it took them
     }
 
     // A press, drags and a release at view points (y up) of the overlay.
@@ -131,7 +131,8 @@ protected:
     MyAnnoDrawingView* overlay = nullptr;
     std::shared_ptr<VLDocPage> shown;
     QNBaseButton button{QRectF(0, 0, 24, 24)};
-    std::vector<Sent> sent;
+    std::vector<Sent> sent;  // since the last clear()
+    std::vector<std::unique_ptr<LqAnnoBase>> taken;  // every record the engine took
     std::vector<int64_t> removed;
     int64_t nextId = 501;
 };
