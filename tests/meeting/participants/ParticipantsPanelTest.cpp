@@ -329,6 +329,7 @@ TEST_F(ParticipantsPanelTest, AnAttendeesClicksDoNothingAndTheHostIsHeldToFourVi
     center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleOrganizer);
     post(CenterNotificationName::setRoleOrganizer, {{"userID", "7"}, {"oldRoleOrganizer", "0"}, {"newRoleOrganizer", "7"}});
     EXPECT_FALSE(bob->hoverSupperView()->isHidden());
+    engineKnows({31, 32, 33, 34});  // the video region keeps the videos of known participants
     for (qint64 id : {31, 32, 33, 34}) view->videoView()->didUserJoinVideo(id);
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
     EXPECT_EQ(bob->popoverText(), QStringLiteral("最多广播4路视频，请先关闭1路后，再广播新的视频"));

@@ -1,0 +1,107 @@
+// One 640x480 packed 4:2:2 frame through a video tile's OpenGL view, against
+// a memcpy of the frame's 614,400 bytes (the "x_memcpy" counter: the step's
+// time divided by the copy's):
+//   BM_TileFrame/0   the renderer's copy of the engine's bytes into the frame
+//                    record and its hand-over to the view
+//   BM_TileFrame/1   the whole path: that, the texture upload and the draw
+//                    into a 320x240 tile, finished (glFinish)
+// Run under Xvfb (Mesa).
+
+#include "media/VLVideoFrame.h"
+#include "meeting/video/VLShowVideoView.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 640, kHeight = 480;
+constexpr size_t kBytes = size_t(kWidth) * kHeight * 2;
+
+// The tile's GL view, drawn at once instead of on the next paint.
+class BenchView : public VLShowVideoView {
+public:
+    using VLShowVideoView::VLShowVideoView;
+    void drawNow() {
+        makeCurrent();
+        paintGL();
+        context()->functions()->glFinish();
+        doneCurrent();
+    }
+};
+
+double memcpySeconds() {
+    std::vector<uint8_t> src(kBytes, 1), dst(kBytes);
+    std::vector<double> runs;
+    for (int i = 0; i < 101; ++i) {
+        const auto start = Clock::now();
+        std::memcpy(dst.data(), src.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(runs.begin(), runs.begin() + 50, runs.end());
+    return runs[50];
+}
+
+struct Stage {
+    QWidget window;
+    BenchView* view = nullptr;
+    Stage() {
+        window.resize(320, 240);
+        view = new BenchView(QRectF(0, 0, 320, 240), &window);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+Stage& stage() {
+    static Stage s;
+    return s;
+}
+
+// 0 the copy and hand-over, 1 the whole path.
+void BM_TileFrame(benchmark::State& state) {
+    const int depth = int(state.range(0));
+    Stage& s = stage();
+    std::vector<uint8_t> engine(kBytes);
+    for (size_t i = 0; i < kBytes; ++i) engine[i] = uint8_t(i * 7);
+    const double copy = memcpySeconds();
+    double total = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto frame = std::make_shared<VLVideoFrame>();
+        frame->setWidth(kWidth);
+        frame->setHeight(kHeight);
+        frame->setYuvData(QByteArray(reinterpret_cast<const char*>(engine.data()), qsizetype(kBytes)));
+        s.view->setPixelBuffer(frame);
+        frame->cleanObj();
+        if (depth >= 1) s.view->drawNow();
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        ++n;
+    }
+    QCoreApplication::processEvents();
+    state.counters["x_memcpy"] = n ? (total / double(n)) / copy : 0;
+}
+BENCHMARK(BM_TileFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
