@@ -11,6 +11,7 @@
 #include "meeting/video/VLShowVideoView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTest>
@@ -65,9 +66,12 @@ struct Stage {
     }
 };
 
+// Made on first use, gone before the application.
+std::unique_ptr<Stage> g_stage;
+
 Stage& stage() {
-    static Stage s;
-    return s;
+    if (!g_stage) g_stage = std::make_unique<Stage>();
+    return *g_stage;
 }
 
 // 0 the copy and hand-over, 1 the whole path.
@@ -96,6 +100,44 @@ void BM_TileFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TileFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The resident memory 16 tiles' GL views add once each has drawn a frame
+// ("mb_per_view").
+void BM_SixteenViewsMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1280, 960);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        QCoreApplication::processEvents();
+        const double before = residentMegabytes();
+        std::vector<BenchView*> views;
+        std::vector<uint8_t> engine(kBytes, 0x80);
+        for (int i = 0; i < 16; ++i) {
+            auto* view = new BenchView(QRectF((i % 4) * 320, (i / 4) * 240, 320, 240), &window);
+            view->show();
+            auto frame = std::make_shared<VLVideoFrame>();
+            frame->setWidth(kWidth);
+            frame->setHeight(kHeight);
+            frame->setYuvData(QByteArray(reinterpret_cast<const char*>(engine.data()), qsizetype(kBytes)));
+            view->setPixelBuffer(frame);
+            views.push_back(view);
+        }
+        for (int i = 0; i < 20; ++i) QTest::qWait(10);
+        for (BenchView* view : views) view->drawNow();
+        QCoreApplication::processEvents();
+        state.counters["mb_per_view"] = (residentMegabytes() - before) / 16.0;
+    }
+}
+BENCHMARK(BM_SixteenViewsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +145,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_stage.reset();
     return 0;
 }
