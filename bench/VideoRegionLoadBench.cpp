@@ -18,6 +18,8 @@
 #include "meeting/video/VLShowVideoView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 
+#include "ResidentMemory.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -28,14 +30,6 @@
 
 namespace {
 
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // Spins the main loop for `seconds`, sampling the resident memory every 250 ms.
 std::vector<double> sampleFor(double seconds) {
     std::vector<double> samples;
@@ -43,7 +37,7 @@ std::vector<double> sampleFor(double seconds) {
     clock.start();
     while (clock.elapsed() < qint64(seconds * 1000)) {
         nk::test::waitFor([] { return false; }, 250);
-        samples.push_back(residentMegabytes());
+        samples.push_back(nk::bench::residentMegabytes());
     }
     return samples;
 }

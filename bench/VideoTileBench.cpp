@@ -10,6 +10,8 @@
 #include "media/VLVideoFrame.h"
 #include "meeting/video/VLShowVideoView.h"
 
+#include "ResidentMemory.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QOpenGLContext>
@@ -100,14 +102,6 @@ void BM_TileFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TileFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // The resident memory 16 tiles' GL views add once each has drawn a frame
 // ("mb_per_view").
 void BM_SixteenViewsMemory(benchmark::State& state) {
@@ -117,7 +111,7 @@ void BM_SixteenViewsMemory(benchmark::State& state) {
         window.show();
         QTest::qWaitForWindowExposed(&window);
         QCoreApplication::processEvents();
-        const double before = residentMegabytes();
+        const double before = nk::bench::residentMegabytes();
         std::vector<BenchView*> views;
         std::vector<uint8_t> engine(kBytes, 0x80);
         for (int i = 0; i < 16; ++i) {
@@ -133,7 +127,7 @@ void BM_SixteenViewsMemory(benchmark::State& state) {
         for (int i = 0; i < 20; ++i) QTest::qWait(10);
         for (BenchView* view : views) view->drawNow();
         QCoreApplication::processEvents();
-        state.counters["mb_per_view"] = (residentMegabytes() - before) / 16.0;
+        state.counters["mb_per_view"] = (nk::bench::residentMegabytes() - before) / 16.0;
     }
 }
 BENCHMARK(BM_SixteenViewsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
