@@ -65,6 +65,28 @@ bool AnnotationAssets::write(const QString& folder) {
     });
     ok = save(folder, QStringLiteral("anno_pen_solid"), [](QPainter& p) { drawPen(p, QColor(34, 144, 255), 7); }) && ok;
     ok = save(folder, QStringLiteral("lightCurSor"), [](QPainter& p) { drawPen(p, QColor(255, 220, 40), 10); }) && ok;
+    // The line and rectangle cursor: a thin cross, its centre the hot spot (16, 16).
+    ok = save(folder, QStringLiteral("lineCursor"), [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 3.0));
+        p.drawLine(QPointF(16, 4), QPointF(16, 28));
+        p.drawLine(QPointF(4, 16), QPointF(28, 16));
+        p.setPen(QPen(QColor(30, 30, 30), 1.0));
+        p.drawLine(QPointF(16, 4), QPointF(16, 28));
+        p.drawLine(QPointF(4, 16), QPointF(28, 16));
+    }) && ok;
+    // The eraser: a tilted block whose lower left corner, where it erases,
+    // lies 12 left of and below the hot spot (16, 16), at (4, 28).
+    ok = save(folder, QStringLiteral("anno_eraser"), [](QPainter& p) {
+        p.save();
+        p.translate(4, 28);
+        p.rotate(-45);
+        p.setPen(QPen(QColor(60, 60, 60), 1.0));
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRoundedRect(QRectF(0, -6, 9, 12), 1.5, 1.5);
+        p.setBrush(QColor(230, 90, 120));
+        p.drawRoundedRect(QRectF(9, -6, 18, 12), 1.5, 1.5);
+        p.restore();
+    }) && ok;
     const QString sdk = folder + QStringLiteral("/LqSDK.bundle");
     ok = save(sdk, QStringLiteral("cross"), [](QPainter& p) {
         p.setPen(QPen(QColor(230, 20, 20), 3, Qt::SolidLine, Qt::RoundCap));

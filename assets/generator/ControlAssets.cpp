@@ -235,7 +235,7 @@ void drawCell(QPainter& p, const QRectF& r, const QString& name, int cell) {
         p.fillRect(r, stateColour(cell));
         return;
     }
-    const QColor fill = stateColour(cell);
+    const QColor fill = cell == 4 ? QColor(245, 140, 30) : stateColour(cell);
     const double radius = std::min(r.width(), r.height()) * 0.18;
     QPainterPath shape;
     shape.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
@@ -386,7 +386,9 @@ QList<ControlImageSpec> ControlAssets::specs() {
     for (const auto& row : nk::ui::kImageNameTable) {
         const int w = row.xStep > 0 ? row.xStep : kWholeWidth;
         const int h = row.yStep > 0 ? row.yStep : kWholeHeight;
-        const int cells = row.xStep > 0 && row.xStep * 4 <= kMaxSheetWidth ? 4 : 1;
+        int cells = row.xStep > 0 && row.xStep * 4 <= kMaxSheetWidth ? 4 : 1;
+        // The annotation tools' sheets have a fifth cell: the selected tool.
+        if (QString::fromUtf8(row.name).startsWith(QLatin1String("btnNote")) && row.xStep == 33) cells = 5;
         out.append({QString::fromUtf8(row.name), w, h, cells, 1.0});
     }
     for (const auto& picture : kPictures) {

@@ -5,8 +5,10 @@
 #include "AnnotationAssets.h"
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
+#include "MultiViewAssets.h"
 #include "PageAssets.h"
 #include "ParticipantAssets.h"
+#include "ShareAssets.h"
 #include "ToolbarAssets.h"
 
 #include <QGuiApplication>
@@ -28,5 +30,7 @@ int main(int argc, char** argv) {
     const bool annotation = AnnotationAssets::write(out + QStringLiteral("/images"));
     const bool toolbar = ToolbarAssets::write(out + QStringLiteral("/images"));
     const bool participants = ParticipantAssets::write(out + QStringLiteral("/images"));
-    return emotion && document && images && annotation && toolbar && participants ? 0 : 1;
+    const bool multiview = MultiViewAssets::write(out + QStringLiteral("/images"));
+    const bool share = ShareAssets::write(out + QStringLiteral("/images"));
+    return emotion && document && images && annotation && toolbar && participants && multiview && share ? 0 : 1;
 }

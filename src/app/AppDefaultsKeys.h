@@ -1,6 +1,8 @@
 #pragma once
 // User-defaults keys of the application shell.
 
+#include "docview/DocViewDefaultsKeys.h"
+
 namespace nk::appkeys {
 
 // The four message-notice switches ("1" on, "0" off), seeded "1" at first start.
@@ -14,17 +16,18 @@ inline constexpr char kNotifChatPrivate[] = "save.msg.notif.chat.private";
 inline constexpr char kOldDefaultServerIP[] = "app.oldDefaultServerIP";
 inline constexpr char kOldDefaultServerIPValue[] = "meeting.netkorvel.invalid";
 
-// The document tools' settings that the login clean-up writes.
+// The document tools' settings that the login clean-up writes (the pen
+// settings are the annotation tools' own keys).
 inline constexpr char kDocPageScale[] = "save.doc.pageScale.value";
-inline constexpr char kAnnoPenLineSize[] = "save.doc.annoPen.lineSize";
-inline constexpr char kAnnoLineLineSize[] = "save.doc.annoLine.lineSize";
-inline constexpr char kAnnoRectLineSize[] = "save.doc.annoRect.lineSize";
-inline constexpr char kAnnoBrushLineSize[] = "save.doc.annoBrush.lineSize";
-inline constexpr char kAnnoPenLineColor[] = "save.doc.annoPen.lineColor";
-inline constexpr char kAnnoBrushLineColor[] = "save.doc.annoBrush.lineColor";
-inline constexpr char kAnnoLineLineColor[] = "save.doc.annoLine.lineColor";
-inline constexpr char kAnnoRectLineColor[] = "save.doc.annoRect.lineColor";
-inline constexpr char kAnnoTextColor[] = "save.doc.annoText.textColor";
-inline constexpr char kAnnoTextFontSize[] = "save.doc.annoText.fontSize";
+inline constexpr const auto& kAnnoPenLineSize = nk::docview::kAnnoPenLineSize;
+inline constexpr const auto& kAnnoLineLineSize = nk::docview::kAnnoLineLineSize;
+inline constexpr const auto& kAnnoRectLineSize = nk::docview::kAnnoRectLineSize;
+inline constexpr const auto& kAnnoBrushLineSize = nk::docview::kAnnoBrushLineSize;
+inline constexpr const auto& kAnnoPenLineColor = nk::docview::kAnnoPenLineColor;
+inline constexpr const auto& kAnnoBrushLineColor = nk::docview::kAnnoBrushLineColor;
+inline constexpr const auto& kAnnoLineLineColor = nk::docview::kAnnoLineLineColor;
+inline constexpr const auto& kAnnoRectLineColor = nk::docview::kAnnoRectLineColor;
+inline constexpr const auto& kAnnoTextColor = nk::docview::kAnnoTextColor;
+inline constexpr const auto& kAnnoTextFontSize = nk::docview::kAnnoTextFontSize;
 
 }  // namespace nk::appkeys

@@ -20,11 +20,13 @@
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
 #include "meeting/dialogs/QNHandUpViewController.h"
+#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "center/AnchoredBannerCalls.h"
 #include "ui/QNDismissAlertController.h"
 #include "platform/CallSlot.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 #include "util/QNDispatchThreadHelp.h"
 
 namespace nk::app {
@@ -76,9 +78,17 @@ public:
     }
 };
 
+bool s_started = false;
+
 }  // namespace
 
+bool hasStarted() { return s_started; }
+
 void start() {
+    static const bool registered =
+        (nk::addTestReset("nk::app::start", nk::TestResetKind::Service, [] { s_started = false; }), true);
+    (void)registered;
+    s_started = true;
     nk::log::installQtMessageHandler();
     nk::MainDispatcher::instance();
     QNDispatchThreadHelp::sharedInstance();
@@ -111,6 +121,10 @@ void start() {
     HandUpListCalls::install(QNHandUpViewController::sharedInstance());
     static AnchoredBanner anchoredBanner;
     AnchoredBannerCalls::install(&anchoredBanner);
+    // The multi-view title manager: the show-mode bits for the bridge, the
+    // zoom reset and table for the document layer.
+    MultiViewCalls::install(QNMultiTitleViewManage::sharedInstance());
+    MultiTitleCalls::install(QNMultiTitleViewManage::sharedInstance());
     nk::callslot::logStandIns();
 }
 

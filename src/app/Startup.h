@@ -7,5 +7,7 @@
 namespace nk::app {
 
 void start();
+// True once start() ran (in tests: since the last test reset).
+bool hasStarted();
 
 }  // namespace nk::app

@@ -12,4 +12,9 @@ inline constexpr char docGotoPageChangedDocument[] = "docManager:OnDocGotoPage:p
 // my leave ended (the delegate selector of didSelfLeaveBroadcastFor)
 inline constexpr char didSelfLeaveBroadcastFor[] = "broadcastManager:didSelfLeaveBroadcastFor:";
 
+// Posted by meeting:
+// the stored zoom ("save.doc.pageScale.value") changed: the document view
+// lays its pages out again (the object is not read)
+inline constexpr char pageScaleDidChange[] = "docPageScaleCell:didScaleToPage:ofDoc:step:Update";
+
 }  // namespace DocumentNotificationName

@@ -1,6 +1,7 @@
 #pragma once
 // The images the document views show, by name: the application's own
-// ("userCursor", "anno_pen_solid", "lightCurSor") in the images folder, and
+// ("userCursor", "anno_pen_solid", "lightCurSor", the cursors "lineCursor"
+// and "anno_eraser") in the images folder, and
 // the engine SDK's ("cross", "arrow", of type "png") in the resource bundle
 // "LqSDK.bundle" inside it; and the blank page's resources ("emptyPageData",
 // "emptyAniCfg") in the document folder. All are drawn by assets/. A missing

@@ -4,7 +4,9 @@
 #include "docview/VLAnnoPointView.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLDocPage.h"
+#include "document/VLHitAnnoDelegate.h"
 #include "platform/DefaultModeTimer.h"
+#include "ui/MyTextView.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +17,7 @@ MyAnnoDrawingView::MyAnnoDrawingView(const QRectF& frame, QWidget* parent) : QNF
     setAutoFillBackground(false);
     m_cacheImage = QImage();
     newBlankCacheImage();
+    m_hitDelegate = makeHitDelegate(this);
     installNotification();
 }
 

@@ -1,10 +1,12 @@
 // The document view's scale modes: the saved zoom choice turned into a
 // scale, and the layout of the content and the page view for it.
 
+#include "docview/DocViewNotificationNames.h"
 #include "docview/MyAnnoDrawingView.h"
 #include "docview/MyDocumentView.h"
 #include "docview/MyPageDrawingView.h"
 #include "document/DocumentDefaultsKeys.h"
+#include "document/DocumentNotificationNames.h"
 #include "document/MultiTitleCalls.h"
 #include "document/VLDocPage.h"
 #include "platform/NotificationCenter.h"
@@ -15,9 +17,6 @@
 #include <cmath>
 
 namespace {
-
-const char kToolChanged[] = "MyAnnoDrawingView:changeAnnotionStatus:";
-const char kRescale[] = "docPageScaleCell:didScaleToPage:ofDoc:step:Update";
 
 constexpr qint64 kFitPage = 10;
 constexpr qint64 kFitWidth = 11;
@@ -39,16 +38,16 @@ qint64 MyDocumentView::savedScaleMode() {
 
 void MyDocumentView::installNotification() {
     nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
-    center.addObserver(QString::fromLatin1(kToolChanged), &m_observers,
+    center.addObserver(QString::fromLatin1(DocViewNotificationName::changeAnnotionStatus), &m_observers,
                        [this](const nk::Notification&) { changeAnnotionStatusSelectTag(); });
-    center.addObserver(QString::fromLatin1(kRescale), &m_observers,
+    center.addObserver(QString::fromLatin1(DocumentNotificationName::pageScaleDidChange), &m_observers,
                        [this](const nk::Notification&) { docSelectorCellDidScaleToPageOfDocStep(); });
 }
 
 void MyDocumentView::uninstallNotification() {
     nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
-    center.removeObserver(&m_observers, QString::fromLatin1(kToolChanged));
-    center.removeObserver(&m_observers, QString::fromLatin1(kRescale));
+    center.removeObserver(&m_observers, QString::fromLatin1(DocViewNotificationName::changeAnnotionStatus));
+    center.removeObserver(&m_observers, QString::fromLatin1(DocumentNotificationName::pageScaleDidChange));
 }
 
 void MyDocumentView::docSelectorCellDidScaleToPageOfDocStep() {

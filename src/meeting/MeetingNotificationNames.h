@@ -7,6 +7,7 @@
 // through it (the rule: platform/PlatformNotificationNames.h).
 
 #include "center/CenterNotificationNames.h"
+#include "document/DocumentNotificationNames.h"
 #include "media/MediaNotificationNames.h"
 #include "ui/UiNotificationNames.h"
 #include "util/UtilNotificationNames.h"
@@ -109,5 +110,28 @@ inline constexpr const char contactViewScrollViewDidLiveScroll[] = "contactView_
 inline constexpr const char contactViewCellMoreMenuItemDidPressed[] = "contactViewCell_moreMenuItemDidPressed:";
 // The participants list filtered its rows again (no object).
 inline constexpr const char hiddenButtonSupperView[] = "hiddenButtonSupperView";
+// The documents pane's lists (object in the comments): a document row chosen
+// {"docID", "pageID", "step"}; a media row chosen {"lodID", "liveodItem"};
+// a page chosen {"docID", "pageID", "step", "itemTag", "itemValue",
+// "itemTitle"}; a zoom chosen {"itemTag", "itemValue", "itemTitle"}.
+inline constexpr const char docSelectorCellDidSlideToPage[] = "docSelectorCell:didSlideToPage:ofDoc:step:";
+inline constexpr const char lodSelectorCellDidClickLod[] = "lodSelectorCell:didClickLod:lodID:liveodItem:";
+inline constexpr const char docPageSelectorCellDidSelectToPage[] = "docPageSelectorCell:didSelectToPage:ofDoc:step:";
+inline constexpr const char docPageScaleCellDidScaleToPage[] = "docPageScaleCell:didScaleToPage:ofDoc:step:";
+// The title manager's word to the document view that the stored zoom changed.
+inline constexpr const auto& docPageScaleCellDidScaleToPageUpdate = DocumentNotificationName::pageScaleDidChange;
+
+// The annotation toolbar's press, posted twice in this order, object
+// {"itemID": the tool's tag as text, "itemView": the button, "toolbarView"}:
+// the first for the multi-view area (the pen options), the second for the
+// annotation drawing view.
+inline constexpr const char toolbarItemAnnoTouchUpInside[] = "notification.toolbaritem.anno.touchup.inside";
+inline constexpr const char toolbarItemAnnoTouchUpInside2[] = "notification.toolbaritem.anno.touchup.inside2";
+
+// The pen options' choices, object {"itemID", "itemView", "itemValue",
+// "selectForTag"}, for the annotation drawing view.
+inline constexpr const char penSelectViewLineItemButtonPressed[] = "penSelectView_lineItemButtonPressed:";
+inline constexpr const char penSelectViewColorItemButtonPressed[] = "penSelectView_colorItemButtonPressed:";
+inline constexpr const char penSelectViewMenuItemCommonSelector[] = "penSelectView_menuItemCommonSelector:";
 
 }  // namespace MeetingNotificationName

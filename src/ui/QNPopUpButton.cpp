@@ -5,6 +5,7 @@
 #include "platform/QNCheckFloat.h"
 #include "ui/QNViewGeometry.h"
 
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 
@@ -34,6 +35,11 @@ void QNPopUpButton::paintEvent(QPaintEvent*) {
     painter.translate(0, height());
     painter.scale(1, -1);
     m_cell.parentEnabled = isEnabled();
+    if (m_hasFace) {
+        m_cell.image = m_faceImage;
+        m_cell.drawWithFrame(painter, this, bounds(), m_faceTitle, false);
+        return;
+    }
     const QVariant icon = currentData(Qt::DecorationRole);
     m_cell.image = icon.canConvert<QImage>() ? icon.value<QImage>() : QImage();
     m_cell.drawWithFrame(painter, this, bounds(), currentText(), false);
@@ -55,5 +61,27 @@ void QNPopUpButton::showPopup() {
         QString::fromLatin1(kWillPopUpNotification),
         QVariantMap{{QStringLiteral("sender"), QVariant::fromValue(static_cast<QObject*>(this))}});
     // An observer may rebuild the items; the list opens over what is there then.
-    if (self) QComboBox::showPopup();
+    if (!self) return;
+    if (QMenu* menu = m_pullDownMenu.data()) {
+        // The menu opens under the button (above it for another edge) and
+        // runs on its own; the button shows its face meanwhile.
+        const QPoint at = m_preferredEdge == 1 ? mapToGlobal(QPoint(0, height())) : mapToGlobal(QPoint(0, 0));
+        menu->popup(at);
+        return;
+    }
+    QComboBox::showPopup();
+}
+
+void QNPopUpButton::setFace(const QString& title, const QImage& image) {
+    m_hasFace = true;
+    m_faceTitle = title;
+    m_faceImage = image;
+    update();
+}
+
+void QNPopUpButton::clearFace() {
+    m_hasFace = false;
+    m_faceTitle.clear();
+    m_faceImage = QImage();
+    update();
 }

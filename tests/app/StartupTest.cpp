@@ -19,6 +19,7 @@
 #include "media/VLCameraEngine.h"
 #include "media/VLCameraRender.h"
 #include "media/VLVideoRender.h"
+#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "bridge/DiagnosisFiles.h"
 #include "bridge/DocumentManagerCalls.h"
 #include "bridge/DocumentRecordCalls.h"
@@ -78,6 +79,8 @@ TEST(Startup, EachSlotHoldsItsImplementation) {
         {"MeetingDispatchCalls", {&MeetingDispatchCalls::current(), static_cast<MeetingDispatchCalls*>(QNMeetingDelegate::sharedInstance())}},
         {"DocumentManagerCalls", {&DocumentManagerCalls::current(), static_cast<DocumentManagerCalls*>(VLDocManager::shareDocumentManager())}},
         {"KeepAwakeCalls", {&KeepAwakeCalls::current(), static_cast<KeepAwakeCalls*>(QNScreenSaverHelper::sharedInstance())}},
+        {"MultiViewCalls", {&MultiViewCalls::current(), static_cast<MultiViewCalls*>(QNMultiTitleViewManage::sharedInstance())}},
+        {"MultiTitleCalls", {&MultiTitleCalls::current(), static_cast<MultiTitleCalls*>(QNMultiTitleViewManage::sharedInstance())}},
     };
     for (const auto& [name, objects] : held) EXPECT_EQ(objects.first, objects.second) << name;
 }

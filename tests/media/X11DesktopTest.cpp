@@ -4,6 +4,7 @@
 // shared window. The tests share the one X server, so they hold its lock.
 
 #include "CenterTest.h"
+#include "ProbeWindow.h"
 #include "TestSupport.h"
 #include "bridge/IAsEventOSX.h"
 #include "media/QNDesktopEngine.h"
@@ -12,32 +13,12 @@
 #include "platform/NotificationCenter.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The probe: a red 200 x 120 window "qn-probe" at (50, 60) of its own process.
-class Probe {
-public:
-    Probe() {
-        m_process.start(QStringLiteral(NK_XPROBE_PATH), {});
-        m_process.waitForStarted(5000);
-        if (m_process.waitForReadyRead(5000)) m_window = m_process.readLine().trimmed().toUInt();
-    }
-    ~Probe() { stop(); }
-    void stop() {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(5000);
-    }
-    uint32_t window() const { return m_window; }
-    qint64 pid() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-    uint32_t m_window = 0;
-};
+using Probe = ProbeWindow;
 
 std::shared_ptr<QNScreenWindowInfos> find(const std::vector<std::shared_ptr<QNScreenWindowInfos>>& list, qint64 number) {
     for (const auto& r : list)

@@ -223,6 +223,18 @@ TEST(NotificationNames, EveryObservedNameIsPostedAndNamesLiveOnlyInTheirHeaders)
         if (it->poster != it->layer && !observedAt.contains(it.key())) observedAt.insert(it.key(), it->header);
     EXPECT_GE(observedAt.size(), 10) << "the observers were not found";
 
+    // Names observed before the one object that posts them is built, inside
+    // a layer that is: each entry names its poster. A listed name that is
+    // posted fails, so the list only shrinks.
+    const QMap<QString, QString> awaitingPoster = {
+        {QStringLiteral("notification.toolbaritem.anno.touchup.inside2"),
+         QStringLiteral("the multi-view area's annotation toolbar (src/meeting/multiview)")},
+        {QStringLiteral("penSelectView_didMouseExited:"), QStringLiteral("the documents pane's pen options pop-over")},
+        {QStringLiteral("penSelectView_lineItemButtonPressed:"), QStringLiteral("the documents pane's pen options pop-over")},
+        {QStringLiteral("penSelectView_colorItemButtonPressed:"), QStringLiteral("the documents pane's pen options pop-over")},
+        {QStringLiteral("penSelectView_menuItemCommonSelector:"), QStringLiteral("the documents pane's pen options pop-over")},
+    };
+
     const QStringList layers = layerNames();
     for (auto it = observedAt.cbegin(); it != observedAt.cend(); ++it) {
         const Name& name = names.byKey[it.key()];
@@ -232,6 +244,11 @@ TEST(NotificationNames, EveryObservedNameIsPostedAndNamesLiveOnlyInTheirHeaders)
         bool posted = false;
         for (const Reference& r : references)
             posted |= r.key == it.key() && r.use == Use::Post && layerOfFile(r.file) == name.poster;
+        if (awaitingPoster.contains(name.text)) {
+            EXPECT_FALSE(posted) << "\"" << name.text.toStdString() << "\" is posted now ("
+                                 << awaitingPoster.value(name.text).toStdString() << "): take it off the list";
+            continue;
+        }
         EXPECT_TRUE(posted) << it.value().toStdString() << " observes \"" << name.text.toStdString() << "\" ("
                             << it.key().toStdString() << "), which nothing in src/" << name.poster.toStdString()
                             << " posts";

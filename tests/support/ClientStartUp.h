@@ -1,14 +1,19 @@
 #pragma once
 // The client as its start-up leaves it, for join tests that go through the
-// application delegate: the launch steps have run and the login window
-// exists. Start-up points stdout and stderr at the run's log file, so the
-// log lines are captured here; when the client goes, the test's own output
-// goes back where it went before, and a test that failed meanwhile shows
-// the run's log there (its failure messages went into it).
+// application delegate: the client's start-up has run as main() runs it
+// (every upward interface of the lower layers installed: the document
+// manager among them, without which no document reaches the client), the
+// launch steps have run and the login window exists. A test that ran the
+// start-up itself keeps what it installed since. Start-up points stdout and
+// stderr at the run's log file, so the log lines are captured here; when
+// the client goes, the test's own output goes back where it went before,
+// and a test that failed meanwhile shows the run's log there (its failure
+// messages went into it).
 
 #include "TestSupport.h"
 #include "app/QNAppDelegate.h"
 #include "app/QNLoginWindowController.h"
+#include "app/Startup.h"
 #include "diagnosis/FileUtil.h"
 #include "ui/QNEventWindow.h"
 
@@ -32,6 +37,7 @@ struct ClientStartUp {
 
     // False when start-up failed or made no login window.
     bool start() {
+        if (!nk::app::hasStarted()) nk::app::start();
         if (!delegate.applicationDidFinishLaunching()) return false;
         QNLoginWindowController* login = delegate.loginWindowController();
         if (!login) return false;

@@ -132,7 +132,9 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
     for (const auto& row : nk::ui::kImageNameTable) {
         const auto source = factory->imageSourceWithPath(dir.path(), row.name);
         ASSERT_NE(source, nullptr) << row.name;
-        const int cells = row.xStep > 0 && row.xStep * 4 <= 1024 ? 4 : 1;
+        int cells = row.xStep > 0 && row.xStep * 4 <= 1024 ? 4 : 1;
+        // The nine annotation tools' sheets add the selected tool's cell.
+        if (QString::fromUtf8(row.name).startsWith("btnNote") && row.xStep == 33) cells = 5;
         EXPECT_EQ(source->itemCount(), cells) << row.name;
     }
     factory->resetForTests();

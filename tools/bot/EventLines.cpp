@@ -185,8 +185,25 @@ void EventLines::OnDocPageReady(uint32_t docId, LqPage* page) {
 }
 void EventLines::OnDocReceiveAnno(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
     QJsonObject args{{"doc", qint64(docId)}, {"page", qint64(pageId)}, {"anno", anno ? qint64(anno->id()) : 0}};
-    if (anno) args.insert("type", int(anno->type()));
-    if (const auto* pen = dynamic_cast<const LqAnnoFreepen*>(anno)) args.insert("points", int(pen->points().size()));
+    if (anno) {
+        args.insert("type", int(anno->type()));
+        args.insert("owner", qint64(anno->owner()));
+    }
+    const auto corners = [](const tagRECT& r) { return QJsonArray{r.left, r.top, r.right, r.bottom}; };
+    if (const auto* line = dynamic_cast<const LqAnnoLine*>(anno)) args.insert("rect", corners(line->rect()));
+    if (const auto* rect = dynamic_cast<const LqAnnoRect*>(anno)) args.insert("rect", corners(rect->rect()));
+    if (const auto* text = dynamic_cast<const LqAnnoText*>(anno)) {
+        args.insert("rect", corners(text->rect()));
+        args.insert("text", str(text->text()));
+    }
+    if (const auto* pointer = dynamic_cast<const LqAnnoPointer*>(anno))
+        args.insert("point", QJsonArray{pointer->point().x, pointer->point().y});
+    if (const auto* pen = dynamic_cast<const LqAnnoFreepen*>(anno)) {
+        args.insert("points", int(pen->points().size()));
+        QJsonArray xy;
+        for (const tagPOINT& p : pen->points()) xy.append(QJsonArray{p.x, p.y});
+        args.insert("xy", xy);
+    }
     if (const auto* step = dynamic_cast<const LqAnnoFreepenEx*>(anno)) args.insert("step", int(step->StepType()));
     report("OnDocReceiveAnno", args);
 }

@@ -3,7 +3,8 @@
 // every event it receives (one line each, see EventLines.h) and leaves after
 // the given time, when ejected, or on SIGINT/SIGTERM.
 //
-//   netkorvel-bot --launch-code CODE [--claim-host] [--grant-host ID] [--set-data KEY=VALUE]...
+//   netkorvel-bot --launch-code CODE [--claim-host] [--grant-host ID] [--grant-presenter ID]
+//                 [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--save-sent DIR] [--leave-after SECONDS]
@@ -27,7 +28,9 @@
 // role: a code from `netkorvel-meetingd --launch-code M NAME --host` (or
 // --presenter) joins with it. --claim-host takes the host role, which the
 // service grants only to a host code's holder; --grant-host hands the host
-// role, once the bot holds it, to participant ID.
+// role, once the bot holds it, to participant ID, and --grant-presenter the
+// presenter role (with --claim-host, since the service lets the host alone
+// grant it).
 // --save-frames writes the last received camera frame of each participant
 // (DIR/camera-<id>.ppm) and the last shared-desktop frame (DIR/desktop.ppm);
 // --save-sent writes what the bot's camera and desktop share sent (see
@@ -88,6 +91,7 @@ void requestStop(int) { g_stopRequested = true; }
 struct Script {
     bool claimHost = false;
     qint64 grantHostTo = 0;
+    qint64 grantPresenterTo = 0;
     QStringList data;
     QString rename;
     bool hand = false;
@@ -189,6 +193,7 @@ void annotate(IRoutine* routine, const LqDocument* doc, const QString& kind) {
 void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
     if (script.grantHostTo != 0) routine->RoomGrantHost(script.grantHostTo);
+    if (script.grantPresenterTo != 0) routine->RoomGrantPresentor(script.grantPresenterTo);
     for (const QString& pair : script.data) {
         const int eq = pair.indexOf(u'=');
         routine->RoomSetData(pair.left(eq).toStdString(), *integerText(pair.mid(eq + 1)));
@@ -231,6 +236,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption hostOption(QStringLiteral("claim-host"), QStringLiteral("Take the host role once joined."));
     const QCommandLineOption grantOption(QStringLiteral("grant-host"), QStringLiteral("Hand the host role to this participant once joined."),
                                          QStringLiteral("id"));
+    const QCommandLineOption presenterOption(QStringLiteral("grant-presenter"),
+                                             QStringLiteral("Hand the presenter role to this participant once joined."),
+                                             QStringLiteral("id"));
     const QCommandLineOption dataOption(QStringLiteral("set-data"), QStringLiteral("Write a room key once joined."), QStringLiteral("key=value"));
     const QCommandLineOption renameOption(QStringLiteral("rename"), QStringLiteral("Rename myself once joined."), QStringLiteral("name"));
     const QCommandLineOption handOption(QStringLiteral("hand"), QStringLiteral("Raise my hand once joined."));
@@ -264,7 +272,7 @@ int main(int argc, char** argv) {
                                         QStringLiteral("seconds"));
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
-                       toneOption, recordOption, muteOption});
+                       presenterOption, toneOption, recordOption, muteOption});
     parser.addOption(saveSentOption);
     parser.process(app);
 
@@ -280,6 +288,12 @@ int main(int argc, char** argv) {
         bool ok = false;
         script.grantHostTo = parser.value(grantOption).toLongLong(&ok);
         if (!ok || script.grantHostTo == 0) return badArguments(QStringLiteral("--grant-host takes a participant id"));
+    }
+    if (parser.isSet(presenterOption)) {
+        bool ok = false;
+        script.grantPresenterTo = parser.value(presenterOption).toLongLong(&ok);
+        if (!ok || script.grantPresenterTo == 0)
+            return badArguments(QStringLiteral("--grant-presenter takes a participant id"));
     }
     script.data = parser.values(dataOption);
     for (const QString& pair : script.data) {

@@ -27,8 +27,7 @@ QNDialogWindowControllerBase::~QNDialogWindowControllerBase() {
     LQSDK_LOG(QStringLiteral("%1 is dealloc").arg(QLatin1String(m_className)));
 }
 
-void QNDialogWindowControllerBase::awakeFromNib(QNMeetingBaseView* pane,
-                                                std::unique_ptr<QNDialogViewController> viewController) {
+void QNDialogWindowControllerBase::awakeFromNib(QNView* pane, std::unique_ptr<QNDialogViewController> viewController) {
     QNEventWindow* w = window();
     if (!w || !pane) return;
     // setContent gives the pane to the window and the view controller its
@@ -36,14 +35,22 @@ void QNDialogWindowControllerBase::awakeFromNib(QNMeetingBaseView* pane,
     setContent(pane, std::move(viewController));
     w->setFixedSize(w->size());
     if (auto* meetingWindow = qobject_cast<QNMeetingWindow*>(w)) {
-        if (QNBaseView* title = pane->titleContainer()) meetingWindow->setBackgroundColor(title->backgroundColor());
+        const QColor background = windowBackgroundColor(pane);
+        if (background.isValid()) meetingWindow->setBackgroundColor(background);
     }
+}
+
+QColor QNDialogWindowControllerBase::windowBackgroundColor(QNView* pane) const {
+    auto* dialogPane = qobject_cast<QNMeetingBaseView*>(pane);
+    QNBaseView* title = dialogPane ? dialogPane->titleContainer() : nullptr;
+    return title ? title->backgroundColor() : QColor();
 }
 
 void QNDialogWindowControllerBase::windowDidLoad() {
     auto* meetingWindow = qobject_cast<QNMeetingWindow*>(window());
     windowCloseButton = meetingWindow && meetingWindow->headerView() ? meetingWindow->headerView()->closeButton()
                                                                      : nullptr;
+    memberDidLoad();
 }
 
 bool QNDialogWindowControllerBase::windowShouldClose() {

@@ -47,6 +47,7 @@
 #include "ui/QNCoreViewController.h"
 #include "ui/QNMeetingBaseView.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QRectF>
 #include <QSize>
@@ -115,9 +116,16 @@ protected:
     // controller with it (its viewDidLoad runs once, before this returns),
     // fixes the window's size and takes the window's background from the
     // pane's title band.
-    void awakeFromNib(QNMeetingBaseView* pane, std::unique_ptr<QNDialogViewController> viewController);
-    // Records the title-bar buttons.
+    // A pane that is not a QNMeetingBaseView (the sharing strip) has no
+    // title band: its controller names the background.
+    void awakeFromNib(QNView* pane, std::unique_ptr<QNDialogViewController> viewController);
+    // The window's background: the pane's title band's fill (nothing for a
+    // pane without one, which keeps the window's white).
+    virtual QColor windowBackgroundColor(QNView* pane) const;
+    // Records the title-bar buttons, then lets the member treat them.
     void windowDidLoad();
+    // The member's treatment of the window and its buttons, once built.
+    virtual void memberDidLoad() {}
     // Told first when the window is about to close, before the frame's own
     // steps (the camera dialog stops its preview there).
     virtual void paneWillClose() {}

@@ -1,7 +1,12 @@
 #include "meeting/dialogs/QNMeetingDialogs.h"
 
+#include "meeting/dialogs/QNAboutWindowController.h"
 #include "meeting/dialogs/QNCameraWindowController.h"
 #include "meeting/dialogs/QNInviteUserWindowController.h"
+#include "meeting/dialogs/QNMeetingASStreamView.h"
+#include "meeting/dialogs/QNShareAppWindowController.h"
+#include "meeting/dialogs/QNShareDataWindowController.h"
+#include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/dialogs/QNMicphoneWindowController.h"
 #include "meeting/settings/QNAddressWindowController.h"
 #include "meeting/settings/QNCallPhoneWindowController.h"
@@ -24,6 +29,11 @@ void registerMeetingDialogs() {
     registerDialog<QNMicphoneWindowController>(&QNMicphoneWindowController::createMicphoneWindowController);
     registerDialog<QNCallPhoneWindowController>(&QNCallPhoneWindowController::shareCallPhoneWindowController);
     registerDialog<QNInviteUserWindowController>(&QNInviteUserWindowController::shareInviteUserWindowController);
+    registerDialog<QNShareDataWindowController>(&QNShareDataWindowController::createShareDataWindowController);
+    registerDialog<QNShareAppWindowController>(&QNShareAppWindowController::createShareAppWindowController);
+    registerDialog<QNASStreamWindowController>(&QNASStreamWindowController::createASStreamWindowController);
+    registerDialog<QNAboutWindowController>(&QNAboutWindowController::createAboutWindowController);
+    QNLeaveWindowController::registerWindowControllers();
 }
 
 }  // namespace nk::meeting

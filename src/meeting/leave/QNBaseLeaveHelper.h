@@ -1,11 +1,20 @@
 #pragma once
-// One leave of the meeting for the main view controller: outside a meeting
-// it reports success at once; otherwise it disables the pressed button,
-// cancels the join, reports "正在断开连接..." and asks the state center to
-// leave (and end the meeting for everyone when asked and allowed). When
-// the engine confirms my leave, or the center's leave watchdog gives up, it
-// reports "会议连接已经断开！", the self-leave and success. Every report
-// reaches the delegate asynchronously on the main thread. Main thread.
+// One leave of the meeting, driven for the main meeting view controller
+// (its login delegate, held weakly: it clears itself before it lets the
+// helper go).
+//
+// fastLeaveButtonPress: outside a meeting (no user id, or the joined bit
+// clear) the leave is declared finished at once. Otherwise, unless a leave
+// of this helper already runs, it disables the pressed control, cancels a
+// join in progress, reports "正在断开连接..." and asks the state center to
+// leave (ending the meeting for everyone when asked and I am host); the
+// center's watchdog ends a leave the engine never confirms at its 20th tick.
+// When the event dispatch reports my leave ("broadcastManager:
+// didSelfLeaveBroadcastFor:"), it reports "会议连接已经断开！" and the
+// self-leave, and then declares the leave finished on a later turn.
+// The end is reported to the delegate once, on a later turn of the main
+// loop, however often it is declared. The state texts reach the delegate
+// inline. Main thread (a start from another thread is moved there).
 
 #include "platform/NotificationCenter.h"
 
@@ -19,6 +28,7 @@ class QWidget;
 class QNLeaveHelperDelegate {
 public:
     virtual ~QNLeaveHelperDelegate() = default;
+    // `stateType`: 0 information, 1 neutral, 2 error.
     virtual bool showWindowStateLabel(QNBaseLeaveHelper* helper, const QString& text, qint64 stateType) = 0;
     virtual bool failedHideJoinMeetingView(QNBaseLeaveHelper* helper, QObject* view) = 0;
     virtual bool successHideJoinMeetingView(QNBaseLeaveHelper* helper, QObject* view) = 0;
@@ -35,16 +45,27 @@ public:
     void setModalWindow(QWidget* window) { m_modalWindow = window; }
     QNLeaveHelperDelegate* loginDelegate() const { return m_delegate; }
     void setLoginDelegate(QNLeaveHelperDelegate* delegate) { m_delegate = delegate; }
-    bool isLeaving() const { return m_leaving; }
+    // From the start of the engine leave until the leave is declared finished.
+    bool isLoading() const { return m_isLoading; }
+    bool isLeaving() const { return m_isLoading; }
+    // The end has been reported to the delegate (at most once).
+    bool isCallSuccessHide() const { return m_isCallSuccessHide; }
 
     // `sender` (a widget or button, may be null) is disabled while leaving.
     void fastLeaveButtonPress(QObject* sender, bool terminate);
+    // Declares the leave finished; `sender` is handed to the delegate.
+    void successHideLeaveMeetingView(QObject* sender);
+
+    void installNotification();
+    void uninstallNotification();
 
 private:
+    void startOnMainThread(QObject* sender, bool terminate);
     void didSelfLeaveBroadcastFor(const nk::Notification& notification);
-    void report(std::function<void(QNLeaveHelperDelegate*)> step);
+    void showWindowStateLabel(const QString& text, qint64 stateType);
 
     QPointer<QWidget> m_modalWindow;
     QNLeaveHelperDelegate* m_delegate = nullptr;
-    bool m_leaving = false;
+    bool m_isLoading = false;
+    bool m_isCallSuccessHide = false;
 };

@@ -1,68 +1,77 @@
 #pragma once
-// The leave dialog ("离开会议", "MyLeaveWindowControllerKey") and the
-// end-meeting dialog of the host ("MyTerminateWindowControllerKey") in
-// their least form: each asks once, modally over the main window; the
-// end-meeting dialog also offers to end the meeting for everyone. When its
-// window closes a dialog leaves the registry, so the next close of the main
-// window meets a fresh one. The main window controller reaches them through
-// MeetingLeaveDialogCalls, which tests implement with dialogs that answer at
-// once. Main thread.
+// The leave dialog (460 x 225, "MyLeaveWindowControllerKey") and the
+// host's end-meeting dialog (460 x 295, "MyTerminateWindowControllerKey")
+// on the dialog frame (meeting/dialogs/QNDialogWindowController.h): each
+// opening builds a fresh dialog, so the question shows the current meeting
+// name and the end-meeting dialog starts on "leave only". The main meeting
+// window runs them modally through MeetingLeaveDialogCalls, which its tests
+// implement with dialogs that answer at once. Main thread.
 
-#include "ui/MyMeetingWindowController.h"
-#include "ui/QNMeetingBaseView.h"
-
-class QAbstractButton;
-class QNBaseLabel;
+#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/leave/QNMeetingLeaveView.h"
 
 class MeetingLeaveDialogCalls {
 public:
     virtual ~MeetingLeaveDialogCalls() = default;
-    // Shows the dialog modally over `parent` and answers its content view's
-    // code when it ended: -1000 confirmed, anything else cancelled.
+    // Shows the dialog modally over `parent` and answers its pane's code
+    // when it ended: -1000 confirmed, anything else cancelled.
     virtual qint64 runLeaveDialog(QWidget* parent) = 0;
     // The host chose to end the meeting for everyone (end-meeting dialog).
     virtual bool isTerminateAll() const { return false; }
 };
 
-class QNMeetingLeaveView : public QNMeetingBaseView {
-    Q_OBJECT
+inline constexpr char kQNLeaveViewControllerName[] = "QNLeaveViewController";
+using QNLeaveViewController = QNDialogViewControllerNamed<kQNLeaveViewControllerName>;
+inline constexpr char kQNTerminateViewControllerName[] = "QNTerminateViewController";
+using QNTerminateViewController = QNDialogViewControllerNamed<kQNTerminateViewControllerName>;
+
+// What a leave dialog's pane said when its window closed, kept by the
+// controller: the pane may be gone by the time the modal run has returned.
+class QNLeaveDialogOutcome : public MeetingLeaveDialogCalls {
 public:
-    explicit QNMeetingLeaveView(const QRectF& frame, QWidget* parent = nullptr);
-    QString viewTitleString() const override { return QStringLiteral("离开会议"); }
-    void layoutAllSubviews() override;
-    QNBaseLabel* labelMessage() const { return m_labelMessage; }
-
-private:
-    QNBaseLabel* m_labelMessage = nullptr;
-};
-
-class QNMeetingTerminateView : public QNMeetingBaseView {
-    Q_OBJECT
-public:
-    explicit QNMeetingTerminateView(const QRectF& frame, QWidget* parent = nullptr);
-    QString viewTitleString() const override { return QStringLiteral("结束会议"); }
-    void layoutAllSubviews() override;
-    QAbstractButton* radioTerminateAll() const { return m_radioTerminateAll; }
-    QAbstractButton* radioLeaveOnly() const { return m_radioLeaveOnly; }
-
-private:
-    QAbstractButton* m_radioTerminateAll = nullptr;
-    QAbstractButton* m_radioLeaveOnly = nullptr;
-};
-
-class QNLeaveWindowController : public MyMeetingWindowController, public MeetingLeaveDialogCalls {
-    Q_OBJECT
-public:
-    // `terminate`: the host's end-meeting dialog.
-    explicit QNLeaveWindowController(bool terminate);
     qint64 runLeaveDialog(QWidget* parent) override;
-    bool isTerminateAll() const override;
-    void windowWillClose() override;
+    bool isTerminateAll() const override { return m_terminateAll; }
 
-    // Registers both keys with the event dispatch's registry.
+protected:
+    virtual MyMeetingWindowController* dialog() = 0;
+    void record(const QNMeetingBaseView* pane, bool terminateAll);
+
+private:
+    qint64 m_returnCode = 0;
+    bool m_terminateAll = false;
+};
+
+class QNLeaveWindowController final
+    : public QNDialogWindowController<QNLeaveWindowController, QNMeetingLeaveView, QNLeaveViewController>,
+      public QNLeaveDialogOutcome {
+public:
+    static constexpr const char* kClassName = "QNLeaveWindowController";
+    static constexpr const char* kRegistryKey = "MyLeaveWindowControllerKey";
+    static constexpr CloseRule kCloseRule = CloseRule::Release;
+    static QRectF defualtRect() { return QRectF(0, 0, 460, 225); }
+    static QNLeaveWindowController* createLeaveWindowController() { return create(); }
+    explicit QNLeaveWindowController(const QRectF& frame) : QNDialogWindowController(frame) {}
+
+    // Registers the leave and the end-meeting dialog with the registry.
     static void registerWindowControllers();
 
-private:
-    bool m_terminate;
-    QPointer<QNMeetingBaseView> m_view;
+protected:
+    MyMeetingWindowController* dialog() override { return this; }
+    void paneWillClose() override { record(contentPane(), false); }
+};
+
+class QNTerminateWindowController final
+    : public QNDialogWindowController<QNTerminateWindowController, QNMeetingTerminateView, QNTerminateViewController>,
+      public QNLeaveDialogOutcome {
+public:
+    static constexpr const char* kClassName = "QNTerminateWindowController";
+    static constexpr const char* kRegistryKey = "MyTerminateWindowControllerKey";
+    static constexpr CloseRule kCloseRule = CloseRule::Release;
+    static QRectF defualtRect() { return QRectF(0, 0, 460, 295); }
+    static QNTerminateWindowController* createTerminateWindowController() { return create(); }
+    explicit QNTerminateWindowController(const QRectF& frame) : QNDialogWindowController(frame) {}
+
+protected:
+    MyMeetingWindowController* dialog() override { return this; }
+    void paneWillClose() override;
 };

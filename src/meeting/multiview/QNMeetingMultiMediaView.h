@@ -1,99 +1,140 @@
 #pragma once
-// The multi-view area of the main meeting window in its least form: an
-// inner container holding the desktop-share pane and the shared-media pane,
-// each bound to the one user whose stream it shows; the show-mode bit set
-// kept by QNMultiTitleViewManage; the whiteboard and media-file commands
-// as log lines until the document views exist. Main thread.
+// The multi-view area, the central pane of the main meeting window: a
+// 44-point strip along its top holding the title bar, and below it the
+// media area with the document, shared-media and desktop-share panes
+// stacked at full size, one shown at a time by the show mode the title
+// manager holds (a share beats media, media beats the document), the pen
+// options pop-over under the annotation toolbar and the recording overlay
+// the main view adds. It follows the meeting's desktop-share, media,
+// presenter and join events by writing show-mode bits and re-applying
+// them; its arrow keys turn pages in document mode, Escape leaves the
+// area's full screen; and it opens content for a presenter or host: a
+// whiteboard, local documents (uploaded and opened for everyone) and local
+// media files, chosen in our open panel. Not flipped. Main thread.
 
+#include "meeting/multiview/QNMultiMediaPanes.h"
 #include "ui/MyBaseView.h"
 #include "ui/QNView.h"
 
-#include <QImage>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
-class VLVideoFrame;
-
-// One pane bound to a user's stream (0: nobody).
-class QNMultiMediaStreamPane : public QNView {
-    Q_OBJECT
-public:
-    explicit QNMultiMediaStreamPane(const QRectF& frame, QWidget* parent = nullptr);
-
-    qint64 userID() const { return m_userID; }
-    // A new id undisplays the bound user's stream (while I am in the
-    // meeting), drops the last frame and image and binds the new user; the
-    // same id does nothing.
-    void resetUserID(qint64 userID);
-    void cleanRenderFrame();
-    void renderVideoFrame(const std::shared_ptr<VLVideoFrame>& frame);
-    const std::shared_ptr<VLVideoFrame>& lastFrame() const { return m_lastFrame; }
-    bool isImageRendering() const { return m_imageRendering; }
-
-    void drawRect(QPainter& painter, const QRectF& dirty) override;
-
-protected:
-    virtual void dropImage() {}
-    QImage m_image;
-
-private:
-    qint64 m_userID = 0;
-    bool m_imageRendering = false;
-    std::shared_ptr<VLVideoFrame> m_lastFrame;
-};
-
-class QNMultimediaLodShare : public QNMultiMediaStreamPane {
-    Q_OBJECT
-public:
-    using QNMultiMediaStreamPane::QNMultiMediaStreamPane;
-};
-
-class QNMultiMediaASStream : public QNMultiMediaStreamPane {
-    Q_OBJECT
-public:
-    using QNMultiMediaStreamPane::QNMultiMediaStreamPane;
-    void cleanRenderImage();
-    void renderAsVideoByImage(const QImage& image);
-    const QImage& lastImage() const { return m_image; }
-
-protected:
-    void dropImage() override { m_image = QImage(); }
-};
-
-// The multi-view title state.
-class QNMultiTitleViewManage {
-public:
-    static QNMultiTitleViewManage& sharedInstance();
-    quint64 viewShowMode() const { return m_viewShowMode; }
-    void setViewShowMode(quint64 mode) { m_viewShowMode = mode; }
-    // NO while the area shows media shared by another participant (0x10).
-    bool isCanSetDocSelectorByDesktopShareStart() const { return (m_viewShowMode & 0x10) == 0; }
-    void resetForTests() { m_viewShowMode = 0; }
-
-private:
-    quint64 m_viewShowMode = 0;
-};
+class MyBaseView;
+class QNDocumentTitleView;
+class QNMultiMediaASStream;
+class QNMultiMediaDocument;
+class QNMultimediaLodShare;
+class QNPenSelectView;
+class VLLiveodItem;
+namespace nk {
+struct Notification;
+}
 
 class QNMeetingMultiMediaView : public QNView {
     Q_OBJECT
+
 public:
-    explicit QNMeetingMultiMediaView(const QRectF& frame, QWidget* parent = nullptr);
+    // The open panel's answer: the chosen files in order, none when it was
+    // cancelled. `folder` is where it starts, `types` the extensions it offers.
+    using FileChooser = std::function<QStringList(const QString& folder, const QStringList& types, bool multiple)>;
+    // Tests put a chooser of their own in place of the panel (none: the panel).
+    static void setFileChooser(FileChooser chooser);
+    // The 10 document and the 61 media extensions, lowercase.
+    static const QStringList& documentFileTypes();
+    static const QStringList& mediaFileTypes();
 
+    explicit QNMeetingMultiMediaView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+    ~QNMeetingMultiMediaView() override;
+
+    void installAllSubviews() override;
     void layoutAllSubviews() override;
+    void installNotification() override;
+    void uninstallNotification() override;
 
+    // ---- fields ----
+    MyBaseView* headContainer() const { return m_headContainer; }
+    QNPenSelectView* penSelectView() const { return m_penSelectView; }
+    QNDocumentTitleView* doctitleView() const { return m_doctitleView; }
     MyBaseView* multiContainer() const { return m_multiContainer; }
-    QNMultiMediaASStream* asstreamMedia() const { return m_asstream; }
-    QNMultimediaLodShare* lodshareMedia() const { return m_lodshare; }
-    quint64 viewShowMode() const { return QNMultiTitleViewManage::sharedInstance().viewShowMode(); }
-    void setViewShowMode(quint64 mode) { QNMultiTitleViewManage::sharedInstance().setViewShowMode(mode); }
-    void setRecorderView(QWidget* recorder) { m_recorderView = recorder; }
+    QNMultiMediaASStream* asstreamMedia() const { return m_asstreamMedia; }
+    QNMultimediaLodShare* lodshareMedia() const { return m_lodshareMedia; }
+    QNMultiMediaDocument* documentMedia() const { return m_documentMedia; }
+    // Made, placed and driven by the main view, which adds it to the media area.
     QWidget* recorderView() const { return m_recorderView; }
+    void setRecorderView(QWidget* recorder);
 
-    void DocNewWhiteboard(const QString& name, bool createOnce);
+    // ---- show modes ----
+    qint64 viewShowMode() const;
+    void setViewShowMode(qint64 mode);
+    bool isShowDocumentMode() const;
+    bool isShowASStreamMode() const;
+    bool isShowLiveodItemMode() const;
+    // Stores `mode` and shows its pane.
+    void resetMultiMediaShowMode(qint64 mode);
+    // The title bar's tool groups from the stored mode (the argument is not read).
+    void resetMultiMediaTitleBarShowMode(qint64 mode);
+    void resetMultiMediaVideoDisplayMode(bool display);
+
+    // ---- keys ----
+    // Left and right arrows turn pages in document mode; Escape leaves the
+    // area's full screen. `key` is a Qt key.
+    void keyDownWithKey(int key);
+
+    // ---- events ----
+    void leaveBroadcastClearMySelf();
+    void receiveBroadcastJoinSuccess();
+    void roomDidChangeRoleLecturer(const nk::Notification& notification);
+    void broadcastManagerDidLodStart(const nk::Notification& notification);
+    void broadcastManagerDidLodFailed(const nk::Notification& notification);
+    void broadcastManagerDidLodPlaying(const nk::Notification& notification);
+    void broadcastManagerDidLodSkip(const nk::Notification& notification);
+    void broadcastManagerDidLodPause(const nk::Notification& notification);
+    void broadcastManagerDidLodStop(const nk::Notification& notification);
+    void toolBarAnnoViewItemSelectState(const nk::Notification& notification);
+    void meetingViewWillEnterFullScreen();
+    void meetingViewWillExitFullScreen();
+    void broadcastDidActivateDesktopShare(const nk::Notification& notification);
+    void broadcastDidInactivateDesktopShare(const nk::Notification& notification);
+    void docSelectorCellDidSlideToPageOfDocStep(const nk::Notification& notification);
+    void lodSelectorCellDidClickLodOfLiveodItem(const nk::Notification& notification);
+    void updateLodShowState(const QString& lodID, const std::shared_ptr<VLLiveodItem>& item);
+    void lodSelectorCellOfRoomDidCancelRoleLecturer();
+
+    // ---- opening content ----
+    bool DocNewWhiteboard(const QString& name, bool createOnce);
+    static QString getWhiteboardName();
+    void DocOpenRemoteFile(const QString& folderPath, bool isMultiSelect);
+    bool DocOpenRemoteFromPath(const QString& path, bool isMultiSelect = false);
+    // The file to hand over for `path`, recorded under its name; "" for none.
+    QString checkDocumentUploadPath(const QString& path);
+    bool isHasSameDocNameWithPath(const QString& path) const;
     void LodOpenRemoteFile(const QString& folderPath, bool isMultiSelect);
+    bool LodOpenRemoteFromPath(const QString& path, bool isMultiSelect = false);
+    QString checkLiveodItemUploadPath(const QString& path);
+    void showAlertPopoverForciblyMessage();
+    void showAlertPopoverForciblySameDocMessage();
+    // The share chooser's image buttons: 1 whiteboard, 2 documents, 3 media.
+    void imageButton(qint64 tagValue);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void applyMode(qint64 mode);
+    void lodEvent(const nk::Notification& notification, bool pointSelector, bool touchSelector);
+    void hidePenSelectView();
+    void setFullScreenButtonLook(bool on);
+    QStringList chooseFiles(const QString& folder, const QStringList& types, bool multiple);
+    void showSharePopover(const QString& text);
+    QString recordUploadPath(const QString& path);
+
+    MyBaseView* m_headContainer = nullptr;
+    QNPenSelectView* m_penSelectView = nullptr;
+    QNDocumentTitleView* m_doctitleView = nullptr;
     MyBaseView* m_multiContainer = nullptr;
-    QNMultiMediaASStream* m_asstream = nullptr;
-    QNMultimediaLodShare* m_lodshare = nullptr;
+    QNMultiMediaASStream* m_asstreamMedia = nullptr;
+    QNMultimediaLodShare* m_lodshareMedia = nullptr;
+    QNMultiMediaDocument* m_documentMedia = nullptr;
     QWidget* m_recorderView = nullptr;
 };

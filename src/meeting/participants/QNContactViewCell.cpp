@@ -61,7 +61,6 @@ QNContactViewCell::QNContactViewCell(const QRectF& frame, QWidget* parent) : QNT
 }
 
 QNContactViewCell::~QNContactViewCell() {
-    if (mouserEnterCell() == this) mouseExited(nullptr);
     uninstallNotification();
 }
 

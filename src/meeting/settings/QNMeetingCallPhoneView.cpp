@@ -2,7 +2,6 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "center/CenterNotificationNames.h"
-#include "center/QNCallNumberUtility.h"
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
@@ -153,7 +152,7 @@ void QNMeetingCallPhoneView::invokeRealCallTouchUpInside(QObject*) {
     if (!c->myPhoneServiceAvailable()) {
         const QString message = QStringLiteral("电话呼叫服务未注册");
         showCallPhoneWarningLabel(message);
-        QNCallNumberUtility::showDismissWarningView(message, titleContainer());
+        showDismissWarningMessage(message);
         return;
     }
     // The number is on a line of the meeting already.

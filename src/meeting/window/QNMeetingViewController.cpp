@@ -23,6 +23,7 @@
 #include "ui/QNMeetingBaseLoading.h"
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "util/QNTimerUtility.h"
 
 namespace {
 
@@ -146,12 +147,14 @@ bool QNMeetingViewController::successHideJoinMeetingView(QNBaseLeaveHelper*, QOb
         // Released after this report has returned into it.
         m_leaveHelper.release()->deleteLater();
     }
+    // Both fire inside a modal alert too (the time-out's leave-reason alert).
     QPointer<QNMeetingViewController> self(this);
-    nk::Clock& clock = nk::Clock::current();
-    clock.after(500, nullptr, [self] {
-        if (self) self->hideUserLeaveingView(nullptr);
-    });
-    clock.after(500, nullptr, [] { MeetingAppCalls::current().invokeTerminateApplictaion(); });
+    QNTimerUtility::performBlockOnCallThread(
+        [self] {
+            if (self) self->hideUserLeaveingView(nullptr);
+        },
+        0.5);
+    QNTimerUtility::performBlockOnCallThread([] { MeetingAppCalls::current().invokeTerminateApplictaion(); }, 0.5);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "meeting/dialogs/QNInviteUserWindowController.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/toolbar/MyMenuHelper.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
@@ -28,6 +29,7 @@
 #include "util/ValueConversions.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -97,8 +99,12 @@ void QNMeetingWindowView2::toolBarItemLeftButtonDidPressed(const nk::Notificatio
             break;
         }
         QPointer<QObject> view = chooser->contentView();
+        QPointer<QObject> guard(chooser);
         chooser->doModal(window());
-        const qint64 choice = view ? view->property("selectTag").toLongLong() : 0;
+        // The pane's choice; once the pane has gone, the copy its controller kept.
+        const qint64 choice = view    ? view->property("selectTag").toLongLong()
+                              : guard ? guard->property("selectTag").toLongLong()
+                                      : 0;
         QPointer<QNMeetingWindowView2> self(this);
         QNDispatchThreadHelp::callInMainThread([self, choice] {
             if (self) self->toolBarItemShareButtonDidPressed(choice);
@@ -141,7 +147,7 @@ void startShare(QNLeftToolBarItemView* share, const std::function<bool()>& start
         if (share) share->showDismissPopoverForciblyMessage(text, 1);
     };
     if (!center->isMyUserRoleLecturer()) return refuse(QStringLiteral("需要主讲人权限，本次操作取消"));
-    if (!QNMultiTitleViewManage::sharedInstance().isCanSetDocSelectorByDesktopShareStart())
+    if (!QNMultiTitleViewManage::sharedInstance()->isCanSetDocSelectorByDesktopShareStart())
         return refuse(QStringLiteral("检查到有共享在运行，请检查关闭后重试"));
     if (QNDesktopEngine::sharedInstance()->isBegin()) return refuse(QStringLiteral("共享已经开始，请先停止后再操作"));
     if (!start()) {
@@ -158,11 +164,16 @@ void startShare(QNLeftToolBarItemView* share, const std::function<bool()>& start
 void QNMeetingWindowView2::toolBarItemShareButtonDidPressed(qint64 tag) {
     QNLeftToolBarItemView* share = m_leftToolbar ? m_leftToolbar->shareItem() : nullptr;
     switch (tag) {
+    case 1:
+        if (m_multiMediaView)
+            m_multiMediaView->DocOpenRemoteFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), true);
+        break;
     case 2:
         if (m_multiMediaView) m_multiMediaView->DocNewWhiteboard(QString(), false);
         break;
     case 4:
-        if (m_multiMediaView) m_multiMediaView->LodOpenRemoteFile(QDir::home().filePath(QStringLiteral("Movies")), true);
+        if (m_multiMediaView)
+            m_multiMediaView->LodOpenRemoteFile(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation), true);
         break;
     case 5:
         if (QNDesktopEngine::sharedInstance()->isBegin()) {

@@ -17,6 +17,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,10 @@ TEST_F(InviteDialogTest, TheHostSeesTheCallOutBesideTheInformationOthersTheInfor
     EXPECT_FALSE(pane->meetingUserCall()->isVisible());
     EXPECT_FALSE(pane->separatorLine()->isVisible());
     EXPECT_EQ(pane->meetingNameInfo()->frame(), QRectF(231, 0, 460, 244));
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(pane, key);
+    nk::MainDispatcher::drain();
+    EXPECT_TRUE(pane->window()->isVisible());
+    EXPECT_EQ(pane->returnCode, 0);
 
     becomeHost();
     EXPECT_EQ(open(), pane);  // one dialog for the run

@@ -60,17 +60,22 @@ QImage grab(QWidget* window, const QString& name) {
     return image;
 }
 
-// Pixels of `widget` drawn in the call button's blue (3, 100, 189).
-int bluePixels(const QImage& image, QWidget* widget) {
+// Pixels of `widget` drawn near `colour`.
+int pixelsNear(const QImage& image, QWidget* widget, QColor colour) {
     const QRect area(widget->mapTo(widget->window(), QPoint()), widget->size());
-    int blue = 0;
+    int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - 3) < 12 && std::abs(c.green() - 100) < 12 && std::abs(c.blue() - 189) < 12) ++blue;
+            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12 &&
+                std::abs(c.blue() - colour.blue()) < 12)
+                ++count;
         }
-    return blue;
+    return count;
 }
+// The call button's blue (3, 100, 189) and the hang-up button's red (195, 42, 50).
+int bluePixels(const QImage& image, QWidget* widget) { return pixelsNear(image, widget, QColor(3, 100, 189)); }
+int redPixels(const QImage& image, QWidget* widget) { return pixelsNear(image, widget, QColor(195, 42, 50)); }
 
 // Dark glyph pixels of the title ("呼叫我的电话", "邀请") in the title band.
 int titleGlyphs(const QImage& image) {
@@ -139,6 +144,17 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     EXPECT_FALSE(center->mySpeakerIsActivate());
     EXPECT_EQ(pane->labelCallState()->text(), QStringLiteral("呼叫电话连接成功"));
     EXPECT_EQ(pane->buttonCallPhone()->title(), QStringLiteral("挂断"));
+    const QImage connected = grab(phone->window(), QStringLiteral("call-my-phone-connected"));
+    EXPECT_GT(redPixels(connected, pane->buttonCallPhone()), 100) << "the hang-up button is not red";
+    // The state text "呼叫电话连接成功" in blue glyphs.
+    const QRect state(pane->labelCallState()->mapTo(phone->window(), QPoint()), pane->labelCallState()->size());
+    int bluish = 0;
+    for (int y = state.top(); y <= state.bottom(); ++y)
+        for (int x = state.left(); x <= state.right(); ++x) {
+            const QColor c = connected.pixelColor(x, y);
+            if (c.blue() > c.red() + 60 && c.blue() > 120) ++bluish;
+        }
+    EXPECT_GT(bluish, 40) << "no blue state text";
     // "挂断" removes the line.
     pane->buttonCallPhone()->callInvokeAction(nullptr);
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserLeave"), QJsonObject{{"id", kMyNumber}}, 15000));

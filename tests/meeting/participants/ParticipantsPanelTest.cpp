@@ -7,6 +7,7 @@
 #include "center/CenterNotificationNames.h"
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/chat/QNChatListView.h"
 #include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
@@ -329,8 +330,15 @@ TEST_F(ParticipantsPanelTest, AnAttendeesClicksDoNothingAndTheHostIsHeldToFourVi
     center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleOrganizer);
     post(CenterNotificationName::setRoleOrganizer, {{"userID", "7"}, {"oldRoleOrganizer", "0"}, {"newRoleOrganizer", "7"}});
     EXPECT_FALSE(bob->hoverSupperView()->isHidden());
-    engineKnows({31, 32, 33, 34});  // the video region keeps the videos of known participants
-    for (qint64 id : {31, 32, 33, 34}) view->videoView()->didUserJoinVideo(id);
+    // Four videos of participants the engine knows (the video region keeps
+    // no tile of one it does not).
+    for (qint64 id : {31, 32, 33, 34}) {
+        UserInfo known{};
+        known.userID = id;
+        known.userName = "video";
+        FakeEngine::current()->users[id] = known;
+        view->videoView()->didUserJoinVideo(id);
+    }
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
     EXPECT_EQ(bob->popoverText(), QStringLiteral("最多广播4路视频，请先关闭1路后，再广播新的视频"));
     EXPECT_TRUE(calls("RoomOpenUserVideo").empty());
@@ -507,4 +515,59 @@ TEST_F(ParticipantsPanelTest, ANewHoverFadeStopsTheRunningOne) {
     EXPECT_EQ(QNContactViewCell::mouserEnterCell(), bob);
     bob->mouseExited(nullptr);
     EXPECT_EQ(QNContactViewCell::mouserEnterCell(), nullptr);
+}
+
+TEST_F(ParticipantsPanelTest, OnlyTheRowsInViewAreMadeAndScrollingReportsItself) {
+    meAs(VLUserInfo::kRoleOrganizer);
+    for (qint64 id = 100; id < 140; ++id) arrive(id, QStringLiteral("p%1").arg(id));
+    QNChatListView* table = list()->contractTableView();
+    ASSERT_EQ(table->numberOfRows(), 41);
+    const QList<qint64> inView = table->rowsInView();
+    ASSERT_FALSE(inView.isEmpty());
+    EXPECT_LT(inView.size(), 41);
+    EXPECT_EQ(row(139), nullptr) << "a participant never shown has no row yet";
+
+    PostRecorder scrolls({QString::fromLatin1(MeetingNotificationName::contactViewScrollViewDidLiveScroll)});
+    QNContactViewCell* first = row(100);
+    ASSERT_NE(first, nullptr);
+    table->setScrollOffset(table->contentHeight());
+    EXPECT_GE(scrolls.posts.size(), 1u);
+    EXPECT_EQ(scrolls.posts.front().object.value("contactView").value<QObject*>(), list());
+    ASSERT_NE(row(139), nullptr);
+    EXPECT_FALSE(row(139)->isHidden());
+    EXPECT_TRUE(first->isHidden()) << "a row out of view is hidden, not made anew";
+    table->setScrollOffset(0);
+    EXPECT_EQ(row(100), first);
+    EXPECT_FALSE(first->isHidden());
+}
+
+TEST_F(ParticipantsPanelTest, MyRaisedHandIsLoweredWhenIBecomePresenterAndAPairedLineShowsTheTelephone) {
+    meAs(0, VLUserInfo::kStatusHandup);
+    arrive(11, QStringLiteral("bob"), 0, VLUserInfo::kStatusHasMicrophone);
+    FakeEngine::current()->calls.clear();
+    // The role goes to someone else: my hand stays up.
+    center->getUserSessionByID(11)->userInfo()->setRole(VLUserInfo::kRoleLecturer);
+    post(CenterNotificationName::setRoleLecturer, {{"userID", "11"}, {"oldRoleLecturer", "0"}, {"newRoleLecturer", "11"}});
+    EXPECT_TRUE(calls("RoomHanddown").empty());
+    center->getUserSessionByID(kMe)->userInfo()->setRole(VLUserInfo::kRoleLecturer);
+    post(CenterNotificationName::setRoleLecturer, {{"userID", "7"}, {"oldRoleLecturer", "11"}, {"newRoleLecturer", "7"}});
+    EXPECT_EQ(calls("RoomHanddown"), std::vector<std::string>{"RoomHanddown(false)"});
+
+    // Bob's telephone line pairs with him: his row shows the telephone, on
+    // while the line's microphone is open.
+    center->getUserSessionByID(11)->userInfo()->setStrUserData(QStringLiteral("12"));
+    auto line = std::make_shared<VLUserInfo>();
+    line->setUserID(12);
+    line->setUserName(QStringLiteral("13800000000"));
+    line->setUserType(VLUserInfo::kUserTypeTelephone);
+    line->setStatus(VLUserInfo::kStatusHasMicrophone | VLUserInfo::kStatusMicrophoneOpen);
+    center->broadcastManagerDidReceiveOtherUser(line);
+    post(QNNotificationName::didReceiveOtherUser, {{"newUserID", "12"}});
+    // Two presenters, by name; the line has no row of its own.
+    EXPECT_EQ(shownIDs(), (QList<qint64>{11, kMe}));
+    QNContactViewCell* bob = row(11);
+    ASSERT_NE(bob, nullptr);
+    EXPECT_FALSE(bob->telphoneButton()->isHidden());
+    EXPECT_TRUE(bob->micphoneButton()->isHidden());
+    EXPECT_TRUE(bob->telphoneButton()->selected());
 }

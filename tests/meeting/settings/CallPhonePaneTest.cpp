@@ -17,6 +17,7 @@
 #include "ui/QNBaseTextField.h"
 #include "ui/QNEventWindow.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,10 @@ protected:
 }  // namespace
 
 TEST_F(CallPhonePaneTest, NumbersAreFilteredCutAndDialledByTheirForm) {
+    // The keys of OK and Cancel do nothing here.
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(pane, key);
+    nk::MainDispatcher::drain();
+    EXPECT_TRUE(window()->isVisible());
     const struct {
         const char* typed;
         const char* field;

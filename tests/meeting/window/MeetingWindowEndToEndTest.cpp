@@ -93,7 +93,7 @@ TEST(MeetingWindowEndToEnd, TheJoinedWindowShowsACameraInItsVideoPanelAndClosing
 
     // The close button asks; confirming leaves the meeting and ends the run.
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QNLeaveWindowController*>(
+        auto* dialog = dynamic_cast<QNLeaveWindowController*>(
             QNMeetingDelegate::sharedInstance()->getWindowControllerWithKey(QStringLiteral("MyLeaveWindowControllerKey")));
         if (auto* leaveView = dialog ? qobject_cast<QNMeetingBaseView*>(dialog->contentView()) : nullptr)
             leaveView->enterButtonDidPressed(nullptr);

@@ -1,0 +1,181 @@
+#include "MultiViewAssets.h"
+
+#include "ControlAssets.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstring>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct TypeIcon {
+    const char* kind;
+    QColor colour;
+    const char* letter;
+};
+
+const TypeIcon kTypes[] = {
+    {"ppt", QColor(210, 71, 38), "P"},   {"word", QColor(43, 87, 154), "W"},  {"txt", QColor(120, 120, 120), "T"},
+    {"excel", QColor(33, 115, 70), "X"}, {"jpg", QColor(0, 150, 170), "J"},   {"pdf", QColor(200, 30, 30), "PDF"},
+    {"flash", QColor(160, 40, 150), "F"}, {"白板", QColor(80, 140, 220), "白"}, {"未知", QColor(150, 150, 150), "?"},
+};
+
+const QColor kInk(70, 76, 84);
+const QColor kLight(190, 190, 190);
+
+QImage canvas(int points, double scale) {
+    QImage image(int(points * scale), int(points * scale), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A sheet of paper with a folded corner and the kind's letters on a band.
+QImage typeIcon(const TypeIcon& type, double scale) {
+    QImage image = canvas(16, scale);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    QPainterPath sheet;
+    sheet.moveTo(2.5, 0.5);
+    sheet.lineTo(10.5, 0.5);
+    sheet.lineTo(13.5, 3.5);
+    sheet.lineTo(13.5, 15.5);
+    sheet.lineTo(2.5, 15.5);
+    sheet.closeSubpath();
+    p.fillPath(sheet, Qt::white);
+    p.setPen(QPen(QColor(160, 160, 160), 1));
+    p.drawPath(sheet);
+    p.fillRect(QRectF(1, 7, 14, 7), type.colour);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(strlen(type.letter) > 1 ? 5 : 6);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1, 7, 14, 7), Qt::AlignCenter, u(type.letter));
+    return image;
+}
+
+QImage selectorIcon(bool desktop) {
+    QImage image = canvas(16, 1);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInk, 1.2));
+    if (desktop) {
+        p.drawRoundedRect(QRectF(1.5, 2.5, 13, 9), 1, 1);
+        p.drawLine(QPointF(8, 11.5), QPointF(8, 14));
+        p.drawLine(QPointF(5, 14), QPointF(11, 14));
+    } else {
+        p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 1.5, 1.5);
+        QPainterPath play;
+        play.moveTo(6.5, 5.5);
+        play.lineTo(11, 8);
+        play.lineTo(6.5, 10.5);
+        play.closeSubpath();
+        p.fillPath(play, kInk);
+    }
+    return image;
+}
+
+// A glyph of the title bar's buttons at `points`, drawn in `ink`.
+QImage buttonImage(int points, const QString& glyph, const QColor& ink) {
+    QImage image = canvas(points, 2);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    const double s = points;
+    p.setPen(QPen(ink, s / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (glyph == u("prev") || glyph == u("next")) {
+        QPainterPath arrow;
+        const bool prev = glyph == u("prev");
+        arrow.moveTo(prev ? s * 0.7 : s * 0.3, s * 0.25);
+        arrow.lineTo(prev ? s * 0.3 : s * 0.7, s * 0.5);
+        arrow.lineTo(prev ? s * 0.7 : s * 0.3, s * 0.75);
+        p.drawPath(arrow);
+    } else if (glyph == u("最大化") || glyph == u("最小化")) {
+        const bool out = glyph == u("最大化");
+        const double a = s * 0.22, b = s * 0.78, m = s * 0.42, n = s * 0.58;
+        for (int corner = 0; corner < 4; ++corner) {
+            const double x0 = corner % 2 ? b : a, y0 = corner / 2 ? b : a;
+            const double x1 = corner % 2 ? n : m, y1 = corner / 2 ? n : m;
+            if (out) {
+                p.drawLine(QPointF(x0, y0), QPointF(x0 + (x1 - x0) * 0.8, y0));
+                p.drawLine(QPointF(x0, y0), QPointF(x0, y0 + (y1 - y0) * 0.8));
+            } else {
+                p.drawLine(QPointF(x1, y1), QPointF(x1 + (x0 - x1) * 0.8, y1));
+                p.drawLine(QPointF(x1, y1), QPointF(x1, y1 + (y0 - y1) * 0.8));
+            }
+        }
+    } else if (glyph == u("播放")) {
+        QPainterPath play;
+        play.moveTo(s * 0.35, s * 0.25);
+        play.lineTo(s * 0.75, s * 0.5);
+        play.lineTo(s * 0.35, s * 0.75);
+        play.closeSubpath();
+        p.fillPath(play, ink);
+    } else if (glyph == u("暂停")) {
+        p.fillRect(QRectF(s * 0.3, s * 0.25, s * 0.14, s * 0.5), ink);
+        p.fillRect(QRectF(s * 0.56, s * 0.25, s * 0.14, s * 0.5), ink);
+    } else if (glyph == u("停止")) {
+        p.fillRect(QRectF(s * 0.3, s * 0.3, s * 0.4, s * 0.4), ink);
+    }
+    p.setPen(QPen(ink.lighter(150), s / 20.0));
+    if (glyph == u("播放") || glyph == u("暂停") || glyph == u("停止")) p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+    return image;
+}
+
+QImage separator() {
+    QImage image(9, 28, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.fillRect(QRectF(4, 3, 1, 22), QColor(208, 208, 208));
+    return image;
+}
+
+struct Named {
+    QString name;
+    QImage image;
+};
+
+QList<Named> all() {
+    QList<Named> out;
+    for (const TypeIcon& type : kTypes) {
+        const QString name = u("Document-type-") + u(type.kind);
+        out.append({name, typeIcon(type, 1)});
+        out.append({name + QStringLiteral("@2x"), typeIcon(type, 2)});
+    }
+    out.append({u("DesktopShare-icon-桌面-未选"), selectorIcon(true)});
+    out.append({u("DesktopShare-icon-视频-未选"), selectorIcon(false)});
+    out.append({u("Document-page-prev@2x"), buttonImage(16, u("prev"), kInk)});
+    out.append({u("Document-page-prevUp@2x"), buttonImage(16, u("prev"), kLight)});
+    out.append({u("Document-page-next@2x"), buttonImage(16, u("next"), kInk)});
+    out.append({u("Document-page-nextUp@2x"), buttonImage(16, u("next"), kLight)});
+    out.append({u("Document-page-最大化@2x"), buttonImage(25, u("最大化"), kInk)});
+    out.append({u("Document-page-最小化@2x"), buttonImage(25, u("最小化"), kInk)});
+    for (const char* glyph : {"播放", "暂停", "停止"}) {
+        out.append({u("Document-lod-") + u(glyph) + u("@2x"), buttonImage(28, u(glyph), kInk)});
+        out.append({u("Document-lod-") + u(glyph) + u("-禁用@2x"), buttonImage(28, u(glyph), kLight)});
+    }
+    out.append({u("i.doc.toolbar.sep"), separator()});
+    return out;
+}
+
+}  // namespace
+
+QStringList MultiViewAssets::names() {
+    QStringList out;
+    for (const Named& named : all()) out << named.name;
+    return out;
+}
+
+bool MultiViewAssets::write(const QString& folder) {
+    if (!QDir().mkpath(folder)) return false;
+    for (const Named& named : all())
+        if (!ControlAssets::savePng(named.image, QDir(folder).filePath(named.name + QStringLiteral(".png")))) return false;
+    return true;
+}

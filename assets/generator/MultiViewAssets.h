@@ -1,0 +1,17 @@
+#pragma once
+// The multi-view area's pictures: the document-type icons
+// ("Document-type-<kind>", each also "@2x"), the selector's desktop and
+// media icons ("DesktopShare-icon-桌面-未选", "DesktopShare-icon-视频-未选"),
+// the title bar's page and full-screen buttons ("Document-page-..."), the
+// media buttons ("Document-lod-...") and the toolbar separator
+// ("i.doc.toolbar.sep"). "@2x" names are drawn at twice their size in points.
+
+#include <QString>
+#include <QStringList>
+
+class MultiViewAssets {
+public:
+    // Every image name written by write().
+    static QStringList names();
+    static bool write(const QString& folder);
+};

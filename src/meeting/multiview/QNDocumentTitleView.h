@@ -1,0 +1,153 @@
+#pragma once
+// The title bar across the top of the multi-view area, 36 points high: the
+// document drop-down on the left; in the middle either the document
+// controls (the annotation toolbar, or a separator in its place while I do
+// not present a current document; previous page, page drop-down, next
+// page, zoom drop-down) or the shared-media controls (separator, play or
+// pause, stop, progress slider, time text), stacked on one frame; the
+// full-screen button on the right. The drop-downs' menus are the title
+// manager's, built at the moment one opens; their faces are set apart from
+// the menus. Not flipped. Main thread.
+//
+// The progress slider is the video region's; until it is here a plain view
+// of its size holds its place.
+
+#include "ui/QNView.h"
+
+#include <QFont>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QNBaseButton;
+class QNBaseLabel;
+class QNBaseView;
+class QNDocumentToolbar;
+class QNPopUpButton;
+class VLLiveodItem;
+namespace nk {
+struct Notification;
+}
+
+class QNDocumentTitleView : public QNView {
+    Q_OBJECT
+
+public:
+    // Measures one line of text in a font (tests put fixed measures in).
+    using TextMeasure = std::function<QSizeF(const QFont& font, const QString& text)>;
+    static void setTextMeasure(TextMeasure measure);
+    // The slider's bottom knob inset as the slider is made.
+    static constexpr double kKnobBottomFixSpace = 4.0;
+
+    explicit QNDocumentTitleView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+    ~QNDocumentTitleView() override;
+
+    bool isFlipped() const override { return false; }
+
+    // ---- making and layout ----
+    void initAllVariable();
+    void installAllSubviews() override;
+    void installDocItemsSubviews();
+    void installLodItemsSubviews();
+    void layoutAllSubviews() override;
+    void layoutDocItemsSubviews();
+    void layoutLodItemsSubviews();
+    void setFrameSize(const QSizeF& size) override;
+    void resetTitleManageVariable();
+    static QNPopUpButton* popupButtonWithRect(const QRectF& frame);
+    QNBaseView* toolItemSeparator();
+
+    static double getToolBarLeftSpace() { return 10.0; }
+    static double getToolBarLineSpace() { return 4.0; }
+    static double getItemsWidthWithLineSpace(const QList<QWidget*>& list);
+    double getMidDocItemsWidthWithLineSpace() const { return getItemsWidthWithLineSpace(m_middocList); }
+    double getMidLodItemsWidthWithLineSpace() const { return getItemsWidthWithLineSpace(m_midlodList); }
+    double getRightItemsWidthWithLineSpace() const;
+
+    // ---- state and actions ----
+    void prevPageButtonDidPressed(QNBaseButton* button);
+    void nextPageButtonDidPressed(QNBaseButton* button);
+    void updateCurrentDocPageButtonState();
+    void updateCurrentDocToolBarShowState();
+    void updateDocToolBarWithUseRole(qint64 role);
+    void playPauseButtonDidPressed(QNBaseButton* button);
+    void playStopButtonDidPressed(QNBaseButton* button);
+    void invokePlayPauseButtonDidPressed(QNBaseButton* button);
+    void invokePlayStopButtonDidPressed(QNBaseButton* button);
+    void updateLodToolBarPlayPauseUIState(qint64 state);
+    void updateLodToolBarPlayStopUIState(qint64 state);
+    void updateLodToolBarWithLiveodItem(const std::shared_ptr<VLLiveodItem>& item);
+    // "%02ld:%02ld:%02ld/%02ld:%02ld:%02ld": the position, then the length.
+    static QString timeTextLiveodItemTotalTime(quint64 totalMs, quint64 currentMs);
+    void installNotification() override;
+    void uninstallNotification() override;
+    void installNotificationExtens();
+    void uninstallNotificationExtens();
+    void popUpButtonWillPopUp(const nk::Notification& notification);
+    void documentFullScreenDidPress(QNBaseButton* button);
+    void receiveBroadcastJoinSuccess();
+    void leaveBroadcastClearMySelf();
+    void roomDidChangeRoleLecturer(const nk::Notification& notification);
+
+    // ---- fields ----
+    qint64 showState() const { return m_showState; }
+    void setShowState(qint64 state) { m_showState = state; }
+    QNBaseView* leftSuper() const { return m_leftSuper; }
+    QNBaseView* rightSuper() const { return m_rightSuper; }
+    QNBaseView* lodToolSuper() const { return m_lodToolSuper; }
+    QNBaseView* docToolSuper() const { return m_docToolSuper; }
+    const QList<QWidget*>& leftList() const { return m_leftList; }
+    const QList<QWidget*>& rightList() const { return m_rightList; }
+    const QList<QWidget*>& midlodList() const { return m_midlodList; }
+    const QList<QWidget*>& middocList() const { return m_middocList; }
+    QNPopUpButton* docSelector() const { return m_docSelector; }
+    QNBaseView* imageSeparView() const { return m_imageSeparView; }
+    QNDocumentToolbar* annoToolbar() const { return m_annoToolbar; }
+    QNBaseButton* prevPageButton() const { return m_prevPageButton; }
+    QNBaseButton* nextPageButton() const { return m_nextPageButton; }
+    QNPopUpButton* docPageSelector() const { return m_docPageSelector; }
+    QNPopUpButton* docScaleSelector() const { return m_docScaleSelector; }
+    QNBaseView* playSeparView() const { return m_playSeparView; }
+    QNBaseButton* playPauseButton() const { return m_playPauseButton; }
+    QNBaseButton* playStopButton() const { return m_playStopButton; }
+    QNView* playSliderView() const { return m_playSliderView; }
+    QNBaseLabel* playTimerLabel() const { return m_playTimerLabel; }
+    QNBaseButton* fullScreenButton() const { return m_fullScreenButton; }
+    // The slider's value (0 to 1) and whether it takes the mouse.
+    double sliderValue() const { return m_sliderValue; }
+    bool sliderMouseEnabled() const;
+    void setSliderMouseEnabled(bool on);
+
+    // A child item's frame in its area, whatever its kind.
+    static QRectF itemFrame(const QWidget* item);
+    static void setItemFrame(QWidget* item, const QRectF& frame);
+
+private:
+    QNBaseButton* imageButton(const QRectF& frame, QWidget* parent, const QString& normal, const QString& others,
+                              bool scaled);
+    void setButtonImages(QNBaseButton* button, const QString& normal, const QString& others);
+
+    qint64 m_showState = 0;
+    QNBaseView* m_leftSuper = nullptr;
+    QList<QWidget*> m_leftList;
+    QNBaseView* m_rightSuper = nullptr;
+    QList<QWidget*> m_rightList;
+    QNBaseView* m_lodToolSuper = nullptr;
+    QNBaseView* m_docToolSuper = nullptr;
+    QList<QWidget*> m_midlodList;
+    QList<QWidget*> m_middocList;
+    QNPopUpButton* m_docSelector = nullptr;
+    QNBaseView* m_imageSeparView = nullptr;
+    QNDocumentToolbar* m_annoToolbar = nullptr;
+    QNBaseButton* m_prevPageButton = nullptr;
+    QNBaseButton* m_nextPageButton = nullptr;
+    QNPopUpButton* m_docPageSelector = nullptr;
+    QNPopUpButton* m_docScaleSelector = nullptr;
+    QNBaseView* m_playSeparView = nullptr;
+    QNBaseButton* m_playPauseButton = nullptr;
+    QNBaseButton* m_playStopButton = nullptr;
+    QNView* m_playSliderView = nullptr;
+    QNBaseLabel* m_playTimerLabel = nullptr;
+    QNBaseButton* m_fullScreenButton = nullptr;
+    double m_sliderValue = 0;
+};

@@ -1,0 +1,215 @@
+#include "meeting/multiview/QNMultiMediaPanes.h"
+
+#include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
+#include "docview/MyDocumentView.h"
+#include "document/VLDocManager.h"
+#include "media/VLVideoFrame.h"
+#include "ui/QNBaseView.h"
+
+#include <QPainter>
+
+QRectF QNMultiMediaFitRect(const QSizeF& frame, const QSizeF& video) {
+    const double vw = video.width() == 0 ? 1 : video.width();
+    const double vh = video.height() == 0 ? 1 : video.height();
+    const float scale = float(std::min(frame.width() / vw, frame.height() / vh));
+    const double w = video.width() * double(scale);
+    const double h = video.height() * double(scale);
+    return QRectF((frame.width() - w) * 0.5, (frame.height() - h) * 0.5, w, h);
+}
+
+// ---- QNMultiMediaBase ----
+
+QNMultiMediaBase::QNMultiMediaBase(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {}
+
+void QNMultiMediaBase::installAllSubviews() {
+    if (isInit()) return;
+    QNView::installAllSubviews();
+    m_backgroundView = new QNBaseView(bounds(), this);
+    m_backgroundView->setIsDrawFill(true);
+    m_backgroundView->setRectFill(QColor(220, 220, 220));
+    m_backgroundView->setXRadius(0);
+    m_backgroundView->setYRadius(0);
+    m_backgroundView->setIsMouseEnabled(false);
+}
+
+void QNMultiMediaBase::layoutAllSubviews() {
+    if (m_backgroundView && !bounds().isEmpty()) m_backgroundView->setFrame(bounds());
+}
+
+// ---- QNMultiMediaDocument ----
+
+QNMultiMediaDocument::QNMultiMediaDocument(const QRectF& frame, QWidget* parent) : QNMultiMediaBase(frame, parent) {
+    installAllSubviews();
+    m_documentView = new MyDocumentView(bounds(), this);
+    m_documentView->setGeometry(0, 0, int(frame.width()), int(frame.height()));
+    VLDocManager::shareDocumentManager()->setDocumentView(m_documentView);
+    if (backgroundView()) backgroundView()->setHidden(true);
+}
+
+void QNMultiMediaDocument::layoutAllSubviews() {
+    QNMultiMediaBase::layoutAllSubviews();
+    if (m_documentView) m_documentView->setGeometry(0, 0, int(std::round(frame().width())), int(std::round(frame().height())));
+}
+
+// ---- QNMultiMediaStreamPane ----
+
+QNMultiMediaStreamPane::QNMultiMediaStreamPane(const QRectF& frame, QWidget* parent) : QNMultiMediaBase(frame, parent) {}
+
+void QNMultiMediaStreamPane::installContainer() {
+    installAllSubviews();
+    m_container = new QNView(QRectF(QPointF(0, 0), frame().size()), this);
+    m_container->setIsMouseEnabled(false);
+}
+
+void QNMultiMediaStreamPane::resetUserID(qint64 userID) {
+    if (userID == m_userID) return;
+    undisplayVideo();
+    m_userID = 0;
+    forgetLastData();
+    m_userID = userID;
+    m_renderImage = userID != 0;
+}
+
+void QNMultiMediaStreamPane::renderVideoFrame(const std::shared_ptr<VLVideoFrame>& frame) {
+    m_lastFrame = frame;
+    if (!m_renderImage) return;
+    const QSizeF size = frame ? QSizeF(double(frame->width()), double(frame->height())) : QSizeF(0, 0);
+    if (size != m_videoSize) {
+        m_videoSize = size;
+        resizeVideoViewContentSize();
+    }
+    if (isHidden()) return;
+    willDrawFrame();
+    if (!m_videoView) setupRenderFrame();
+    // The video region's view draws the frame; the stand-in shows black.
+    if (frame && m_videoView) m_videoView->update();
+}
+
+void QNMultiMediaStreamPane::setupRenderFrame() {
+    if (m_videoView) return;
+    const QRectF rect = m_container ? QRectF(QPointF(0, 0), m_container->frame().size()) : QRectF();
+    auto* view = new QNBaseView(rect, m_container);
+    view->setIsDrawFill(true);
+    view->setRectFill(Qt::black);
+    view->setXRadius(0);
+    view->setYRadius(0);
+    view->setIsMouseEnabled(false);
+    view->show();
+    m_videoView = view;
+    resizeVideoViewContentSize();
+}
+
+void QNMultiMediaStreamPane::cleanRenderFrame() {
+    if (!m_videoView) return;
+    QWidget* view = m_videoView.data();
+    m_videoView = nullptr;
+    view->hide();
+    view->setParent(nullptr);
+    view->deleteLater();
+}
+
+QRectF QNMultiMediaStreamPane::currentVideoViewFrameRect() const {
+    if (m_videoSize.width() == 0 && m_videoSize.height() == 0) return bounds();
+    return QNMultiMediaFitRect(frame().size(), m_videoSize);
+}
+
+void QNMultiMediaStreamPane::resizeVideoViewContentSize() {
+    if (m_videoSize.width() == 0 && m_videoSize.height() == 0) return;
+    const QRectF rect = currentVideoViewFrameRect();
+    if (auto* view = qobject_cast<QNFrameWidget*>(m_videoView.data()); view && view->frame() != rect) view->setFrame(rect);
+}
+
+void QNMultiMediaStreamPane::displayVideo() {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (m_userID == 0 || center->myUserID() == 0) return;
+    m_isDisplaying = true;
+    if (QNMeetingManager* manager = center->broadcastManager()) manager->displayVideo(m_userID);
+}
+
+void QNMultiMediaStreamPane::undisplayVideo() {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (m_userID == 0 || center->myUserID() == 0) return;
+    m_isDisplaying = false;
+    if (QNMeetingManager* manager = center->broadcastManager()) manager->undisplayVideo(m_userID);
+}
+
+void QNMultiMediaStreamPane::layoutAllSubviews() {
+    QNMultiMediaBase::layoutAllSubviews();
+    if (m_container) m_container->setFrame(bounds());
+    resizeVideoViewContentSize();
+}
+
+// ---- QNMultimediaLodShare ----
+
+QNMultimediaLodShare::QNMultimediaLodShare(const QRectF& frame, QWidget* parent) : QNMultiMediaStreamPane(frame, parent) {
+    installContainer();
+}
+
+// ---- QNMultiMediaImageView ----
+
+QNMultiMediaImageView::QNMultiMediaImageView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
+    setIsMouseEnabled(false);
+}
+
+void QNMultiMediaImageView::setImage(const QImage& image) {
+    m_image = image;
+    update();
+}
+
+QRectF QNMultiMediaImageView::imageRect() const {
+    if (m_image.isNull()) return QRectF();
+    return QNMultiMediaFitRect(bounds().size(), m_image.deviceIndependentSize());
+}
+
+void QNMultiMediaImageView::drawRect(QPainter& painter, const QRectF& dirty) {
+    QNView::drawRect(painter, dirty);
+    if (m_image.isNull()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawImageUpright(painter, imageRect(), m_image);
+}
+
+// ---- QNMultiMediaASStream ----
+
+QNMultiMediaASStream::QNMultiMediaASStream(const QRectF& frame, QWidget* parent) : QNMultiMediaStreamPane(frame, parent) {
+    installContainer();
+}
+
+void QNMultiMediaASStream::forgetLastData() {
+    QNMultiMediaStreamPane::forgetLastData();
+    m_lastImage = QImage();
+}
+
+void QNMultiMediaASStream::renderAsVideoByImage(const QImage& image) {
+    m_lastImage = image;
+    if (!renderImage() || isHidden()) return;
+    cleanRenderFrame();
+    if (!m_imageView) setupRenderImage();
+    if (!image.isNull() && m_imageView) {
+        m_imageView->setImage(QImage());
+        m_imageView->setImage(image);
+    }
+}
+
+void QNMultiMediaASStream::setupRenderImage() {
+    if (m_imageView) return;
+    const QRectF rect = container() ? QRectF(QPointF(0, 0), container()->frame().size()) : QRectF();
+    auto* view = new QNMultiMediaImageView(rect, container());
+    view->show();
+    m_imageView = view;
+}
+
+void QNMultiMediaASStream::cleanRenderImage() {
+    if (!m_imageView) return;
+    QNMultiMediaImageView* view = m_imageView.data();
+    m_imageView = nullptr;
+    view->setImage(QImage());
+    view->hide();
+    view->setParent(nullptr);
+    view->deleteLater();
+}
+
+void QNMultiMediaASStream::layoutAllSubviews() {
+    QNMultiMediaStreamPane::layoutAllSubviews();
+    if (m_imageView && container()) m_imageView->setFrame(QRectF(QPointF(0, 0), container()->frame().size()));
+}

@@ -1,0 +1,292 @@
+// The title manager, the annotation toolbar and the opening of content on
+// fakes: the menus' sizes, the page turns with the page player's steps, the
+// zoom choices and their repair, the type icons; the toolbar's row, its
+// exclusive selection and its announcements; the open panel's choices, the
+// same-name guard and the hand-over to the engine.
+
+#include "MultiViewTest.h"
+#include "center/QNMeetingCenter.h"
+#include "dispatch/QNNotificationNames.h"
+#include "meeting/MeetingNotificationNames.h"
+#include "meeting/documents/QNDocSelectPageView.h"
+#include "meeting/documents/QNDocSelectScaleView.h"
+#include "meeting/documents/QNDocumentItemView.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
+#include "ui/QNBaseButton.h"
+#include "ui/QNBaseView.h"
+#include "ui/QNDismissAlertView.h"
+#include "ui/QNMenu.h"
+#include "ui/QNPopUpButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class TitleManagerTest : public MultiViewTest {
+protected:
+    QStringList banners() {
+        QStringList out;
+        for (QNDismissAlertView* banner : controller->window()->findChildren<QNDismissAlertView*>()) out << banner->text();
+        return out;
+    }
+    // What the open panel answers next.
+    void choose(const QStringList& files) {
+        chosen = files;
+        QNMeetingMultiMediaView::setFileChooser([this](const QString& folder, const QStringList& types, bool multiple) {
+            ++panels;
+            lastFolder = folder;
+            lastTypes = types;
+            lastMultiple = multiple;
+            return chosen;
+        });
+    }
+    QString touch(const QString& folder, const QString& name) {
+        QDir().mkpath(dir.filePath(folder));
+        const QString path = dir.filePath(folder + "/" + name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        return path;
+    }
+    void TearDown() override {
+        QNMeetingMultiMediaView::setFileChooser(nullptr);
+        MultiViewTest::TearDown();
+    }
+    QString sharePopover() { return view->leftToolBarView()->shareItem()->popoverText(); }
+
+    QTemporaryDir dir;
+    QStringList chosen;
+    int panels = 0;
+    QString lastFolder;
+    QStringList lastTypes;
+    bool lastMultiple = false;
+};
+
+}  // namespace
+
+TEST_F(TitleManagerTest, MenusSizeTheirListsByRowsAndTheZoomListFillsOnlyInAMeeting) {
+    QNMultiTitleViewManage* m = titles();
+    QNPopUpButton* docButton = bar()->docSelector();
+    QNMenu* docMenu = m->menuDocSelectorWithUserRole(0, nullptr);
+    ASSERT_NE(docMenu, nullptr);
+    EXPECT_DOUBLE_EQ(m->doclistView()->frame().height(), 47.25) << "an empty list opens one row high";
+    EXPECT_DOUBLE_EQ(m->doclistView()->frame().width(), 160);
+    EXPECT_EQ(docMenu->actions().size(), 1);
+    EXPECT_EQ(m->menuDocSelectorWithUserRole(0, docButton), docMenu) << "the menu is built once";
+    EXPECT_DOUBLE_EQ(m->doclistView()->frame().width(), std::max(160.0, docButton->frame().width()));
+
+    m->docpageView()->resetPageCount(1, 0);
+    m->menuDocPageSelectWithUserRole(0, nullptr);
+    EXPECT_DOUBLE_EQ(m->docpageView()->frame().height(), 22.995);
+    m->docpageView()->resetPageCount(30, 4);
+    m->menuDocPageSelectWithUserRole(0, nullptr);
+    EXPECT_NEAR(m->docpageView()->frame().height(), 275.94, 1e-9);
+    EXPECT_EQ(m->docpageView()->titleWithPageSelect(), QStringLiteral("5/30"));
+
+    m->menuDocPageScaleWithUserRole(0, nullptr);
+    EXPECT_EQ(m->docscaleView()->numberOfRowsInTableView(), 0) << "outside a meeting";
+    joinAs(7);
+    m->menuDocPageScaleWithUserRole(0, nullptr);
+    EXPECT_EQ(m->docscaleView()->itemList(), QNMultiTitleViewManage::selectPageScaleKeys());
+    const QVariantMap nine = m->docscaleView()->itemInfos().value("9").toMap();
+    EXPECT_EQ(nine.value("itemValue").toString(), QStringLiteral("1.000000"));
+    EXPECT_EQ(m->selectPageScaleInfos().value("1").toMap().value("itemValue").toString(), QStringLiteral("0.250000"));
+
+    // The title bar builds the opening menu, reloads its list and attaches it.
+    m->docpageView()->resetPageCount(0, 0);
+    bar()->popUpButtonWillPopUp(nk::Notification{QString(), QVariantMap{{"sender", QVariant::fromValue<QObject*>(bar()->docPageSelector())}}});
+    EXPECT_EQ(bar()->docPageSelector()->pullDownMenu(), m->docpageMenu());
+    EXPECT_EQ(bar()->docSelector()->pullDownMenu(), nullptr) << "another drop-down's menu is not built";
+}
+
+TEST_F(TitleManagerTest, NextAsksThePlayerFirstAndTurnsOnlyPastTheLastStep) {
+    connectEngine();
+    joinAs(7, 2);
+    int answer = 2;
+    titles()->setNextAnimation([&answer] { return answer; });
+    openDocument(5, QStringLiteral("报告.pdf"), 7, 3, 1);
+    titles()->titleBarGotoNextPage();
+    EXPECT_EQ(engineTexts("DocGoto"), QStringList{"DocGotoAnimation(5, 1, 2, true)"});
+    answer = -1;
+    titles()->titleBarGotoNextPage();
+    EXPECT_EQ(engineTexts("DocGoto").last(), QStringLiteral("DocGotoPage(5, 2, true)"));
+    docs()->OnDocGotoPage(5, 2, 0);
+    titles()->titleBarGotoNextPage();
+    EXPECT_EQ(engineTexts("DocGoto").size(), 2) << "nothing past the last page";
+    docs()->OnDocGotoPage(5, 0, 0);
+    titles()->titleBarGotoPrevPage();
+    EXPECT_EQ(engineTexts("DocGoto").size(), 2) << "nothing before the first page";
+    // An attendee's turns are his own.
+    center->setMyUserID(8);
+    docs()->OnDocGotoPage(5, 2, 0);
+    titles()->titleBarGotoPrevPage();
+    EXPECT_EQ(engineTexts("DocGoto").last(), QStringLiteral("DocGotoPage(5, 1, false)"));
+}
+
+TEST_F(TitleManagerTest, ZoomChoicesAreStoredRepairedAndShownAndTheSelectorShowsTheDocument) {
+    joinAs(7);
+    PostRecorder updates({QString::fromLatin1(MeetingNotificationName::docPageScaleCellDidScaleToPageUpdate)});
+    const struct {
+        const char* tag;
+        const char* stored;
+    } zooms[] = {{"3", "3"}, {"13", "10"}, {"0", "10"}, {"abc", "10"}};
+    for (const auto& zoom : zooms) {
+        post(MeetingNotificationName::docPageScaleCellDidScaleToPage, {{"itemTag", zoom.tag}, {"itemTitle", "标题"}});
+        EXPECT_EQ(QNMeetingCenter::userDefaults("save.doc.pageScale.value").toString(), QString::fromLatin1(zoom.stored));
+        EXPECT_EQ(bar()->docScaleSelector()->faceTitle(), QStringLiteral("标题"));
+    }
+    EXPECT_EQ(updates.posts.size(), 0u) << "posted from a deferred call";
+    drainEvents();
+    EXPECT_EQ(updates.posts.size(), 4u);
+
+    // A join repairs a stored value outside 1 to 12 and shows its entry's title.
+    for (const char* stored : {"abc", "0", "13"}) {
+        QNMeetingCenter::resetDefaults("save.doc.pageScale.value", QString::fromLatin1(stored));
+        post(MeetingNotificationName::joinSuccessBroadcastReceive, {});
+        EXPECT_EQ(QNMeetingCenter::userDefaults("save.doc.pageScale.value").toString(), QStringLiteral("10")) << stored;
+        EXPECT_EQ(bar()->docScaleSelector()->faceTitle(), QStringLiteral("适合页面"));
+    }
+
+    // Type icons, then the faces of a document, its pages and no document.
+    EXPECT_EQ(QNMultiTitleViewManage::baseImageNameWithDocumentType(32), QStringLiteral("Document-type-白板"));
+    for (const qint64 type : {0, 11, 33, -1})
+        EXPECT_EQ(QNMultiTitleViewManage::baseImageNameWithDocumentType(type), QStringLiteral("Document-type-未知"));
+    EXPECT_EQ(QNMultiTitleViewManage::baseImageNameWithDocumentType(10), QStringLiteral("Document-type-ppt"));
+    EXPECT_TRUE(titles()->sourceDataWithDocumentType(32)->hasImage()) << "the generated picture is found";
+    openDocument(5, QStringLiteral("白板一"), 32, 4, -1);
+    post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "5"}, {"pageID", "2"}, {"step", "0"}});
+    EXPECT_EQ(bar()->docSelector()->faceTitle(), QStringLiteral("白板一"));
+    EXPECT_FALSE(bar()->docSelector()->faceImage().isNull());
+    EXPECT_EQ(bar()->docPageSelector()->faceTitle(), QStringLiteral("3/4"));
+    // While a desktop is shown, page changes retitle nothing.
+    titles()->setViewShowMode(0x1 | 0x4);
+    post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "0"}, {"pageID", "0"}});
+    EXPECT_EQ(bar()->docSelector()->faceTitle(), QStringLiteral("白板一"));
+    titles()->setViewShowMode(0x1);
+    post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "0"}, {"pageID", "0"}});
+    EXPECT_EQ(bar()->docSelector()->faceTitle(), QStringLiteral("点击选择将要打开的文件..."));
+    EXPECT_EQ(bar()->docPageSelector()->faceTitle(), QString());
+}
+
+TEST_F(TitleManagerTest, TheToolbarRowSelectsOneToolAndAnnouncesEachPress) {
+    joinAs(7, 2);
+    QNDocumentToolbar* row = toolbar();
+    const double x[] = {4, 9, 41, 73, 105, 137, 169, 201, 206, 238, 270, 302};
+    ASSERT_EQ(row->toolList().size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_DOUBLE_EQ(QNDocumentTitleView::itemFrame(row->toolList().at(i)).x(), x[i]) << i;
+        EXPECT_DOUBLE_EQ(QNDocumentTitleView::itemFrame(row->toolList().at(i)).y(), 4) << i;
+    }
+    PostRecorder presses({QString::fromLatin1(MeetingNotificationName::toolbarItemAnnoTouchUpInside),
+                          QString::fromLatin1(MeetingNotificationName::toolbarItemAnnoTouchUpInside2)});
+    const auto press = [&](QNBaseButton* b) {
+        presses.posts.clear();
+        b->callInvokeAction(nullptr);
+        drainEvents();
+    };
+    const auto ids = [&] {
+        QStringList out;
+        for (const auto& p : presses.posts) out << p.object.value("itemID").toString();
+        return out;
+    };
+
+    // No document: refused with the banner, nothing posted.
+    press(row->toolItemPen());
+    EXPECT_EQ(row->toolItemPen()->state(), 0);
+    EXPECT_TRUE(presses.posts.empty());
+    EXPECT_TRUE(banners().contains(QStringLiteral("当前数据共享为空，请选择共享白板或共享文档")));
+
+    openDocument(5, QStringLiteral("报告.pdf"));
+    press(row->toolItemPen());
+    press(row->toolItemLight());
+    EXPECT_EQ(ids(), QStringList({"3", "3"})) << "only the highlighter's press, in both names";
+    EXPECT_EQ(row->toolItemPen()->state(), 0);
+    EXPECT_EQ(row->toolItemLight()->state(), 1);
+    press(row->toolItemPen());
+    press(row->toolItemUndo());
+    EXPECT_EQ(ids(), QStringList({"6", "6"}));
+    EXPECT_EQ(row->toolItemPen()->state(), 1) << "undo leaves the pen";
+    EXPECT_EQ(row->toolItemUndo()->state(), 1);
+    press(row->toolItemLine());
+    EXPECT_EQ(row->toolItemUndo()->state(), 0) << "a tool turns a pending undo off";
+
+    // Losing the presenter role puts the tool down through its press.
+    presses.posts.clear();
+    post(CenterNotificationName::cancelRoleLecturer, {{"userID", "7"}, {"oldRoleLecturer", "7"}, {"newRoleLecturer", "0"}});
+    drainEvents();
+    ASSERT_EQ(ids(), QStringList({"4", "4"}));
+    EXPECT_EQ(presses.posts.front().object.value("itemView").value<QObject*>(), row->toolItemLine());
+    EXPECT_EQ(row->toolItemLine()->state(), 0);
+
+    // Put down from code with no document left: announced off, banner shown.
+    press(row->toolItemEraser());
+    docs()->OnDocClosed(5);
+    presses.posts.clear();
+    row->cleanToolBarSelectItemSelectState();
+    drainEvents();
+    EXPECT_EQ(ids(), QStringList({"7", "7"}));
+    EXPECT_EQ(row->toolItemEraser()->state(), 0);
+}
+
+TEST_F(TitleManagerTest, OpeningChecksTheRoleAndNamesAndHandsOverTheChosenFiles) {
+    connectEngine();
+    joinAs(7, 2);
+    openDocument(1, QStringLiteral("a.pdf"));
+    openDocument(2, QStringLiteral("b.pdf"));
+    openDocument(3, QStringLiteral("c.pdf"));
+    const QString a = touch("one", "a.pdf"), b = touch("one", "b.pdf"), c = touch("one", "c.pdf");
+
+    // Three chosen, all open: one message, nothing handed over.
+    choose({a, b, c});
+    multi()->DocOpenRemoteFile(dir.path(), true);
+    EXPECT_EQ(sharePopover(), QStringLiteral("该文档名称已存在，本次数据操作取消"));
+    EXPECT_EQ(engineTexts("DocRemoteOpen").size(), 0);
+    EXPECT_EQ(lastTypes, QNMeetingMultiMediaView::documentFileTypes());
+    EXPECT_EQ(lastTypes.size(), 10);
+    EXPECT_TRUE(lastMultiple);
+
+    // A file of a name handed over before, chosen from another folder: the
+    // chosen one goes and is recorded.
+    const QString first = touch("one", "d.pdf"), second = touch("two", "d.pdf");
+    choose({first});
+    multi()->DocOpenRemoteFile(dir.path(), false);
+    choose({second, a});
+    multi()->DocOpenRemoteFile(dir.path(), true);
+    EXPECT_EQ(engineTexts("DocRemoteOpen"),
+              QStringList({QStringLiteral("DocRemoteOpen(\"%1\")").arg(first), QStringLiteral("DocRemoteOpen(\"%1\")").arg(second)}));
+    EXPECT_EQ(center->selectDocumentNameMap().value("d.pdf"), second);
+    EXPECT_EQ(titles()->doclistView()->uploadList().size(), 1) << "one pending row per name";
+
+    // Media: the last extension goes.
+    const QString movie = touch("two", "a.b.mp4");
+    choose({movie});
+    multi()->LodOpenRemoteFile(dir.path(), true);
+    EXPECT_EQ(engineTexts("LodAdd"), QStringList{QStringLiteral("LodAdd(\"a.b\", \"%1\")").arg(movie)});
+    EXPECT_EQ(lastTypes.size(), 61);
+
+    // A refused hand-over forgets the name.
+    FakeEngine::current()->boolAnswers["LodAdd"] = false;
+    EXPECT_FALSE(multi()->LodOpenRemoteFromPath(movie));
+    EXPECT_FALSE(center->selectDocumentNameMap().contains("a.b.mp4"));
+
+    // A whiteboard, with its banner.
+    EXPECT_TRUE(multi()->DocNewWhiteboard(QString(), false));
+    EXPECT_EQ(engineTexts("DocNewWhiteboard"), QStringList{QStringLiteral("DocNewWhiteboard(\"白板\", false)")});
+    EXPECT_TRUE(banners().contains(QStringLiteral("白板 数据共享成功")));
+
+    // An attendee: media is refused before any panel, documents after it.
+    center->setMyUserID(8);
+    panels = 0;
+    view->leftToolBarView()->shareItem()->closePopoverIfNeeded();
+    multi()->LodOpenRemoteFile(dir.path(), true);
+    EXPECT_EQ(panels, 0);
+    EXPECT_EQ(sharePopover(), QStringLiteral("需要主讲人权限，本次数据操作取消"));
+    view->leftToolBarView()->shareItem()->closePopoverIfNeeded();
+    choose({touch("two", "e.pdf")});
+    multi()->DocOpenRemoteFile(dir.path(), true);
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(sharePopover(), QStringLiteral("需要主讲人权限，本次数据操作取消"));
+    EXPECT_EQ(engineTexts("DocRemoteOpen").size(), 2);
+}
