@@ -120,7 +120,9 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
     QTemporaryDir dir;
     ASSERT_TRUE(ControlAssets::write(dir.path()));
     const QList<ControlImageSpec> specs = ControlAssets::specs();
-    EXPECT_EQ(specs.size(), tableRows + 15 + 4 + 8);  // the pictures (the settings dialogs' 4 among them), then the chat images
+    // The pictures (the settings dialogs' 4 among them), the chat images,
+    // then the media slider's and player panel's 6.
+    EXPECT_EQ(specs.size(), tableRows + 15 + 4 + 8 + 6);
     for (const ControlImageSpec& spec : specs) {
         const QImage image(dir.filePath(spec.name + ".png"));
         ASSERT_FALSE(image.isNull()) << spec.name.toStdString();
