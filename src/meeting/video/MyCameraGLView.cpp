@@ -1,6 +1,7 @@
 #include "meeting/video/MyCameraGLView.h"
 
 #include "media/FrameBuffer.h"
+#include "media/VLCameraEngine.h"
 #include "media/VLVideoFrameRGB.h"
 #include "platform/Log.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -30,6 +32,30 @@ bool grow(QByteArray& buffer, qsizetype size) {
 
 }  // namespace
 
+// The capture queue calls previewOutput; the view detaches it, under its
+// mutex, before it goes.
+class MyCameraGLView::PreviewReceiver final : public QNCameraPreviewDelegate {
+public:
+    explicit PreviewReceiver(MyCameraGLView* view) : m_view(view) {}
+    void previewOutput(VLCameraEngine*, const QNSampleBuffer& sample) override {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        if (m_view) m_view->setPixelBuffer(sample.pixelBuffer);
+    }
+    void detach() {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        m_view = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    MyCameraGLView* m_view;
+};
+
+std::shared_ptr<QNCameraPreviewDelegate> MyCameraGLView::previewDelegate() {
+    if (!m_preview) m_preview = std::make_shared<PreviewReceiver>(this);
+    return m_preview;
+}
+
 MyCameraGLView::MyCameraGLView(const QRectF& frame, QWidget* parent) : QNOpenGLFrameView(frame, pixelFormat(), parent) {
     m_isDrawTexture = false;
     initVariable();
@@ -37,6 +63,7 @@ MyCameraGLView::MyCameraGLView(const QRectF& frame, QWidget* parent) : QNOpenGLF
 
 MyCameraGLView::~MyCameraGLView() {
     nk::log::write(QStringLiteral("MyCameraGLView delloc"));
+    if (m_preview) m_preview->detach();
     {
         QMutexLocker locker(&m_lock);
         m_lastRGBBuffer.reset();

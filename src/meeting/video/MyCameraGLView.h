@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class QNCameraPreviewDelegate;
 class VLVideoFrameRGB;
 
 class MyCameraGLView : public QNOpenGLFrameView {
@@ -42,6 +43,10 @@ public:
     void cleanFrameBuffer();
     void cleanEmptyBuffer();
     void refreshPixelBuffer();
+    // The camera engine's preview receiver feeding this view: each sample's
+    // pixel buffer goes to setPixelBuffer from the capture queue. It holds
+    // the view only while the view lives.
+    std::shared_ptr<QNCameraPreviewDelegate> previewDelegate();
 
     // The picture rectangle (device pixels, y down) a drawable of `bounds`
     // gives a picture of `pixelSize`: aspect-fit, centred.
@@ -65,6 +70,8 @@ private:
     void loadPixelBuffer();
     void redraw();
 
+    class PreviewReceiver;
+    std::shared_ptr<PreviewReceiver> m_preview;
     mutable QRecursiveMutex m_lock;
     QByteArray m_emptyBuffer;
     QByteArray m_lastBuffer;

@@ -47,6 +47,7 @@ void VLShowVideoView::updateView(const QByteArray& data, int32_t length, const Q
     }
     // Shared, not copied: the sender's record may be emptied, the bytes stay.
     m_videoData = data.size() == length ? data : data.left(length);
+    ++m_framesReceived;
     if (m_updateQueued) return;
     m_updateQueued = true;
     QMetaObject::invokeMethod(

@@ -55,7 +55,8 @@ public:
     bool needReset() const { return m_needReset; }
     // Textures made so far (one per frame size drawn).
     int texturesCreated() const { return m_renderer.texturesCreated(); }
-    // Frames drawn so far.
+    // Frames taken in and frames drawn so far.
+    quint64 framesReceived() const { return m_framesReceived; }
     quint64 framesDrawn() const { return m_framesDrawn; }
 
 protected:
@@ -69,6 +70,7 @@ private:
     QRectF m_videoRect;
     bool m_needReset = false;
     bool m_updateQueued = false;
+    quint64 m_framesReceived = 0;
     quint64 m_framesDrawn = 0;
     QNVideoGLRenderer m_renderer;
 };

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "media/VLVideoFrame.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "media/VLCameraEngine.h"
 #include "media/VLVideoFrameRGB.h"
 #include "meeting/video/MyCameraGLView.h"
 #include "meeting/video/MyLodSliderView.h"
@@ -247,8 +248,13 @@ TEST(CameraGLView, TheRgbFrameWinsOverThePixelBufferAndThePlaceholderComesLast) 
     placeholder.fill(QColor(0, 255, 0));
     shown.view->setEmptyImage(placeholder);
     EXPECT_EQ(shown.picture().pixelColor(32, 16), QColor(0, 255, 0));
-    // The buffer arrives from the capture queue.
-    std::thread capture([&] { shown.view->setPixelBuffer(splitBuffer(64, 32, 0)); });
+    // The buffer arrives from the capture queue, through the preview receiver.
+    const std::shared_ptr<QNCameraPreviewDelegate> receiver = shown.view->previewDelegate();
+    std::thread capture([&] {
+        QNSampleBuffer sample;
+        sample.pixelBuffer = splitBuffer(64, 32, 0);
+        receiver->previewOutput(nullptr, sample);
+    });
     capture.join();
     ASSERT_TRUE(nk::test::waitFor([&] { return shown.view->hasPixelBuffer(); }));
     EXPECT_EQ(shown.picture().pixelColor(10, 16), QColor(255, 0, 0));

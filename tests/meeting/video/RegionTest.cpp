@@ -73,10 +73,7 @@ TEST_F(RegionTest, RemappingPutsTheFirstUserAndTheHostInFrontAndKeepsTheOthersIn
         {"a newcomer takes a free tile", {P, Q}, {Q, P, R}, 0, {Q, P, R, 0}},
     };
     for (const Remap& c : cases) {
-        QNMeetingCenter::resetForTests();
-        center = QNMeetingCenter::sharedInstance();
-        center->setBroadcastManager(manager);
-        center->setIsMeetingReach(true);
+        freshCenter();
         joinAs(1);
         for (qint64 id : {P, Q, R}) participant(id, id == c.host ? qint64(VLUserInfo::kRoleOrganizer) : 0);
         makeRegion();
@@ -314,10 +311,7 @@ TEST_F(RegionTest, ALocalHostActivatesTheFirstVideoAndAnAttendeeNever) {
         bool activates;
     } cases[] = {{VLUserInfo::kRoleOrganizer, true}, {0, false}, {VLUserInfo::kRoleLecturer, true}};
     for (const auto& c : cases) {
-        QNMeetingCenter::resetForTests();
-        center = QNMeetingCenter::sharedInstance();
-        center->setBroadcastManager(manager);
-        center->setIsMeetingReach(true);
+        freshCenter();
         joinAs(1, c.myRole);
         participant(301);
         makeRegion();

@@ -22,12 +22,8 @@ class RegionTest : public FakeEngineTest {
 protected:
     void SetUp() override {
         FakeEngineTest::SetUp();
-        QNMeetingCenter::resetForTests();
-        center = QNMeetingCenter::sharedInstance();
-        MeetingCenterQueries::install(center);
         ASSERT_TRUE(manager->connectBroadcastWithLaunchCode("abc"));
-        center->setBroadcastManager(manager);
-        center->setIsMeetingReach(true);
+        freshCenter();
         QNVideoWindowState::setReaderForTests([this] { return window; });
         window.hasWindow = true;
         window.canDisplayVideo = true;
@@ -40,6 +36,15 @@ protected:
         nk::resetAllForTests();
         drainEvents();
         FakeEngineTest::TearDown();
+    }
+    // A state center of its own, on the engine, the server reachable.
+    void freshCenter() {
+        MeetingCenterQueries::install(nullptr);
+        QNMeetingCenter::resetForTests();
+        center = QNMeetingCenter::sharedInstance();
+        MeetingCenterQueries::install(center);
+        center->setBroadcastManager(manager);
+        center->setIsMeetingReach(true);
     }
     // A participant the center and the engine know.
     void participant(qint64 id, qint64 role = 0, const QString& name = QString()) {

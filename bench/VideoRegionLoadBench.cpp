@@ -1,0 +1,121 @@
+// The video region under load: the client joins a local meeting under Xvfb
+// (the tests' meeting fixture: the service, the client's own start-up and
+// login window, bots), stays joined without video for a while, then 16
+// camera bots (640x480, 15 fps) join and the client shows them for a minute.
+// It prints, per tile, the frames drawn per second against the frames that
+// reached the tile and the bots' 15 per second, and the client's peak and
+// median resident memory with video against the same without video.
+//
+//   bench_video_region_load [--bots N] [--seconds S] [--idle-seconds S]
+//
+// bench/video_region_load.sh runs it bounded to 90 s. Not a test.
+
+#include "MeetingFixture.h"
+#include "TestSupport.h"
+#include "meeting/video/QNShowVideoView.h"
+#include "meeting/video/QNVideoItemView.h"
+#include "meeting/video/QNVideoRegionView.h"
+#include "meeting/video/VLShowVideoView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+
+#include "ResidentMemory.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Spins the main loop for `seconds`, sampling the resident memory every 250 ms.
+std::vector<double> sampleFor(double seconds) {
+    std::vector<double> samples;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < qint64(seconds * 1000)) {
+        nk::test::waitFor([] { return false; }, 250);
+        samples.push_back(nk::bench::residentMegabytes());
+    }
+    return samples;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double peak(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption botsOption(QStringLiteral("bots"), QStringLiteral("Camera bots."), QStringLiteral("n"), QStringLiteral("16"));
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Seconds with video."), QStringLiteral("s"), QStringLiteral("60"));
+    const QCommandLineOption idleOption(QStringLiteral("idle-seconds"), QStringLiteral("Seconds without video."), QStringLiteral("s"), QStringLiteral("8"));
+    parser.addOptions({botsOption, secondsOption, idleOption});
+    parser.process(app);
+    const int bots = parser.value(botsOption).toInt();
+    const double seconds = parser.value(secondsOption).toDouble();
+    const double idleSeconds = parser.value(idleOption).toDouble();
+
+    nk::test::MeetingFixture meeting;
+    if (!meeting.join(QStringLiteral("测量"), nk::test::MeetingFixture::attendeePassword())) {
+        std::fprintf(stderr, "join failed: %s\n", qPrintable(meeting.failure()));
+        return 1;
+    }
+    QNVideoRegionView* region = meeting.meetingView()->videoView();
+    const std::vector<double> idle = sampleFor(idleSeconds);
+
+    QList<qint64> ids;
+    for (int i = 0; i < bots; ++i)
+        ids << meeting.addBot(QStringLiteral("cam%1").arg(i + 1), {QStringLiteral("--camera")}).joinedUserId();
+    auto glViewOf = [&](qint64 id) -> VLShowVideoView* {
+        QNVideoItemView* tile = region->getVideoItemViewByItemID(id);
+        return tile ? tile->videoView()->openGLView() : nullptr;
+    };
+    const bool allShown = nk::test::waitFor(
+        [&] {
+            for (qint64 id : ids) {
+                VLShowVideoView* view = glViewOf(id);
+                if (!view || view->framesDrawn() == 0) return false;
+            }
+            return true;
+        },
+        20000);
+    if (!allShown) std::fprintf(stderr, "not every bot's video reached a tile\n");
+
+    std::vector<quint64> drawn0, received0;
+    for (qint64 id : ids) {
+        VLShowVideoView* view = glViewOf(id);
+        drawn0.push_back(view ? view->framesDrawn() : 0);
+        received0.push_back(view ? view->framesReceived() : 0);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<double> loaded = sampleFor(seconds);
+    const double elapsed = clock.elapsed() / 1000.0;
+
+    std::printf("tiles %d, grid %lldx%lld, %.1f s with video\n", int(ids.size()), region->lineSubviews(),
+                region->lineSubviews(), elapsed);
+    std::vector<double> perTile;
+    for (int i = 0; i < ids.size(); ++i) {
+        VLShowVideoView* view = glViewOf(ids[i]);
+        const double drawn = view ? double(view->framesDrawn() - drawn0[size_t(i)]) / elapsed : 0;
+        const double received = view ? double(view->framesReceived() - received0[size_t(i)]) / elapsed : 0;
+        perTile.push_back(drawn);
+        std::printf("  tile %2d: %.2f frames drawn/s, %.2f received/s, %.2f of the 15 sent\n", i + 1, drawn, received,
+                    drawn / 15.0);
+    }
+    std::printf("frames drawn per tile per second: median %.2f, lowest %.2f (goal 15)\n", median(perTile),
+                perTile.empty() ? 0.0 : *std::min_element(perTile.begin(), perTile.end()));
+    std::printf("resident memory: without video median %.1f MB peak %.1f MB; with video median %.1f MB peak %.1f MB "
+                "(%.2fx the median without; goal under 300 MB)\n",
+                median(idle), peak(idle), median(loaded), peak(loaded), median(idle) > 0 ? median(loaded) / median(idle) : 0);
+    return 0;
+}
