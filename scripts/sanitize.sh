@@ -21,7 +21,13 @@ cmake --build "$build" --target nk_sanitize_tests -j "${NETKORVEL_JOBS:-$(nproc)
 
 # Leaks of the system's X, font and GL libraries are theirs, not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:verify_asan_link_order=0}"
+# Mesa loads its software GL driver for each context and unloads it before
+# the leak check, which then cannot name the library a leak came from:
+# loaded from the start, the driver stays, and its leaks are named (and
+# suppressed) as the driver's.
+dri=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if [ -f "$dri" ]; then export LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$dri"; fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
