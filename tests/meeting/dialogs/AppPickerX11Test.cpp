@@ -14,6 +14,8 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QCoreApplication>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,10 +51,19 @@ TEST_F(AppPickerX11Test, TheProbeIsListedByItsTitleThePickerItselfIsNotAndStartP
     tile->callInvokeAction(nullptr);
     QPointer<QNEventWindow> window = picker->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    const QImage image = sharetest::grabWindow(window);
+    // The selected tile's deep blue and the probe's red thumbnail in it,
+    // once the tile has drawn its selection (a hang guard). Other tests'
+    // windows on the shared screen may come first in the list: the tile is
+    // scrolled into view.
+    pane->scrollView()->ensureWidgetVisible(tile);
+    QCoreApplication::processEvents();
+    const QRect tileRect = sharetest::inWindow(tile).intersected(sharetest::inWindow(pane->scrollView()->viewport()));
+    QImage image;
+    EXPECT_TRUE(nk::test::waitFor([&] {
+        image = sharetest::grabWindow(window);
+        return sharetest::pixelsNear(image, tileRect, QColor(255, 0, 0), 10) > 1000;
+    }));
     EXPECT_TRUE(sharetest::savePng(image, "app_picker.png"));
-    // The selected tile's deep blue and the probe's red thumbnail in it.
-    const QRect tileRect = sharetest::inWindow(tile);
     EXPECT_GT(sharetest::pixelsNear(image, tileRect, QColor(3, 100, 189), 40), 500);
     EXPECT_GT(sharetest::pixelsNear(image, tileRect, QColor(255, 0, 0), 10), 1000);
     EXPECT_GT(sharetest::darkPixels(image, sharetest::inWindow(pane->labelTitle())), 30) << "共享程序";
