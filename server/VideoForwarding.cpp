@@ -11,7 +11,7 @@ bool VideoForwarding::ask(Stream& stream, qint64 nowMs) {
 
 VideoForwarding::Route VideoForwarding::route(qint64 sender, int channel, bool key, const QList<qint64>& receivers, qint64 nowMs) {
     Stream& stream = m_streams[keyOf(sender, channel)];
-    // Whoever no longer receives the stream begins it anew next time.
+    // A receiver that stops receiving the stream begins it anew next time.
     const QSet<qint64> now(receivers.begin(), receivers.end());
     stream.inSync.intersect(now);
     if (key) stream.asked = false;

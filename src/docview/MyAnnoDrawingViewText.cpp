@@ -98,7 +98,7 @@ void MyAnnoDrawingView::commitTextBox() {
     if (id == -1) return;  // the box stays with its text
     text->setAnnoID(id);
     text->setDeletePtr(false);
-    // The page the box was opened on, which may no longer be the one shown.
+    // The page the box was opened on, which need not be the one shown now.
     const Page page = m_textPage ? m_textPage : m_editPage;
     insertMine(text, page);
     if (page == m_docPage) {

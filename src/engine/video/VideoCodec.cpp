@@ -167,7 +167,7 @@ bool VideoDecoder::open(Codec codec, QString* error) {
     vpx_codec_dec_cfg_t cfg{};
     cfg.threads = 1;
     if (vpx_codec_dec_init(ctx, codec == Codec::Vp8 ? vpx_codec_vp8_dx() : vpx_codec_vp9_dx(), &cfg, 0) != VPX_CODEC_OK) {
-        if (error) *error = vpxError(ctx, "decoder refused to start");
+        if (error) *error = vpxError(ctx, "decoder would not start");
         delete ctx;
         return false;
     }

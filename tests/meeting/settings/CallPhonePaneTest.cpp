@@ -150,7 +150,7 @@ TEST_F(CallPhonePaneTest, AnAcceptedCallCountsDownRingsAndGivesUpAfterSixtySecon
     // The cancel's own report changes nothing after the end.
     report(QStringLiteral("13812345678"), 1, 0);
     EXPECT_EQ(state(), QStringLiteral("呼叫电话失败，请重试"));
-    // A line of that number is no longer mine.
+    // From here on, a line of that number is not taken for mine.
     lineJoins(13812345678, QStringLiteral("13812345678"));
     EXPECT_FALSE(center->myTelphoneIsActivate());
 }
