@@ -66,6 +66,9 @@ public:
     qint64 userPhoneID() const { return m_userPhoneID; }
     void setUserPhoneID(qint64 value) { m_userPhoneID = value; }
     std::shared_ptr<VLUserInfo> userInfo() const { return m_userInfo; }
+    // The record itself, without sharing it (null when none); for questions
+    // asked on every event.
+    const VLUserInfo* userInfoRecord() const { return m_userInfo.get(); }
     void setUserInfo(std::shared_ptr<VLUserInfo> value) { m_userInfo = std::move(value); }
     // The pending requests (keys in QNUserSessionKeys.h); writers add theirs here.
     QVariantMap& statusInfo() { return m_statusInfo; }
