@@ -10,11 +10,13 @@
 // shows the video panel while videos are shown. Main thread.
 
 #include "dispatch/MeetingWindowCalls.h"
+#include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QVariantMap>
+#include <memory>
 
 class MyBaseView;
 class QNBaseView;
@@ -28,6 +30,7 @@ class QNMenu;
 class QNMenuItem;
 class QNStateButton;
 class QNVideoRegionView;
+class VLChatMessageInfo;
 namespace nk {
 struct Notification;
 }
@@ -116,6 +119,15 @@ public:
 
     // ---- subscriptions ----
     void chatViewDidReceiveChatMessageInfo(const nk::Notification& notification);
+    // The chat preview of `message` beside the chat item's main button (the
+    // item itself while the middle region fills the screen) for 3 s, the
+    // item's frame blinking meanwhile; nothing while the item is not on
+    // screen or the video panel fills the screen. It takes the place of a
+    // text message up at the item.
+    void showDismissPopoverChatMessage(QNLeftToolBarItemView* item, const std::shared_ptr<VLChatMessageInfo>& message,
+                                       quint32 arrowDirection);
+    // The chat preview up at the chat item, or null.
+    QNDismissPopoverController* chatNoticeController() const { return m_chatNotice.controller(); }
     void roomDidChangeRoleOrganizer(const nk::Notification& notification);
     void updateRecorderViewShowOrHide();
     void showRightContainerVideoView();
@@ -162,4 +174,5 @@ private:
     QNMeetingContactView2* m_contactView = nullptr;
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
+    QNPopoverMessageHost m_chatNotice;
 };
