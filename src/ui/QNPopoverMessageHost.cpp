@@ -14,10 +14,11 @@ MyFlashLightView* QNPopoverMessageHost::makeFlashlight(QWidget* view) {
 }
 
 void QNPopoverMessageHost::show(QWidget* anchor, MyFlashLightView* flashlight, const QString& text,
-                                const QColor& colour, quint32 direction, const std::function<void()>& closeOld) {
+                                const QColor& colour, quint32 direction, const std::function<void()>& closeOld,
+                                bool closesBecomesInactive) {
     if (text.isEmpty()) return;
     QNDismissPopoverController* next = QNDismissPopoverController::showDismissPopoverMessage(
-        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, true, 3.0);
+        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, closesBecomesInactive, 3.0);
     if (m_controller) {
         if (flashlight && m_controller->flashlightView == flashlight) m_controller->flashlightView = nullptr;
         if (closeOld) closeOld();
