@@ -149,6 +149,7 @@ private:
     void layoutContainerShadowViews();
     void setHideButtonImages(bool collapsed);
     void saveVideoPixelSize(const QVariant& representedObject);
+    void watchWindowForChatNotice();
 
     bool m_isFullScreenMode = false;
     bool m_isFullScreenViewMode = false;
@@ -175,4 +176,5 @@ private:
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
     QNPopoverMessageHost m_chatNotice;
+    std::unique_ptr<QObject> m_chatNoticeObserver;
 };

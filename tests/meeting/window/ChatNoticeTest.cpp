@@ -108,6 +108,14 @@ TEST_F(ChatNoticeTest, NoNoticeStacksOrShowsWhereItCannotBeSeen) {
     ASSERT_TRUE(first);
     receive(message(VLChatMessageInfo::kPublic, QStringLiteral("second")), true);
     EXPECT_EQ(view->chatNoticeController(), first.data()) << "the second message shows no second preview";
+    // Another window's move leaves it; this window's move closes it.
+    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MeetingNotificationName::windowWillMove),
+                                                 QVariantMap{{"meetingView", QVariant::fromValue<QObject*>(nullptr)}});
+    EXPECT_EQ(view->chatNoticeController(), first.data());
+    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MeetingNotificationName::windowWillMove),
+                                                 QVariantMap{{"meetingView", QVariant::fromValue<QObject*>(view)}});
+    EXPECT_EQ(view->chatNoticeController(), nullptr);
+    EXPECT_TRUE(!first || first->isCallClosed);
 
     // My own message echoed back changes nothing.
     resetItem();
