@@ -16,10 +16,11 @@ MyFlashLightView* QNPopoverMessageHost::makeFlashlight(QWidget* view) {
 }
 
 void QNPopoverMessageHost::show(QWidget* anchor, MyFlashLightView* flashlight, const QString& text,
-                                const QColor& colour, quint32 direction, const std::function<void()>& closeOld) {
+                                const QColor& colour, quint32 direction, const std::function<void()>& closeOld,
+                                bool closesBecomesInactive) {
     if (text.isEmpty()) return;
     QNDismissPopoverController* next = QNDismissPopoverController::showDismissPopoverMessage(
-        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, true, 3.0);
+        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, closesBecomesInactive, 3.0);
     adopt(next, flashlight, colour, closeOld);
 }
 

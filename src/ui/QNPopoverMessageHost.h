@@ -29,8 +29,10 @@ public:
 
     // Nothing for an empty text; the new bubble shows before the old one closes.
     // `closeOld` closes the message still up (overridable by the host).
+    // `closesBecomesInactive`: the bubble also closes when the application
+    // becomes inactive (it always closes when it stops being the key window).
     void show(QWidget* anchor, MyFlashLightView* flashlight, const QString& text, const QColor& colour,
-              quint32 direction, const std::function<void()>& closeOld);
+              quint32 direction, const std::function<void()>& closeOld, bool closesBecomesInactive = true);
     // The chat preview of `message` (light grey, grey border, the frame
     // blinking in the border colour), handed over like a text message.
     // Nothing without the envelope or its chat message.

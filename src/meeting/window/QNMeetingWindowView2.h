@@ -25,6 +25,7 @@ class QNLeftToolBarView;
 class QNMeetingBaseLoading;
 class QNMeetingContactView2;
 class QNMeetingMultiMediaView;
+class QNMeetingRecorderView;
 class QNMeetingVideoView2;
 class QNMenu;
 class QNMenuItem;
@@ -74,8 +75,10 @@ public:
     QColor leftBackgroundColor() const { return m_leftBackgroundColor; }
     QColor rightBackgroundShadowColor() const { return m_rightBackgroundShadowColor; }
 
-    // MeetingContentViewCalls: the recording controls are not built yet.
-    RecorderViewCalls* recorderView() override { return nullptr; }
+    // MeetingContentViewCalls: the host's recording controls over the
+    // multi-view area (45, 45, 180 x 42), hidden until shown.
+    RecorderViewCalls* recorderView() override;
+    QNMeetingRecorderView* meetingRecorderView() const { return m_recorderView; }
     LeftToolbarCalls* leftToolbar() override;
     QWidget* multiContainer() override;
     // Puts another toolbar in the toolbar's place for the event dispatch and
@@ -177,4 +180,5 @@ private:
     QPointer<QNMenu> m_menu;
     QNPopoverMessageHost m_chatNotice;
     std::unique_ptr<QObject> m_chatNoticeObserver;
+    QNMeetingRecorderView* m_recorderView = nullptr;
 };

@@ -262,10 +262,9 @@ void QNMeetingWindowView2::menuCommandWithTag(qint64 tag, const QVariant& repres
         storeDefault(QStringLiteral("save.video.height"), 0);
         break;
     case 302:
-        // The recording controls come with the toolbar; until then the row
-        // has nothing to toggle.
         if (RecorderViewCalls* recorder = recorderView()) {
-            if (!recorder->isShowRecorderView()) recorder->showRecorderView();
+            if (recorder->isShowRecorderView()) recorder->hideRecorderView();
+            else recorder->showRecorderView();
         }
         break;
     case 303:
@@ -409,6 +408,7 @@ void QNMeetingWindowView2::updateRecorderViewShowOrHide() {
     const qint64 status = center->recordingStatus();
     if (center->isMyUserRoleOrganizer()) {
         if ((status == 1 || status == 2) && !recorder->isShowRecorderView()) recorder->showRecorderView();
+    } else if (recorder->isShowRecorderView()) {
+        recorder->hideRecorderView();
     }
-    // Hiding them comes with the recording controls, which are not built yet.
 }
