@@ -152,6 +152,7 @@ private:
     void layoutContainerShadowViews();
     void setHideButtonImages(bool collapsed);
     void saveVideoPixelSize(const QVariant& representedObject);
+    void watchWindowForChatNotice();
 
     bool m_isFullScreenMode = false;
     bool m_isFullScreenViewMode = false;
@@ -178,5 +179,6 @@ private:
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
     QNPopoverMessageHost m_chatNotice;
+    std::unique_ptr<QObject> m_chatNoticeObserver;
     QNMeetingRecorderView* m_recorderView = nullptr;
 };
