@@ -15,9 +15,11 @@
 #include <QColor>
 #include <QPointer>
 #include <QVariantMap>
+#include <memory>
 
 class MyBaseView;
 class QNBaseView;
+class QNLeftBytesStatePopover;
 class QNLeftToolBarItemView;
 class QNLeftToolBarView;
 class QNMeetingBaseLoading;
@@ -76,6 +78,8 @@ public:
     // multi-view area (45, 45, 180 x 42), hidden until shown.
     RecorderViewCalls* recorderView() override;
     QNMeetingRecorderView* meetingRecorderView() const { return m_recorderView; }
+    // The rates beside the toolbar's network-state item.
+    QNLeftBytesStatePopover* bytesStatePopover() const { return m_bytesStatePopover.get(); }
     LeftToolbarCalls* leftToolbar() override;
     QWidget* multiContainer() override;
     // Puts another toolbar in the toolbar's place for the event dispatch and
@@ -166,4 +170,5 @@ private:
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
     QNMeetingRecorderView* m_recorderView = nullptr;
+    std::unique_ptr<QNLeftBytesStatePopover> m_bytesStatePopover;
 };
