@@ -65,7 +65,10 @@ QNMeetingWindowView2::QNMeetingWindowView2(const QRectF& frame, QWidget* parent)
     installNotification();
 }
 
-QNMeetingWindowView2::~QNMeetingWindowView2() { uninstallNotification(); }
+QNMeetingWindowView2::~QNMeetingWindowView2() {
+    uninstallNotification();
+    m_chatNotice.close();
+}
 
 void QNMeetingWindowView2::initVariable() {
     QNView::initVariable();

@@ -10,6 +10,7 @@
 // shows the video panel while videos are shown. Main thread.
 
 #include "dispatch/MeetingWindowCalls.h"
+#include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
 #include <QColor>
@@ -31,6 +32,7 @@ class QNMenu;
 class QNMenuItem;
 class QNStateButton;
 class QNVideoRegionView;
+class VLChatMessageInfo;
 namespace nk {
 struct Notification;
 }
@@ -123,6 +125,15 @@ public:
 
     // ---- subscriptions ----
     void chatViewDidReceiveChatMessageInfo(const nk::Notification& notification);
+    // The chat preview of `message` beside the chat item's main button (the
+    // item itself while the middle region fills the screen) for 3 s, the
+    // item's frame blinking meanwhile; nothing while the item is not on
+    // screen or the video panel fills the screen. It takes the place of a
+    // text message up at the item.
+    void showDismissPopoverChatMessage(QNLeftToolBarItemView* item, const std::shared_ptr<VLChatMessageInfo>& message,
+                                       quint32 arrowDirection);
+    // The chat preview up at the chat item, or null.
+    QNDismissPopoverController* chatNoticeController() const { return m_chatNotice.controller(); }
     void roomDidChangeRoleOrganizer(const nk::Notification& notification);
     void updateRecorderViewShowOrHide();
     void showRightContainerVideoView();
@@ -169,6 +180,7 @@ private:
     QNMeetingContactView2* m_contactView = nullptr;
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
+    QNPopoverMessageHost m_chatNotice;
     QNMeetingRecorderView* m_recorderView = nullptr;
     std::unique_ptr<QNLeftBytesStatePopover> m_bytesStatePopover;
 };
