@@ -6,7 +6,10 @@
 // reached the tile and the bots' 15 per second, and the client's peak and
 // median resident memory with video against the same without video.
 //
-//   bench_video_region_load [--bots N] [--seconds S] [--idle-seconds S]
+//   bench_video_region_load [--bots N] [--seconds S] [--idle-seconds S] [--memory-map]
+//
+// --memory-map also prints the largest resident mappings without and with
+// video.
 //
 // bench/video_region_load.sh runs it bounded to 90 s. Not a test.
 
@@ -17,6 +20,7 @@
 #include "meeting/video/QNVideoRegionView.h"
 #include "meeting/video/VLShowVideoView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/MemoryTuning.h"
 
 #include "ResidentMemory.h"
 
@@ -53,12 +57,15 @@ double peak(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_ele
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the client's main() does.
+    nk::platform::returnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption botsOption(QStringLiteral("bots"), QStringLiteral("Camera bots."), QStringLiteral("n"), QStringLiteral("16"));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Seconds with video."), QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption idleOption(QStringLiteral("idle-seconds"), QStringLiteral("Seconds without video."), QStringLiteral("s"), QStringLiteral("8"));
-    parser.addOptions({botsOption, secondsOption, idleOption});
+    const QCommandLineOption mapOption(QStringLiteral("memory-map"), QStringLiteral("Print the largest resident mappings."));
+    parser.addOptions({botsOption, secondsOption, idleOption, mapOption});
     parser.process(app);
     const int bots = parser.value(botsOption).toInt();
     const double seconds = parser.value(secondsOption).toDouble();
@@ -71,6 +78,14 @@ int main(int argc, char** argv) {
     }
     QNVideoRegionView* region = meeting.meetingView()->videoView();
     const std::vector<double> idle = sampleFor(idleSeconds);
+    const bool printMap = parser.isSet(mapOption);
+    auto printMappings = [](const char* when) {
+        std::printf("largest resident mappings %s:\n", when);
+        const auto mappings = nk::bench::residentByMapping();
+        for (int i = 0; i < std::min<int>(10, int(mappings.size())); ++i)
+            std::printf("  %8.1f MB  %s\n", mappings[i].second, qPrintable(mappings[i].first));
+    };
+    if (printMap) printMappings("without video");
 
     QList<qint64> ids;
     for (int i = 0; i < bots; ++i)
@@ -117,5 +132,6 @@ int main(int argc, char** argv) {
     std::printf("resident memory: without video median %.1f MB peak %.1f MB; with video median %.1f MB peak %.1f MB "
                 "(%.2fx the median without; goal under 300 MB)\n",
                 median(idle), peak(idle), median(loaded), peak(loaded), median(idle) > 0 ? median(loaded) / median(idle) : 0);
+    if (printMap) printMappings("with video");
     return 0;
 }
