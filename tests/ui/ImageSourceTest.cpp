@@ -115,7 +115,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
         (void)row;
         ++tableRows;
     }
-    EXPECT_EQ(tableRows, 170);
+    EXPECT_EQ(tableRows, 171);
 
     QTemporaryDir dir;
     ASSERT_TRUE(ControlAssets::write(dir.path()));
@@ -137,6 +137,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
         int cells = row.xStep > 0 && row.xStep * 4 <= 1024 ? 4 : 1;
         // The nine annotation tools' sheets add the selected tool's cell.
         if (QString::fromUtf8(row.name).startsWith("btnNote") && row.xStep == 33) cells = 5;
+        if (QString::fromUtf8(row.name) == "iconSetToolbar") cells = 12;
         EXPECT_EQ(source->itemCount(), cells) << row.name;
     }
     factory->resetForTests();
