@@ -4,7 +4,11 @@
 // camera bots (640x480, 15 fps) join and the client shows them for a minute.
 // It prints, per tile, the frames drawn per second against the frames that
 // reached the tile and the bots' 15 per second, and the client's peak and
-// median resident memory with video against the same without video.
+// median resident memory with video against the same without video. Where
+// frames fall short it also counts the signs of the loss logged during the
+// minute: the relay holding a stream of the client's until a key frame (its
+// queue bound, --video-queue-bytes, exceeded) and the client's engine
+// dropping pictures (lost on the way, or not decoded).
 //
 //   bench_video_region_load [--bots N] [--seconds S] [--idle-seconds S] [--memory-map]
 //
@@ -111,6 +115,9 @@ int main(int argc, char** argv) {
         drawn0.push_back(view ? view->framesDrawn() : 0);
         received0.push_back(view ? view->framesReceived() : 0);
     }
+    // What the relay and the client's engine logged before the minute.
+    const int relayLogAtStart = meeting.service().log().count(QStringLiteral("falls behind"));
+    const int clientLogAtStart = int(meeting.client().log.lines().size());
     QElapsedTimer clock;
     clock.start();
     const std::vector<double> loaded = sampleFor(seconds);
@@ -129,6 +136,16 @@ int main(int argc, char** argv) {
     }
     std::printf("frames drawn per tile per second: median %.2f, lowest %.2f (goal 15)\n", median(perTile),
                 perTile.empty() ? 0.0 : *std::min_element(perTile.begin(), perTile.end()));
+    const int relayHeld = meeting.service().log().count(QStringLiteral("falls behind")) - relayLogAtStart;
+    int lostOnTheWay = 0, notDecoded = 0;
+    const QStringList clientLines = meeting.client().log.lines();
+    for (int i = clientLogAtStart; i < clientLines.size(); ++i) {
+        if (clientLines[i].contains(QStringLiteral("lost pictures"))) ++lostOnTheWay;
+        else if (clientLines[i].contains(QStringLiteral("video")) && clientLines[i].contains(QStringLiteral("dropped"))) ++notDecoded;
+    }
+    std::printf("loss signs in the minute: relay held a stream until a key frame %d times; the client's engine saw "
+                "pictures lost on the way %d times and dropped %d packets or pictures\n",
+                relayHeld, lostOnTheWay, notDecoded);
     std::printf("resident memory: without video median %.1f MB peak %.1f MB; with video median %.1f MB peak %.1f MB "
                 "(%.2fx the median without; goal under 300 MB)\n",
                 median(idle), peak(idle), median(loaded), peak(loaded), median(idle) > 0 ? median(loaded) / median(idle) : 0);
