@@ -4,6 +4,7 @@
 #include "EngineLog.h"
 #include "RoomSession.h"
 #include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/MediaItem.h"
 #include "engine/protocol/PageFormat.h"
 #include "engine/protocol/ProtocolOps.h"
 
@@ -142,17 +143,6 @@ std::unique_ptr<LqDocument> documentOf(const QJsonObject& o) {
     }
     if (!doc->pages().empty()) doc->currentPageIndex(int32_t(doc->pages().front()->id()));
     return doc;
-}
-
-LiveodItem itemOf(const QJsonObject& o) {
-    LiveodItem item;
-    item.type = int32_t(integer(o, "type"));
-    item.strID = text(o, "id");
-    item.strName = text(o, "name");
-    item.dwTotalTime = uint32_t(integer(o, "total"));
-    item.dwCurrentTime = uint32_t(integer(o, "current"));
-    item.nPlayTimes = std::max(1, int32_t(o.value(QLatin1String("times")).toInteger(1)));
-    return item;
 }
 
 // A relayed media body of the playing item's pseudo-participant, as the relay
@@ -809,11 +799,11 @@ void FamilySession::onLod(const QString& name, const QJsonObject& m) {
         if (m_sinks.lod) m_sinks.lod->OnLodFailed(id);
         return;
     }
-    const QJsonObject object = m.value(QLatin1String("item")).toObject();
-    LiveodItem item = itemOf(object);
+    const nk::proto::MediaItem record = nk::proto::MediaItem::read(m.value(QLatin1String("item")).toObject());
+    const LiveodItem& item = record.item;
     Playing& p = m_items[item.strID];
     p.item = item;
-    p.stream = object.value(QLatin1String("stream")).toInteger(qint64(op::kLodUserId));
+    p.stream = record.stream;
     const auto file = m_files.find(item.strID);
     const bool mine = file != m_files.end();
     if (name == QLatin1String(op::kLodAdd)) {
