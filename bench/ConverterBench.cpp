@@ -6,6 +6,9 @@
 //   yuyv_to_rgba     YV12ToBGRA_FFmpeg (libyuv, then the byte swap to RGBA)
 //   bgra_to_yuyv     BGRAToYV12_FFmpeg (libyuv)
 //   swscale_per_call libswscale with a context made and freed per frame
+//   i420_to_rgb32    YV12ToRGB32, a received I420 frame into a reused buffer
+//   i420_to_buffer   QNVideoConvert::ConvertYV12ToRGB32 (a new buffer)
+//   i420_to_image    QNVideoConvert::ConvertYV12ToRGB32Image (a new image)
 // BM_ShareRenderBuffers sends 100 frames through the share render (engine
 // thread copy, main-thread conversion and delivery) and counts the
 // allocations of a frame's size or more ("big_allocs"), and how many distinct
@@ -13,6 +16,7 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLBroadcastASStreamDelegate.h"
+#include "media/QNVideoConvert.h"
 #include "media/QNYUV2RGBFFMpeg.h"
 #include "media/VLASStreamRender.h"
 #include "platform/MainDispatcher.h"
@@ -142,6 +146,38 @@ void BM_SwscalePerCall(benchmark::State& state) {
     });
 }
 
+// An I420 frame: the luma plane, then the quarter-size U and V planes.
+std::vector<uint8_t> i420Frame(int w, int h) {
+    std::vector<uint8_t> f(size_t(w) * h * 3 / 2);
+    for (size_t i = 0; i < f.size(); ++i) f[i] = uint8_t(16 + (i * 7) % 224);
+    return f;
+}
+
+void BM_I420ToRgb32(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const auto frame = i420Frame(w, h);
+    std::vector<uint8_t> rgb(size_t(w) * h * 4);
+    measure(state, [&] { YV12ToRGB32(frame.data(), rgb.data(), w, h); });
+}
+
+void BM_I420ToBuffer(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const auto frame = i420Frame(w, h);
+    measure(state, [&] {
+        const QByteArray pixels = QNVideoConvert::ConvertYV12ToRGB32(frame.data(), int32_t(frame.size()), w, h);
+        benchmark::DoNotOptimize(pixels.constData());
+    });
+}
+
+void BM_I420ToImage(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const auto frame = i420Frame(w, h);
+    measure(state, [&] {
+        const QImage image = QNVideoConvert::ConvertYV12ToRGB32Image(frame.data(), int32_t(frame.size()), w, h);
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
 // A delegate that looks at each image and keeps none.
 struct Viewer final : VLBroadcastASStreamDelegate {
     std::set<const uchar*> memories;
@@ -180,6 +216,9 @@ BENCHMARK(BM_ShareOnePass) NK_SIZES;
 BENCHMARK(BM_YuyvToRgba) NK_SIZES;
 BENCHMARK(BM_BgraToYuyv) NK_SIZES;
 BENCHMARK(BM_SwscalePerCall) NK_SIZES;
+BENCHMARK(BM_I420ToRgb32) NK_SIZES;
+BENCHMARK(BM_I420ToBuffer) NK_SIZES;
+BENCHMARK(BM_I420ToImage) NK_SIZES;
 BENCHMARK(BM_ShareRenderBuffers) NK_SIZES->Iterations(3);
 
 }  // namespace

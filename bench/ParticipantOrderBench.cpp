@@ -7,6 +7,10 @@
 //                       keys, as a rebuild orders them
 //   BM_InsertOneJoin    one join: its key made from its session, its place
 //                       found by binary search and the row model inserted
+//   BM_KeysOfNames      the keys of the 10,000 names as a join or a rename
+//                       makes them: each session brought up to date with
+//                       its record (the name's pinyin) and the list's key
+//                       made from it
 // Each reports "x_plain_sort": its time divided by the baseline's.
 
 #include "meeting/participants/QNContactViewItem.h"
@@ -118,9 +122,41 @@ void BM_InsertOneJoin(benchmark::State& state) {
     report(state, seconds, state.iterations());
 }
 
+void BM_KeysOfNames(benchmark::State& state) {
+    const Meeting& m = meeting();
+    std::vector<std::shared_ptr<VLUserInfo>> records;
+    for (int i = 0; i < kParticipants; ++i) {
+        auto info = std::make_shared<VLUserInfo>();
+        info->setUserID(i + 1);
+        info->setUserName(m.names.at(i));
+        records.push_back(info);
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<QNUserSession>> sessions;
+        std::vector<QNContactSortKey> keys(static_cast<size_t>(kParticipants));
+        sessions.reserve(size_t(kParticipants));
+        for (int i = 0; i < kParticipants; ++i) {
+            auto s = std::make_shared<QNUserSession>();
+            s->setUserID(i + 1);
+            sessions.push_back(s);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kParticipants; ++i) {
+            sessions[size_t(i)]->updateSessionUserInfo(records[size_t(i)]);
+            keys[size_t(i)] = QNContactSortKey::make(sessions[size_t(i)].get(), i + 1, 0);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(keys.data());
+    }
+    report(state, seconds, state.iterations());
+    state.counters["per_name_us"] = seconds * 1e6 / double(state.iterations()) / kParticipants;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainStringSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertOneJoin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeysOfNames)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

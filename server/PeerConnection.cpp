@@ -2,8 +2,13 @@
 
 #include "platform/Log.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
+#include <sys/socket.h>
+#include <vector>
 
 namespace nk::relay {
 namespace {
@@ -13,7 +18,36 @@ namespace {
 // default maxSnapshotBytes.
 constexpr qint64 kMaxQueuedBytes = 192LL * 1024 * 1024;
 
+std::vector<PeerConnection*>& batched() {
+    static std::vector<PeerConnection*> connections;
+    return connections;
+}
+
 }  // namespace
+
+void WriteBatch::add(PeerConnection* connection) {
+    if (connection->m_batched) return;
+    connection->m_batched = true;
+    std::vector<PeerConnection*>& connections = batched();
+    if (connections.empty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { flush(); }, Qt::QueuedConnection);
+    connections.push_back(connection);
+}
+
+void WriteBatch::remove(PeerConnection* connection) {
+    if (!connection->m_batched) return;
+    connection->m_batched = false;
+    std::vector<PeerConnection*>& connections = batched();
+    connections.erase(std::remove(connections.begin(), connections.end(), connection), connections.end());
+}
+
+void WriteBatch::flush() {
+    // A write may end a connection, whose onClosed may queue more: take the list first.
+    std::vector<PeerConnection*> connections;
+    connections.swap(batched());
+    for (PeerConnection* c : connections) c->m_batched = false;
+    for (PeerConnection* c : connections) c->writeQueued();
+}
 
 PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, QObject* parent)
     : QObject(parent), m_serial(serial), m_socket(socket), m_clock(std::move(clock)) {
@@ -30,20 +64,38 @@ PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, Q
     });
 }
 
-PeerConnection::~PeerConnection() = default;
+PeerConnection::~PeerConnection() { WriteBatch::remove(this); }
 
 void PeerConnection::send(const QByteArray& frame) {
     if (m_closed || frame.isEmpty()) return;
-    if (m_socket->bytesToWrite() > kMaxQueuedBytes) {
-        abort(QStringLiteral("peer reads too slowly (%1 bytes queued)").arg(m_socket->bytesToWrite()));
+    if (queuedBytes() > kMaxQueuedBytes) {
+        abort(QStringLiteral("peer reads too slowly (%1 bytes queued)").arg(queuedBytes()));
         return;
     }
-    m_socket->write(frame);
+    WriteBatch::add(this);
+    if (m_queued.isEmpty()) {
+        m_queued = frame;  // shared, not copied, while it is the turn's only frame
+    } else {
+        m_queued.append(frame);
+    }
+}
+
+void PeerConnection::writeQueued() {
+    if (m_queued.isEmpty()) return;
+    const QByteArray bytes = std::exchange(m_queued, QByteArray());
+    if (m_closed && !m_lingering) return;
+    qsizetype written = 0;
+    if (m_socket->bytesToWrite() == 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+        const ssize_t n = ::send(int(m_socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        // A full socket (or a failed one, which the socket itself then reports) takes the rest below.
+        if (n > 0) written = qsizetype(n);
+    }
+    if (written < bytes.size()) m_socket->write(written == 0 ? bytes : bytes.sliced(written));
 }
 
 void PeerConnection::sendMedia(const QByteArray& frame, bool audio) {
     if (m_closed || frame.isEmpty()) return;
-    if (!audio && m_socket->bytesToWrite() > kMediaBacklogBytes) {
+    if (!audio && queuedBytes() > kMediaBacklogBytes) {
         if (m_mediaDropped++ % 1000 == 0)
             nk::log::write(QStringLiteral("[meetingd] connection %1 reads slowly: %2 video frames dropped, its sound goes on")
                                .arg(m_serial)
@@ -55,18 +107,19 @@ void PeerConnection::sendMedia(const QByteArray& frame, bool audio) {
 
 bool PeerConnection::sendVideo(const QByteArray& frame, qint64 bound) {
     if (m_closed || frame.isEmpty()) return true;
-    if (m_socket->bytesToWrite() > bound) return false;
+    if (queuedBytes() > bound) return false;
     send(frame);
     return true;
 }
 
-qint64 PeerConnection::queuedBytes() const { return m_socket->bytesToWrite(); }
+qint64 PeerConnection::queuedBytes() const { return m_queued.size() + m_socket->bytesToWrite(); }
 
 void PeerConnection::closeAfterSending(const QString& reason) {
     if (m_closed) return;
     // The socket lives on until its queue is written (or a grace period ends).
     m_lingering = true;
     finish(reason);
+    writeQueued();
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     QTimer::singleShot(2000, this, &QObject::deleteLater);
     m_socket->disconnectFromHost();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -137,6 +138,25 @@ QImage separator() {
     return image;
 }
 
+// Frame n (1 to 7) of the upload row's loading animation, 30 x 30: a ring
+// of seven dots, the n-th and the two before it darkest.
+QImage loadingFrame(int n) {
+    QImage image = canvas(30, 1);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int dot = 0; dot < 7; ++dot) {
+        const int age = (n - 1 - dot + 7) % 7;
+        QColor colour = kInk;
+        colour.setAlpha(age == 0 ? 255 : age == 1 ? 170 : age == 2 ? 110 : 50);
+        const double angle = dot * 2 * 3.14159265358979 / 7 - 3.14159265358979 / 2;
+        const QPointF centre(15 + 10 * std::cos(angle), 15 + 10 * std::sin(angle));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(centre, 2.6, 2.6);
+    }
+    return image;
+}
+
 struct Named {
     QString name;
     QImage image;
@@ -162,6 +182,7 @@ QList<Named> all() {
         out.append({u("Document-lod-") + u(glyph) + u("-禁用@2x"), buttonImage(28, u(glyph), kLight)});
     }
     out.append({u("i.doc.toolbar.sep"), separator()});
+    for (int n = 1; n <= 7; ++n) out.append({QStringLiteral("i.doc.loding.process%1").arg(n), loadingFrame(n)});
     return out;
 }
 

@@ -103,9 +103,9 @@ void VLVideoRender::OnVideoData4RenderRGB(int64_t userID, int32_t nWidth, int32_
     const QByteArray copy = copyOf(pData, *needed);
     if (copy.isEmpty()) return;
     videoRenderQueue.async([userID, nWidth, nHeight, copy] {
-        QByteArray pixels = QNVideoConvert::ConvertYV12ToRGB32(reinterpret_cast<const uint8_t*>(copy.constData()),
-                                                               int32_t(copy.size()), nWidth, nHeight);
-        if (!pixels.isEmpty()) pixels = copyFrameDataAlgin(pixels, nWidth, nHeight);
+        // Converted straight into the rows widened to a multiple of four.
+        const QByteArray pixels = QNVideoConvert::ConvertYV12ToAlignedRGB32(
+            reinterpret_cast<const uint8_t*>(copy.constData()), int32_t(copy.size()), nWidth, nHeight);
         std::shared_ptr<VLVideoFrameRGB> frame;
         try {
             if (!pixels.isEmpty()) frame = std::make_shared<VLVideoFrameRGB>();

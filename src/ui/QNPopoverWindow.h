@@ -44,6 +44,8 @@ public:
     bool isPopoverVisible() const { return isVisible(); }
     void closePopover();
     quint32 arrowDirection() const { return m_direction; }
+    // The view the bubble points at, while it lives.
+    QWidget* positioningView() const { return m_anchor.data(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,5 @@
 // Pixel converters: the table-driven family and its table, the planar
-// frame conversions over it, the integer BT.601 conversions and blending,
+// frame conversions (24-bit over the table, 32-bit over libyuv), the integer BT.601 conversions and blending,
 // and the libyuv conversions between BGRA and packed 4:2:2.
 
 #include "media/QNVideoConvert.h"
@@ -187,13 +187,15 @@ TEST(QNVideoConvertTest, PlanarFramesConvertToPackedRgbOfExactlyTheirSize) {
     EXPECT_EQ(uint8_t(rgb24[0]), 1);
     EXPECT_EQ(uint8_t(rgb24[1]), 0);
     EXPECT_EQ(uint8_t(rgb24[2]), 255);
+    // 32-bit: BT.601 studio range as libyuv computes it.
     const QByteArray rgb32 = QNVideoConvert::ConvertYV12ToRGB32(red.data(), int32_t(red.size()), 4, 2);
     ASSERT_EQ(rgb32.size(), 4 * 2 * 4);
-    EXPECT_EQ(uint8_t(rgb32[2]), 255);
+    EXPECT_EQ(uint8_t(rgb32[0]), 0);
+    EXPECT_EQ(uint8_t(rgb32[2]), 254);
     EXPECT_EQ(uint8_t(rgb32[3]), 0);
     const QImage image = QNVideoConvert::ConvertYV12ToRGB32Image(red.data(), int32_t(red.size()), 4, 2);
     ASSERT_EQ(image.size(), QSize(4, 2));
-    EXPECT_EQ(image.pixel(3, 1), qRgb(255, 0, 1));
+    EXPECT_EQ(image.pixel(3, 1), qRgb(254, 0, 0));
 
     // Refused: missing or short bytes, sides below 1.
     EXPECT_TRUE(QNVideoConvert::ConvertYV12ToRGB32(nullptr, 12, 4, 2).isEmpty());
@@ -207,6 +209,53 @@ TEST(QNVideoConvertTest, PlanarFramesConvertToPackedRgbOfExactlyTheirSize) {
     // What an odd frame reads: the V plane at w*h*5/4 and a last chroma sample past its pair.
     EXPECT_EQ(*QNVideoConvert::planarFrameBytes(640, 480), 640u * 480 * 3 / 2);
     EXPECT_EQ(*QNVideoConvert::planarFrameBytes(3, 3), 14u);
+}
+
+// Every pixel of a frame whose samples all differ, against the BT.601
+// formula on the chroma sample the pixel belongs to (chroma rows width / 2
+// apart, an odd last column or row reading its own sample): the buffer, the
+// image and the rows widened to a multiple of four (the padding repeating
+// the row's last pixel) all agree with it, for odd sides too. The buffers'
+// fourth byte is 0, the image's 255.
+TEST(QNVideoConvertTest, ThirtyTwoBitPixelsFollowTheirOwnSamples) {
+    const int sizes[][2] = {{4, 2}, {3, 3}, {5, 4}, {6, 1}, {1, 5}, {34, 7}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        const uint64_t bytes = *QNVideoConvert::planarFrameBytes(w, h);
+        std::vector<uint8_t> frame(bytes);
+        for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(16 + (i * 37) % 224);
+        const QByteArray rgb = QNVideoConvert::ConvertYV12ToRGB32(frame.data(), int32_t(frame.size()), w, h);
+        const QImage image = QNVideoConvert::ConvertYV12ToRGB32Image(frame.data(), int32_t(frame.size()), w, h);
+        const QByteArray aligned =
+            QNVideoConvert::ConvertYV12ToAlignedRGB32(frame.data(), int32_t(frame.size()), w, h);
+        const int stride = (w + 3) / 4 * 4;
+        ASSERT_EQ(rgb.size(), w * h * 4) << w << "x" << h;
+        ASSERT_EQ(image.size(), QSize(w, h));
+        ASSERT_EQ(aligned.size(), stride * h * 4);
+        const size_t luma = size_t(w) * h;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const size_t chroma = size_t(y / 2) * size_t(w / 2) + size_t(x / 2);
+                const double Y = 1.164 * (frame[size_t(y) * w + x] - 16);
+                const double U = frame[luma + chroma] - 128.0, V = frame[luma * 5 / 4 + chroma] - 128.0;
+                const double expected[3] = {Y + 2.018 * U, Y - 0.391 * U - 0.813 * V, Y + 1.596 * V};
+                const auto* px = reinterpret_cast<const uint8_t*>(rgb.constData()) + (size_t(y) * w + x) * 4;
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(px[c], std::clamp(expected[c], 0.0, 255.0), 2.5)
+                        << w << "x" << h << " at " << x << "," << y << " channel " << c;
+                EXPECT_EQ(px[3], 0);
+                EXPECT_EQ(image.pixel(x, y), qRgb(px[2], px[1], px[0]));
+                EXPECT_EQ(std::memcmp(aligned.constData() + (size_t(y) * stride + x) * 4, px, 4), 0);
+            }
+            for (int x = w; x < stride; ++x)
+                EXPECT_EQ(std::memcmp(aligned.constData() + (size_t(y) * stride + x) * 4,
+                                      rgb.constData() + (size_t(y) * w + w - 1) * 4, 4),
+                          0);
+        }
+    }
+    EXPECT_TRUE(QNVideoConvert::ConvertYV12ToAlignedRGB32(nullptr, 12, 4, 2).isEmpty());
+    const auto red = planarFrame(4, 2, 81, 90, 240);
+    EXPECT_TRUE(QNVideoConvert::ConvertYV12ToAlignedRGB32(red.data(), int32_t(red.size()) - 1, 4, 2).isEmpty());
 }
 
 TEST(QNYUV2RGBTestTest, IntegerConversionsTurnRowsBottomUp) {

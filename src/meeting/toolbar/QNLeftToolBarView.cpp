@@ -328,6 +328,12 @@ void QNLeftToolBarItemView::showMessage(const QString& text, const QColor& colou
                     [this] { m_messages.close(); });
 }
 
+void QNLeftToolBarItemView::showDismissPopoverMessageAlways(const QString& text, const QColor& colour,
+                                                            int arrowDirection) {
+    m_messages.show(m_leftBaseButton, QNBasePopoverView::flashlightView(), text, colour, quint32(arrowDirection),
+                    [this] { m_messages.close(); });
+}
+
 void QNLeftToolBarItemView::showDismissPopoverErrorsMessage(const QString& text, int arrowDirection) {
     showMessage(text, QNPopoverMessageHost::errorsColor(), arrowDirection);
 }
@@ -522,8 +528,9 @@ void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, const char* k
     }
     if (boolValue(me->statusInfo().value(k)) != now) return;
     // The request is fulfilled.
-    me->statusInfo().remove(k);
-    item->stopAnimation();
+    if (item == m_hand) stopHandUpAnimating(now);
+    else if (item == m_video) stopCameraAnimating(now);
+    else stopMicphoneAnimating(now);
 }
 
 void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
@@ -590,29 +597,6 @@ QNLeftToolBarItemView* QNLeftToolBarView::itemWithTag(qint64 tag) const {
     for (QNLeftToolBarItemView* item : m_items)
         if (item->itemTag() == tag || (tag == 1 && item == m_audio)) return item;
     return nullptr;
-}
-
-void QNLeftToolBarView::leftItemButtonTouchUpInside(QNLeftToolBarItemView* item) {
-    if (!item) return;
-    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    const qint64 me = center->myUserID();
-    if (me == 0) return;
-    if (item == m_audio) {
-        if (item->itemTag() == 3) {
-            nk::log::write(QStringLiteral("[toolbar] my telephone line carries my audio"));
-            return;
-        }
-        if (center->myMicrophoneIsActivate()) center->closeUserMicrophone(me);
-        else center->openUserMicrophone(me);
-    } else if (item == m_video) {
-        if (center->myCameraIsActivate()) center->closeUserCamera(me);
-        else center->openUserCamera(me);
-    } else if (item == m_hand) {
-        QNMeetingManager* manager = center->broadcastManager();
-        if (!manager) return;
-        if (center->isMyUserIDIsHandUp()) manager->handDown();
-        else manager->handUp(QString());
-    }
 }
 
 QNLeftToolBarInfo& QNLeftToolBarInfo::sharedInstance() {

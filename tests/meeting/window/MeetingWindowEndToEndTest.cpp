@@ -10,8 +10,11 @@
 #include "WindowTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/chat/QNCellTextView.h"
+#include "meeting/chat/QNMeetingChatPreview.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNShowVideoView.h"
 #include "meeting/video/QNVideoItemView.h"
@@ -21,11 +24,15 @@
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "records/QNUserSession.h"
+#include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNDismissChatController.h"
 #include "ui/QNMenu.h"
+#include "ui/QNPopoverWindow.h"
 
 #include <QDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -164,4 +171,40 @@ TEST(MeetingWindowEndToEnd, TheHostPasswordMakesMeHostWithAPresentersDesktopShow
     view->menuCommandWithTag(303, {});
     EXPECT_TRUE(nk::test::waitFor([&] { return center->broadcastLocked() != 0; }, 10000));
     EXPECT_TRUE(sharer.waitFor(QStringLiteral("OnRoomLock"), {{"locked", 1}}, 10000));
+}
+
+TEST(MeetingWindowEndToEnd, ABotsPublicMessageShowsItsChatPreviewBesideTheChatItem) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林三"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
+    QNMeetingWindowView2* view = meeting.meetingView();
+    ASSERT_NE(view, nullptr);
+    nk::test::BotProcess& bot = meeting.addBot(
+        QStringLiteral("说话人"), {QStringLiteral("--say"), QStringLiteral("大家好"), QStringLiteral("--leave-after"), QStringLiteral("60")});
+    ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
+    // The chat window is hidden: the chat item takes the notice.
+    QPointer<QNDismissChatController> preview;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            preview = qobject_cast<QNDismissChatController*>(view->chatNoticeController());
+            return preview && preview->popoverController() && preview->popoverController()->isPopoverVisible();
+        },
+        20000))
+        << bot.lines().join('\n').toStdString();
+    EXPECT_EQ(view->leftToolBarView()->chatItem()->itemState(), 1);
+    auto* body = qobject_cast<QNDismissChatView*>(preview->dismissView());
+    ASSERT_NE(body, nullptr);
+    // The row is the chat panel's own preview row, with the message's body.
+    const QList<QNMeetingChatPreview*> rows = body->chatCellView()->findChildren<QNMeetingChatPreview*>();
+    ASSERT_EQ(rows.size(), 1);
+    const QList<QNCellTextView*> texts = rows.first()->findChildren<QNCellTextView*>();
+    ASSERT_EQ(texts.size(), 1);
+    ASSERT_NE(texts.first()->bodyDocument(), nullptr);
+    EXPECT_EQ(texts.first()->bodyDocument()->toPlainText(), QStringLiteral("大家好"));
+    EXPECT_EQ(preview->popoverController()->positioningView(),
+              static_cast<QWidget*>(view->leftToolBarView()->chatItem()->leftBaseButton()));
+    drainEvents();
+    const QImage bubble = preview->popoverController()->grab().toImage();
+    ASSERT_FALSE(bubble.isNull());
+    EXPECT_TRUE(bubble.save(pngPath("meeting_window_chat_notice.png")));
+    EXPECT_GT(darkPixels(bubble, bubble.rect()), 20) << "no text drawn";
 }
