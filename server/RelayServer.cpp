@@ -318,6 +318,9 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         meeting.forEachParticipant([&](qint64 id) {
             if (id != sender) to << id;
         });
+    } else if (frame.channel == op::kChannelLodVideo || frame.channel == op::kChannelLodAudio) {
+        mediaItemStreams(connection, frame);
+        return;
     } else if (frame.channel == op::kChannelDesktop) {
         // Only the live share reaches the others.
         if (meeting.media().sharer() != sender) return;
@@ -342,8 +345,38 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->sendMedia(out, audio);
 }
 
-void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to) {
-    const qint64 sender = connection->userId;
+void RelayServer::mediaItemStreams(PeerConnection* connection, const nk::proto::Frame& frame) {
+    const Meeting& meeting = *connection->meeting;
+    const qint64 owner = connection->userId;
+    // Only the item that plays is heard and seen; a paused or stopped one's late frames go nowhere.
+    if (meeting.media().mediaPlayer() != owner) return;
+    const qint64 stream = MeetingMedia::mediaStream(owner);
+    QList<qint64> to;
+    meeting.forEachParticipant([&](qint64 id) {
+        if (id != owner) to << id;
+    });
+    if (to.isEmpty()) return;
+    nk::proto::Frame out = frame;
+    if (frame.channel == op::kChannelLodVideo) {
+        out.channel = op::kChannelVideo;
+        video(connection, out, to, stream);
+        return;
+    }
+    Participant pseudo;
+    pseudo.id = stream;
+    pseudo.status = kStatusMicOpen;
+    if (!m_audio.pass(pseudo, frame.media)) return;
+    QByteArray body(8, Qt::Uninitialized);
+    qToBigEndian<qint64>(stream, body.data());
+    body.append(frame.media);
+    const QByteArray bytes = nk::proto::FrameWriter::media(op::kChannelAudio, body);
+    if (bytes.isEmpty()) return;
+    for (qint64 id : to)
+        if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->sendMedia(bytes, true);
+}
+
+void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to, qint64 source) {
+    const qint64 sender = source != 0 ? source : connection->userId;
     QString error;
     const std::optional<nk::proto::VideoPacket> packet = nk::proto::VideoPacket::read(frame.media, &error);
     if (!packet) {
@@ -385,6 +418,11 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
 }
 
 void RelayServer::askForKey(qint64 sender, int channel) {
+    // The media pseudo-participant's pictures come from its owner's engine, on a channel of their own.
+    if (sender > op::kLodUserId && channel == op::kChannelVideo) {
+        sender -= op::kLodUserId;
+        channel = op::kChannelLodVideo;
+    }
     if (PeerConnection* c = m_byUser.value(sender))
         c->send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kVideoKey)}, {QStringLiteral("channel"), channel}}));
 }
@@ -395,6 +433,16 @@ void RelayServer::keyRequest(PeerConnection* connection, const QJsonObject& requ
     const qint64 sender = request.value(QLatin1String("id")).toInteger();
     const int channel = request.value(QLatin1String("channel")).toInt();
     QString reason;
+    if (sender > op::kLodUserId && channel == op::kChannelVideo && meeting.contains(receiver)) {
+        // The playing media item's pictures, which everyone but its owner receives.
+        const qint64 owner = meeting.media().mediaPlayer();
+        if (owner == 0 || MeetingMedia::mediaStream(owner) != sender || owner == receiver) {
+            connection->send(nk::proto::FrameWriter::control(refusal(request, QStringLiteral("no media item plays"), false)));
+            return;
+        }
+        if (m_video.resync(receiver, sender, channel, m_clock())) askForKey(sender, channel);
+        return;
+    }
     if (!meeting.contains(receiver)) reason = QStringLiteral("not in the meeting");
     else if (channel != op::kChannelVideo && channel != op::kChannelDesktop) reason = QStringLiteral("not a video channel");
     else if (sender == receiver || !meeting.contains(sender)) reason = QStringLiteral("no such sender");

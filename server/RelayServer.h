@@ -85,7 +85,10 @@ private:
     // A media frame of a participant, to its receivers with the sender id in front.
     void media(PeerConnection* connection, const nk::proto::Frame& frame);
     // A coded picture of the video or desktop channel; `to` are its receivers.
-    void video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to);
+    // `source`: the stream's id when it is not the connection's user's (the media pseudo-participant's).
+    void video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to, qint64 source = 0);
+    // The playing media item's streams from its owner, out as the pseudo-participant's.
+    void mediaItemStreams(PeerConnection* connection, const nk::proto::Frame& frame);
     // A receiver asks for a key frame of a stream it lost pictures of.
     void keyRequest(PeerConnection* connection, const QJsonObject& request);
     void askForKey(qint64 sender, int channel);
