@@ -22,6 +22,11 @@ using nk::proto::Frame;
 using nk::proto::FrameReader;
 using nk::proto::FrameWriter;
 
+QString meetingdPath() {
+    const QString chosen = qEnvironmentVariable("NK_BENCH_MEETINGD");
+    return chosen.isEmpty() ? QStringLiteral(NK_MEETINGD_PATH) : chosen;
+}
+
 Relay::Relay() {
     nk::relay::MeetingConfig config = nk::relay::MeetingConfig::makeDefault();
     config.meetings = {{QStringLiteral("bench"), QStringLiteral("bench"), 5000}};
@@ -29,7 +34,7 @@ Relay::Relay() {
     const QString path = m_dir.path() + QStringLiteral("/meetingd.json");
     QString error;
     if (!config.save(path, &error)) throw std::runtime_error(error.toStdString());
-    m_process.setProgram(QStringLiteral(NK_MEETINGD_PATH));
+    m_process.setProgram(meetingdPath());
     // The video fan-out sends raw-size pictures too, a few in flight to each
     // receiver: the bound on what may wait for one receiver is raised so that
     // they pass as coded ones do, instead of being held for a key frame.
@@ -95,6 +100,14 @@ QJsonObject nextMessage(Peer& peer) {
 }
 
 }  // namespace
+
+qint64 Relay::bytesRead() const {
+    QFile io(QStringLiteral("/proc/%1/io").arg(m_process.processId()));
+    if (!io.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
 
 double Relay::cpuSeconds() const {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));

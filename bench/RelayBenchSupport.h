@@ -18,6 +18,10 @@
 
 namespace bench {
 
+// The service the benchmarks start: netkorvel-meetingd of this build, or the
+// one NK_BENCH_MEETINGD names (to measure another build's beside this one).
+QString meetingdPath();
+
 class Relay {
 public:
     Relay();
@@ -26,6 +30,9 @@ public:
     QString token(const QString& name) const;
     // The service's CPU time so far (user and system), in seconds.
     double cpuSeconds() const;
+    // The bytes the service has read so far (sockets and files), from /proc.
+    qint64 bytesRead() const;
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_dir;

@@ -8,6 +8,7 @@
 // Run under Xvfb (Mesa).
 
 #include "media/VLVideoFrame.h"
+#include "meeting/video/QNVideoSurface.h"
 #include "meeting/video/VLShowVideoView.h"
 
 #include "ResidentMemory.h"
@@ -31,15 +32,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 640, kHeight = 480;
 constexpr size_t kBytes = size_t(kWidth) * kHeight * 2;
 
-// The tile's GL view, drawn at once instead of on the next paint.
+// The tile's video view, drawn at once instead of on the next paint.
 class BenchView : public VLShowVideoView {
 public:
     using VLShowVideoView::VLShowVideoView;
     void drawNow() {
-        makeCurrent();
-        paintGL();
-        context()->functions()->glFinish();
-        doneCurrent();
+        if (QNVideoSurface* drawable = surface()) drawable->drawNow();
     }
 };
 
@@ -102,12 +100,15 @@ void BM_TileFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TileFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The resident memory 16 tiles' GL views add once each has drawn a frame
-// ("mb_per_view").
+// The resident memory 16 tiles' video views add once each has drawn a frame
+// ("mb_per_view"): /0 each view with an OpenGL surface of its own, /1 the
+// sixteen drawn by one surface shared in their window, as in the region.
 void BM_SixteenViewsMemory(benchmark::State& state) {
+    const bool shared = state.range(0) == 1;
     for (auto _ : state) {
         QWidget window;
         window.resize(1280, 960);
+        if (shared) QNVideoSurface::installShared(&window);
         window.show();
         QTest::qWaitForWindowExposed(&window);
         QCoreApplication::processEvents();
@@ -130,7 +131,7 @@ void BM_SixteenViewsMemory(benchmark::State& state) {
         state.counters["mb_per_view"] = (nk::bench::residentMegabytes() - before) / 16.0;
     }
 }
-BENCHMARK(BM_SixteenViewsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixteenViewsMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,8 +2,13 @@
 
 #include "platform/Log.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
+#include <sys/socket.h>
+#include <vector>
 
 namespace nk::relay {
 namespace {
@@ -13,7 +18,36 @@ namespace {
 // default maxSnapshotBytes.
 constexpr qint64 kMaxQueuedBytes = 192LL * 1024 * 1024;
 
+std::vector<PeerConnection*>& batched() {
+    static std::vector<PeerConnection*> connections;
+    return connections;
+}
+
 }  // namespace
+
+void WriteBatch::add(PeerConnection* connection) {
+    if (connection->m_batched) return;
+    connection->m_batched = true;
+    std::vector<PeerConnection*>& connections = batched();
+    if (connections.empty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { flush(); }, Qt::QueuedConnection);
+    connections.push_back(connection);
+}
+
+void WriteBatch::remove(PeerConnection* connection) {
+    if (!connection->m_batched) return;
+    connection->m_batched = false;
+    std::vector<PeerConnection*>& connections = batched();
+    connections.erase(std::remove(connections.begin(), connections.end(), connection), connections.end());
+}
+
+void WriteBatch::flush() {
+    // A write may end a connection, whose onClosed may queue more: take the list first.
+    std::vector<PeerConnection*> connections;
+    connections.swap(batched());
+    for (PeerConnection* c : connections) c->m_batched = false;
+    for (PeerConnection* c : connections) c->writeQueued();
+}
 
 PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, QObject* parent)
     : QObject(parent), m_serial(serial), m_socket(socket), m_clock(std::move(clock)) {
@@ -23,6 +57,7 @@ PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, Q
     m_openedMs = m_lastHeardMs = m_clock();
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+    m_reader.setMediaFilter([this](std::uint16_t channel) { return !helloAccepted() || !wantsMedia || wantsMedia(this, channel); });
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { readFrames(); });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(QStringLiteral("connection closed by the peer")); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -30,20 +65,38 @@ PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, Q
     });
 }
 
-PeerConnection::~PeerConnection() = default;
+PeerConnection::~PeerConnection() { WriteBatch::remove(this); }
 
 void PeerConnection::send(const QByteArray& frame) {
     if (m_closed || frame.isEmpty()) return;
-    if (m_socket->bytesToWrite() > kMaxQueuedBytes) {
-        abort(QStringLiteral("peer reads too slowly (%1 bytes queued)").arg(m_socket->bytesToWrite()));
+    if (queuedBytes() > kMaxQueuedBytes) {
+        abort(QStringLiteral("peer reads too slowly (%1 bytes queued)").arg(queuedBytes()));
         return;
     }
-    m_socket->write(frame);
+    WriteBatch::add(this);
+    if (m_queued.isEmpty()) {
+        m_queued = frame;  // shared, not copied, while it is the turn's only frame
+    } else {
+        m_queued.append(frame);
+    }
+}
+
+void PeerConnection::writeQueued() {
+    if (m_queued.isEmpty()) return;
+    const QByteArray bytes = std::exchange(m_queued, QByteArray());
+    if (m_closed && !m_lingering) return;
+    qsizetype written = 0;
+    if (m_socket->bytesToWrite() == 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+        const ssize_t n = ::send(int(m_socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        // A full socket (or a failed one, which the socket itself then reports) takes the rest below.
+        if (n > 0) written = qsizetype(n);
+    }
+    if (written < bytes.size()) m_socket->write(written == 0 ? bytes : bytes.sliced(written));
 }
 
 void PeerConnection::sendMedia(const QByteArray& frame, bool audio) {
     if (m_closed || frame.isEmpty()) return;
-    if (!audio && m_socket->bytesToWrite() > kMediaBacklogBytes) {
+    if (!audio && queuedBytes() > kMediaBacklogBytes) {
         if (m_mediaDropped++ % 1000 == 0)
             nk::log::write(QStringLiteral("[meetingd] connection %1 reads slowly: %2 video frames dropped, its sound goes on")
                                .arg(m_serial)
@@ -55,18 +108,19 @@ void PeerConnection::sendMedia(const QByteArray& frame, bool audio) {
 
 bool PeerConnection::sendVideo(const QByteArray& frame, qint64 bound) {
     if (m_closed || frame.isEmpty()) return true;
-    if (m_socket->bytesToWrite() > bound) return false;
+    if (queuedBytes() > bound) return false;
     send(frame);
     return true;
 }
 
-qint64 PeerConnection::queuedBytes() const { return m_socket->bytesToWrite(); }
+qint64 PeerConnection::queuedBytes() const { return m_queued.size() + m_socket->bytesToWrite(); }
 
 void PeerConnection::closeAfterSending(const QString& reason) {
     if (m_closed) return;
     // The socket lives on until its queue is written (or a grace period ends).
     m_lingering = true;
     finish(reason);
+    writeQueued();
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     QTimer::singleShot(2000, this, &QObject::deleteLater);
     m_socket->disconnectFromHost();
@@ -78,42 +132,58 @@ void PeerConnection::abort(const QString& reason) {
     m_socket->abort();
 }
 
+// Reads what the reader wants next, so that it sees each frame's header
+// before the body: the body of a media frame nobody receives is dropped in the
+// socket's buffer, never copied.
 void PeerConnection::readFrames() {
-    if (m_closed) return;
-    const QByteArray bytes = m_socket->readAll();
-    if (bytes.isEmpty()) return;
-    if (helloAccepted()) {
-        m_lastHeardMs = m_clock();
-    } else {
-        m_bytesBeforeHello += bytes.size();
-        if (m_bytesBeforeHello > kMaxBytesBeforeHello) {
-            abort(QStringLiteral("more than %1 bytes before hello").arg(kMaxBytesBeforeHello));
-            return;
-        }
-    }
-    m_reader.append(bytes);
-    if (m_frameStartMs < 0) m_frameStartMs = m_clock();
     nk::proto::Frame frame;
-    for (;;) {
-        const auto result = m_reader.next(&frame);
-        if (result == nk::proto::FrameReader::Result::NeedMore) {
-            if (m_reader.buffered() == 0) m_frameStartMs = -1;
-            if (m_reader.buffered() > kMaxUnfinishedBytes)
-                abort(QStringLiteral("more than %1 bytes of input unfinished").arg(kMaxUnfinishedBytes));
-            return;
+    while (!m_closed) {
+        const qint64 available = m_socket->bytesAvailable();
+        if (available <= 0) return;
+        qint64 n = 0;
+        if (m_reader.skipping() > 0) {
+            n = m_socket->skip(std::min<qint64>(available, m_reader.skipping()));
+            if (n <= 0) return;
+            m_reader.skipped(qsizetype(n));
+        } else {
+            const qint64 take = std::min<qint64>(available, m_reader.wanted());
+            n = m_socket->read(m_reader.reserve(qsizetype(take)), take);
+            m_reader.commit(qsizetype(std::max<qint64>(n, 0)));
+            if (n <= 0) return;
         }
-        if (result == nk::proto::FrameReader::Result::Error) {
-            abort(QStringLiteral("malformed frame: %1").arg(m_reader.error()));
-            return;
+        if (helloAccepted()) {
+            m_lastHeardMs = m_clock();
+        } else {
+            m_bytesBeforeHello += n;
+            if (m_bytesBeforeHello > kMaxBytesBeforeHello) {
+                abort(QStringLiteral("more than %1 bytes before hello").arg(kMaxBytesBeforeHello));
+                return;
+            }
         }
-        if (!helloAccepted()) m_lastHeardMs = m_clock();
-        // What follows a complete frame began in this read.
-        m_frameStartMs = m_clock();
-        if (onFrame) onFrame(this, frame);
-        if (m_closed) return;
-        if (helloAccepted() && m_readBufferBounded) {
-            m_readBufferBounded = false;
-            m_socket->setReadBufferSize(kMaxUnfinishedBytes);
+        if (m_frameStartMs < 0) m_frameStartMs = m_clock();
+        for (;;) {
+            const auto result = m_reader.next(&frame);
+            if (result == nk::proto::FrameReader::Result::NeedMore) {
+                if (m_reader.buffered() == 0 && m_reader.skipping() == 0) m_frameStartMs = -1;
+                if (m_reader.buffered() > kMaxUnfinishedBytes) {
+                    abort(QStringLiteral("more than %1 bytes of input unfinished").arg(kMaxUnfinishedBytes));
+                    return;
+                }
+                break;
+            }
+            if (result == nk::proto::FrameReader::Result::Error) {
+                abort(QStringLiteral("malformed frame: %1").arg(m_reader.error()));
+                return;
+            }
+            if (!helloAccepted()) m_lastHeardMs = m_clock();
+            // What follows a complete frame began in this read.
+            m_frameStartMs = m_clock();
+            if (onFrame) onFrame(this, frame);
+            if (m_closed) return;
+            if (helloAccepted() && m_readBufferBounded) {
+                m_readBufferBounded = false;
+                m_socket->setReadBufferSize(kMaxUnfinishedBytes);
+            }
         }
     }
 }

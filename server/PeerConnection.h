@@ -7,6 +7,13 @@
 // the length a frame header declares. After the hello, a frame must be
 // complete within kFrameDeadlineMs of its first byte, and the input held
 // unfinished is capped at the largest frame plus 4 MiB (kMaxUnfinishedBytes).
+//
+// Writes: what is sent during one turn of the event loop (the frames of one
+// read, a fan-out to every participant) is collected per connection and
+// written once the turn's event is handled, straight to the socket while
+// nothing waits in it, so a fan-out costs one system call per connection and
+// no socket notifier is switched unless the socket is full; what the socket
+// does not take waits in the QTcpSocket, in order.
 // Main-thread object of the relay.
 
 #include "LaunchTokens.h"
@@ -21,6 +28,7 @@ class QTcpSocket;
 namespace nk::relay {
 
 class Meeting;
+class WriteBatch;
 
 class PeerConnection : public QObject {
 public:
@@ -34,9 +42,13 @@ public:
 
     // Called for each frame; not after close().
     std::function<void(PeerConnection*, const nk::proto::Frame&)> onFrame;
+    // After the hello: false for a media channel whose frames nobody receives
+    // now, which are then skipped unread (FrameReader's media filter).
+    std::function<bool(PeerConnection*, std::uint16_t channel)> wantsMedia;
     // Called once, with the reason, when the connection ends for any cause.
     std::function<void(PeerConnection*, const QString&)> onClosed;
 
+    // Queued for the end of this turn of the event loop (see above).
     void send(const QByteArray& frame);
     // A media frame: past kMediaBacklogBytes queued, pictures are dropped and
     // sound still goes, until the peer is dropped as too slow.
@@ -68,6 +80,9 @@ public:
     // The sound codec its hello named; empty when it named none.
     QString audioCodec;
 
+    // Writes what this turn queued; the batch calls it.
+    void writeQueued();
+
 private:
     void readFrames();
     void finish(const QString& reason);
@@ -85,6 +100,19 @@ private:
     bool m_closed = false;
     bool m_lingering = false;
     qint64 m_mediaDropped = 0;
+    QByteArray m_queued;  // sent this turn, not yet written
+    bool m_batched = false;  // in the WriteBatch of this turn
+    friend class WriteBatch;
+};
+
+// The connections with output this turn, written together once the event
+// that produced it is handled (one posted call per turn, not per connection).
+class WriteBatch {
+public:
+    static void add(PeerConnection* connection);
+    static void remove(PeerConnection* connection);
+    // Writes every connection's queued output now.
+    static void flush();
 };
 
 }  // namespace nk::relay

@@ -97,6 +97,12 @@ std::optional<quint16> portValue(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Qt's own event dispatcher, not GLib's: GLib's walks every open
+    // connection each time a socket's write notifier is switched on or off,
+    // which made a fan-out to n participants cost n^2; Qt's costs the same per
+    // write however many are connected. Set here so that it holds however the
+    // service is started.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("netkorvel-meetingd"));
     nk::log::installQtMessageHandler();

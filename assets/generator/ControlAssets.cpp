@@ -389,6 +389,8 @@ QList<ControlImageSpec> ControlAssets::specs() {
         int cells = row.xStep > 0 && row.xStep * 4 <= kMaxSheetWidth ? 4 : 1;
         // The annotation tools' sheets have a fifth cell: the selected tool.
         if (QString::fromUtf8(row.name).startsWith(QLatin1String("btnNote")) && row.xStep == 33) cells = 5;
+        // The tools sheet of the tabbed window's bottom bar reaches cell 11.
+        if (QString::fromUtf8(row.name) == QLatin1String("iconSetToolbar")) cells = 12;
         out.append({QString::fromUtf8(row.name), w, h, cells, 1.0});
     }
     for (const auto& picture : kPictures) {

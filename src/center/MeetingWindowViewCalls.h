@@ -18,6 +18,8 @@ public:
     virtual bool isShowRecorderView() = 0;
     // Marks the view shown, unhides it and fades it in.
     virtual void showRecorderView() = 0;
+    // Marks the view hidden, fades it out and hides it.
+    virtual void hideRecorderView() {}
 };
 
 // MyFlashLightView: the blinking frame of a toolbar item.

@@ -119,6 +119,12 @@ inline constexpr const char docSelectorCellDidSlideToPage[] = "docSelectorCell:d
 inline constexpr const char lodSelectorCellDidClickLod[] = "lodSelectorCell:didClickLod:lodID:liveodItem:";
 inline constexpr const char docPageSelectorCellDidSelectToPage[] = "docPageSelectorCell:didSelectToPage:ofDoc:step:";
 inline constexpr const char docPageScaleCellDidScaleToPage[] = "docPageScaleCell:didScaleToPage:ofDoc:step:";
+// A documents-list row's delete button was pressed: a document row
+// {"docCell", "docID", "docRow"}, a media row {"lodCell", "lodID", "lodRow"},
+// an upload row {"uploadCell", "uploadID", "uploadName", "uploadRow"}.
+inline constexpr char documentItemCellDeletePressed[] = "QNDocumentItemCell_deleteDocumentItemPressed";
+inline constexpr char documentLodCellDeletePressed[] = "QNDocumentLodCell_deleteDocumentItemPressed";
+inline constexpr char documentUploadCellDeletePressed[] = "QNDocumentUploadCell_deleteDocumentItemPressed";
 // The title manager's word to the document view that the stored zoom changed.
 inline constexpr const auto& docPageScaleCellDidScaleToPageUpdate = DocumentNotificationName::pageScaleDidChange;
 

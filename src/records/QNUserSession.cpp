@@ -210,25 +210,28 @@ QTimer* QNUserSession::timerFromEntry(const QVariant& entry) {
     return entry.value<QPointer<QTimer>>().data();
 }
 
+void QNUserSession::cleanStatusInfoRequest(const QString& name, bool toolBar) {
+    namespace request = nk::records::request;
+    const QString wantToOpen = request::key(name, request::kWantToOpen, toolBar);
+    if (m_statusInfo.contains(wantToOpen)) {
+        add_removeObjectForKey(m_statusInfo, request::key(name, request::kWorkDate, toolBar));
+        add_removeObjectForKey(m_statusInfo, wantToOpen);
+    }
+    const QString doTimeOut = request::key(name, request::kDoTimeOut, toolBar);
+    if (!m_statusInfo.contains(doTimeOut)) return;
+    if (QTimer* timer = timerFromEntry(m_statusInfo.value(doTimeOut))) {
+        // A timer is stopped on its own thread; deleting it ends it for good.
+        if (timer->thread() == QThread::currentThread()) timer->stop();
+        else QMetaObject::invokeMethod(timer, &QTimer::stop, Qt::QueuedConnection);
+        timer->deleteLater();
+    }
+    add_removeObjectForKey(m_statusInfo, doTimeOut);
+    m_statusInfo.remove(request::key(name, request::kRunLoop, toolBar));
+}
+
 void QNUserSession::cleanStatusInfo(bool toolBar) {
     namespace request = nk::records::request;
-    for (const QString& name : {request::kHandUp, request::kCamera, request::kMicphone}) {
-        const QString wantToOpen = request::key(name, request::kWantToOpen, toolBar);
-        if (m_statusInfo.contains(wantToOpen)) {
-            add_removeObjectForKey(m_statusInfo, request::key(name, request::kWorkDate, toolBar));
-            add_removeObjectForKey(m_statusInfo, wantToOpen);
-        }
-        const QString doTimeOut = request::key(name, request::kDoTimeOut, toolBar);
-        if (!m_statusInfo.contains(doTimeOut)) continue;
-        if (QTimer* timer = timerFromEntry(m_statusInfo.value(doTimeOut))) {
-            // A timer is stopped on its own thread; deleting it ends it for good.
-            if (timer->thread() == QThread::currentThread()) timer->stop();
-            else QMetaObject::invokeMethod(timer, &QTimer::stop, Qt::QueuedConnection);
-            timer->deleteLater();
-        }
-        add_removeObjectForKey(m_statusInfo, doTimeOut);
-        m_statusInfo.remove(request::key(name, request::kRunLoop, toolBar));
-    }
+    for (const QString& name : {request::kHandUp, request::kCamera, request::kMicphone}) cleanStatusInfoRequest(name, toolBar);
 }
 
 void QNUserSession::cleanStatusInfoTestTimerOut() { cleanStatusInfo(false); }

@@ -86,6 +86,8 @@ public:
     // requests: their entries go, and each timer is stopped and deleted.
     void cleanStatusInfoTestTimerOut();
     void cleanStatusInfoToolBarTestTimerOut();
+    // The same for one request ("HandUp", "Camera" or "Micphone").
+    void cleanStatusInfoRequest(const QString& name, bool toolBar);
 
     // How a request's timer is kept in `statusInfo` (guarded: a timer
     // deleted elsewhere reads back as null).

@@ -89,6 +89,7 @@ public:
     void setLineStroke(const QColor& c) { m_lineStroke = c; }
 
     void setImageNormal(QNImageDataPtr image) { m_imageNormal = std::move(image); update(); }
+    QNImageDataPtr imageNormal() const { return m_imageNormal; }
     void setImageEnter(QNImageDataPtr image);
     void setImagePress(QNImageDataPtr image);
     void setImageStateOn(QNImageDataPtr image);

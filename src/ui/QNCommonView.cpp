@@ -2,6 +2,7 @@
 
 #include "ui/QNBaseButton.h"
 #include "ui/QNImageDataFactory.h"
+#include "ui/QNMeetingMutableButton.h"
 #include "ui/QNStateButton.h"
 
 #include <QPushButton>
@@ -63,4 +64,25 @@ QNBaseButton* QNCommonView::contactToolsSelect(QNBaseButton* button, const QStri
     setPictures(button, QNImageDataFactory::sharedInstance()->imageSourceWithName(name, type), {0, 1, 2, 3, 0});
     button->update();
     return button;
+}
+
+QNMeetingMutableButton* QNCommonView::leftHomeMutable(const QString& name, const QString& type, qint64 topTag,
+                                                      qint64 bottomTag) {
+    auto* mutableButton = new QNMeetingMutableButton(QRectF(QPointF(0, 0), QNMeetingMutableButton::containerSize()));
+    QNImageDataFactory* factory = QNImageDataFactory::sharedInstance();
+    const QString png = QStringLiteral("png");
+    QNBaseButton* top = mutableButton->topButton();
+    top->setTag(topTag);
+    top->setFontSize(20);
+    top->setImagePosition(QNBaseButton::NSImageAbove);
+    setPictures(top, factory->imageSourceWithName(name, type), {0, 1, 1, 2, 1});
+    QNBaseButton* bottom = mutableButton->bottomButton();
+    bottom->setTag(bottomTag);
+    bottom->setImagePosition(QNBaseButton::NSImageOnly);
+    setPictures(bottom, factory->imageSourceWithName(QStringLiteral("iconHomeBtnMore"), png), {0, 1, 1, 0, 1});
+    setPictures(mutableButton->topBackground(), factory->imageSourceWithName(QStringLiteral("btnHomeBg"), png),
+                {0, 1, 2, 3, 2});
+    setPictures(mutableButton->bottomBackground(), factory->imageSourceWithName(QStringLiteral("btnHomeMoreBg"), png),
+                {0, 1, 2, 3, 2});
+    return mutableButton;
 }

@@ -1,6 +1,8 @@
 #include "QNPopoverMessageHost.h"
 
+#include "records/VLChatMessageInfo.h"
 #include "ui/MyFlashLightView.h"
+#include "ui/QNDismissChatController.h"
 #include "ui/QNDismissPopoverController.h"
 
 MyFlashLightView* QNPopoverMessageHost::makeFlashlight(QWidget* view) {
@@ -14,17 +16,32 @@ MyFlashLightView* QNPopoverMessageHost::makeFlashlight(QWidget* view) {
 }
 
 void QNPopoverMessageHost::show(QWidget* anchor, MyFlashLightView* flashlight, const QString& text,
-                                const QColor& colour, quint32 direction, const std::function<void()>& closeOld) {
+                                const QColor& colour, quint32 direction, const std::function<void()>& closeOld,
+                                bool closesBecomesInactive) {
     if (text.isEmpty()) return;
     QNDismissPopoverController* next = QNDismissPopoverController::showDismissPopoverMessage(
-        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, true, 3.0);
+        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, closesBecomesInactive, 3.0);
+    adopt(next, flashlight, colour, closeOld);
+}
+
+void QNPopoverMessageHost::showChat(QWidget* anchor, MyFlashLightView* flashlight,
+                                    const std::shared_ptr<VLChatMessageInfo>& message, quint32 direction,
+                                    const std::function<void()>& closeOld) {
+    if (!message || !message->chatMessage()) return;
+    QNDismissChatController* next = QNDismissChatController::showDismissPopoverMessage(
+        message, chatBackColor(), chatBorderColor(), anchor, direction, true, true, true, 3.0);
+    adopt(next, flashlight, chatBorderColor(), closeOld);
+}
+
+void QNPopoverMessageHost::adopt(QNDismissPopoverController* next, MyFlashLightView* flashlight, const QColor& blink,
+                                 const std::function<void()>& closeOld) {
     if (m_controller) {
         if (flashlight && m_controller->flashlightView == flashlight) m_controller->flashlightView = nullptr;
         if (closeOld) closeOld();
         m_controller = nullptr;
     }
     if (flashlight) {
-        flashlight->setStrokeLight(colour);
+        flashlight->setStrokeLight(blink);
         flashlight->startAnimation();
         if (next) next->flashlightView = flashlight;
     }

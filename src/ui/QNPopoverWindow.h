@@ -33,6 +33,9 @@ public:
     bool closesWhenPopoverResignsKey = true;
     bool closesWhenApplicationBecomesInactive = false;
     bool closesOnEscape = true;
+    // False: shown without taking the focus or activating (a bubble that
+    // opens beside the pointer's control and must leave its hover alone).
+    bool takesFocus = true;
 
     std::function<void()> popoverWillShow;
     std::function<bool()> popoverShouldClose;
@@ -44,6 +47,8 @@ public:
     bool isPopoverVisible() const { return isVisible(); }
     void closePopover();
     quint32 arrowDirection() const { return m_direction; }
+    // The view the bubble points at, while it lives.
+    QWidget* positioningView() const { return m_anchor.data(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -83,7 +83,7 @@ TEST(ImageDataFactory, KeepsTableSheetsOnceByName) {
     writeSheet(b.filePath("btnNoteColor.png"), 64, 16);
     writeSheet(a.filePath("btnNoteColor.png"), 32, 16);
     writeSheet(a.filePath("BtnNoteColor.png"), 32, 16);
-    writeSheet(a.filePath("mainLogo.png"), 32, 16);
+    writeSheet(a.filePath("notInTheTable.png"), 32, 16);
     auto* factory = QNImageDataFactory::sharedInstance();
     factory->resetForTests();
 
@@ -97,7 +97,7 @@ TEST(ImageDataFactory, KeepsTableSheetsOnceByName) {
     EXPECT_EQ(QSizeF(cell->scaleWidth, cell->scaleHeight), QSizeF(16, 16));
     EXPECT_FALSE(fromB->imageDataWithIndex(4)->hasImage());
     EXPECT_EQ(factory->imageSourceWithPath(a.path(), "BtnNoteColor"), nullptr) << "names are case-sensitive";
-    EXPECT_EQ(factory->imageSourceWithPath(a.path(), "mainLogo"), nullptr) << "not in the table";
+    EXPECT_EQ(factory->imageSourceWithPath(a.path(), "notInTheTable"), nullptr) << "not in the table";
 
     // A table sheet whose file is missing succeeds once the file exists.
     EXPECT_EQ(factory->imageSourceWithPath(a.path(), "cameraViewBg"), nullptr);
@@ -137,6 +137,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
         int cells = row.xStep > 0 && row.xStep * 4 <= 1024 ? 4 : 1;
         // The nine annotation tools' sheets add the selected tool's cell.
         if (QString::fromUtf8(row.name).startsWith("btnNote") && row.xStep == 33) cells = 5;
+        if (QString::fromUtf8(row.name) == "iconSetToolbar") cells = 12;
         EXPECT_EQ(source->itemCount(), cells) << row.name;
     }
     factory->resetForTests();

@@ -96,6 +96,9 @@ inline constexpr char kVideoSync[] = "video.sync";      // sync; to everyone: sy
 // its receivers fell behind and lost pictures: it lowers its rate.
 inline constexpr char kVideoKey[] = "video.key";
 inline constexpr char kVideoCongestion[] = "video.congestion";
+// Relay -> sender: "video.watched" {channel, watched}, whether anyone receives
+// that stream of mine now (engine/protocol/StreamWatch.h).
+inline constexpr char kVideoWatched[] = "video.watched";
 inline constexpr char kAsBegin[] = "as.begin";         // -; to everyone: id (the sharer)
 inline constexpr char kAsEnd[] = "as.end";             // -; to everyone: id (only from the sharer)
 inline constexpr char kDocOpen[] = "doc.open";         // doc {id, name, type, owner, pages[{id, name, width, height, data}]}
@@ -105,12 +108,17 @@ inline constexpr char kDocClose[] = "doc.close";       // doc, delete
 inline constexpr char kAnnoAdd[] = "anno.add";         // doc, page, anno {id, type, owner, ...}
 inline constexpr char kAnnoRemove[] = "anno.remove";   // doc, page, id
 inline constexpr char kAnnoClear[] = "anno.clear";     // doc, page
-inline constexpr char kLodAdd[] = "lod.add";           // name, url; to everyone: item {id, name, type, total, current}
+// Media items. The file stays in its owner's engine: the add names it and
+// gives its length, and the item carries its owner and play count. Only the
+// owner or a host controls an item; one item plays at a time in a meeting.
+inline constexpr char kLodAdd[] = "lod.add";           // name, total, ref; to everyone: item {id, name, type, total, current, owner, times}, ref
 inline constexpr char kLodRemove[] = "lod.remove";     // id
 inline constexpr char kLodStart[] = "lod.start";       // id, time, times; to everyone: item
 inline constexpr char kLodSkip[] = "lod.skip";         // id, time; to everyone: item
 inline constexpr char kLodPause[] = "lod.pause";       // id; to everyone: item
 inline constexpr char kLodStop[] = "lod.stop";         // id; to everyone: item
+// The item's file cannot be played (its owner's engine says so); to everyone: id.
+inline constexpr char kLodFail[] = "lod.fail";         // id
 
 // The question board ("qa.add", "qa.answer", "qa.state", "qa.board"), surveys
 // ("vote.add", "vote.del", "vote.publish", "vote.result", "vote.submit",
@@ -151,6 +159,18 @@ inline constexpr int kChannelDesktop = 2;  // to everyone else, while the sender
 // join with result 5.
 inline constexpr int kChannelAudio = kAudioChannel;
 inline constexpr char kAudioCodec[] = "opus/48000/1";
+// A shared media file's streams. The engine that plays an item sends its
+// pictures (video packets, VP8) on kChannelLodVideo and its sound (audio
+// bodies as above) on kChannelLodAudio; the relay takes them only from the
+// owner of the item that plays, and forwards them on kChannelVideo and
+// kChannelAudio to everyone else with the item's "stream" id in front
+// (kLodUserId + the owner's id): the media pseudo-participant (role 0x20),
+// whose streams every engine decodes, draws and mixes as a participant's.
+// Key frame requests for that id on kChannelVideo reach the owner as
+// op::kVideoKey on kChannelLodVideo.
+inline constexpr int kChannelLodVideo = 4;
+inline constexpr int kChannelLodAudio = 5;
+inline constexpr long long kLodUserId = 0x0100000000000000LL;  // above every participant id
 
 // The "flag" of user.update: what changed; the values of the engine's UserUpdateFlag.
 inline constexpr int kUpdateAll = 0;

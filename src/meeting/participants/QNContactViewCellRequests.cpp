@@ -48,24 +48,6 @@ void setShown(QWidget* view, bool shown) {
     if (view) view->setVisible(shown);
 }
 
-// Drops the entries of one kind (of the list's or the toolbar's record) and
-// ends its timer.
-void dropRecord(QVariantMap& status, const QString& kind, bool toolBar) {
-    const QString want = request::key(kind, request::kWantToOpen, toolBar);
-    if (status.contains(want)) {
-        status.remove(request::key(kind, request::kWorkDate, toolBar));
-        status.remove(want);
-    }
-    const QString timerKey = request::key(kind, request::kDoTimeOut, toolBar);
-    if (!status.contains(timerKey)) return;
-    if (QTimer* timer = QNUserSession::timerFromEntry(status.value(timerKey))) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    status.remove(timerKey);
-    status.remove(request::key(kind, request::kRunLoop, toolBar));
-}
-
 }  // namespace
 
 namespace {
@@ -159,7 +141,7 @@ void QNContactViewCell::restoreRequestButtons(Request kind) {
 }
 
 void QNContactViewCell::stopRequest(Request kind, bool wantOpen) {
-    if (const auto found = session()) dropRecord(found->statusInfo(), kindName(int(kind)), false);
+    if (const auto found = session()) found->cleanStatusInfoRequest(kindName(int(kind)), false);
     restoreRequestButtons(kind);
     if (m_userID != 0 && m_userID == QNMeetingCenter::sharedInstance()->myUserID())
         repeatOnToolBar(kind, false, wantOpen);
@@ -219,24 +201,12 @@ void QNContactViewCell::micphoneTimeOut(QTimer* timer) { requestTimeOut(Request:
 void QNContactViewCell::repeatOnToolBar(Request kind, bool start, bool wantOpen) {
     auto* view = dynamic_cast<QNMeetingWindowView2*>(QNMeetingDelegate::sharedInstance()->meetingView());
     QNLeftToolBarView* toolbar = view ? view->leftToolBarView() : nullptr;
-    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    const auto mine = center->getUserSessionByID(center->myUserID());
-    if (center->myUserID() == 0 || !mine) return;
-    QNLeftToolBarItemView* item = !toolbar                    ? nullptr
-                                  : kind == Request::HandUp   ? toolbar->handItem()
-                                  : kind == Request::Camera   ? toolbar->videoItem()
-                                                              : toolbar->audioItem();
-    QVariantMap& status = mine->statusInfo();
-    const QString& name = kindName(int(kind));
-    if (start) {
-        if (!status.contains(request::key(name, request::kWantToOpen, true))) {
-            status.insert(request::key(name, request::kWorkDate, true), QDateTime::currentDateTime());
-            status.insert(request::key(name, request::kWantToOpen, true),
-                          wantOpen ? QStringLiteral("1") : QStringLiteral("0"));
-        }
-        if (item) item->startAnimation();
-        return;
+    if (!toolbar) return;
+    switch (kind) {
+    case Request::HandUp: start ? toolbar->startHandUpAnimating(wantOpen) : toolbar->stopHandUpAnimating(wantOpen); break;
+    case Request::Camera: start ? toolbar->startCameraAnimating(wantOpen) : toolbar->stopCameraAnimating(wantOpen); break;
+    case Request::Micphone:
+        start ? toolbar->startMicphoneAnimating(wantOpen) : toolbar->stopMicphoneAnimating(wantOpen);
+        break;
     }
-    dropRecord(status, name, true);
-    if (item) item->stopAnimation();
 }

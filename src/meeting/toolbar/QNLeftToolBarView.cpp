@@ -70,7 +70,6 @@ QNLeftToolBarItemView::QNLeftToolBarItemView(const QRectF& frame, qint64 tag, co
         light->setParent(m_leftBaseButton);
         light->setFrame(QRectF(QPointF(0, 0), m_leftSmallFrame.size()));
         light->hide();
-        m_flashLight = QNLeftToolBarFlashLight(light);
     }
     m_rightBaseButton = baseButtonByViewRect(m_rightSmallFrame, m_clipItemView);
     m_rightBaseButton->setTarget(this, [this](QNBaseButton* b) {
@@ -328,6 +327,12 @@ void QNLeftToolBarItemView::showMessage(const QString& text, const QColor& colou
                     [this] { m_messages.close(); });
 }
 
+void QNLeftToolBarItemView::showDismissPopoverMessageAlways(const QString& text, const QColor& colour,
+                                                            int arrowDirection) {
+    m_messages.show(m_leftBaseButton, QNBasePopoverView::flashlightView(), text, colour, quint32(arrowDirection),
+                    [this] { m_messages.close(); });
+}
+
 void QNLeftToolBarItemView::showDismissPopoverErrorsMessage(const QString& text, int arrowDirection) {
     showMessage(text, QNPopoverMessageHost::errorsColor(), arrowDirection);
 }
@@ -350,18 +355,54 @@ PopoverCalls* QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const
                                                                            quint32 backgroundColor,
                                                                            quint32 borderColor, int arrowDirection,
                                                                            bool anchored, double duration) {
-    QNDismissPopoverController::showDismissPopoverMessage(text, argb(backgroundColor), argb(borderColor),
-                                                          m_leftBaseButton, quint32(arrowDirection), anchored,
-                                                          duration);
-    return nullptr;
+    return QNDismissPopoverCalls::of(QNDismissPopoverController::showDismissPopoverMessage(
+        text, argb(backgroundColor), argb(borderColor), m_leftBaseButton, quint32(arrowDirection), anchored,
+        duration));
 }
 
-void QNLeftToolBarFlashLight::setStrokeLight(quint32 color) {
-    if (m_light) m_light->setStrokeLight(argb(color));
+FlashLightCalls* QNLeftToolBarItemView::flashlightView() {
+    return QNFlashLightCalls::of(QNBasePopoverView::flashlightView());
 }
 
-void QNLeftToolBarFlashLight::startAnimation() {
-    if (m_light) m_light->startAnimation();
+PopoverCalls* QNLeftToolBarItemView::popoverController() { return QNDismissPopoverCalls::of(m_messages.controller()); }
+
+void QNLeftToolBarItemView::setPopoverController(PopoverCalls* popover) {
+    auto* ours = dynamic_cast<QNDismissPopoverCalls*>(popover);
+    m_messages.setController(ours ? ours->controller() : nullptr);
+}
+
+QNFlashLightCalls::QNFlashLightCalls(MyFlashLightView* light) : QObject(light) {}
+
+QNFlashLightCalls* QNFlashLightCalls::of(MyFlashLightView* light) {
+    if (!light) return nullptr;
+    if (auto* found = light->findChild<QNFlashLightCalls*>(QString(), Qt::FindDirectChildrenOnly)) return found;
+    return new QNFlashLightCalls(light);
+}
+
+MyFlashLightView* QNFlashLightCalls::light() const { return static_cast<MyFlashLightView*>(parent()); }
+
+void QNFlashLightCalls::setStrokeLight(quint32 color) { light()->setStrokeLight(argb(color)); }
+
+void QNFlashLightCalls::startAnimation() { light()->startAnimation(); }
+
+QNDismissPopoverCalls::QNDismissPopoverCalls(QNDismissPopoverController* controller) : QObject(controller) {}
+
+QNDismissPopoverCalls* QNDismissPopoverCalls::of(QNDismissPopoverController* controller) {
+    if (!controller) return nullptr;
+    if (auto* found = controller->findChild<QNDismissPopoverCalls*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new QNDismissPopoverCalls(controller);
+}
+
+QNDismissPopoverController* QNDismissPopoverCalls::controller() const {
+    return static_cast<QNDismissPopoverController*>(parent());
+}
+
+FlashLightCalls* QNDismissPopoverCalls::flashlightView() { return QNFlashLightCalls::of(controller()->flashlightView); }
+
+void QNDismissPopoverCalls::setFlashlightView(FlashLightCalls* frame) {
+    auto* ours = dynamic_cast<QNFlashLightCalls*>(frame);
+    controller()->flashlightView = ours ? ours->light() : nullptr;
 }
 
 void QNLeftToolBarItemView::postItemNotification(const char* name, QNBaseButton* sender) {
@@ -522,8 +563,9 @@ void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, const char* k
     }
     if (boolValue(me->statusInfo().value(k)) != now) return;
     // The request is fulfilled.
-    me->statusInfo().remove(k);
-    item->stopAnimation();
+    if (item == m_hand) stopHandUpAnimating(now);
+    else if (item == m_video) stopCameraAnimating(now);
+    else stopMicphoneAnimating(now);
 }
 
 void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
@@ -590,29 +632,6 @@ QNLeftToolBarItemView* QNLeftToolBarView::itemWithTag(qint64 tag) const {
     for (QNLeftToolBarItemView* item : m_items)
         if (item->itemTag() == tag || (tag == 1 && item == m_audio)) return item;
     return nullptr;
-}
-
-void QNLeftToolBarView::leftItemButtonTouchUpInside(QNLeftToolBarItemView* item) {
-    if (!item) return;
-    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    const qint64 me = center->myUserID();
-    if (me == 0) return;
-    if (item == m_audio) {
-        if (item->itemTag() == 3) {
-            nk::log::write(QStringLiteral("[toolbar] my telephone line carries my audio"));
-            return;
-        }
-        if (center->myMicrophoneIsActivate()) center->closeUserMicrophone(me);
-        else center->openUserMicrophone(me);
-    } else if (item == m_video) {
-        if (center->myCameraIsActivate()) center->closeUserCamera(me);
-        else center->openUserCamera(me);
-    } else if (item == m_hand) {
-        QNMeetingManager* manager = center->broadcastManager();
-        if (!manager) return;
-        if (center->isMyUserIDIsHandUp()) manager->handDown();
-        else manager->handUp(QString());
-    }
 }
 
 QNLeftToolBarInfo& QNLeftToolBarInfo::sharedInstance() {

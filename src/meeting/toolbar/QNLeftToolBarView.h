@@ -27,6 +27,7 @@ class QNBaseLabel;
 class VLUserInfo;
 class QNBaseView;
 class QNProgressIndicator;
+class QTimer;
 
 // One toolbar item: an 84 x 84 main button showing the picture of the item
 // table's entry for its tag and state (the hover picture under the pointer),
@@ -35,15 +36,35 @@ class QNProgressIndicator;
 // button's action is pending a spinner takes its place. The buttons hand
 // their pointer events to the item; entering an item un-hovers the item
 // entered before it. Picture loads are cached in the table's entries.
-// The blinking frame of an item, as the state center reaches it.
-class QNLeftToolBarFlashLight : public FlashLightCalls {
+// The state center's handles on the item's blinking frame and on its
+// popover messages: each a child of the object it stands for, so that it
+// goes with it (a handle held past that reads as gone through the QPointer
+// its holder keeps). One handle per object, found again by `of`.
+class QNFlashLightCalls : public QObject, public FlashLightCalls {
+    Q_OBJECT
 public:
-    explicit QNLeftToolBarFlashLight(MyFlashLightView* light) : m_light(light) {}
+    // Null for a null frame.
+    static QNFlashLightCalls* of(MyFlashLightView* light);
+    MyFlashLightView* light() const;
     void setStrokeLight(quint32 color) override;
     void startAnimation() override;
 
 private:
-    QPointer<MyFlashLightView> m_light;
+    explicit QNFlashLightCalls(MyFlashLightView* light);
+};
+
+class QNDismissPopoverCalls : public QObject, public PopoverCalls {
+    Q_OBJECT
+public:
+    // Null for a null controller.
+    static QNDismissPopoverCalls* of(QNDismissPopoverController* controller);
+    QNDismissPopoverController* controller() const;
+    FlashLightCalls* flashlightView() override;
+    // A frame that is not one of ours counts as none.
+    void setFlashlightView(FlashLightCalls* frame) override;
+
+private:
+    explicit QNDismissPopoverCalls(QNDismissPopoverController* controller);
 };
 
 class QNLeftToolBarItemView : public QNBasePopoverView, public ToolbarItemCalls {
@@ -95,6 +116,10 @@ public:
     // hidden item.
     void showDismissPopoverErrorsMessage(const QString& text, int arrowDirection);
     void showDismissPopoverForciblyMessage(const QString& text, int arrowDirection);
+    // A message at the main button without the visibility rules above
+    // (the time-outs of pending requests are shown whatever the window
+    // does); the hand-over and blinking as above.
+    void showDismissPopoverMessageAlways(const QString& text, const QColor& colour, int arrowDirection);
     QNDismissPopoverController* messageController() const { return m_messages.controller(); }
 
     void layoutAllSubviews() override;
@@ -102,9 +127,10 @@ public:
     // ToolbarItemCalls.
     void showDismissPopoverNormalMessage(const QString& text, int arrowDirection) override;
     void closePopoverIfNeeded() override { m_messages.close(); }
-    FlashLightCalls* flashlightView() override { return &m_flashLight; }
-    PopoverCalls* popoverController() override { return m_popover; }
-    void setPopoverController(PopoverCalls* popover) override { m_popover = popover; }
+    FlashLightCalls* flashlightView() override;
+    PopoverCalls* popoverController() override;
+    // Keeps the handle's message as the one up (a handle not of ours: none).
+    void setPopoverController(PopoverCalls* popover) override;
     PopoverCalls* showDismissPopoverMessageAtBaseButton(const QString& text, quint32 backgroundColor,
                                                         quint32 borderColor, int arrowDirection, bool anchored,
                                                         double duration) override;
@@ -135,8 +161,6 @@ private:
     QNProgressIndicator* m_progressIndicator2 = nullptr;
     QObject m_observer;
     QNPopoverMessageHost m_messages;
-    PopoverCalls* m_popover = nullptr;
-    QNLeftToolBarFlashLight m_flashLight{nullptr};
 };
 
 class QNLeftToolBarView : public QNView, public LeftToolbarCalls {
@@ -182,12 +206,54 @@ public:
     // Stops the spinners of the audio, video and hand items.
     void onlyStopAllUIAnimation();
 
-    // The press action of the audio, video and hand items: toggles my
-    // microphone (or leaves a bound telephone line to the telephone
-    // dialog), my camera or my raised hand.
+    // The press action of the audio (tag 1 or 3), video (4) and hand (7)
+    // items, for my own participant: without my user id an error message;
+    // the microphone, telephone line and camera need my permission flag
+    // ("micphoneButton", "telphoneButton", "cameraButton" "YES" in my
+    // session's statusInfo) unless I am host or presenter, and are ignored
+    // quietly without it; then the server's reach; opening the microphone
+    // as an attendee under mute-all warns and sends nothing. A sent request
+    // is recorded as pending (below).
     virtual void leftItemButtonTouchUpInside(QNLeftToolBarItemView* item);
 
+    // Pending requests of my session, under the "ToolBar" keys of its
+    // statusInfo ("HandUpWantToOpenToolBar" "1" or "0", its "WorkDate",
+    // "DoTimeOut" and "RunLoop" companions). A start records one unless
+    // one of the kind is pending (the first one stands) and starts the
+    // item's spinner; nothing at all without my user id. A stop ends the
+    // spinner and the record with its timer, whatever the boolean. After
+    // 8 s the time-out compares the wanted state with the record of the
+    // session that asked: equal ends quietly, different shows the kind's
+    // error message at the item (also while the window is hidden or in
+    // view full screen) and ends.
+    void startHandUpAnimating(bool wantOpen);
+    void startCameraAnimating(bool wantOpen);
+    void startMicphoneAnimating(bool wantOpen);
+    void stopHandUpAnimating(bool wantOpen = false);
+    void stopCameraAnimating(bool wantOpen = false);
+    void stopMicphoneAnimating(bool wantOpen = false);
+    // The time-outs, with the request's timer (its "userID" property names
+    // the session); a timer no longer recorded does nothing.
+    void handUpTimeOut(QTimer* timer);
+    void cameraTimeOut(QTimer* timer);
+    void micphoneTimeOut(QTimer* timer);
+    static constexpr int kRequestTimeOutMs = 8000;
+
+    // True while the meeting server is reachable; otherwise the error
+    // message "本机网络连接已断开" at `item` (when given) and false.
+    bool checkIsInternetConnectionReachability(QNLeftToolBarItemView* item);
+    // True while mute-all is off; otherwise the warning message
+    // "主持人已打开全体静音" at `item` (when given) and false.
+    bool checkIsUIAppDelegateIsNotAllMuteState(QNLeftToolBarItemView* item);
+
 private:
+    enum class Request { HandUp, Camera, Micphone };
+    QNLeftToolBarItemView* requestItem(Request kind) const;
+    void startRequest(Request kind, bool wantOpen);
+    void stopRequest(Request kind);
+    void requestTimeOut(Request kind, QTimer* timer);
+    // The permission rule of the audio and camera presses.
+    bool mayUseDevice(const char* flag) const;
     void installNotification();
     void updateContentViewForUserWork(const VLUserInfo& u);
     void updateContentViewForTelWork();

@@ -1,18 +1,11 @@
 #include "meeting/video/QNOpenGLFrameView.h"
 
-#include "platform/Geometry.h"
-#include "platform/QNCheckFloat.h"
-#include "ui/QNViewGeometry.h"
-
-#include <cmath>
-
 QNOpenGLFrameView::QNOpenGLFrameView(const QRectF& frame, const QSurfaceFormat& format, QWidget* parent)
-    : QOpenGLWidget(parent) {
+    : QOpenGLWidget(parent), m_geometry(frame) {
     setFormat(format);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    if (nk::geometry::acceptFrame(frame)) m_frame = frame;
-    applyGeometry();
+    m_geometry.apply(this);
 }
 
 QSurfaceFormat QNOpenGLFrameView::pixelFormat() {
@@ -30,32 +23,20 @@ QSurfaceFormat QNOpenGLFrameView::pixelFormat() {
 }
 
 void QNOpenGLFrameView::setFrame(const QRectF& frame) {
-    if (!nk::geometry::acceptFrame(frame)) return;
-    m_frame = frame;
-    applyGeometry();
+    if (m_geometry.setFrame(frame)) m_geometry.apply(this);
 }
 
 void QNOpenGLFrameView::setFrameSize(const QSizeF& size) {
-    if (QNCheckFloat::errorSize(size)) return;
-    m_frame.setSize(size);
-    applyGeometry();
+    if (m_geometry.setSize(size)) m_geometry.apply(this);
 }
 
 void QNOpenGLFrameView::setHostScale(double scale) {
-    if (!std::isfinite(scale) || scale <= 0) return;
-    m_hostScale = scale;
-    applyGeometry();
+    if (m_geometry.setHostScale(scale)) m_geometry.apply(this);
 }
 
-void QNOpenGLFrameView::reapplyFrame() { applyGeometry(); }
-
-void QNOpenGLFrameView::applyGeometry() {
-    const double s = m_hostScale;
-    const QRectF shown(m_frame.x() / s, m_frame.y() / s, m_frame.width() / s, m_frame.height() / s);
-    setGeometry(nk::ui::toPixelRect(nk::ui::qtRectForFrame(parentWidget(), shown)));
-}
+void QNOpenGLFrameView::reapplyFrame() { m_geometry.apply(this); }
 
 bool QNOpenGLFrameView::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) applyGeometry();
+    if (event->type() == QEvent::ParentChange) m_geometry.apply(this);
     return QOpenGLWidget::event(event);
 }

@@ -1,16 +1,15 @@
 #pragma once
-// The base of the OpenGL video views: a QOpenGLWidget that keeps its frame
-// the way our views do (origin lower-left, y up inside a non-flipped
-// parent, floating point), so that the panes place it like any other view.
-//
-// A host that lays its video view out at a larger scale than itself (to
-// give it a drawable with more pixels) sets `hostScale`: the frame keeps
-// the larger values, and on screen the view is shrunk by 1 / hostScale
-// about the host's origin, so that it still covers the host.
+// The base of the OpenGL views that own their drawable (the desktop-share
+// view, the camera preview): a QOpenGLWidget that keeps its frame the way
+// our views do (QNHostedFrame: origin lower-left, y up, floating point, an
+// optional host scale), so that the panes place it like any other view.
+// The received video of the tiles and the media view draws through
+// VLShowVideoView and a QNVideoSurface instead.
 //
 // Mouse events pass through to the view below (the tile or pane handles
 // clicks). Main thread.
 
+#include "meeting/video/QNHostedFrame.h"
 #include "ui/QNResponder.h"
 
 #include <QOpenGLWidget>
@@ -25,11 +24,11 @@ public:
     // RGBA 8888, double-buffered, swap interval 1, no depth or stencil.
     static QSurfaceFormat pixelFormat();
 
-    QRectF frame() const override { return m_frame; }
+    QRectF frame() const override { return m_geometry.frame(); }
     // Refused (unchanged) for NaN or infinite values.
     virtual void setFrame(const QRectF& frame);
     virtual void setFrameSize(const QSizeF& size);
-    double hostScale() const { return m_hostScale; }
+    double hostScale() const { return m_geometry.hostScale(); }
     // A scale of 0 or less, or not finite, is refused.
     void setHostScale(double scale);
 
@@ -40,8 +39,5 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void applyGeometry();
-
-    QRectF m_frame;
-    double m_hostScale = 1.0;
+    QNHostedFrame m_geometry;
 };

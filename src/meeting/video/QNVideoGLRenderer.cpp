@@ -73,23 +73,34 @@ std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* fragment) {
 
 }  // namespace
 
+struct QNVideoGLRenderer::Programs {
+    std::unique_ptr<QOpenGLShaderProgram> yuyv;
+    std::unique_ptr<QOpenGLShaderProgram> bgra;
+};
+
 QNVideoGLRenderer::QNVideoGLRenderer() = default;
 
 QNVideoGLRenderer::~QNVideoGLRenderer() = default;
 
-bool QNVideoGLRenderer::initialize() {
+std::shared_ptr<QNVideoGLRenderer::Programs> QNVideoGLRenderer::buildPrograms() {
+    auto programs = std::make_shared<Programs>();
+    programs->yuyv = buildProgram(kYuyvFragmentShader);
+    programs->bgra = buildProgram(kBgraFragmentShader);
+    if (!programs->yuyv || !programs->bgra) return nullptr;
+    return programs;
+}
+
+bool QNVideoGLRenderer::initialize(std::shared_ptr<Programs> programs) {
     if (m_initialized) return true;
     initializeOpenGLFunctions();
-    m_yuyv = buildProgram(kYuyvFragmentShader);
-    m_bgra = buildProgram(kBgraFragmentShader);
-    m_initialized = m_yuyv && m_bgra;
+    m_programs = programs ? std::move(programs) : buildPrograms();
+    m_initialized = m_programs != nullptr;
     return m_initialized;
 }
 
 void QNVideoGLRenderer::release() {
     if (m_initialized) dropTexture();
-    m_yuyv.reset();
-    m_bgra.reset();
+    m_programs.reset();
     m_initialized = false;
 }
 
@@ -156,7 +167,7 @@ void QNVideoGLRenderer::clear(float red, float green, float blue, float alpha) {
 
 void QNVideoGLRenderer::draw(const QRect& viewport) {
     if (!m_initialized || m_texture == 0 || viewport.isEmpty()) return;
-    QOpenGLShaderProgram* program = m_kind == Kind::Yuyv ? m_yuyv.get() : m_bgra.get();
+    QOpenGLShaderProgram* program = m_kind == Kind::Yuyv ? m_programs->yuyv.get() : m_programs->bgra.get();
     if (!program || !program->bind()) return;
     glViewport(viewport.x(), viewport.y(), viewport.width(), viewport.height());
     glDisable(GL_BLEND);

@@ -13,7 +13,8 @@
 // Every call needs the owning widget's context current (initializeGL,
 // paintGL, or between makeCurrent and doneCurrent). A texture is made for
 // each new picture size, deleting the old one; a picture of the same size
-// reuses it. Main thread.
+// reuses it. The renderers drawing into one context (the views of one
+// QNVideoSurface) may share one set of compiled programs. Main thread.
 
 #include <QOpenGLFunctions>
 #include <QRectF>
@@ -32,10 +33,17 @@ public:
     QNVideoGLRenderer(const QNVideoGLRenderer&) = delete;
     QNVideoGLRenderer& operator=(const QNVideoGLRenderer&) = delete;
 
-    // Compiles the programs; false (logged) when the context cannot.
-    bool initialize();
+    // The compiled programs; shared, they go with their last renderer.
+    struct Programs;
+    // Compiles them in the current context; null (logged) when it cannot.
+    static std::shared_ptr<Programs> buildPrograms();
+
+    // Binds the functions to the current context and takes `programs`, or
+    // compiles its own without; false when there are none.
+    bool initialize(std::shared_ptr<Programs> programs = nullptr);
     bool isInitialized() const { return m_initialized; }
-    // Deletes the texture and programs (before the context goes away).
+    // Deletes the texture and lets go of the programs (before the context
+    // goes away).
     void release();
 
     // `bytes` hold width x height x 2 bytes; the caller checked them.
@@ -59,8 +67,7 @@ private:
     bool prepareTexture(Kind kind, int width, int height);
 
     bool m_initialized = false;
-    std::unique_ptr<QOpenGLShaderProgram> m_yuyv;
-    std::unique_ptr<QOpenGLShaderProgram> m_bgra;
+    std::shared_ptr<Programs> m_programs;
     unsigned int m_texture = 0;
     Kind m_kind = Kind::None;
     QSize m_size;

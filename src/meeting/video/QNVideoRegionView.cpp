@@ -4,6 +4,7 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/video/QNVideoItemView.h"
+#include "meeting/video/QNVideoSurface.h"
 #include "platform/Log.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNStateButton.h"
@@ -51,6 +52,8 @@ void QNVideoRegionView::installAllSubviews() {
     if (isInit()) return;
     QNBaseView::installAllSubviews();
     m_lineSubviews = m_hasOneVideoMode ? 1 : 2;
+    // One drawable for every tile's picture, under everything else.
+    m_videoSurface = QNVideoSurface::installShared(this);
     m_fullScreenBackSubs = new QNBaseView(bounds(), this);
     m_fullScreenBackSubs->setXRadius(6.0);
     m_fullScreenBackSubs->setYRadius(6.0);
@@ -75,10 +78,29 @@ void QNVideoRegionView::layoutAllSubviews() {
     layoutCurrentVideoItemSubViews();
 }
 
+QColor QNVideoRegionView::backdropColour() const {
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        const auto* view = qobject_cast<const QNBaseView*>(w);
+        if (view && view->isDrawFill() && view->backgroundColor().alpha() == 255) return view->backgroundColor();
+        if (w->autoFillBackground()) return w->palette().color(w->backgroundRole());
+    }
+    return palette().color(QPalette::Window);
+}
+
+void QNVideoRegionView::refreshVideoSurface() {
+    if (!m_videoSurface) return;
+    // Also while hidden, when no resize reaches the surface yet.
+    m_videoSurface->setGeometry(rect());
+    m_videoSurface->stayLowest();
+    m_videoSurface->setBackdrop(backdropColour());
+    m_videoSurface->invalidate();
+}
+
 void QNVideoRegionView::layoutCurrentVideoItemSubViews() {
     if (!m_fullScreenBackSubs) return;
     if (m_isVideoShowModeFullScreen) {
         layoutCurrentVideoItemFullScreen();
+        refreshVideoSurface();
         return;
     }
     const QRectF b = bounds();
@@ -98,6 +120,7 @@ void QNVideoRegionView::layoutCurrentVideoItemSubViews() {
             tile->setHidden(false);
         }
     }
+    refreshVideoSurface();
 }
 
 void QNVideoRegionView::layoutCurrentVideoItemFullScreen() {

@@ -16,12 +16,17 @@
 // The order comparisons are strict weak orders: what ranks a video (no
 // participant record last, the active video, presenter, host) decides
 // first, then the join time, then the user id, so two presenters or two
-// hosts are ordered like everybody else. Coordinates are y up. Main thread.
+// hosts are ordered like everybody else.
+//
+// Every tile's picture is drawn by one OpenGL surface (QNVideoSurface) that
+// lies under the tiles and covers the region: one context and framebuffer
+// for the region, not one per tile. Coordinates are y up. Main thread.
 
 #include "meeting/video/QNVideoItemInfo.h"
 #include "meeting/video/QNVideoWindowState.h"
 #include "ui/QNBaseView.h"
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -30,6 +35,7 @@
 #include <memory>
 
 class QNVideoItemView;
+class QNVideoSurface;
 
 class QNVideoRegionView : public QNBaseView {
     Q_OBJECT
@@ -112,6 +118,8 @@ public:
     bool isVideoShowModeFullScreen() const { return m_isVideoShowModeFullScreen; }
     void setIsVideoShowModeFullScreen(bool on) { m_isVideoShowModeFullScreen = on; }
     QNBaseView* fullScreenBackSubs() const { return m_fullScreenBackSubs; }
+    // The one OpenGL drawable of every tile's picture (QNVideoSurface).
+    QNVideoSurface* videoSurface() const { return m_videoSurface; }
     qint64 showMode() const { return m_showMode; }
 
 protected:
@@ -119,6 +127,9 @@ protected:
 
 private:
     QNVideoWindowState windowState() const;
+    // What shows behind the region: the gaps between tiles keep it.
+    QColor backdropColour() const;
+    void refreshVideoSurface();
     QNVideoItemView* freeTile();
     void moveTileToFront(QNVideoItemView* tile);
     void bringUserToFront(qint64 userID);
@@ -139,6 +150,7 @@ private:
     qint64 m_fullScreenUserID = 0;
     bool m_isVideoShowModeFullScreen = false;
     QNBaseView* m_fullScreenBackSubs = nullptr;
+    QNVideoSurface* m_videoSurface = nullptr;
     qint64 m_showMode = 3;
     std::function<bool()> m_canDisplay;
 };

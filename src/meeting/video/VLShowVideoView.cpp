@@ -2,26 +2,65 @@
 
 #include "media/FrameGeometry.h"
 #include "media/VLVideoFrame.h"
+#include "meeting/video/QNVideoSurface.h"
 
+#include <QBackingStore>
 #include <QMetaObject>
-#include <QOpenGLContext>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QThread>
 
-VLShowVideoView::VLShowVideoView(const QRectF& frame, QWidget* parent)
-    : QNOpenGLFrameView(frame, pixelFormat(), parent) {
+VLShowVideoView::VLShowVideoView(const QRectF& frame, QWidget* parent) : QWidget(parent), m_geometry(frame) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    m_geometry.apply(this);
+    resolveSurface();
 }
 
 VLShowVideoView::~VLShowVideoView() {
-    freeBuffer();
-    releaseGL();
+    if (m_surface) m_surface->detach(this);
+    m_surface = nullptr;
+    m_videoData = QByteArray();
 }
 
-void VLShowVideoView::releaseGL() {
-    if (!m_renderer.isInitialized() || !context()) return;
-    makeCurrent();
-    m_renderer.release();
-    doneCurrent();
+void VLShowVideoView::setFrame(const QRectF& frame) {
+    if (m_geometry.setFrame(frame)) m_geometry.apply(this);
+}
+
+void VLShowVideoView::setFrameSize(const QSizeF& size) {
+    if (m_geometry.setSize(size)) m_geometry.apply(this);
+}
+
+void VLShowVideoView::setHostScale(double scale) {
+    if (m_geometry.setHostScale(scale)) m_geometry.apply(this);
+}
+
+void VLShowVideoView::reapplyFrame() { m_geometry.apply(this); }
+
+void VLShowVideoView::resolveSurface() {
+    QNVideoSurface* shared = QNVideoSurface::sharedSurfaceFor(this);
+    if (shared && shared == m_surface) return;
+    if (!shared && m_ownSurface && m_surface == m_ownSurface) return;
+    if (m_surface) m_surface->detach(this);
+    if (shared) {
+        delete m_ownSurface;
+        m_ownSurface = nullptr;
+        m_surface = shared;
+    } else {
+        m_ownSurface = QNVideoSurface::makeOwn(this);
+        m_surface = m_ownSurface;
+    }
+    m_surface->attach(this);
+    if (!m_videoData.isEmpty()) {
+        m_uploadPending = true;
+        m_needsRedraw = true;
+    }
+}
+
+void VLShowVideoView::scheduleRedraw() {
+    m_needsRedraw = true;
+    if (m_surface) m_surface->scheduleView(this);
 }
 
 void VLShowVideoView::setPixelBuffer(const std::shared_ptr<VLVideoFrame>& frame) { setPixelBuffer(frame.get()); }
@@ -41,12 +80,15 @@ void VLShowVideoView::setPixelBuffer(const VLVideoFrame* frame) {
 
 void VLShowVideoView::updateView(const QByteArray& data, int32_t length, const QRectF& rect) {
     if (length <= 0 || data.size() < length) return;
-    if (rect.size() != m_videoRect.size() || m_videoData.isEmpty()) {
+    if (rect.size() != m_videoRect.size() || !m_hasFrame) {
         m_needReset = true;
         m_videoRect = rect;
     }
     // Shared, not copied: the sender's record may be emptied, the bytes stay.
     m_videoData = data.size() == length ? data : data.left(length);
+    m_hasFrame = true;
+    m_uploadPending = true;
+    m_needsRedraw = true;
     ++m_framesReceived;
     if (m_updateQueued) return;
     m_updateQueued = true;
@@ -62,7 +104,8 @@ void VLShowVideoView::updateView(const QByteArray& data, int32_t length, const Q
 void VLShowVideoView::update() {
     if (!hasFrame()) return;
     if (isHidden()) setHidden(false);
-    QOpenGLWidget::update();
+    resolveSurface();
+    scheduleRedraw();
 }
 
 void VLShowVideoView::cleanPixelBuffer() {
@@ -74,22 +117,88 @@ void VLShowVideoView::cleanPixelBuffer() {
 }
 
 void VLShowVideoView::freeBuffer() {
+    const bool had = hasFrame();
+    m_hasFrame = false;
     m_videoData = QByteArray();
     m_videoRect = QRectF();
+    m_uploadPending = false;
+    if (had) scheduleRedraw();
 }
 
-void VLShowVideoView::initializeGL() { m_renderer.initialize(); }
+QImage VLShowVideoView::grabFramebuffer() {
+    resolveSurface();
+    return m_surface ? m_surface->grabView(this) : QImage();
+}
 
-void VLShowVideoView::paintGL() {
-    m_renderer.clear(0, 0, 0, 1);
+void VLShowVideoView::drawInto(const std::shared_ptr<QNVideoGLRenderer::Programs>& programs, const QRect& viewport) {
     if (!hasFrame()) return;
-    const int width = int(m_videoRect.width());
-    const int height = int(m_videoRect.height());
+    if (!m_renderer.isInitialized() && !m_renderer.initialize(programs)) return;
     // A new size, or the first frame after a clean, gets a new texture.
-    if (m_needReset) m_renderer.dropTexture();
+    if (m_needReset) {
+        m_renderer.dropTexture();
+        m_uploadPending = true;
+    }
     m_needReset = false;
-    m_renderer.uploadYuyv(reinterpret_cast<const uint8_t*>(m_videoData.constData()), width, height);
-    const qreal ratio = devicePixelRatioF();
-    m_renderer.draw(QRect(0, 0, int(this->width() * ratio), int(this->height() * ratio)));
-    ++m_framesDrawn;
+    if (m_uploadPending && !m_videoData.isEmpty()) {
+        m_uploadPending = false;
+        m_renderer.uploadYuyv(reinterpret_cast<const uint8_t*>(m_videoData.constData()), int(m_videoRect.width()),
+                              int(m_videoRect.height()));
+        ++m_framesDrawn;
+        // In the texture now: a shared surface's views (up to sixteen tiles)
+        // do not hold every frame twice.
+        if (m_surface != m_ownSurface) m_videoData = QByteArray();
+    }
+    m_renderer.draw(viewport);
+}
+
+void VLShowVideoView::releaseRenderer() {
+    m_renderer.release();
+    if (!m_videoData.isEmpty()) {
+        m_uploadPending = true;
+        m_needsRedraw = true;
+    }
+}
+
+void VLShowVideoView::surfaceGone() {
+    if (m_surface == m_ownSurface) m_ownSurface = nullptr;
+    m_surface = nullptr;
+}
+
+bool VLShowVideoView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        m_geometry.apply(this);
+        resolveSurface();
+        break;
+    case QEvent::Show:
+        resolveSurface();
+        if (m_surface) m_surface->invalidate();
+        break;
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_surface) m_surface->invalidate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void VLShowVideoView::paintEvent(QPaintEvent*) {
+    // The view's own surface covers it.
+    if (m_ownSurface && m_surface == m_ownSurface) return;
+    QPainter painter(this);
+    QBackingStore* store = backingStore();
+    const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    if (m_surface && onScreen) {
+        // A hole in the backing store: the shared surface below shows.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        return;
+    }
+    // Rendered elsewhere (a grab of the window): the surface's pixels.
+    const QImage picture = m_surface ? m_surface->grabView(this) : QImage();
+    if (picture.isNull()) painter.fillRect(rect(), Qt::black);
+    else painter.drawImage(rect(), picture);
 }

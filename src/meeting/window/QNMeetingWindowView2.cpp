@@ -4,7 +4,9 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/participants/QNMeetingContactView2.h"
+#include "meeting/toolbar/QNLeftBytesStatePopover.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
+#include "meeting/toolbar/QNMeetingRecorderView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNVideoRegionView.h"
 #include "platform/Clock.h"
@@ -28,6 +30,8 @@ constexpr double kRightWidth = 396;
 constexpr double kStripWidth = 8;
 constexpr double kLogoHeight = 88;
 constexpr double kVideoHeight = 338;
+// The recording controls in the multi-view area.
+const QRectF kRecorderFrame(45, 45, 180, 42);
 
 QRectF frameOf(const QNFrameWidget* view) { return view ? view->frame() : QRectF(); }
 
@@ -61,7 +65,11 @@ QNMeetingWindowView2::QNMeetingWindowView2(const QRectF& frame, QWidget* parent)
     installNotification();
 }
 
-QNMeetingWindowView2::~QNMeetingWindowView2() { uninstallNotification(); }
+QNMeetingWindowView2::~QNMeetingWindowView2() {
+    uninstallNotification();
+    if (m_chatNoticeObserver) nk::NotificationCenter::defaultCenter().removeObserver(m_chatNoticeObserver.get());
+    m_chatNotice.close();
+}
 
 void QNMeetingWindowView2::initVariable() {
     QNView::initVariable();
@@ -136,6 +144,9 @@ void QNMeetingWindowView2::installToolBarAllSubviews() {
     if (QNLeftToolBarItemView* net = m_leftToolbar->netStateItem()) {
         net->setIsTestWindowActive(false);
         if (net->leftBaseButton()) net->leftBaseButton()->setIsTestWindowActive(false);
+        m_bytesStatePopover = std::make_unique<QNLeftBytesStatePopover>();
+        m_bytesStatePopover->leftBytesState()->setCanHideLabelState(false);
+        m_bytesStatePopover->resetPositionView(net->leftBaseButton());
     }
 }
 
@@ -185,11 +196,18 @@ void QNMeetingWindowView2::layoutUserContactAllSubviews() {
 void QNMeetingWindowView2::installMultiRegionAllSubviews() {
     const QRectF m = frameOf(m_multiContainer);
     m_multiMediaView = new QNMeetingMultiMediaView(QRectF(0, 0, m.width(), m.height()), m_multiContainer);
+    m_recorderView = new QNMeetingRecorderView(kRecorderFrame, m_multiContainer);
+    m_recorderView->hide();
+    m_recorderView->raise();
 }
 
 void QNMeetingWindowView2::layoutMultiRegionAllSubviews() {
     const QRectF m = frameOf(m_multiContainer);
     if (m_multiMediaView) m_multiMediaView->setFrame(QRectF(0, 0, m.width(), m.height()));
+    if (m_recorderView) {
+        m_recorderView->setFrame(kRecorderFrame);
+        m_recorderView->raise();
+    }
 }
 
 void QNMeetingWindowView2::installContainerHideButtonSubviews() {
@@ -284,6 +302,8 @@ LeftToolbarCalls* QNMeetingWindowView2::leftToolbar() {
 }
 
 QWidget* QNMeetingWindowView2::multiContainer() { return m_multiContainer; }
+
+RecorderViewCalls* QNMeetingWindowView2::recorderView() { return m_recorderView; }
 
 // ---- right pane, overlay and display tests ----
 

@@ -10,24 +10,29 @@
 // shows the video panel while videos are shown. Main thread.
 
 #include "dispatch/MeetingWindowCalls.h"
+#include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QVariantMap>
+#include <memory>
 
 class MyBaseView;
 class QNBaseView;
+class QNLeftBytesStatePopover;
 class QNLeftToolBarItemView;
 class QNLeftToolBarView;
 class QNMeetingBaseLoading;
 class QNMeetingContactView2;
 class QNMeetingMultiMediaView;
+class QNMeetingRecorderView;
 class QNMeetingVideoView2;
 class QNMenu;
 class QNMenuItem;
 class QNStateButton;
 class QNVideoRegionView;
+class VLChatMessageInfo;
 namespace nk {
 struct Notification;
 }
@@ -71,8 +76,12 @@ public:
     QColor leftBackgroundColor() const { return m_leftBackgroundColor; }
     QColor rightBackgroundShadowColor() const { return m_rightBackgroundShadowColor; }
 
-    // MeetingContentViewCalls: the recording controls are not built yet.
-    RecorderViewCalls* recorderView() override { return nullptr; }
+    // MeetingContentViewCalls: the host's recording controls over the
+    // multi-view area (45, 45, 180 x 42), hidden until shown.
+    RecorderViewCalls* recorderView() override;
+    QNMeetingRecorderView* meetingRecorderView() const { return m_recorderView; }
+    // The rates beside the toolbar's network-state item.
+    QNLeftBytesStatePopover* bytesStatePopover() const { return m_bytesStatePopover.get(); }
     LeftToolbarCalls* leftToolbar() override;
     QWidget* multiContainer() override;
     // Puts another toolbar in the toolbar's place for the event dispatch and
@@ -116,6 +125,15 @@ public:
 
     // ---- subscriptions ----
     void chatViewDidReceiveChatMessageInfo(const nk::Notification& notification);
+    // The chat preview of `message` beside the chat item's main button (the
+    // item itself while the middle region fills the screen) for 3 s, the
+    // item's frame blinking meanwhile; nothing while the item is not on
+    // screen or the video panel fills the screen. It takes the place of a
+    // text message up at the item.
+    void showDismissPopoverChatMessage(QNLeftToolBarItemView* item, const std::shared_ptr<VLChatMessageInfo>& message,
+                                       quint32 arrowDirection);
+    // The chat preview up at the chat item, or null.
+    QNDismissPopoverController* chatNoticeController() const { return m_chatNotice.controller(); }
     void roomDidChangeRoleOrganizer(const nk::Notification& notification);
     void updateRecorderViewShowOrHide();
     void showRightContainerVideoView();
@@ -137,6 +155,7 @@ private:
     void layoutContainerShadowViews();
     void setHideButtonImages(bool collapsed);
     void saveVideoPixelSize(const QVariant& representedObject);
+    void watchWindowForChatNotice();
 
     bool m_isFullScreenMode = false;
     bool m_isFullScreenViewMode = false;
@@ -162,4 +181,8 @@ private:
     QNMeetingContactView2* m_contactView = nullptr;
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
+    QNPopoverMessageHost m_chatNotice;
+    std::unique_ptr<QObject> m_chatNoticeObserver;
+    QNMeetingRecorderView* m_recorderView = nullptr;
+    std::unique_ptr<QNLeftBytesStatePopover> m_bytesStatePopover;
 };

@@ -23,6 +23,7 @@
 #include "records/VLChatMessageInfo.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/MyMeetingWindowController.h"
+#include "ui/QNBaseButton.h"
 #include "ui/QNMenu.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/ValueConversions.h"
@@ -94,7 +95,7 @@ void QNMeetingWindowView2::toolBarItemLeftButtonDidPressed(const nk::Notificatio
             break;
         auto* chooser = qobject_cast<MyMeetingWindowController*>(dispatch->shareDataWindowController());
         if (!chooser) {
-            nk::log::write(QStringLiteral("[meeting] the share chooser is not built yet"));
+            nk::log::write(QStringLiteral("[meeting] no share chooser under MyShareDataWindowControllerKey"));
             break;
         }
         QPointer<QObject> view = chooser->contentView();
@@ -261,10 +262,9 @@ void QNMeetingWindowView2::menuCommandWithTag(qint64 tag, const QVariant& repres
         storeDefault(QStringLiteral("save.video.height"), 0);
         break;
     case 302:
-        // The recording controls come with the toolbar; until then the row
-        // has nothing to toggle.
         if (RecorderViewCalls* recorder = recorderView()) {
-            if (!recorder->isShowRecorderView()) recorder->showRecorderView();
+            if (recorder->isShowRecorderView()) recorder->hideRecorderView();
+            else recorder->showRecorderView();
         }
         break;
     case 303:
@@ -352,13 +352,45 @@ void QNMeetingWindowView2::chatViewDidReceiveChatMessageInfo(const nk::Notificat
     if (light && light->isBlinking()) return;
     const QString key =
         isPublic == 1 ? QStringLiteral("save.msg.notif.chat.public") : QStringLiteral("save.msg.notif.chat.private");
-    if (defaultsInteger(key) != 0) {
-        // The chat preview bubble comes with the chat panel; until then the
-        // notice shows the message's text.
-        item->showDismissPopoverNormalMessage(message ? message->chatContent().join(QString()) : QString(), 1);
-    } else if (light) {
-        light->setStrokeLight(QColor(121, 147, 231, 239));
+    if (defaultsInteger(key) != 0) showDismissPopoverChatMessage(item, message, 1);
+    else if (light) light->setStrokeLight(QColor(121, 147, 231, 239));
+}
+
+void QNMeetingWindowView2::showDismissPopoverChatMessage(QNLeftToolBarItemView* item,
+                                                         const std::shared_ptr<VLChatMessageInfo>& message,
+                                                         quint32 arrowDirection) {
+    if (!item || !message || !message->chatMessage()) return;
+    QWidget* top = item->window();
+    if (!top || top == item || !top->isVisible()) return;
+    if (m_isFullScreenViewMode && m_theFullScreenState == 2) return;  // the video pane fills the screen
+    QWidget* anchor = m_isFullScreenViewMode && m_theFullScreenState == 1 ? static_cast<QWidget*>(item)
+                                                                          : item->leftBaseButton();
+    if (!anchor || anchor->isHidden() || item->isHidden()) return;
+    MyFlashLightView* light = item->QNBasePopoverView::flashlightView();
+    // One message at the item at a time: a text message still up goes, its
+    // frame staying with the preview.
+    if (QNDismissPopoverController* old = item->messageController()) {
+        if (light && old->flashlightView == light) old->flashlightView = nullptr;
+        item->closePopoverIfNeeded();
     }
+    m_chatNotice.showChat(anchor, light, message, arrowDirection, [this] { m_chatNotice.close(); });
+    if (m_chatNotice.controller()) watchWindowForChatNotice();
+}
+
+void QNMeetingWindowView2::watchWindowForChatNotice() {
+    if (m_chatNoticeObserver) return;
+    // As a message of the item itself: the window's moves, resizes, zooms
+    // and full-screen changes close it.
+    m_chatNoticeObserver = std::make_unique<QObject>();
+    auto& center = nk::NotificationCenter::defaultCenter();
+    for (const char* name : {MeetingNotificationName::windowWillMove, MeetingNotificationName::windowWillResize,
+                             MeetingNotificationName::windowWillUseStandardFrame, MeetingNotificationName::windowWillMiniaturize,
+                             MeetingNotificationName::windowDidDeminiaturize, MeetingNotificationName::viewWillEnterFullScreen,
+                             MeetingNotificationName::viewWillExitFullScreen, MeetingNotificationName::windowWillEnterFullScreen,
+                             MeetingNotificationName::windowWillExitFullScreen})
+        center.addObserver(QString::fromLatin1(name), m_chatNoticeObserver.get(), [this](const nk::Notification& n) {
+            if (n.object && n.object->value(QStringLiteral("meetingView")).value<QObject*>() == this) m_chatNotice.close();
+        });
 }
 
 void QNMeetingWindowView2::roomDidChangeRoleOrganizer(const nk::Notification& notification) {
@@ -376,6 +408,7 @@ void QNMeetingWindowView2::updateRecorderViewShowOrHide() {
     const qint64 status = center->recordingStatus();
     if (center->isMyUserRoleOrganizer()) {
         if ((status == 1 || status == 2) && !recorder->isShowRecorderView()) recorder->showRecorderView();
+    } else if (recorder->isShowRecorderView()) {
+        recorder->hideRecorderView();
     }
-    // Hiding them comes with the recording controls, which are not built yet.
 }

@@ -112,7 +112,7 @@ TEST(MultiViewEndToEnd, AHostsDocumentReadsOnTheSelectorAndNextStepsTheSecondPag
     selector->showPopup();
     ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu() && titles->doclistMenu()->isVisible(); }, 5000));
     ASSERT_GE(titles->doclistView()->itemList().size(), 1);
-    EXPECT_EQ(titles->doclistView()->itemList().first().name, QStringLiteral("报告.pdf"));
+    EXPECT_EQ(titles->doclistView()->itemList().first()->itemNameString(), QStringLiteral("报告.pdf"));
     titles->doclistMenu()->grab().save(pngPath("multiview_document_menu.png"));
     titles->doclistView()->didSelectRow(0);
     EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the menu";

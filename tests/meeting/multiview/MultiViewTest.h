@@ -5,6 +5,7 @@
 // area's parts.
 
 #include "MeetingWindowTest.h"
+#include "dispatch/QNNotificationNames.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
 #include "document/VLDocPage.h"
@@ -38,6 +39,8 @@ protected:
             document->pagesMap().insert(VLDocDocument::idKey(quint64(i)), p);
         }
         docs()->OnDocOpened(document);
+        // As the event dispatch reports it once the manager holds it.
+        post(QNNotificationName::didOpenDocument, {{QStringLiteral("docID"), QString::number(id)}, {QStringLiteral("docName"), name}});
         if (page >= 0) docs()->OnDocGotoPage(quint64(id), quint64(page), 0);
         return document;
     }

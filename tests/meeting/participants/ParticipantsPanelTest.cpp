@@ -356,7 +356,7 @@ TEST_F(ParticipantsPanelTest, TheMenuPinsTransfersToARaisedHandAndEjects) {
     ASSERT_NE(bob->hoverMoreInfoMenu(), nullptr);
     QList<qint64> tags;
     for (QAction* action : bob->hoverMoreInfoMenu()->actions())
-        if (!action->isSeparator()) tags << MyMenuHelper::tagOfAction(action);
+        if (!action->isSeparator() && action->isVisible()) tags << MyMenuHelper::tagOfAction(action);
     EXPECT_EQ(tags, (QList<qint64>{401, 405, 416, 403, 407}));
     bob->hoverMoreInfoMenu()->close();
 

@@ -12,6 +12,7 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
+#include "records/QNUserSession.h"
 #include "meeting/video/QNVideoRegionView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -49,7 +50,10 @@ TEST_F(CommandsAndSinksTest, TheVideoPressKeepsToFourBroadcastVideosButMineCanAl
     view->videoView()->didUserQuitVideo(14);
     view->videoView()->didUserJoinVideo(7);
     toolbar()->videoItem()->closePopoverIfNeeded();
-    center->setMyCameraIsActivate(true);
+    // My record shows my camera open, and the participants list let me use it.
+    const auto mine = center->getUserSessionByID(7);
+    mine->userInfo()->setStatus(VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
+    mine->statusInfo().insert(QStringLiteral("cameraButton"), QStringLiteral("YES"));
     press(toolbar()->videoItem());
     EXPECT_EQ(toolbar()->videoItem()->popoverText(), QString());
     EXPECT_EQ(engineCalls("RoomCloseUserVideo"), 1);

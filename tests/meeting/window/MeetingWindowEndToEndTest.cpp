@@ -10,8 +10,11 @@
 #include "WindowTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/chat/QNCellTextView.h"
+#include "meeting/chat/QNMeetingChatPreview.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNShowVideoView.h"
 #include "meeting/video/QNVideoItemView.h"
@@ -21,11 +24,15 @@
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "records/QNUserSession.h"
+#include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNDismissChatController.h"
 #include "ui/QNMenu.h"
+#include "ui/QNPopoverWindow.h"
 
 #include <QDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -164,4 +171,43 @@ TEST(MeetingWindowEndToEnd, TheHostPasswordMakesMeHostWithAPresentersDesktopShow
     view->menuCommandWithTag(303, {});
     EXPECT_TRUE(nk::test::waitFor([&] { return center->broadcastLocked() != 0; }, 10000));
     EXPECT_TRUE(sharer.waitFor(QStringLiteral("OnRoomLock"), {{"locked", 1}}, 10000));
+}
+
+TEST(MeetingWindowEndToEnd, ABotsPublicMessageShowsItsChatPreviewBesideTheChatItem) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林三"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
+    QNMeetingWindowView2* view = meeting.meetingView();
+    ASSERT_NE(view, nullptr);
+    nk::test::BotProcess& bot = meeting.addBot(
+        QStringLiteral("说话人"), {QStringLiteral("--say"), QStringLiteral("大家好"), QStringLiteral("--leave-after"), QStringLiteral("60")});
+    ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
+    // The chat window is hidden: the chat item takes the notice. Other
+    // tests' windows may take the focus and close the bubble early, so what
+    // it shows is read as soon as it is there.
+    QString body;
+    QWidget* anchor = nullptr;
+    QImage bubble;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            auto* preview = qobject_cast<QNDismissChatController*>(view->chatNoticeController());
+            auto* content = preview ? qobject_cast<QNDismissChatView*>(preview->dismissView()) : nullptr;
+            if (!content || !preview->popoverController()) return false;
+            // The row is the chat panel's own preview row, with the message's body.
+            const QList<QNMeetingChatPreview*> rows = content->chatCellView()->findChildren<QNMeetingChatPreview*>();
+            const QList<QNCellTextView*> texts =
+                rows.size() == 1 ? rows.first()->findChildren<QNCellTextView*>() : QList<QNCellTextView*>();
+            if (texts.size() == 1 && texts.first()->bodyDocument()) body = texts.first()->bodyDocument()->toPlainText();
+            anchor = preview->popoverController()->positioningView();
+            content->setAlphaValue(1.0);  // its fade-in may have just begun
+            bubble = content->grab().toImage();
+            return true;
+        },
+        20000))
+        << bot.lines().join('\n').toStdString();
+    EXPECT_EQ(view->leftToolBarView()->chatItem()->itemState(), 1);
+    EXPECT_EQ(body, QStringLiteral("大家好"));
+    EXPECT_EQ(anchor, static_cast<QWidget*>(view->leftToolBarView()->chatItem()->leftBaseButton()));
+    ASSERT_FALSE(bubble.isNull());
+    EXPECT_TRUE(bubble.save(pngPath("meeting_window_chat_notice.png")));
+    EXPECT_GT(darkPixels(bubble, bubble.rect()), 20) << "no text drawn";
 }

@@ -1,0 +1,205 @@
+// The toolbar's presses on the audio, video and hand items in the main
+// meeting window, on the recording engine and a manual clock: who may press
+// what, what is sent, the pending record in my session with its spinner,
+// and how the request ends (my record, a stop, the 8 s time-out).
+
+#include "../window/MeetingWindowTest.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
+#include "records/QNUserSession.h"
+#include "records/QNUserSessionKeys.h"
+#include "records/VLUserInfo.h"
+#include "ui/QNBaseButton.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr qint64 kMe = 7;
+namespace request = nk::records::request;
+
+class PendingRequestsTest : public MeetingWindowTest {
+protected:
+    void SetUp() override {
+        MeetingWindowTest::SetUp();
+        connectEngine();
+        toolbar = view->leftToolBarView();
+    }
+    // Me with `role` and the status bits, my session's flags as given.
+    std::shared_ptr<QNUserSession> meAs(qint64 role, quint32 status, const QVariantMap& flags = {}) {
+        joinAs(kMe, role);
+        const auto session = center->getUserSessionByID(kMe);
+        session->userInfo()->setStatus(status);
+        for (auto it = flags.begin(); it != flags.end(); ++it) session->statusInfo().insert(it.key(), it.value());
+        return session;
+    }
+    QVariantMap& status() { return center->getUserSessionByID(kMe)->statusInfo(); }
+    QString want(const QString& kind) { return status().value(request::key(kind, request::kWantToOpen, true)).toString(); }
+    bool hasAnyKey(const QString& kind) {
+        for (const QString& entry : {request::kWantToOpen, request::kWorkDate, request::kDoTimeOut, request::kRunLoop})
+            if (status().contains(request::key(kind, entry, true))) return true;
+        return false;
+    }
+    QTimer* timer(const QString& kind) {
+        return QNUserSession::timerFromEntry(status().value(request::key(kind, request::kDoTimeOut, true)));
+    }
+    size_t engineCalls() { return FakeEngine::current() ? FakeEngine::current()->calls.size() : 0; }
+    std::vector<std::string> calls(const std::string& prefix) { return FakeEngine::current()->texts(prefix); }
+
+    QNLeftToolBarView* toolbar = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PendingRequestsTest, TheHandPressRaisesRecordsAndTimesOutWithItsMessage) {
+    meAs(0, 0);
+    QNLeftToolBarItemView* hand = toolbar->handItem();
+    toolbar->leftItemButtonTouchUpInside(hand);
+    EXPECT_EQ(calls("RoomHandup"), (std::vector<std::string>{"RoomHandup(\"\")"}));
+    EXPECT_EQ(want(request::kHandUp), QStringLiteral("1"));
+    for (const QString& entry : {request::kWorkDate, request::kDoTimeOut, request::kRunLoop})
+        EXPECT_TRUE(status().contains(request::key(request::kHandUp, entry, true))) << entry.toStdString();
+    EXPECT_TRUE(hand->isProgressAnimation());
+    EXPECT_TRUE(hand->leftBaseButton()->isHidden());
+
+    clock.advance(QNLeftToolBarView::kRequestTimeOutMs - 1);
+    EXPECT_EQ(hand->popoverText(), QString());
+    clock.advance(1);  // my record still shows the hand lowered
+    EXPECT_EQ(hand->popoverText(), QStringLiteral("您的举手广播操作超时"));
+    EXPECT_FALSE(hasAnyKey(request::kHandUp));
+    EXPECT_FALSE(hand->isProgressAnimation());
+    EXPECT_FALSE(hand->leftBaseButton()->isHidden());
+}
+
+TEST_F(PendingRequestsTest, WithTheHandRaisedThePressLowersAndTheRecordEndsTheRequestQuietly) {
+    meAs(0, VLUserInfo::kStatusHandup);
+    toolbar->leftItemButtonTouchUpInside(toolbar->handItem());
+    EXPECT_EQ(calls("RoomHanddown").size(), 1u);
+    EXPECT_EQ(want(request::kHandUp), QStringLiteral("0"));
+    QPointer<QTimer> first = timer(request::kHandUp);
+    // A second start keeps the first request and its timer.
+    toolbar->startHandUpAnimating(true);
+    EXPECT_EQ(want(request::kHandUp), QStringLiteral("0"));
+    EXPECT_EQ(timer(request::kHandUp), first.data());
+
+    center->getUserSessionByID(kMe)->userInfo()->setStatus(0);
+    nk::NotificationCenter::defaultCenter().post(QStringLiteral("broadcastManager:didUpdateUserInfo:updateFlag:"),
+                                                 QVariantMap());
+    EXPECT_FALSE(hasAnyKey(request::kHandUp));
+    EXPECT_FALSE(toolbar->handItem()->isProgressAnimation());
+    clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
+    EXPECT_EQ(toolbar->handItem()->popoverText(), QString());
+}
+
+TEST_F(PendingRequestsTest, WhoMayPressTheAudioAndVideoItemsAndWhatIsSent) {
+    const struct {
+        const char* name;
+        qint64 role;
+        const char* flag;  // the session's permission flag, null: absent
+        bool muteAll;
+        qint64 tag;
+        qint64 state;
+        bool sends;
+        const char* message;
+    } cases[] = {
+        {"attendee without a flag, quietly", 0, nullptr, false, 1, 0, false, ""},
+        {"attendee with NO, quietly", 0, "NO", false, 1, 0, false, ""},
+        {"attendee with YES opens", 0, "YES", false, 1, 0, true, ""},
+        {"attendee with YES under mute-all", 0, "YES", true, 1, 0, false, "主持人已打开全体静音"},
+        {"attendee with YES closes under mute-all", 0, "YES", true, 1, 1, true, ""},
+        {"host without a flag opens under mute-all", VLUserInfo::kRoleOrganizer, nullptr, true, 1, 0, true, ""},
+        {"presenter without a flag opens", VLUserInfo::kRoleLecturer, nullptr, false, 1, 0, true, ""},
+        {"attendee's telephone line without its flag", 0, "YES", false, 3, 0, false, ""},
+        {"attendee's camera without its flag", 0, "YES", false, 4, 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap flags;
+        if (c.flag) flags.insert(QStringLiteral("micphoneButton"), QString::fromLatin1(c.flag));
+        const auto session = meAs(c.role, VLUserInfo::kStatusHasMicrophone | VLUserInfo::kStatusHasCamera |
+                                              (c.state ? VLUserInfo::kStatusMicrophoneOpen : 0u), flags);
+        center->setIsAllMuteState(c.muteAll);
+        QNLeftToolBarItemView* item = c.tag == 4 ? toolbar->videoItem() : toolbar->audioItem();
+        item->closePopoverIfNeeded();
+        if (c.tag != 4) item->setItemTag(c.tag);
+        item->setItemState(c.state);
+        const size_t before = engineCalls();
+        toolbar->leftItemButtonTouchUpInside(item);
+        EXPECT_EQ(engineCalls() > before, c.sends);
+        EXPECT_EQ(item->popoverText(), QString::fromUtf8(c.message));
+        const QString kind = c.tag == 4 ? request::kCamera : request::kMicphone;
+        EXPECT_EQ(hasAnyKey(kind), c.sends);
+        EXPECT_EQ(item->isProgressAnimation(), c.sends);
+        if (c.sends) EXPECT_EQ(want(kind), c.state ? QStringLiteral("0") : QStringLiteral("1"));
+        toolbar->stopMicphoneAnimating();
+        toolbar->stopCameraAnimating();
+        session->statusInfo().clear();
+        center->setIsAllMuteState(false);
+    }
+}
+
+TEST_F(PendingRequestsTest, WithoutMyIdOrTheServerNothingIsSentAndTheItemSaysWhy) {
+    QNLeftToolBarItemView* hand = toolbar->handItem();
+    const size_t before = engineCalls();
+    toolbar->leftItemButtonTouchUpInside(hand);
+    EXPECT_EQ(hand->popoverText(), QStringLiteral("用户标识不能为空，请先确认用户是否已经入会"));
+    toolbar->startHandUpAnimating(true);  // without my id: not even the spinner
+    EXPECT_FALSE(hand->isProgressAnimation());
+
+    meAs(0, 0);
+    center->setIsMeetingReach(false);
+    toolbar->leftItemButtonTouchUpInside(hand);
+    EXPECT_EQ(hand->popoverText(), QStringLiteral("本机网络连接已断开"));
+    EXPECT_EQ(engineCalls(), before);
+    EXPECT_FALSE(hasAnyKey(request::kHandUp));
+
+    // Without a camera the video press does nothing.
+    center->setIsMeetingReach(true);
+    status().insert(QStringLiteral("cameraButton"), QStringLiteral("YES"));
+    toolbar->leftItemButtonTouchUpInside(toolbar->videoItem());
+    EXPECT_EQ(engineCalls(), before);
+    EXPECT_EQ(toolbar->videoItem()->popoverText(), QString());
+}
+
+TEST_F(PendingRequestsTest, TheCameraPressOpensAndATimeOutWithTheWantedStateEndsQuietly) {
+    meAs(VLUserInfo::kRoleOrganizer, VLUserInfo::kStatusHasCamera);
+    QNLeftToolBarItemView* video = toolbar->videoItem();
+    toolbar->leftItemButtonTouchUpInside(video);
+    EXPECT_EQ(want(request::kCamera), QStringLiteral("1"));
+    // Left the meeting: the spinners stop, the record and its timer stay.
+    toolbar->onlyStopAllUIAnimation();
+    EXPECT_FALSE(video->isProgressAnimation());
+    EXPECT_TRUE(hasAnyKey(request::kCamera));
+    center->getUserSessionByID(kMe)->userInfo()->setStatus(VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
+    clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
+    EXPECT_FALSE(hasAnyKey(request::kCamera));
+    EXPECT_EQ(video->popoverText(), QString());
+}
+
+TEST_F(PendingRequestsTest, ClearedRecordsAndAnEndWithoutARequestLeaveTheTimerNothingToDo) {
+    const auto session = meAs(0, 0);
+    toolbar->startMicphoneAnimating(true);
+    QPointer<QTimer> handle = timer(request::kMicphone);
+    ASSERT_TRUE(handle);
+    // My participant lost: the session drops the toolbar's records itself.
+    session->cleanStatusInfoToolBarTestTimerOut();
+    EXPECT_FALSE(hasAnyKey(request::kMicphone));
+    EXPECT_TRUE(toolbar->audioItem()->isProgressAnimation());  // the spinner is not the session's
+    clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
+    EXPECT_EQ(toolbar->audioItem()->popoverText(), QString());
+    drainEvents();
+    EXPECT_FALSE(handle);  // deleted
+
+    toolbar->stopMicphoneAnimating(true);  // no request: only the spinner stops
+    EXPECT_FALSE(toolbar->audioItem()->isProgressAnimation());
+}
+
+TEST_F(PendingRequestsTest, AMicrophoneTimeOutOfATelephoneSessionComparesItsPairedLine) {
+    // My session is itself a telephone participant's whose pair is gone.
+    const auto session = meAs(0, VLUserInfo::kStatusMicrophoneOpen);
+    session->userInfo()->setUserType(12);
+    session->setUserPhoneID(99);
+    toolbar->startMicphoneAnimating(true);
+    clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
+    EXPECT_EQ(toolbar->audioItem()->popoverText(), QStringLiteral("您的音频广播操作超时"));
+    EXPECT_FALSE(hasAnyKey(request::kMicphone));
+}
