@@ -8,6 +8,23 @@
 #include "records/VLConverter.h"
 #include "util/StringBridge.h"
 
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// A room key's platform text. Room keys come from a small set, so each
+// engine thread keeps the texts it made (a bounded table: keys are other
+// participants' input, and a full table starts afresh).
+QString roomKeyText(const std::string& key) {
+    thread_local std::unordered_map<std::string, QString> texts;
+    if (const auto it = texts.find(key); it != texts.end()) return it->second;
+    if (texts.size() >= 256) texts.clear();
+    return texts.emplace(key, platformString(key)).first->second;
+}
+
+}  // namespace
+
 void QNMeetingManager::OnInit(int8_t connected) {
     if (auto c = roomController()) c->OnInit(connected);
     // 0 connected, 7 the connection failed.
@@ -48,7 +65,7 @@ void QNMeetingManager::OnRoomRecord(const STATE& state) {
 
 void QNMeetingManager::OnRoomData(const std::string& key, int64_t value) {
     if (auto c = roomController()) c->OnRoomData(key, value);
-    if (auto d = broadcastDelegate()) d->didReceiveBroadcastInfoKeyValue(this, platformString(key), value);
+    if (auto d = broadcastDelegate()) d->didReceiveBroadcastInfoKeyValue(this, roomKeyText(key), value);
 }
 
 void QNMeetingManager::OnRoomUserJoin(const UserInfo* user) {

@@ -67,40 +67,40 @@ QString QNMeetingDelegate::mainWindowTitle() const {
 
 QNMeetingCenter* QNMeetingDelegate::stateCenter() { return QNMeetingCenter::sharedInstance(); }
 
-void QNMeetingDelegate::post(const QString& name, const QVariantMap& payload) {
-    QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(name, payload);
+void QNMeetingDelegate::post(const QString& name, QVariantMap payload) {
+    QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(name, std::move(payload));
 }
 
 void QNMeetingDelegate::didSetStatus(QNMeetingManager*, qint64 status) {
-    queueEvent(
+    queueEvent<QNNotificationName::didSetStatus>(
         [status](QNMeetingCenter* center) {
             center->setBroadcastStatus(status);
             return QVariantMap{{QStringLiteral("status"), QNCoreUtility::stringForLongLong(status)}};
-        },
-        nk::notificationName<QNNotificationName::didSetStatus>());
+        });
 }
 
 void QNMeetingDelegate::didReceiveBroadcastInfoKeyValue(QNMeetingManager*, const QString& key, qint64 value) {
     if (key.isEmpty()) return;
-    queueEvent(
+    queueEvent<QNNotificationName::didReceiveBroadcastInfoKeyValue>(
         [key, value](QNMeetingCenter* center) {
-            const QString text = QNCoreUtility::stringForLongLong(value);
+            QString text = QNCoreUtility::stringForLongLong(value);
             center->broadcastManagerDidReceiveBroadcastInfoKey(key, value, text);
-            return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("value"), text}};
-        },
-        nk::notificationName<QNNotificationName::didReceiveBroadcastInfoKeyValue>());
+            QVariantMap payload;
+            payload[QStringLiteral("key")] = key;
+            payload[QStringLiteral("value")] = std::move(text);
+            return payload;
+        });
 }
 
 void QNMeetingDelegate::didUpdateUserInfoUpdateFlag(QNMeetingManager*, const VLBroadcastDelegate::User& user,
                                                     qint64 updateFlag) {
-    queueEvent(
+    queueEvent<QNNotificationName::didUpdateUserInfoUpdateFlag>(
         [user, updateFlag](QNMeetingCenter* center) {
             center->broadcastManagerDidUpdateUserInfo(user, updateFlag);
             return QVariantMap{{QStringLiteral("updateFlag"), QNCoreUtility::stringForLongLong(updateFlag)},
                                {QStringLiteral("updateUserID"),
                                 QNCoreUtility::stringForLongLong(user ? user->userID() : 0)}};
-        },
-        nk::notificationName<QNNotificationName::didUpdateUserInfoUpdateFlag>());
+        });
 }
 
 // ---- window registry ----

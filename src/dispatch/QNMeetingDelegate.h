@@ -27,6 +27,7 @@
 #include "dispatch/QNMeetingDelegateURLSchemes.h"
 #include "dispatch/MeetingWindowCalls.h"
 #include "platform/HttpClient.h"
+#include "platform/NotificationCenter.h"
 
 #include <QColor>
 #include <QFont>
@@ -429,8 +430,15 @@ private:
         QNMeetingCenter* center = stateCenter();
         m_delegateQueue->callInDispatchQueue([center, work = std::move(work), name] { post(name, work(center)); });
     }
+    // The same for a name known at compile time, which the closure need not carry.
+    template <const char* Name, class Work>
+    void queueEvent(Work work) {
+        QNMeetingCenter* center = stateCenter();
+        m_delegateQueue->callInDispatchQueue(
+            [center, work = std::move(work)] { post(nk::notificationName<Name>(), work(center)); });
+    }
     static QNMeetingCenter* stateCenter();
-    static void post(const QString& name, const QVariantMap& payload);
+    static void post(const QString& name, QVariantMap payload);
     // Runs `f` inside the call on the main thread, else queued through
     // delegateQueue holding the dispatcher weakly.
     void onMainThreadNow(std::function<void(QNMeetingDelegate*)> f);

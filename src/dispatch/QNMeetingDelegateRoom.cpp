@@ -104,8 +104,9 @@ void QNMeetingDelegate::handUpUserExtraData(QNMeetingManager*, qint64 userID, co
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         center->broadcastManagerHandUpUser(userID, extraData);
         HandUpListCalls::current().updateHandUpInfoWithDictionary(center->handUpInfoDictionary());
-        post(nk::notificationName<QNNotificationName::handUpUserExtraData>(),
-             {{QStringLiteral("userID"), QNCoreUtility::stringForLongLong(userID)}});
+        QVariantMap payload;
+        payload[QStringLiteral("userID")] = QNCoreUtility::stringForLongLong(userID);
+        post(nk::notificationName<QNNotificationName::handUpUserExtraData>(), std::move(payload));
     });
 }
 

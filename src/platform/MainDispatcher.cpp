@@ -11,14 +11,14 @@
 namespace nk {
 
 MainDispatcher* MainDispatcher::instance() {
-    static MainDispatcher* dispatcher = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
+    // Made once (a function-local static: every post asks for it, and its
+    // check costs one load).
+    static MainDispatcher* const dispatcher = [] {
         auto* d = new MainDispatcher;
         if (auto* app = QCoreApplication::instance())
             d->moveToThread(app->thread());
-        dispatcher = d;
-    });
+        return d;
+    }();
     return dispatcher;
 }
 

@@ -44,6 +44,7 @@ NotificationCenter::Token NotificationCenter::addObserver(const QString& name, Q
 
 void NotificationCenter::forget(const std::shared_ptr<Observer>& observer) {
     observer->removed = true;
+    if (m_postDepth > 0) m_forgotten.push_back(observer);
     QObject::disconnect(observer->destroyedConnection);
     if (observer->name.isEmpty()) {
         m_everything.erase(std::find(m_everything.begin(), m_everything.end(), observer));
@@ -85,18 +86,27 @@ void NotificationCenter::post(const Notification& n) {
         return;
     }
     // The observers of this name and of every name, merged in the order
-    // they were added (tokens grow).
-    QVarLengthArray<std::shared_ptr<Observer>, 16> snapshot;
+    // they were added (tokens grow). An observer forgotten during the post
+    // stays alive in m_forgotten until the outermost post ends, so the
+    // snapshot holds plain pointers.
+    QVarLengthArray<Observer*, 16> snapshot;
     const auto named = m_byName.constFind(n.name);
     const Observers empty;
     const Observers& mine = named == m_byName.cend() ? empty : *named;
     auto a = mine.begin();
     auto b = m_everything.begin();
     while (a != mine.end() || b != m_everything.end()) {
-        if (b == m_everything.end() || (a != mine.end() && (*a)->token < (*b)->token)) snapshot.append(*a++);
-        else snapshot.append(*b++);
+        if (b == m_everything.end() || (a != mine.end() && (*a)->token < (*b)->token)) snapshot.append((a++)->get());
+        else snapshot.append((b++)->get());
     }
-    for (const auto& o : snapshot) {
+    struct Depth {
+        NotificationCenter& center;
+        explicit Depth(NotificationCenter& c) : center(c) { ++center.m_postDepth; }
+        ~Depth() {
+            if (--center.m_postDepth == 0) center.m_forgotten.clear();
+        }
+    } depth(*this);
+    for (Observer* o : snapshot) {
         if (o->removed || o->context.isNull()) continue;
         o->handler(n);
     }
@@ -113,6 +123,7 @@ void NotificationCenter::resetForTests() {
     for (auto& o : m_observers) {
         o->removed = true;
         QObject::disconnect(o->destroyedConnection);
+        if (m_postDepth > 0) m_forgotten.push_back(o);
     }
     m_observers.clear();
     m_byName.clear();

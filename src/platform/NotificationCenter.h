@@ -53,6 +53,8 @@ private:
     Observers m_observers;
     QHash<QString, Observers> m_byName;
     Observers m_everything;
+    Observers m_forgotten;
+    int m_postDepth = 0;
     Token m_nextToken = 1;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -39,6 +40,9 @@ QString platformString(const std::string& bytes) {
     const std::size_t length = std::strlen(bytes.c_str());
     if (length == 0) return QStringLiteral("");
     const QByteArrayView view(bytes.data(), qsizetype(length));
+    // ASCII reads the same in UTF-8 and Latin-1, which needs no decoder.
+    if (std::all_of(view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(view);
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(view);

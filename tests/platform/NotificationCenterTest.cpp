@@ -87,3 +87,26 @@ TEST_F(NotificationCenterTest, NamedAndEveryNameObserversRunInTheOrderAdded) {
     EXPECT_EQ(got, (QStringList{"any1:a", "a1", "any1:b", "b1"}));
     EXPECT_EQ(center().observerCount(), 3);
 }
+
+// An observer that removes itself, or whose context goes, while it runs
+// finishes its call on its own captures; the post goes on to the next.
+TEST_F(NotificationCenterTest, AnObserverRemovedWhileItRunsFinishesItsCall) {
+    auto context = std::make_unique<QObject>();
+    QObject stays;
+    QStringList got;
+    NotificationCenter::Token self = 0;
+    const QString tag = QStringLiteral("captured");
+    self = center().addObserver("x", &stays, [&, tag](const Notification&) {
+        center().removeObserver(self);
+        got << tag;
+    });
+    center().addObserver("x", context.get(), [&, tag](const Notification&) {
+        context.reset();
+        got << tag + "2";
+    });
+    center().addObserver("x", &stays, [&](const Notification&) { got << "last"; });
+    center().post("x");
+    center().post("x");
+    EXPECT_EQ(got, (QStringList{"captured", "captured2", "last", "last"}));
+    EXPECT_EQ(center().observerCount(), 1);
+}
