@@ -52,13 +52,14 @@ void QNLeftBytesStateView::initVariable() {
 QNBaseButton* QNLeftBytesStateView::iconWithTitle(const QString& title, int cell) {
     auto* icon = new QNBaseButton(QRectF(0, 0, kIconSize, kIconSize), this);
     icon->setTitle(title);
-    icon->setImagePosition(1);
     if (const QNImageSourcePtr sheet =
             QNImageDataFactory::sharedInstance()->imageSourceWithName(QStringLiteral("iconNetState"), QStringLiteral("png"))) {
         const QNImageDataPtr image = sheet->imageDataWithIndex(cell);
         icon->setImageNormal(image);
         icon->setImageDisable(image);
     }
+    // Placed once the pictures are there: the picture alone, no title.
+    icon->setImagePosition(1);
     return icon;
 }
 
