@@ -124,21 +124,11 @@ void QNLeftBytesStateView::bytesSend(quint32 send, quint32 receive) {
     m_bytesRecvLabel->update();
 }
 
-void QNLeftBytesStateView::showBytesStateView() {
-    if (!m_canHideLabelState) {
-        setAlphaValue(1.0);
-        show();
-        return;
-    }
-    QPointer<QNLeftBytesStateView> self(this);
-    QNMessageClock::current().animate(
-        0.4, [self] { if (self) QNCoreAnimation::animateAlpha(self, 1.0); },
-        [self] {
-            if (self) self->show();
-        });
-}
+void QNLeftBytesStateView::showBytesStateView() { fade(true); }
 
-void QNLeftBytesStateView::hideBytesStateView() {
+void QNLeftBytesStateView::hideBytesStateView() { fade(false); }
+
+void QNLeftBytesStateView::fade(bool in) {
     if (!m_canHideLabelState) {
         setAlphaValue(1.0);
         show();
@@ -146,9 +136,9 @@ void QNLeftBytesStateView::hideBytesStateView() {
     }
     QPointer<QNLeftBytesStateView> self(this);
     QNMessageClock::current().animate(
-        0.6, [self] { if (self) QNCoreAnimation::animateAlpha(self, 0.0); },
-        [self] {
-            if (self) self->hide();
+        in ? 0.4 : 0.6, [self, in] { if (self) QNCoreAnimation::animateAlpha(self, in ? 1.0 : 0.0); },
+        [self, in] {
+            if (self) self->setVisible(in);
         });
 }
 
