@@ -1,9 +1,11 @@
 // nk_ui_gallery: every control of src/ui in every state, in one window.
-//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>] [--dialog <file>]
+//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>] [--dialog <file>] [--documents [<file>]]
 // With --png the window is drawn once into the file and the program ends;
 // --alert and --overlay do the same for an alert window and for the
-// loading overlay under a toast (run it under xvfb-run to look
+// loading overlay under a toast, and --documents for the documents pane's
+// row cells, page list and pen options (run it under xvfb-run to look
 // at the controls without a desktop).
+#include "DocumentRows.h"
 #include "ui/MyCommonView.h"
 #include "ui/MyMeetingWindowController.h"
 #include "ui/QNAlertWindowController.h"
@@ -83,6 +85,17 @@ int main(int argc, char** argv) {
     const QString png = option("--png");
     const QString alertPng = option("--alert");
     const QString dialogPng = option("--dialog");
+    if (args.contains(QLatin1String("--documents"))) {
+        QWidget* rows = makeDocumentRowsWindow();
+        const QString rowsPng = option("--documents");
+        if (rowsPng.isEmpty() || rowsPng.startsWith(QLatin1String("--"))) return app.exec();
+        QTimer::singleShot(300, [&]() {
+            const bool ok = rows->grab().save(rowsPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(rowsPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
     if (!dialogPng.isEmpty()) {
         struct NameDialog : QNMeetingBaseView {
             NameDialog() : QNMeetingBaseView(QRectF(0, 0, 420, 260)) {
