@@ -4,7 +4,10 @@
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
+#include "engine/protocol/MediaItem.h"
+#include "engine/protocol/ProtocolOps.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -193,4 +196,41 @@ TEST(LaunchCodeFormat, NamesAreValidUnicodeWithoutControlCharacters) {
     // UTF-8 that spells a surrogate on its own is not UTF-8.
     const QByteArray plain = "nk1\nh\n1\ndemo\na\xED\xA0\xBD\n" + token.toLatin1();
     EXPECT_FALSE(LaunchCode::decode(QString::fromLatin1(plain.toHex())).has_value());
+}
+
+// The media item another engine's relay message carries: every field bounded.
+TEST(MediaItemRecord, FieldsOfTheWrongKindOrOutOfRangeReadAsMissingOrBounded) {
+    using nk::proto::MediaItem;
+    const MediaItem good = MediaItem::read(QJsonDocument::fromJson(
+        R"({"id":"lod-1","name":"片头","type":1,"total":8000,"current":2000,"owner":7,"times":2,"stream":72057594037927943})").object());
+    EXPECT_EQ(good.item.strID, "lod-1");
+    EXPECT_EQ(good.item.strName, "片头");
+    EXPECT_EQ(good.item.type, 1);
+    EXPECT_EQ(good.item.dwTotalTime, 8000u);
+    EXPECT_EQ(good.item.dwCurrentTime, 2000u);
+    EXPECT_EQ(good.item.nPlayTimes, 2);
+    EXPECT_EQ(good.owner, 7);
+    EXPECT_EQ(good.stream, nk::proto::op::kLodUserId + 7);
+
+    struct Case {
+        const char* json;
+        uint32_t total, current;
+        int32_t times;
+        long long stream;
+    };
+    const Case cases[] = {
+        {R"({})", 0, 0, 1, nk::proto::op::kLodUserId},
+        {R"({"id":5,"name":[],"total":"8000","current":-5,"times":0,"stream":"x"})", 0, 0, 1, nk::proto::op::kLodUserId},
+        {R"({"total":1e30,"current":1e300,"times":1e12,"stream":12})", 0xFFFFFFFFu, 0xFFFFFFFFu, INT32_MAX, nk::proto::op::kLodUserId},
+        {R"({"total":1000,"current":5000})", 1000, 1000, 1, nk::proto::op::kLodUserId},  // never past the end
+        {R"({"total":-1000,"current":5000.7})", 0, 5000, 1, nk::proto::op::kLodUserId},
+    };
+    for (const Case& c : cases) {
+        const MediaItem m = MediaItem::read(QJsonDocument::fromJson(c.json).object());
+        EXPECT_TRUE(m.item.strID.empty() && m.item.strName.empty()) << c.json;
+        EXPECT_EQ(m.item.dwTotalTime, c.total) << c.json;
+        EXPECT_EQ(m.item.dwCurrentTime, c.current) << c.json;
+        EXPECT_EQ(m.item.nPlayTimes, c.times) << c.json;
+        EXPECT_EQ(m.stream, c.stream) << c.json;
+    }
 }

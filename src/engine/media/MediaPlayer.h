@@ -53,7 +53,10 @@ public:
     using ClockMs = std::function<int64_t()>;                        // monotonic milliseconds
 
     static constexpr size_t kMaxPictures = 6;
-    static constexpr int64_t kSoundLeadMs = 60;  // sound is coded this far ahead of the clock
+    static constexpr int64_t kSoundLeadMs = 60;
+    // Larger play parameters are refused: the pictures that wait stay a few megabytes.
+    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxFps = 60;  // sound is coded this far ahead of the clock
 
     MediaPlayer(video::VideoSender::Send sendVideo, video::VideoSender::Backlog backlog, SendAudio sendAudio, ClockMs clock = {});
     ~MediaPlayer();
