@@ -758,6 +758,9 @@ void FamilySession::takePlayerEvents() {
         if (!m_files.count(e.key)) continue;
         if (e.kind == Kind::Failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
         else if (e.kind == Kind::Ended) send(op::kLodStop, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
+        // The next pass: everyone's position starts again from 0.
+        else if (e.kind == Kind::Looped)
+            send(op::kLodSkip, {{QStringLiteral("id"), QString::fromStdString(e.key)}, {QStringLiteral("time"), 0}});
     }
 }
 
@@ -824,7 +827,8 @@ void FamilySession::onLod(const QString& name, const QJsonObject& m) {
         if (mine && name == QLatin1String(op::kLodStart)) {
             if (file->second.failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(item.strID)}});
             else m_player.play(item.strID, file->second.path, item.dwCurrentTime, item.nPlayTimes);
-        } else if (mine) {
+        } else if (mine && !(item.dwCurrentTime == 0 && m_player.position() < kPlayingPeriodMs)) {
+            // (A move to 0 just after my player began its next pass is that pass's own.)
             m_player.skip(item.dwCurrentTime);
         }
         if (name == QLatin1String(op::kLodStart)) showMediaStream(p);
