@@ -4,6 +4,7 @@
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/StreamWatch.h"
 #include "engine/protocol/VideoPacket.h"
 #include "platform/Log.h"
 
@@ -93,6 +94,7 @@ void RelayServer::accept() {
         auto* connection = new PeerConnection(m_nextSerial++, socket, m_clock, this);
         connection->onFrame = [this](PeerConnection* c, const nk::proto::Frame& frame) { onFrame(c, frame); };
         connection->onClosed = [this](PeerConnection* c, const QString& reason) { onClosed(c, reason); };
+        connection->wantsMedia = [this](PeerConnection* c, std::uint16_t channel) { return wantsMedia(c, channel); };
         m_connections.insert(connection, connection->serial());
     }
 }
@@ -223,7 +225,62 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
                     .arg(nk::log::field(o.message.value(QLatin1String("reason")).toString(), 300)));
     deliver(meeting, out, connection->userId, &request);
     if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendHeld(connection);
+    if (changesWatching(name)) tellWatched(meeting);
     noteSize(meeting, before);
+}
+
+bool RelayServer::changesWatching(const QString& name) {
+    static const QSet<QString> ops{QLatin1String(op::kJoin),   QLatin1String(op::kLeave), QLatin1String(op::kVideoDisplay),
+                                   QLatin1String(op::kAsBegin), QLatin1String(op::kAsEnd), QLatin1String(op::kUserEject)};
+    return ops.contains(name);
+}
+
+bool RelayServer::watched(const Meeting& meeting, qint64 sender, int channel) const {
+    auto connected = [&](qint64 id) { return id != sender && m_byUser.contains(id) && meeting.contains(id); };
+    if (channel == op::kChannelVideo) {
+        const QList<qint64> viewers = meeting.media().videoViewers(sender);
+        return std::any_of(viewers.begin(), viewers.end(), connected);
+    }
+    if (channel == op::kChannelDesktop) {
+        if (meeting.media().sharer() != sender) return false;
+        bool any = false;
+        meeting.forEachParticipant([&](qint64 id) { any = any || connected(id); });
+        return any;
+    }
+    return true;
+}
+
+bool RelayServer::wantsMedia(const PeerConnection* connection, std::uint16_t channel) const {
+    const Meeting* meeting = connection->meeting;
+    if (!meeting) return true;
+    const qint64 sender = connection->userId;
+    if (!meeting->contains(sender)) return false;
+    // Sound and the share go to everyone else; the count of places is enough to know there is nobody.
+    switch (channel) {
+    case op::kChannelVideo:
+        return watched(*meeting, sender, channel);
+    case op::kChannelDesktop:
+        return meeting->media().sharer() == sender && meeting->size() > 1;
+    case op::kChannelAudio:
+        return meeting->size() > 1;
+    default:
+        return true;
+    }
+}
+
+void RelayServer::tellWatched(const Meeting& meeting) {
+    meeting.forEachParticipant([&](qint64 id) {
+        PeerConnection* c = m_byUser.value(id);
+        if (!c || meeting.isHeld(id)) return;
+        for (const int channel : {op::kChannelVideo, op::kChannelDesktop}) {
+            const qint64 key = id * 8 + channel;
+            const bool now = watched(meeting, id, channel);
+            if (now != m_toldUnwatched.contains(key)) continue;
+            if (now) m_toldUnwatched.remove(key);
+            else m_toldUnwatched.insert(key);
+            c->send(nk::proto::FrameWriter::control(nk::proto::StreamWatch{std::uint16_t(channel), now}.message()));
+        }
+    });
 }
 
 bool RelayServer::holdFor(qint64 id, const QByteArray& frame) {
@@ -482,9 +539,12 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     m_audio.forget(connection->userId);
     m_video.forget(connection->userId);
     m_badVideoLoggedMs.remove(connection->userId);
+    // Its next connection's engine begins with every stream watched.
+    for (const int channel : {op::kChannelVideo, op::kChannelDesktop}) m_toldUnwatched.remove(connection->userId * 8 + channel);
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     deliver(meeting, meeting.drop(connection->userId));
+    tellWatched(meeting);
     noteSize(meeting, before);
 }
 

@@ -10,6 +10,12 @@
 // held place misses (but for what its returning join restates) wait for it,
 // up to kMaxHeldMessages or kMaxHeldBytes, past which the place is given up.
 //
+// Streams nobody receives: each joined sender is told, with "video.watched"
+// (engine/protocol/StreamWatch.h), whether anyone receives its camera (a
+// connected participant displays it) and its desktop share (another
+// connected participant is there), at its join and whenever that changes,
+// and a media frame that would reach nobody is skipped unread.
+//
 // Lives on the thread that runs its event loop (the main thread of
 // netkorvel-meetingd); no locking.
 
@@ -21,6 +27,7 @@
 #include "VideoForwarding.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
@@ -94,6 +101,16 @@ private:
     // Sends what waited for a returning place, in order.
     void sendHeld(PeerConnection* connection);
     void forgetHeldOfAbsent();
+    // Whether a frame of `sender` on `channel` may reach anyone now; true for
+    // a channel it does not judge, whose frames media() then judges whole.
+    bool wantsMedia(const PeerConnection* connection, std::uint16_t channel) const;
+    // Whether a connected participant receives `sender`'s stream on `channel`.
+    bool watched(const Meeting& meeting, qint64 sender, int channel) const;
+    // Tells each connected sender of `meeting` whose streams' watched state
+    // differs from what it was last told (at first: watched).
+    void tellWatched(const Meeting& meeting);
+    // The requests after which who receives whose stream may differ.
+    static bool changesWatching(const QString& op);
 
     Clock m_clock;
     MeetingConfig m_config;
@@ -115,6 +132,7 @@ private:
         qint64 bytes = 0;
     };
     QHash<qint64, Held> m_held;  // messages for held places, by user id
+    QSet<qint64> m_toldUnwatched;  // user id * 8 + channel: told that nobody receives that stream
 };
 
 }  // namespace nk::relay

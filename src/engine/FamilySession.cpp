@@ -7,6 +7,7 @@
 #include "engine/protocol/MediaItem.h"
 #include "engine/protocol/PageFormat.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/StreamWatch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -193,6 +194,13 @@ FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const Roo
 
 FamilySession::~FamilySession() { m_videoInput.arm(false); }
 
+void FamilySession::setWatched(uint16_t channel, bool watched) {
+    if (channel == op::kChannelVideo) m_videoInput.setWatched(watched);
+    if (channel != op::kChannelDesktop) return;
+    if (watched && !m_shareWatched) m_shareEncoder.sender().requestKey();
+    m_shareWatched = watched;
+}
+
 void FamilySession::requestKey(uint16_t channel) {
     if (channel == op::kChannelVideo) m_videoInput.requestKey();
     else if (channel == op::kChannelDesktop) m_shareEncoder.sender().requestKey();
@@ -229,6 +237,8 @@ void FamilySession::reset(bool notify) {
     m_videoReceiver.reset();
     m_cameraOpen = false;
     m_sharing = false;
+    setWatched(op::kChannelVideo, true);
+    setWatched(op::kChannelDesktop, true);
     m_levelClock.invalidate();
     m_awaiting.clear();
     m_docs.clear();
@@ -404,6 +414,9 @@ bool FamilySession::activeVideo(int64_t userId, bool active) {
 bool FamilySession::syncDisplay(bool sync) { return send(op::kVideoSync, {{QStringLiteral("sync"), sync}}); }
 
 void FamilySession::onJoined(const QJsonObject& media) {
+    // Each join begins with my streams watched, until the relay says otherwise.
+    setWatched(op::kChannelVideo, true);
+    setWatched(op::kChannelDesktop, true);
     if (m_sinks.video) {
         std::vector<int64_t> cameras;
         for (const QJsonValue& v : media.value(QLatin1String("cameras")).toArray()) cameras.push_back(v.toInteger());
@@ -479,6 +492,7 @@ void FamilySession::pullDesktop() {
     std::string bgr;
     int32_t width = 0, height = 0;
     if (!m_sinks.as->OnAsCaptureData(bgr, width, height)) return;
+    if (!m_shareWatched) return;  // nobody else is there to see it
     // Coded on the share's own thread; a picture it cannot code is skipped.
     m_shareEncoder.offer(std::move(bgr), width, height, m_shareFps);
 }
@@ -888,6 +902,11 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
             requestKey(uint16_t(channel));
         else if (channel == op::kChannelVideo) m_videoInput.congested();
         else if (channel == op::kChannelDesktop) m_shareEncoder.sender().congested();
+        return true;
+    }
+    if (name == QLatin1String(op::kVideoWatched)) {
+        // Whether anyone receives one of my streams: nobody, and it is not sent.
+        if (const auto watch = nk::proto::StreamWatch::read(m)) setWatched(watch->channel, watch->watched);
         return true;
     }
     if (name == QLatin1String(op::kDocOpen)) {

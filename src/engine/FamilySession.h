@@ -92,6 +92,8 @@ public:
     // A key frame next on my video `channel` (one of my streams lost
     // pictures); safe from any thread.
     void requestKey(uint16_t channel);
+    // Whether anyone receives my stream on that channel (the relay's "video.watched").
+    void setWatched(uint16_t channel, bool watched);
 
     // Video.
     bool openCamera(bool open);
@@ -187,6 +189,7 @@ private:
     QElapsedTimer m_levelClock;
 
     bool m_sharing = false;
+    bool m_shareWatched = true;  // anyone receives my share (the relay's "video.watched")
     int32_t m_shareFps = 5;
     QElapsedTimer m_shareClock;
 

@@ -42,6 +42,9 @@ public:
     static QColor chatBorderColor() { return QColor(176, 176, 176, 254); }
     void close();
     QNDismissPopoverController* controller() const { return m_controller.data(); }
+    // Keeps `controller` (weakly) as the message up, without closing the one
+    // before: for a caller that showed it and handed over itself.
+    void setController(QNDismissPopoverController* controller) { m_controller = controller; }
 
 private:
     void adopt(QNDismissPopoverController* next, MyFlashLightView* flashlight, const QColor& blink,

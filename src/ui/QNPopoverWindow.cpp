@@ -83,8 +83,13 @@ void QNPopoverWindow::presentPopoverFromRect(const QRect& rect, QWidget* view, q
     if (anchorsToPositionView) view->installEventFilter(this);
     place();
     if (popoverWillShow) popoverWillShow();
+    if (!takesFocus) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    }
     show();
     raise();
+    if (!takesFocus) return;
     activateWindow();
     setFocus(Qt::OtherFocusReason);
 }

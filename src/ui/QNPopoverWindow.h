@@ -33,6 +33,9 @@ public:
     bool closesWhenPopoverResignsKey = true;
     bool closesWhenApplicationBecomesInactive = false;
     bool closesOnEscape = true;
+    // False: shown without taking the focus or activating (a bubble that
+    // opens beside the pointer's control and must leave its hover alone).
+    bool takesFocus = true;
 
     std::function<void()> popoverWillShow;
     std::function<bool()> popoverShouldClose;

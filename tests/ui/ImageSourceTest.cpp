@@ -115,7 +115,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
         (void)row;
         ++tableRows;
     }
-    EXPECT_EQ(tableRows, 171);
+    EXPECT_EQ(tableRows, 170);
 
     QTemporaryDir dir;
     ASSERT_TRUE(ControlAssets::write(dir.path()));

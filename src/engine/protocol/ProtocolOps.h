@@ -96,6 +96,9 @@ inline constexpr char kVideoSync[] = "video.sync";      // sync; to everyone: sy
 // its receivers fell behind and lost pictures: it lowers its rate.
 inline constexpr char kVideoKey[] = "video.key";
 inline constexpr char kVideoCongestion[] = "video.congestion";
+// Relay -> sender: "video.watched" {channel, watched}, whether anyone receives
+// that stream of mine now (engine/protocol/StreamWatch.h).
+inline constexpr char kVideoWatched[] = "video.watched";
 inline constexpr char kAsBegin[] = "as.begin";         // -; to everyone: id (the sharer)
 inline constexpr char kAsEnd[] = "as.end";             // -; to everyone: id (only from the sharer)
 inline constexpr char kDocOpen[] = "doc.open";         // doc {id, name, type, owner, pages[{id, name, width, height, data}]}

@@ -70,7 +70,6 @@ QNLeftToolBarItemView::QNLeftToolBarItemView(const QRectF& frame, qint64 tag, co
         light->setParent(m_leftBaseButton);
         light->setFrame(QRectF(QPointF(0, 0), m_leftSmallFrame.size()));
         light->hide();
-        m_flashLight = QNLeftToolBarFlashLight(light);
     }
     m_rightBaseButton = baseButtonByViewRect(m_rightSmallFrame, m_clipItemView);
     m_rightBaseButton->setTarget(this, [this](QNBaseButton* b) {
@@ -356,18 +355,54 @@ PopoverCalls* QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const
                                                                            quint32 backgroundColor,
                                                                            quint32 borderColor, int arrowDirection,
                                                                            bool anchored, double duration) {
-    QNDismissPopoverController::showDismissPopoverMessage(text, argb(backgroundColor), argb(borderColor),
-                                                          m_leftBaseButton, quint32(arrowDirection), anchored,
-                                                          duration);
-    return nullptr;
+    return QNDismissPopoverCalls::of(QNDismissPopoverController::showDismissPopoverMessage(
+        text, argb(backgroundColor), argb(borderColor), m_leftBaseButton, quint32(arrowDirection), anchored,
+        duration));
 }
 
-void QNLeftToolBarFlashLight::setStrokeLight(quint32 color) {
-    if (m_light) m_light->setStrokeLight(argb(color));
+FlashLightCalls* QNLeftToolBarItemView::flashlightView() {
+    return QNFlashLightCalls::of(QNBasePopoverView::flashlightView());
 }
 
-void QNLeftToolBarFlashLight::startAnimation() {
-    if (m_light) m_light->startAnimation();
+PopoverCalls* QNLeftToolBarItemView::popoverController() { return QNDismissPopoverCalls::of(m_messages.controller()); }
+
+void QNLeftToolBarItemView::setPopoverController(PopoverCalls* popover) {
+    auto* ours = dynamic_cast<QNDismissPopoverCalls*>(popover);
+    m_messages.setController(ours ? ours->controller() : nullptr);
+}
+
+QNFlashLightCalls::QNFlashLightCalls(MyFlashLightView* light) : QObject(light) {}
+
+QNFlashLightCalls* QNFlashLightCalls::of(MyFlashLightView* light) {
+    if (!light) return nullptr;
+    if (auto* found = light->findChild<QNFlashLightCalls*>(QString(), Qt::FindDirectChildrenOnly)) return found;
+    return new QNFlashLightCalls(light);
+}
+
+MyFlashLightView* QNFlashLightCalls::light() const { return static_cast<MyFlashLightView*>(parent()); }
+
+void QNFlashLightCalls::setStrokeLight(quint32 color) { light()->setStrokeLight(argb(color)); }
+
+void QNFlashLightCalls::startAnimation() { light()->startAnimation(); }
+
+QNDismissPopoverCalls::QNDismissPopoverCalls(QNDismissPopoverController* controller) : QObject(controller) {}
+
+QNDismissPopoverCalls* QNDismissPopoverCalls::of(QNDismissPopoverController* controller) {
+    if (!controller) return nullptr;
+    if (auto* found = controller->findChild<QNDismissPopoverCalls*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new QNDismissPopoverCalls(controller);
+}
+
+QNDismissPopoverController* QNDismissPopoverCalls::controller() const {
+    return static_cast<QNDismissPopoverController*>(parent());
+}
+
+FlashLightCalls* QNDismissPopoverCalls::flashlightView() { return QNFlashLightCalls::of(controller()->flashlightView); }
+
+void QNDismissPopoverCalls::setFlashlightView(FlashLightCalls* frame) {
+    auto* ours = dynamic_cast<QNFlashLightCalls*>(frame);
+    controller()->flashlightView = ours ? ours->light() : nullptr;
 }
 
 void QNLeftToolBarItemView::postItemNotification(const char* name, QNBaseButton* sender) {

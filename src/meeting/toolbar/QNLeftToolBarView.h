@@ -36,15 +36,35 @@ class QTimer;
 // button's action is pending a spinner takes its place. The buttons hand
 // their pointer events to the item; entering an item un-hovers the item
 // entered before it. Picture loads are cached in the table's entries.
-// The blinking frame of an item, as the state center reaches it.
-class QNLeftToolBarFlashLight : public FlashLightCalls {
+// The state center's handles on the item's blinking frame and on its
+// popover messages: each a child of the object it stands for, so that it
+// goes with it (a handle held past that reads as gone through the QPointer
+// its holder keeps). One handle per object, found again by `of`.
+class QNFlashLightCalls : public QObject, public FlashLightCalls {
+    Q_OBJECT
 public:
-    explicit QNLeftToolBarFlashLight(MyFlashLightView* light) : m_light(light) {}
+    // Null for a null frame.
+    static QNFlashLightCalls* of(MyFlashLightView* light);
+    MyFlashLightView* light() const;
     void setStrokeLight(quint32 color) override;
     void startAnimation() override;
 
 private:
-    QPointer<MyFlashLightView> m_light;
+    explicit QNFlashLightCalls(MyFlashLightView* light);
+};
+
+class QNDismissPopoverCalls : public QObject, public PopoverCalls {
+    Q_OBJECT
+public:
+    // Null for a null controller.
+    static QNDismissPopoverCalls* of(QNDismissPopoverController* controller);
+    QNDismissPopoverController* controller() const;
+    FlashLightCalls* flashlightView() override;
+    // A frame that is not one of ours counts as none.
+    void setFlashlightView(FlashLightCalls* frame) override;
+
+private:
+    explicit QNDismissPopoverCalls(QNDismissPopoverController* controller);
 };
 
 class QNLeftToolBarItemView : public QNBasePopoverView, public ToolbarItemCalls {
@@ -107,9 +127,10 @@ public:
     // ToolbarItemCalls.
     void showDismissPopoverNormalMessage(const QString& text, int arrowDirection) override;
     void closePopoverIfNeeded() override { m_messages.close(); }
-    FlashLightCalls* flashlightView() override { return &m_flashLight; }
-    PopoverCalls* popoverController() override { return m_popover; }
-    void setPopoverController(PopoverCalls* popover) override { m_popover = popover; }
+    FlashLightCalls* flashlightView() override;
+    PopoverCalls* popoverController() override;
+    // Keeps the handle's message as the one up (a handle not of ours: none).
+    void setPopoverController(PopoverCalls* popover) override;
     PopoverCalls* showDismissPopoverMessageAtBaseButton(const QString& text, quint32 backgroundColor,
                                                         quint32 borderColor, int arrowDirection, bool anchored,
                                                         double duration) override;
@@ -140,8 +161,6 @@ private:
     QNProgressIndicator* m_progressIndicator2 = nullptr;
     QObject m_observer;
     QNPopoverMessageHost m_messages;
-    PopoverCalls* m_popover = nullptr;
-    QNLeftToolBarFlashLight m_flashLight{nullptr};
 };
 
 class QNLeftToolBarView : public QNView, public LeftToolbarCalls {

@@ -4,6 +4,7 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/participants/QNMeetingContactView2.h"
+#include "meeting/toolbar/QNLeftBytesStatePopover.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/toolbar/QNMeetingRecorderView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
@@ -66,6 +67,7 @@ QNMeetingWindowView2::QNMeetingWindowView2(const QRectF& frame, QWidget* parent)
 
 QNMeetingWindowView2::~QNMeetingWindowView2() {
     uninstallNotification();
+    if (m_chatNoticeObserver) nk::NotificationCenter::defaultCenter().removeObserver(m_chatNoticeObserver.get());
     m_chatNotice.close();
 }
 
@@ -142,6 +144,9 @@ void QNMeetingWindowView2::installToolBarAllSubviews() {
     if (QNLeftToolBarItemView* net = m_leftToolbar->netStateItem()) {
         net->setIsTestWindowActive(false);
         if (net->leftBaseButton()) net->leftBaseButton()->setIsTestWindowActive(false);
+        m_bytesStatePopover = std::make_unique<QNLeftBytesStatePopover>();
+        m_bytesStatePopover->leftBytesState()->setCanHideLabelState(false);
+        m_bytesStatePopover->resetPositionView(net->leftBaseButton());
     }
 }
 

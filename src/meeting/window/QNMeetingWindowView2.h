@@ -20,6 +20,7 @@
 
 class MyBaseView;
 class QNBaseView;
+class QNLeftBytesStatePopover;
 class QNLeftToolBarItemView;
 class QNLeftToolBarView;
 class QNMeetingBaseLoading;
@@ -79,6 +80,8 @@ public:
     // multi-view area (45, 45, 180 x 42), hidden until shown.
     RecorderViewCalls* recorderView() override;
     QNMeetingRecorderView* meetingRecorderView() const { return m_recorderView; }
+    // The rates beside the toolbar's network-state item.
+    QNLeftBytesStatePopover* bytesStatePopover() const { return m_bytesStatePopover.get(); }
     LeftToolbarCalls* leftToolbar() override;
     QWidget* multiContainer() override;
     // Puts another toolbar in the toolbar's place for the event dispatch and
@@ -152,6 +155,7 @@ private:
     void layoutContainerShadowViews();
     void setHideButtonImages(bool collapsed);
     void saveVideoPixelSize(const QVariant& representedObject);
+    void watchWindowForChatNotice();
 
     bool m_isFullScreenMode = false;
     bool m_isFullScreenViewMode = false;
@@ -178,5 +182,7 @@ private:
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
     QNPopoverMessageHost m_chatNotice;
+    std::unique_ptr<QObject> m_chatNoticeObserver;
     QNMeetingRecorderView* m_recorderView = nullptr;
+    std::unique_ptr<QNLeftBytesStatePopover> m_bytesStatePopover;
 };

@@ -338,6 +338,8 @@ TEST_F(DocumentListTest, MediaRowsShowTheirIconAndLoopAndWhoMayDelete) {
     auto* open = qobject_cast<QNDocumentLodCell*>(list->cellAtRow(0));
     auto* other = qobject_cast<QNDocumentLodCell*>(list->cellAtRow(1));
     ASSERT_TRUE(open && other);
+    ASSERT_FALSE(icons->imageDataWithIndex(12)->imageData.isNull()) << "the sheet has thirteen cells";
+    EXPECT_NE(icons->imageDataWithIndex(8)->imageData, icons->imageDataWithIndex(10)->imageData);
     EXPECT_EQ(open->typeImage()->imageNormal()->imageData, icons->imageDataWithIndex(8)->imageData);
     EXPECT_EQ(other->typeImage()->imageNormal()->imageData, icons->imageDataWithIndex(10)->imageData);
     EXPECT_EQ(open->lodLoopButton()->state(), 1);
