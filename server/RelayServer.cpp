@@ -425,7 +425,8 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
     }
     if (congested)
         connection->send(nk::proto::FrameWriter::control(
-            {{QStringLiteral("op"), QLatin1String(op::kVideoCongestion)}, {QStringLiteral("channel"), frame.channel}}));
+            {{QStringLiteral("op"), QLatin1String(op::kVideoCongestion)},
+             {QStringLiteral("channel"), source != 0 ? op::kChannelLodVideo : int(frame.channel)}}));
 }
 
 void RelayServer::askForKey(qint64 sender, int channel) {
