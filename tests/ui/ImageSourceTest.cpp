@@ -97,7 +97,7 @@ TEST(ImageDataFactory, KeepsTableSheetsOnceByName) {
     EXPECT_EQ(QSizeF(cell->scaleWidth, cell->scaleHeight), QSizeF(16, 16));
     EXPECT_FALSE(fromB->imageDataWithIndex(4)->hasImage());
     EXPECT_EQ(factory->imageSourceWithPath(a.path(), "BtnNoteColor"), nullptr) << "names are case-sensitive";
-    EXPECT_EQ(factory->imageSourceWithPath(a.path(), "mainLogo"), nullptr) << "not in the table";
+    EXPECT_EQ(factory->imageSourceWithPath(a.path(), "mainLogoSheet"), nullptr) << "not in the table";
 
     // A table sheet whose file is missing succeeds once the file exists.
     EXPECT_EQ(factory->imageSourceWithPath(a.path(), "cameraViewBg"), nullptr);

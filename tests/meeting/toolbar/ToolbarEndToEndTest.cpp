@@ -1,8 +1,9 @@
 // The left toolbar in a real meeting under Xvfb: the local meeting service,
 // the client joined through its login window, bots that report what reaches
 // them. A click on the hand item raises my hand; as host the more menu locks
-// the room and the recording controls record it; an attendee's lock is
-// refused by the service; my camera's notice shows at the video item.
+// the room and the recording controls record it; an attendee's lock and
+// recording are refused by the service; my camera's notice shows at the
+// video item.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
@@ -62,9 +63,11 @@ TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock
     QNLeftToolBarItemView* hand = view->leftToolBarView()->handItem();
     ASSERT_TRUE(nk::test::waitFor([&] { return !hand->isHidden() && center->getUserSessionByID(me); }, 15000));
 
-    // Not the host: the service refuses the lock, which no one else hears of.
+    // Not the host: the service refuses the lock and the recording, which
+    // no one else hears of.
     ASSERT_NE(center->broadcastManager(), nullptr);
     center->broadcastManager()->setRoomLock(true);
+    center->broadcastManager()->setRecordingStatus(1);
 
     click(hand->leftBaseButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomHandup"), {{"id", me}}, 15000)) << bot.lines().join('\n').toStdString();
@@ -72,6 +75,7 @@ TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock
     EXPECT_FALSE(center->getUserSessionByID(me)->statusInfo().contains(QStringLiteral("HandUpWantToOpenToolBar")));
     // (The bot's one OnRoomLock is the open room it found at its join.)
     EXPECT_EQ(bot.count(QStringLiteral("OnRoomLock"), {{"locked", 1}}), 0) << bot.lines().join('\n').toStdString();
+    EXPECT_EQ(bot.count(QStringLiteral("OnRoomRecord"), {{"state", 1}}), 0);
     EXPECT_EQ(center->broadcastLocked(), 0);
     EXPECT_TRUE(meeting.saveGrab(pngPath("toolbar_hand_raised.png")));
 
