@@ -4,9 +4,16 @@
 // camera bots (640x480, 15 fps) join and the client shows them for a minute.
 // It prints, per tile, the frames drawn per second against the frames that
 // reached the tile and the bots' 15 per second, and the client's peak and
-// median resident memory with video against the same without video.
+// median resident memory with video against the same without video. Where
+// frames fall short it also counts the signs of the loss logged during the
+// minute: the relay holding a stream of the client's until a key frame (its
+// queue bound, --video-queue-bytes, exceeded) and the client's engine
+// dropping pictures (lost on the way, or not decoded).
 //
-//   bench_video_region_load [--bots N] [--seconds S] [--idle-seconds S]
+//   bench_video_region_load [--bots N] [--seconds S] [--idle-seconds S] [--memory-map]
+//
+// --memory-map also prints the largest resident mappings without and with
+// video.
 //
 // bench/video_region_load.sh runs it bounded to 90 s. Not a test.
 
@@ -17,6 +24,7 @@
 #include "meeting/video/QNVideoRegionView.h"
 #include "meeting/video/VLShowVideoView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/MemoryTuning.h"
 
 #include "ResidentMemory.h"
 
@@ -53,12 +61,15 @@ double peak(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_ele
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the client's main() does.
+    nk::platform::returnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption botsOption(QStringLiteral("bots"), QStringLiteral("Camera bots."), QStringLiteral("n"), QStringLiteral("16"));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Seconds with video."), QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption idleOption(QStringLiteral("idle-seconds"), QStringLiteral("Seconds without video."), QStringLiteral("s"), QStringLiteral("8"));
-    parser.addOptions({botsOption, secondsOption, idleOption});
+    const QCommandLineOption mapOption(QStringLiteral("memory-map"), QStringLiteral("Print the largest resident mappings."));
+    parser.addOptions({botsOption, secondsOption, idleOption, mapOption});
     parser.process(app);
     const int bots = parser.value(botsOption).toInt();
     const double seconds = parser.value(secondsOption).toDouble();
@@ -71,6 +82,14 @@ int main(int argc, char** argv) {
     }
     QNVideoRegionView* region = meeting.meetingView()->videoView();
     const std::vector<double> idle = sampleFor(idleSeconds);
+    const bool printMap = parser.isSet(mapOption);
+    auto printMappings = [](const char* when) {
+        std::printf("largest resident mappings %s:\n", when);
+        const auto mappings = nk::bench::residentByMapping();
+        for (int i = 0; i < std::min<int>(10, int(mappings.size())); ++i)
+            std::printf("  %8.1f MB  %s\n", mappings[i].second, qPrintable(mappings[i].first));
+    };
+    if (printMap) printMappings("without video");
 
     QList<qint64> ids;
     for (int i = 0; i < bots; ++i)
@@ -96,6 +115,9 @@ int main(int argc, char** argv) {
         drawn0.push_back(view ? view->framesDrawn() : 0);
         received0.push_back(view ? view->framesReceived() : 0);
     }
+    // What the relay and the client's engine logged before the minute.
+    const int relayLogAtStart = meeting.service().log().count(QStringLiteral("falls behind"));
+    const int clientLogAtStart = int(meeting.client().log.lines().size());
     QElapsedTimer clock;
     clock.start();
     const std::vector<double> loaded = sampleFor(seconds);
@@ -114,8 +136,19 @@ int main(int argc, char** argv) {
     }
     std::printf("frames drawn per tile per second: median %.2f, lowest %.2f (goal 15)\n", median(perTile),
                 perTile.empty() ? 0.0 : *std::min_element(perTile.begin(), perTile.end()));
+    const int relayHeld = meeting.service().log().count(QStringLiteral("falls behind")) - relayLogAtStart;
+    int lostOnTheWay = 0, notDecoded = 0;
+    const QStringList clientLines = meeting.client().log.lines();
+    for (int i = clientLogAtStart; i < clientLines.size(); ++i) {
+        if (clientLines[i].contains(QStringLiteral("lost pictures"))) ++lostOnTheWay;
+        else if (clientLines[i].contains(QStringLiteral("video")) && clientLines[i].contains(QStringLiteral("dropped"))) ++notDecoded;
+    }
+    std::printf("loss signs in the minute: relay held a stream until a key frame %d times; the client's engine saw "
+                "pictures lost on the way %d times and dropped %d packets or pictures\n",
+                relayHeld, lostOnTheWay, notDecoded);
     std::printf("resident memory: without video median %.1f MB peak %.1f MB; with video median %.1f MB peak %.1f MB "
                 "(%.2fx the median without; goal under 300 MB)\n",
                 median(idle), peak(idle), median(loaded), peak(loaded), median(idle) > 0 ? median(loaded) / median(idle) : 0);
+    if (printMap) printMappings("with video");
     return 0;
 }

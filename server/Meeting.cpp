@@ -70,7 +70,7 @@ qint64 steadyNow() {
 }  // namespace
 
 Meeting::Meeting(MeetingSettings settings, Clock clock)
-    : m_settings(std::move(settings)), m_media(m_settings), m_clock(clock ? std::move(clock) : Clock(steadyNow)) {}
+    : m_settings(std::move(settings)), m_media(m_settings, [this] { return m_clock(); }), m_clock(clock ? std::move(clock) : Clock(steadyNow)) {}
 
 const Participant* Meeting::find(qint64 id) const {
     const auto it = m_participants.find(id);

@@ -4,6 +4,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QtGlobal>
+#include <algorithm>
+#include <chrono>
 
 namespace nk::relay {
 namespace op = nk::proto::op;
@@ -25,7 +28,7 @@ const QStringList& familyOps() {
         QLatin1String(op::kDocSave),   QLatin1String(op::kDocClose),     QLatin1String(op::kAnnoAdd),
         QLatin1String(op::kAnnoRemove), QLatin1String(op::kAnnoClear),   QLatin1String(op::kLodAdd),
         QLatin1String(op::kLodRemove), QLatin1String(op::kLodStart),     QLatin1String(op::kLodSkip),
-        QLatin1String(op::kLodPause),  QLatin1String(op::kLodStop),
+        QLatin1String(op::kLodPause),  QLatin1String(op::kLodStop),      QLatin1String(op::kLodFail),
     };
     return ops;
 }
@@ -33,6 +36,11 @@ const QStringList& familyOps() {
 const QStringList kBoardFamilies{QStringLiteral("qa."), QStringLiteral("vote."), QStringLiteral("card.")};
 
 }  // namespace
+
+MeetingMedia::MeetingMedia(const MeetingSettings& settings, Clock clock)
+    : m_settings(settings), m_clock(clock ? std::move(clock) : Clock([] {
+          return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+      })) {}
 
 QJsonObject MeetingMedia::refusal(const QJsonObject& request, const QString& reason) {
     QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
@@ -78,12 +86,29 @@ QJsonObject MeetingMedia::passOn(qint64 from, const QJsonObject& request) {
     return message;
 }
 
-QJsonObject MeetingMedia::itemObject(const Item& item) {
+qint64 MeetingMedia::mediaStream(qint64 owner) { return qint64(op::kLodUserId) + owner; }
+
+qint64 MeetingMedia::mediaPlayer() const {
+    for (const Item& item : m_items)
+        if (item.state == Item::State::Playing) return item.owner;
+    return 0;
+}
+
+qint64 MeetingMedia::position(const Item& item) const {
+    if (item.state != Item::State::Playing) return item.current;
+    const qint64 at = item.current + std::max<qint64>(0, m_clock() - item.sinceMs);
+    return item.total > 0 ? std::min(at, item.total) : at;
+}
+
+QJsonObject MeetingMedia::itemObject(const Item& item) const {
     return {{QStringLiteral("id"), item.id},
             {QStringLiteral("name"), item.name},
             {QStringLiteral("type"), 1},
             {QStringLiteral("total"), item.total},
-            {QStringLiteral("current"), item.current}};
+            {QStringLiteral("current"), position(item)},
+            {QStringLiteral("owner"), item.owner},
+            {QStringLiteral("times"), item.times},
+            {QStringLiteral("stream"), mediaStream(item.owner)}};
 }
 
 Outbox MeetingMedia::handle(const Participant& writer, const QJsonObject& request) {
@@ -106,13 +131,26 @@ Outbox MeetingMedia::handle(const Participant& writer, const QJsonObject& reques
         m_sharer = 0;
         return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name}, {QStringLiteral("id"), from}}}};
     }
-    if (name.startsWith(QLatin1String("lod."))) return lod(from, request);
+    if (name.startsWith(QLatin1String("lod."))) return lod(writer, request);
     if (name.startsWith(QLatin1String("doc.")) || name.startsWith(QLatin1String("anno.")))
         return document(writer, name, request);
     return {{Audience::everyone(), passOn(from, request)}};
 }
 
-Outbox MeetingMedia::lod(qint64 from, const QJsonObject& request) {
+Outbox MeetingMedia::stopActive(qint64 from) {
+    for (Item& item : m_items) {
+        if (item.state == Item::State::Stopped) continue;
+        item.state = Item::State::Stopped;
+        item.current = 0;
+        return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLodStop)},
+                                                   {QStringLiteral("from"), from},
+                                                   {QStringLiteral("item"), itemObject(item)}}}};
+    }
+    return {};
+}
+
+Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) {
+    const qint64 from = writer.id;
     const QString name = opOf(request);
     if (name == QLatin1String(op::kLodAdd)) {
         if (m_items.size() >= m_settings.maxMediaItems)
@@ -120,23 +158,59 @@ Outbox MeetingMedia::lod(qint64 from, const QJsonObject& request) {
         Item item;
         item.id = QStringLiteral("lod-%1").arg(m_nextItem++);
         item.name = request.value(QLatin1String("name")).toString();
-        item.total = 60000;  // the local service cannot read the media file; one minute stands in
+        item.owner = from;
+        // The owner's engine read the length from the file, which stays there.
+        item.total = std::clamp<qint64>(request.value(QLatin1String("total")).toInteger(), 0, 0xFFFFFFFFLL);
         m_items.insert(item.id, item);
-        return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name},
-                                                   {QStringLiteral("from"), from},
-                                                   {QStringLiteral("item"), itemObject(item)}}}};
+        QJsonObject message{{QStringLiteral("op"), name}, {QStringLiteral("from"), from}, {QStringLiteral("item"), itemObject(item)}};
+        // The adder's token, so that its engine knows which of its files the item is.
+        if (const QString ref = request.value(QLatin1String("ref")).toString(); !ref.isEmpty() && ref.size() <= 64)
+            message.insert(QStringLiteral("ref"), ref);
+        return {{Audience::everyone(), message}};
     }
     const QString id = request.value(QLatin1String("id")).toString();
     const auto it = m_items.find(id);
     if (it == m_items.end()) return refuse(from, request, QStringLiteral("no item %1").arg(id));
+    if (it->owner != from && !writer.isHost())
+        return refuse(from, request, QStringLiteral("media item %1 is controlled by its owner or the host").arg(id));
     if (name == QLatin1String(op::kLodRemove)) {
+        Outbox out = it->state != Item::State::Stopped ? stopActive(from) : Outbox{};
         m_items.erase(it);
-        return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name}, {QStringLiteral("id"), id}}}};
+        out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), name}, {QStringLiteral("id"), id}}});
+        return out;
     }
-    if (request.contains(QLatin1String("time"))) it->current = request.value(QLatin1String("time")).toInteger();
-    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name},
-                                               {QStringLiteral("from"), from},
-                                               {QStringLiteral("item"), itemObject(*it)}}}};
+    if (name == QLatin1String(op::kLodFail)) {
+        it->state = Item::State::Stopped;
+        it->current = 0;
+        return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name}, {QStringLiteral("from"), from}, {QStringLiteral("id"), id}}}};
+    }
+    const qint64 time = std::clamp<qint64>(request.value(QLatin1String("time")).toInteger(), 0, it->total > 0 ? it->total : 0xFFFFFFFFLL);
+    Outbox out;
+    if (name == QLatin1String(op::kLodStart)) {
+        // Another item that plays stops first: one item's streams at a time.
+        for (const Item& other : m_items)
+            if (other.id != id && other.state != Item::State::Stopped) out = stopActive(from);
+        it->state = Item::State::Playing;
+        it->current = time;
+        it->sinceMs = m_clock();
+        it->times = std::max<qint64>(1, request.value(QLatin1String("times")).toInteger(1));
+    } else if (it->state == Item::State::Stopped) {
+        return refuse(from, request, QStringLiteral("media item %1 is not playing").arg(id));
+    } else if (name == QLatin1String(op::kLodSkip)) {
+        it->current = time;
+        it->sinceMs = m_clock();
+    } else if (name == QLatin1String(op::kLodPause)) {
+        if (it->state == Item::State::Paused) return refuse(from, request, QStringLiteral("media item %1 is paused").arg(id));
+        it->current = position(*it);
+        it->state = Item::State::Paused;
+    } else if (name == QLatin1String(op::kLodStop)) {
+        it->state = Item::State::Stopped;
+        it->current = 0;
+    }
+    out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), name},
+                                                     {QStringLiteral("from"), from},
+                                                     {QStringLiteral("item"), itemObject(*it)}}});
+    return out;
 }
 
 Outbox MeetingMedia::document(const Participant& writer, const QString& name, const QJsonObject& request) {
@@ -249,10 +323,18 @@ Outbox MeetingMedia::snapshotMessages(qint64 to) const {
                                                                {QStringLiteral("anno"), anno.json},
                                                                {QStringLiteral("from"), anno.from}}});
     }
-    for (const Item& item : m_items)
-        out.push_back({Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLodAdd)},
-                                                       {QStringLiteral("from"), 0},
-                                                       {QStringLiteral("item"), itemObject(item)}}});
+    for (const Item& item : m_items) {
+        const QJsonObject object = itemObject(item);
+        auto told = [&](const char* name) {
+            out.push_back({Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(name)},
+                                                           {QStringLiteral("from"), 0},
+                                                           {QStringLiteral("item"), object}}});
+        };
+        told(op::kLodAdd);
+        // The item that plays starts for the newcomer where it stands now.
+        if (item.state != Item::State::Stopped) told(op::kLodStart);
+        if (item.state == Item::State::Paused) told(op::kLodPause);
+    }
     return out;
 }
 
@@ -291,10 +373,15 @@ QList<qint64> MeetingMedia::videosDisplayedBy(qint64 viewer) const {
 Outbox MeetingMedia::forget(qint64 id) {
     m_viewers.remove(id);
     for (auto& viewers : m_viewers) viewers.remove(id);
-    if (m_sharer != id) return {};
+    // The file of a media item goes with its owner: an item of its that plays stops.
+    Outbox out;
+    for (const Item& item : m_items)
+        if (item.owner == id && item.state != Item::State::Stopped) out = stopActive(id);
+    if (m_sharer != id) return out;
     m_sharer = 0;
-    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kAsEnd)},
-                                               {QStringLiteral("id"), id}}}};
+    out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kAsEnd)},
+                                                     {QStringLiteral("id"), id}}});
+    return out;
 }
 
 void MeetingMedia::reset() {

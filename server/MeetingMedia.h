@@ -13,13 +13,17 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace nk::relay {
 
 class MeetingMedia {
 public:
-    // The caps come from the meeting's settings, which outlive this object.
-    explicit MeetingMedia(const MeetingSettings& settings) : m_settings(settings) {}
+    using Clock = std::function<qint64()>;  // monotonic milliseconds
+
+    // The caps come from the meeting's settings, which outlive this object;
+    // the clock times the playing media item.
+    explicit MeetingMedia(const MeetingSettings& settings, Clock clock = {});
 
     // True when `op` is one of the families' requests.
     static bool handles(const QString& op);
@@ -41,6 +45,11 @@ public:
     QList<qint64> videosDisplayedBy(qint64 viewer) const;
     // The participant whose desktop share is live, 0 for none.
     qint64 sharer() const { return m_sharer; }
+    // The owner of the media item that plays (not paused), 0 for none: its
+    // engine sends the item's streams, which go out as those of mediaStream().
+    qint64 mediaPlayer() const;
+    // The media pseudo-participant's id for `owner`'s items: op::kLodUserId + owner.
+    static qint64 mediaStream(qint64 owner);
 
     // What the "joined" message carries of the families: the live share.
     QJsonObject snapshot() const;
@@ -59,18 +68,30 @@ public:
     void reset();
 
 private:
+    // A media item. Its file is in its owner's engine, which alone plays it;
+    // the owner or a host controls it. One item plays (or pauses) at a time.
     struct Item {
+        enum class State { Stopped, Playing, Paused };
         QString id;
         QString name;
+        qint64 owner = 0;
         qint64 total = 0;
-        qint64 current = 0;
+        qint64 current = 0;  // where it stood when it last started, moved or paused
+        qint64 times = 1;
+        State state = State::Stopped;
+        qint64 sinceMs = 0;  // when it last started or moved, while it plays
     };
     static QJsonObject passOn(qint64 from, const QJsonObject& request);
-    static QJsonObject itemObject(const Item& item);
-    Outbox lod(qint64 from, const QJsonObject& request);
+    QJsonObject itemObject(const Item& item) const;
+    // Where a playing item stands now; its last position otherwise.
+    qint64 position(const Item& item) const;
+    // The item that plays or pauses stops: the message that tells everyone, none when no item does.
+    Outbox stopActive(qint64 from);
+    Outbox lod(const Participant& writer, const QJsonObject& request);
     Outbox document(const Participant& writer, const QString& op, const QJsonObject& request);
 
     const MeetingSettings& m_settings;
+    Clock m_clock;
 
     QMap<qint64, QSet<qint64>> m_viewers;  // source -> viewers
     qint64 m_sharer = 0;

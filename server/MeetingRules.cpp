@@ -65,11 +65,14 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone},
         // Live-on-demand media items.
         {op::kLodAdd, Who::Anyone, kNeedNothing, kCapMediaItems},
-        {op::kLodRemove, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kLodStart, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kLodSkip, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kLodPause, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kLodStop, Who::Anyone, kNeedNothing, kCapNone},
+        // Its owner's engine plays an item from its own file; the owner or a
+        // host moves, pauses, stops and removes it, and the owner fails it.
+        {op::kLodRemove, Who::Anyone, kNeedMediaRights, kCapNone},
+        {op::kLodStart, Who::Anyone, kNeedMediaRights, kCapNone},
+        {op::kLodSkip, Who::Anyone, kNeedMediaRights, kCapNone},
+        {op::kLodPause, Who::Anyone, kNeedMediaRights, kCapNone},
+        {op::kLodStop, Who::Anyone, kNeedMediaRights, kCapNone},
+        {op::kLodFail, Who::Anyone, kNeedMediaRights, kCapNone},
         // The question board, surveys and answer cards are passed on as they come.
         {"qa.", Who::Anyone, kNeedNothing, kCapNone},
         {"vote.", Who::Anyone, kNeedNothing, kCapNone},

@@ -31,6 +31,7 @@ enum Need : unsigned {
     kNeedDocumentRights = 0x8, // closing or replacing a document: its opener, the presenter or a host
     kNeedAnnotationRights = 0x10, // removing an annotation: its author or the host; an add under a
                                   // kept id only by its author, a stroke's later step extending it
+    kNeedMediaRights = 0x20,   // controlling a media item: its owner (who added it) or a host
 };
 
 // The per-meeting caps a request may run into (MeetingSettings), as bits.

@@ -57,6 +57,7 @@ PeerConnection::PeerConnection(qint64 serial, QTcpSocket* socket, Clock clock, Q
     m_openedMs = m_lastHeardMs = m_clock();
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+    m_reader.setMediaFilter([this](std::uint16_t channel) { return !helloAccepted() || !wantsMedia || wantsMedia(this, channel); });
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { readFrames(); });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(QStringLiteral("connection closed by the peer")); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -131,42 +132,58 @@ void PeerConnection::abort(const QString& reason) {
     m_socket->abort();
 }
 
+// Reads what the reader wants next, so that it sees each frame's header
+// before the body: the body of a media frame nobody receives is dropped in the
+// socket's buffer, never copied.
 void PeerConnection::readFrames() {
-    if (m_closed) return;
-    const QByteArray bytes = m_socket->readAll();
-    if (bytes.isEmpty()) return;
-    if (helloAccepted()) {
-        m_lastHeardMs = m_clock();
-    } else {
-        m_bytesBeforeHello += bytes.size();
-        if (m_bytesBeforeHello > kMaxBytesBeforeHello) {
-            abort(QStringLiteral("more than %1 bytes before hello").arg(kMaxBytesBeforeHello));
-            return;
-        }
-    }
-    m_reader.append(bytes);
-    if (m_frameStartMs < 0) m_frameStartMs = m_clock();
     nk::proto::Frame frame;
-    for (;;) {
-        const auto result = m_reader.next(&frame);
-        if (result == nk::proto::FrameReader::Result::NeedMore) {
-            if (m_reader.buffered() == 0) m_frameStartMs = -1;
-            if (m_reader.buffered() > kMaxUnfinishedBytes)
-                abort(QStringLiteral("more than %1 bytes of input unfinished").arg(kMaxUnfinishedBytes));
-            return;
+    while (!m_closed) {
+        const qint64 available = m_socket->bytesAvailable();
+        if (available <= 0) return;
+        qint64 n = 0;
+        if (m_reader.skipping() > 0) {
+            n = m_socket->skip(std::min<qint64>(available, m_reader.skipping()));
+            if (n <= 0) return;
+            m_reader.skipped(qsizetype(n));
+        } else {
+            const qint64 take = std::min<qint64>(available, m_reader.wanted());
+            n = m_socket->read(m_reader.reserve(qsizetype(take)), take);
+            m_reader.commit(qsizetype(std::max<qint64>(n, 0)));
+            if (n <= 0) return;
         }
-        if (result == nk::proto::FrameReader::Result::Error) {
-            abort(QStringLiteral("malformed frame: %1").arg(m_reader.error()));
-            return;
+        if (helloAccepted()) {
+            m_lastHeardMs = m_clock();
+        } else {
+            m_bytesBeforeHello += n;
+            if (m_bytesBeforeHello > kMaxBytesBeforeHello) {
+                abort(QStringLiteral("more than %1 bytes before hello").arg(kMaxBytesBeforeHello));
+                return;
+            }
         }
-        if (!helloAccepted()) m_lastHeardMs = m_clock();
-        // What follows a complete frame began in this read.
-        m_frameStartMs = m_clock();
-        if (onFrame) onFrame(this, frame);
-        if (m_closed) return;
-        if (helloAccepted() && m_readBufferBounded) {
-            m_readBufferBounded = false;
-            m_socket->setReadBufferSize(kMaxUnfinishedBytes);
+        if (m_frameStartMs < 0) m_frameStartMs = m_clock();
+        for (;;) {
+            const auto result = m_reader.next(&frame);
+            if (result == nk::proto::FrameReader::Result::NeedMore) {
+                if (m_reader.buffered() == 0 && m_reader.skipping() == 0) m_frameStartMs = -1;
+                if (m_reader.buffered() > kMaxUnfinishedBytes) {
+                    abort(QStringLiteral("more than %1 bytes of input unfinished").arg(kMaxUnfinishedBytes));
+                    return;
+                }
+                break;
+            }
+            if (result == nk::proto::FrameReader::Result::Error) {
+                abort(QStringLiteral("malformed frame: %1").arg(m_reader.error()));
+                return;
+            }
+            if (!helloAccepted()) m_lastHeardMs = m_clock();
+            // What follows a complete frame began in this read.
+            m_frameStartMs = m_clock();
+            if (onFrame) onFrame(this, frame);
+            if (m_closed) return;
+            if (helloAccepted() && m_readBufferBounded) {
+                m_readBufferBounded = false;
+                m_socket->setReadBufferSize(kMaxUnfinishedBytes);
+            }
         }
     }
 }

@@ -42,6 +42,9 @@ public:
 
     // Called for each frame; not after close().
     std::function<void(PeerConnection*, const nk::proto::Frame&)> onFrame;
+    // After the hello: false for a media channel whose frames nobody receives
+    // now, which are then skipped unread (FrameReader's media filter).
+    std::function<bool(PeerConnection*, std::uint16_t channel)> wantsMedia;
     // Called once, with the reason, when the connection ends for any cause.
     std::function<void(PeerConnection*, const QString&)> onClosed;
 

@@ -4,6 +4,7 @@
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/StreamWatch.h"
 #include "engine/protocol/VideoPacket.h"
 #include "platform/Log.h"
 
@@ -22,6 +23,9 @@ namespace op = nk::proto::op;
 namespace {
 
 void log(const QString& line) { nk::log::write(QStringLiteral("[meetingd] ") + line); }
+
+// The streams whose senders are told whether anyone receives them.
+constexpr int kWatchedChannels[] = {op::kChannelVideo, op::kChannelDesktop};
 
 QJsonObject refusal(const QJsonObject& request, const QString& reason, bool fatal) {
     QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
@@ -93,6 +97,7 @@ void RelayServer::accept() {
         auto* connection = new PeerConnection(m_nextSerial++, socket, m_clock, this);
         connection->onFrame = [this](PeerConnection* c, const nk::proto::Frame& frame) { onFrame(c, frame); };
         connection->onClosed = [this](PeerConnection* c, const QString& reason) { onClosed(c, reason); };
+        connection->wantsMedia = [this](PeerConnection* c, std::uint16_t channel) { return wantsMedia(c, channel); };
         m_connections.insert(connection, connection->serial());
     }
 }
@@ -223,7 +228,70 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
                     .arg(nk::log::field(o.message.value(QLatin1String("reason")).toString(), 300)));
     deliver(meeting, out, connection->userId, &request);
     if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendHeld(connection);
+    if (changesWatching(name)) tellWatched(meeting);
     noteSize(meeting, before);
+}
+
+bool RelayServer::changesWatching(const QString& name) {
+    static const QSet<QString> ops{QLatin1String(op::kJoin),   QLatin1String(op::kLeave), QLatin1String(op::kVideoDisplay),
+                                   QLatin1String(op::kAsBegin), QLatin1String(op::kAsEnd), QLatin1String(op::kUserEject)};
+    return ops.contains(name);
+}
+
+bool RelayServer::watched(const Meeting& meeting, qint64 sender, int channel) const {
+    auto connected = [&](qint64 id) { return id != sender && m_byUser.contains(id) && meeting.contains(id); };
+    if (channel == op::kChannelVideo) {
+        const QList<qint64> viewers = meeting.media().videoViewers(sender);
+        return std::any_of(viewers.begin(), viewers.end(), connected);
+    }
+    if (channel == op::kChannelDesktop) {
+        if (meeting.media().sharer() != sender) return false;
+        bool any = false;
+        meeting.forEachParticipant([&](qint64 id) { any = any || connected(id); });
+        return any;
+    }
+    return true;
+}
+
+bool RelayServer::wantsMedia(const PeerConnection* connection, std::uint16_t channel) {
+    const Meeting* meeting = connection->meeting;
+    if (!meeting) return true;
+    const qint64 sender = connection->userId;
+    bool wanted = true;
+    // Sound and the share go to everyone else; the count of places is enough to know there is nobody.
+    if (!meeting->contains(sender)) wanted = false;
+    else if (channel == op::kChannelVideo) wanted = watched(*meeting, sender, channel);
+    else if (channel == op::kChannelDesktop) wanted = meeting->media().sharer() == sender && meeting->size() > 1;
+    else if (channel == op::kChannelAudio) wanted = meeting->size() > 1;
+    if (wanted) return true;
+    ++m_mediaSkipped;
+    // An engine told that nobody receives the stream sends nothing; one that
+    // sends all the same (an older one) is named once a minute.
+    const qint64 key = sender * 8 + channel;
+    if (m_toldUnwatched.contains(key)) {
+        const qint64 now = m_clock();
+        const auto logged = m_unwatchedLoggedMs.constFind(key);
+        if (logged == m_unwatchedLoggedMs.constEnd() || now - *logged >= 60000) {
+            m_unwatchedLoggedMs.insert(key, now);
+            log(QStringLiteral("user %1 sends on channel %2, which nobody receives, though told so; skipped unread").arg(sender).arg(channel));
+        }
+    }
+    return false;
+}
+
+void RelayServer::tellWatched(const Meeting& meeting) {
+    meeting.forEachParticipant([&](qint64 id) {
+        PeerConnection* c = m_byUser.value(id);
+        if (!c || meeting.isHeld(id)) return;
+        for (const int channel : kWatchedChannels) {
+            const qint64 key = id * 8 + channel;
+            const bool now = watched(meeting, id, channel);
+            if (now != m_toldUnwatched.contains(key)) continue;
+            if (now) m_toldUnwatched.remove(key);
+            else m_toldUnwatched.insert(key);
+            c->send(nk::proto::FrameWriter::control(nk::proto::StreamWatch{std::uint16_t(channel), now}.message()));
+        }
+    });
 }
 
 bool RelayServer::holdFor(qint64 id, const QByteArray& frame) {
@@ -261,6 +329,9 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         meeting.forEachParticipant([&](qint64 id) {
             if (id != sender) to << id;
         });
+    } else if (frame.channel == op::kChannelLodVideo || frame.channel == op::kChannelLodAudio) {
+        mediaItemStreams(connection, frame);
+        return;
     } else if (frame.channel == op::kChannelDesktop) {
         // Only the live share reaches the others.
         if (meeting.media().sharer() != sender) return;
@@ -285,8 +356,38 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->sendMedia(out, audio);
 }
 
-void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to) {
-    const qint64 sender = connection->userId;
+void RelayServer::mediaItemStreams(PeerConnection* connection, const nk::proto::Frame& frame) {
+    const Meeting& meeting = *connection->meeting;
+    const qint64 owner = connection->userId;
+    // Only the item that plays is heard and seen; a paused or stopped one's late frames go nowhere.
+    if (meeting.media().mediaPlayer() != owner) return;
+    const qint64 stream = MeetingMedia::mediaStream(owner);
+    QList<qint64> to;
+    meeting.forEachParticipant([&](qint64 id) {
+        if (id != owner) to << id;
+    });
+    if (to.isEmpty()) return;
+    nk::proto::Frame out = frame;
+    if (frame.channel == op::kChannelLodVideo) {
+        out.channel = op::kChannelVideo;
+        video(connection, out, to, stream);
+        return;
+    }
+    Participant pseudo;
+    pseudo.id = stream;
+    pseudo.status = kStatusMicOpen;
+    if (!m_audio.pass(pseudo, frame.media)) return;
+    QByteArray body(8, Qt::Uninitialized);
+    qToBigEndian<qint64>(stream, body.data());
+    body.append(frame.media);
+    const QByteArray bytes = nk::proto::FrameWriter::media(op::kChannelAudio, body);
+    if (bytes.isEmpty()) return;
+    for (qint64 id : to)
+        if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->sendMedia(bytes, true);
+}
+
+void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to, qint64 source) {
+    const qint64 sender = source != 0 ? source : connection->userId;
     QString error;
     const std::optional<nk::proto::VideoPacket> packet = nk::proto::VideoPacket::read(frame.media, &error);
     if (!packet) {
@@ -324,10 +425,16 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
     }
     if (congested)
         connection->send(nk::proto::FrameWriter::control(
-            {{QStringLiteral("op"), QLatin1String(op::kVideoCongestion)}, {QStringLiteral("channel"), frame.channel}}));
+            {{QStringLiteral("op"), QLatin1String(op::kVideoCongestion)},
+             {QStringLiteral("channel"), source != 0 ? op::kChannelLodVideo : int(frame.channel)}}));
 }
 
 void RelayServer::askForKey(qint64 sender, int channel) {
+    // The media pseudo-participant's pictures come from its owner's engine, on a channel of their own.
+    if (sender > op::kLodUserId && channel == op::kChannelVideo) {
+        sender -= op::kLodUserId;
+        channel = op::kChannelLodVideo;
+    }
     if (PeerConnection* c = m_byUser.value(sender))
         c->send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kVideoKey)}, {QStringLiteral("channel"), channel}}));
 }
@@ -338,6 +445,16 @@ void RelayServer::keyRequest(PeerConnection* connection, const QJsonObject& requ
     const qint64 sender = request.value(QLatin1String("id")).toInteger();
     const int channel = request.value(QLatin1String("channel")).toInt();
     QString reason;
+    if (sender > op::kLodUserId && channel == op::kChannelVideo && meeting.contains(receiver)) {
+        // The playing media item's pictures, which everyone but its owner receives.
+        const qint64 owner = meeting.media().mediaPlayer();
+        if (owner == 0 || MeetingMedia::mediaStream(owner) != sender || owner == receiver) {
+            connection->send(nk::proto::FrameWriter::control(refusal(request, QStringLiteral("no media item plays"), false)));
+            return;
+        }
+        if (m_video.resync(receiver, sender, channel, m_clock())) askForKey(sender, channel);
+        return;
+    }
     if (!meeting.contains(receiver)) reason = QStringLiteral("not in the meeting");
     else if (channel != op::kChannelVideo && channel != op::kChannelDesktop) reason = QStringLiteral("not a video channel");
     else if (sender == receiver || !meeting.contains(sender)) reason = QStringLiteral("no such sender");
@@ -434,9 +551,15 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     m_audio.forget(connection->userId);
     m_video.forget(connection->userId);
     m_badVideoLoggedMs.remove(connection->userId);
+    // Its next connection's engine begins with every stream watched.
+    for (const int channel : kWatchedChannels) {
+        m_toldUnwatched.remove(connection->userId * 8 + channel);
+        m_unwatchedLoggedMs.remove(connection->userId * 8 + channel);
+    }
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     deliver(meeting, meeting.drop(connection->userId));
+    tellWatched(meeting);
     noteSize(meeting, before);
 }
 

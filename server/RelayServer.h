@@ -10,6 +10,12 @@
 // held place misses (but for what its returning join restates) wait for it,
 // up to kMaxHeldMessages or kMaxHeldBytes, past which the place is given up.
 //
+// Streams nobody receives: each joined sender is told, with "video.watched"
+// (engine/protocol/StreamWatch.h), whether anyone receives its camera (a
+// connected participant displays it) and its desktop share (another
+// connected participant is there), at its join and whenever that changes,
+// and a media frame that would reach nobody is skipped unread.
+//
 // Lives on the thread that runs its event loop (the main thread of
 // netkorvel-meetingd); no locking.
 
@@ -21,6 +27,7 @@
 #include "VideoForwarding.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
@@ -68,6 +75,8 @@ public:
     static constexpr qint64 kVideoQueueBytes = 1024 * 1024;
     void setVideoQueueBytes(qint64 bytes) { m_videoQueueBytes = bytes; }
     const VideoForwarding& videoForwarding() const { return m_video; }
+    // The media frames skipped unread because they would have reached nobody.
+    qint64 mediaFramesSkipped() const { return m_mediaSkipped; }
 
 private:
     void accept();
@@ -78,7 +87,10 @@ private:
     // A media frame of a participant, to its receivers with the sender id in front.
     void media(PeerConnection* connection, const nk::proto::Frame& frame);
     // A coded picture of the video or desktop channel; `to` are its receivers.
-    void video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to);
+    // `source`: the stream's id when it is not the connection's user's (the media pseudo-participant's).
+    void video(PeerConnection* connection, const nk::proto::Frame& frame, const QList<qint64>& to, qint64 source = 0);
+    // The playing media item's streams from its owner, out as the pseudo-participant's.
+    void mediaItemStreams(PeerConnection* connection, const nk::proto::Frame& frame);
     // A receiver asks for a key frame of a stream it lost pictures of.
     void keyRequest(PeerConnection* connection, const QJsonObject& request);
     void askForKey(qint64 sender, int channel);
@@ -91,6 +103,16 @@ private:
     // Sends what waited for a returning place, in order.
     void sendHeld(PeerConnection* connection);
     void forgetHeldOfAbsent();
+    // Whether a frame of `sender` on `channel` may reach anyone now; true for
+    // a channel it does not judge, whose frames media() then judges whole.
+    bool wantsMedia(const PeerConnection* connection, std::uint16_t channel);
+    // Whether a connected participant receives `sender`'s stream on `channel`.
+    bool watched(const Meeting& meeting, qint64 sender, int channel) const;
+    // Tells each connected sender of `meeting` whose streams' watched state
+    // differs from what it was last told (at first: watched).
+    void tellWatched(const Meeting& meeting);
+    // The requests after which who receives whose stream may differ.
+    static bool changesWatching(const QString& op);
 
     Clock m_clock;
     MeetingConfig m_config;
@@ -112,6 +134,9 @@ private:
         qint64 bytes = 0;
     };
     QHash<qint64, Held> m_held;  // messages for held places, by user id
+    QSet<qint64> m_toldUnwatched;  // user id * 8 + channel: told that nobody receives that stream
+    QHash<qint64, qint64> m_unwatchedLoggedMs;  // same key: the last log line of frames sent all the same
+    qint64 m_mediaSkipped = 0;
 };
 
 }  // namespace nk::relay

@@ -157,6 +157,80 @@ QImage loadingFrame(int n) {
     return image;
 }
 
+// The pen options' width sheet "btnNoteBrushSize": for the widths 1, 3 and
+// 6 a normal and a selected cell of 16 x 16, a stroke of that width.
+QImage widthSheet() {
+    QImage image(16 * 6, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double widths[] = {1, 3, 6};
+    for (int cell = 0; cell < 6; ++cell) {
+        const QRectF r(cell * 16, 0, 16, 16);
+        if (cell % 2 == 1) {
+            p.setPen(QPen(QColor(60, 130, 220), 1));
+            p.setBrush(QColor(220, 234, 252));
+            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        }
+        p.setPen(QPen(kInk, widths[cell / 2], Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(r.left() + 4, r.center().y()), QPointF(r.right() - 4, r.center().y()));
+    }
+    return image;
+}
+
+// The pen options' colour sheet "btnNoteColor": for each of the eight
+// colours a normal and a selected cell of 16 x 16, a swatch (ringed when
+// selected).
+QImage colourSheet() {
+    const QColor colours[] = {QColor(0, 0, 0),     QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(255, 0, 255),
+                              QColor(0, 0, 255),   QColor(255, 255, 0), QColor(255, 127, 0), QColor(153, 102, 0)};
+    QImage image(16 * 16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int cell = 0; cell < 16; ++cell) {
+        const QRectF r(cell * 16, 0, 16, 16);
+        if (cell % 2 == 1) {
+            p.setPen(QPen(QColor(60, 130, 220), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 3, 3);
+        }
+        p.setPen(QPen(QColor(120, 120, 120), 0.5));
+        p.setBrush(colours[cell / 2]);
+        p.drawRoundedRect(r.adjusted(4, 4, -4, -4), 1.5, 1.5);
+    }
+    return image;
+}
+
+// The documents list's media icons "i.doc.icon", thirteen cells of 30 x 30:
+// a film frame with a play mark; the even cells in colour (8 a media item
+// of type 1, 10 another media item), cell 12 grey (an item that is gone).
+QImage mediaIconSheet() {
+    QImage image(30 * 13, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int cell = 0; cell < 13; ++cell) {
+        const QRectF r(cell * 30, 0, 30, 30);
+        const QColor body = cell == 12 ? QColor(170, 170, 170) : cell == 10 ? QColor(60, 130, 220) : QColor(235, 120, 40);
+        p.setPen(Qt::NoPen);
+        p.setBrush(body);
+        p.drawRoundedRect(r.adjusted(3, 6, -3, -6), 3, 3);
+        p.setBrush(Qt::white);
+        for (int hole = 0; hole < 4; ++hole) {
+            p.drawRect(QRectF(r.left() + 6 + hole * 5.5, r.top() + 7.5, 3, 2));
+            p.drawRect(QRectF(r.left() + 6 + hole * 5.5, r.bottom() - 9.5, 3, 2));
+        }
+        QPainterPath play;
+        play.moveTo(r.left() + 12.5, r.top() + 11.5);
+        play.lineTo(r.left() + 19, r.center().y());
+        play.lineTo(r.left() + 12.5, r.bottom() - 11.5);
+        play.closeSubpath();
+        p.fillPath(play, Qt::white);
+    }
+    return image;
+}
+
 struct Named {
     QString name;
     QImage image;
@@ -183,6 +257,10 @@ QList<Named> all() {
     }
     out.append({u("i.doc.toolbar.sep"), separator()});
     for (int n = 1; n <= 7; ++n) out.append({QStringLiteral("i.doc.loding.process%1").arg(n), loadingFrame(n)});
+    // Written after the generic sheets of these names, in their place.
+    out.append({u("btnNoteBrushSize"), widthSheet()});
+    out.append({u("btnNoteColor"), colourSheet()});
+    out.append({u("i.doc.icon"), mediaIconSheet()});
     return out;
 }
 

@@ -5,7 +5,11 @@
 // the title bar's page and full-screen buttons ("Document-page-..."), the
 // media buttons ("Document-lod-..."), the toolbar separator
 // ("i.doc.toolbar.sep") and the seven 30-point frames of the upload row's
-// loading animation ("i.doc.loding.process1" to "i.doc.loding.process7").
+// loading animation ("i.doc.loding.process1" to "i.doc.loding.process7"),
+// and the sheets with cells of their own in place of the generic ones: the
+// pen options' widths ("btnNoteBrushSize", six cells) and colours
+// ("btnNoteColor", sixteen), the documents list's media icons ("i.doc.icon",
+// thirteen).
 // "@2x" names are drawn at twice their size in points.
 
 #include <QString>

@@ -1,10 +1,13 @@
 #include "app/QNAppDelegate.h"
 #include "app/Startup.h"
 #include "platform/Log.h"
+#include "platform/MemoryTuning.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Frame-sized buffers go back to the system when freed.
+    nk::platform::returnLargeBlocksToTheSystem();
     // Log lines wait for the log file instead of reaching the terminal.
     nk::log::holdUntilLogFile();
     QNAppDelegate::prepareProcessEnvironment();

@@ -4,8 +4,10 @@
 #include "EngineLog.h"
 #include "RoomSession.h"
 #include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/MediaItem.h"
 #include "engine/protocol/PageFormat.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/StreamWatch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,14 +146,13 @@ std::unique_ptr<LqDocument> documentOf(const QJsonObject& o) {
     return doc;
 }
 
-LiveodItem itemOf(const QJsonObject& o) {
-    LiveodItem item;
-    item.type = int32_t(integer(o, "type"));
-    item.strID = text(o, "id");
-    item.strName = text(o, "name");
-    item.dwTotalTime = uint32_t(integer(o, "total"));
-    item.dwCurrentTime = uint32_t(integer(o, "current"));
-    return item;
+// A relayed media body of the playing item's pseudo-participant, as the relay
+// would forward it: the stream's id in front of what the frame carries.
+QByteArray relayedBody(int64_t stream, const char* body, qsizetype bytes) {
+    QByteArray out(8, Qt::Uninitialized);
+    qToBigEndian<qint64>(stream, out.data());
+    out.append(body, bytes);
+    return out;
 }
 
 // Packed YUV 4:2:2 (BT.601, studio range) from the client's capture: 3 bytes
@@ -174,13 +175,36 @@ FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const Roo
           link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kVideoKey)},
                                                      {QStringLiteral("id"), qint64(sender)},
                                                      {QStringLiteral("channel"), int(channel)}}));
-      }) {}
+      }),
+      // My media item's streams go to the relay, and to my own decoder and
+      // mix, so that I see and hear what everyone does.
+      m_player(
+          [this, &link](QByteArray frame) {
+              const int64_t stream = m_playingStream.load();
+              constexpr qsizetype header = nk::proto::kLengthBytes + nk::proto::kHeaderBytes;
+              if (frame.size() > header)
+                  m_videoReceiver.push(op::kChannelVideo, relayedBody(stream, frame.constData() + header, frame.size() - header));
+              link.send(frame);
+          },
+          [&link] { return link.queuedBytes(); },
+          [this, &link](const QByteArray& body) {
+              m_audio.receive(relayedBody(m_playingStream.load(), body.constData(), body.size()));
+              link.send(nk::proto::FrameWriter::media(op::kChannelLodAudio, body));
+          }) {}
 
 FamilySession::~FamilySession() { m_videoInput.arm(false); }
+
+void FamilySession::setWatched(uint16_t channel, bool watched) {
+    if (channel == op::kChannelVideo) m_videoInput.setWatched(watched);
+    if (channel != op::kChannelDesktop) return;
+    if (watched && !m_shareWatched) m_shareEncoder.sender().requestKey();
+    m_shareWatched = watched;
+}
 
 void FamilySession::requestKey(uint16_t channel) {
     if (channel == op::kChannelVideo) m_videoInput.requestKey();
     else if (channel == op::kChannelDesktop) m_shareEncoder.sender().requestKey();
+    else if (channel == op::kChannelLodVideo) m_player.requestKey();
 }
 
 bool FamilySession::inMeeting() const { return m_room.inMeeting(); }
@@ -213,6 +237,8 @@ void FamilySession::reset(bool notify) {
     m_videoReceiver.reset();
     m_cameraOpen = false;
     m_sharing = false;
+    setWatched(op::kChannelVideo, true);
+    setWatched(op::kChannelDesktop, true);
     m_levelClock.invalidate();
     m_awaiting.clear();
     m_docs.clear();
@@ -221,6 +247,10 @@ void FamilySession::reset(bool notify) {
     m_staleAnnos.clear();
     m_currentDoc = 0;
     m_items.clear();
+    m_player.stop();
+    m_pendingAdds.clear();
+    m_files.clear();
+    m_mediaUserItem.clear();
 }
 
 void FamilySession::rejoined() {
@@ -232,6 +262,9 @@ void FamilySession::rejoined() {
     m_removedAnnos.clear();
     m_currentDoc = 0;
     m_items.clear();
+    // My files stay mine under their ids; what played starts again only when asked.
+    m_player.stop();
+    m_mediaUserItem.clear();
 }
 
 // ---- Audio -----------------------------------------------------------------
@@ -381,6 +414,9 @@ bool FamilySession::activeVideo(int64_t userId, bool active) {
 bool FamilySession::syncDisplay(bool sync) { return send(op::kVideoSync, {{QStringLiteral("sync"), sync}}); }
 
 void FamilySession::onJoined(const QJsonObject& media) {
+    // Each join begins with my streams watched, until the relay says otherwise.
+    setWatched(op::kChannelVideo, true);
+    setWatched(op::kChannelDesktop, true);
     if (m_sinks.video) {
         std::vector<int64_t> cameras;
         for (const QJsonValue& v : media.value(QLatin1String("cameras")).toArray()) cameras.push_back(v.toInteger());
@@ -456,6 +492,7 @@ void FamilySession::pullDesktop() {
     std::string bgr;
     int32_t width = 0, height = 0;
     if (!m_sinks.as->OnAsCaptureData(bgr, width, height)) return;
+    if (!m_shareWatched) return;  // nobody else is there to see it
     // Coded on the share's own thread; a picture it cannot code is skipped.
     m_shareEncoder.offer(std::move(bgr), width, height, m_shareFps);
 }
@@ -708,33 +745,122 @@ uint32_t FamilySession::playPosition(const Playing& p) const {
     return uint32_t(std::min<uint64_t>(at, p.item.dwTotalTime ? p.item.dwTotalTime : at));
 }
 
+bool FamilySession::lodAdd(const std::string& name, const std::string& path) {
+    if (!inMeeting() || path.empty()) return false;
+    const std::string ref = std::to_string(m_nextRef++);
+    m_pendingAdds[ref] = PendingAdd{name, path, false};
+    m_player.probe(ref, path);
+    return true;
+}
+
+void FamilySession::takePlayerEvents() {
+    using Kind = media::MediaPlayer::Event::Kind;
+    for (const media::MediaPlayer::Event& e : m_player.takeEvents()) {
+        const auto pending = m_pendingAdds.find(e.key);
+        if (pending != m_pendingAdds.end()) {
+            // Opened or not, the item is added; one whose file cannot play fails once the relay gave it an id.
+            if (e.kind == Kind::Failed) {
+                pending->second.failed = true;
+                EngineLog::write(EngineLog::Warning, QStringLiteral("media file \"%1\" cannot play: it %2")
+                                                         .arg(QString::fromStdString(pending->second.name), e.error));
+            }
+            send(op::kLodAdd, {{QStringLiteral("name"), QString::fromStdString(pending->second.name)},
+                               {QStringLiteral("total"), qint64(e.durationMs)},
+                               {QStringLiteral("ref"), QString::fromStdString(e.key)}});
+            continue;
+        }
+        if (!m_files.count(e.key)) continue;
+        if (e.kind == Kind::Failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
+        else if (e.kind == Kind::Ended) send(op::kLodStop, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
+        // The next pass: everyone's position starts again from 0.
+        else if (e.kind == Kind::Looped)
+            send(op::kLodSkip, {{QStringLiteral("id"), QString::fromStdString(e.key)}, {QStringLiteral("time"), 0}});
+    }
+}
+
+void FamilySession::showMediaStream(const Playing& p) {
+    if (m_mediaUserItem == p.item.strID && m_mediaUser.userID == p.stream) return;
+    if (!m_mediaUserItem.empty()) endMediaStream(m_mediaUserItem);
+    m_mediaUser = UserInfo{};
+    m_mediaUser.userID = p.stream;
+    m_mediaUser.userName = p.item.strName;
+    m_mediaUser.role = LQ_ROLE_LOD_USER;
+    m_mediaUser.status = LQ_STATUS_HAS_VIDEO | LQ_STATUS_VIDEO_OPEN | LQ_STATUS_HAS_AUDIO | LQ_STATUS_AUDIO_OPEN;
+    m_mediaUserItem = p.item.strID;
+    if (m_sinks.video) m_sinks.video->OnVideoJoin(&m_mediaUser);
+}
+
+void FamilySession::endMediaStream(const std::string& id) {
+    if (m_mediaUserItem != id) return;
+    m_mediaUserItem.clear();
+    if (m_sinks.video) m_sinks.video->OnVideoLeave(m_mediaUser.userID);
+}
+
 void FamilySession::onLod(const QString& name, const QJsonObject& m) {
     if (name == QLatin1String(op::kLodRemove)) {
         const std::string id = text(m, "id");
         m_items.erase(id);
+        m_files.erase(id);
+        endMediaStream(id);
         if (m_sinks.lod) m_sinks.lod->OnLodResourceRemove(id);
         return;
     }
-    LiveodItem item = itemOf(m.value(QLatin1String("item")).toObject());
+    if (name == QLatin1String(op::kLodFail)) {
+        const std::string id = text(m, "id");
+        if (const auto it = m_items.find(id); it != m_items.end()) {
+            it->second.running = false;
+            it->second.item.dwCurrentTime = 0;
+        }
+        if (m_files.count(id) && m_player.current() == id) m_player.stop();
+        endMediaStream(id);
+        if (m_sinks.lod) m_sinks.lod->OnLodFailed(id);
+        return;
+    }
+    const nk::proto::MediaItem record = nk::proto::MediaItem::read(m.value(QLatin1String("item")).toObject());
+    const LiveodItem& item = record.item;
     Playing& p = m_items[item.strID];
     p.item = item;
+    p.stream = record.stream;
+    const auto file = m_files.find(item.strID);
+    const bool mine = file != m_files.end();
     if (name == QLatin1String(op::kLodAdd)) {
+        // My add come back: the item is the file I opened under that token.
+        const std::string ref = text(m, "ref");
+        if (const auto pending = m_pendingAdds.find(ref); integer(m, "from") == me() && pending != m_pendingAdds.end()) {
+            m_files[item.strID] = pending->second;
+            if (pending->second.failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(item.strID)}});
+            m_pendingAdds.erase(pending);
+        }
         if (m_sinks.lod) m_sinks.lod->OnLodResourceAdd(&p.item);
     } else if (name == QLatin1String(op::kLodStart) || name == QLatin1String(op::kLodSkip)) {
         p.running = true;
         p.base = item.dwCurrentTime;
         p.clock.start();
-        p.lastReport = -1;
+        // My own item's next report waits for the decoder to have moved.
+        p.lastReport = mine ? 0 : -1;
+        if (mine && name == QLatin1String(op::kLodStart)) {
+            if (file->second.failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(item.strID)}});
+            else {
+                m_playingStream = p.stream;
+                m_player.play(item.strID, file->second.path, item.dwCurrentTime, item.nPlayTimes);
+            }
+        } else if (mine && !(item.dwCurrentTime == 0 && m_player.position() < kPlayingPeriodMs)) {
+            // (A move to 0 just after my player began its next pass is that pass's own.)
+            m_player.skip(item.dwCurrentTime);
+        }
+        if (name == QLatin1String(op::kLodStart)) showMediaStream(p);
         if (!m_sinks.lod) return;
         if (name == QLatin1String(op::kLodStart)) m_sinks.lod->OnLodStart(&p.item);
         else m_sinks.lod->OnLodSkip(&p.item);
     } else if (name == QLatin1String(op::kLodPause)) {
-        p.item.dwCurrentTime = playPosition(p);
         p.running = false;
+        if (mine) m_player.pause();
         if (m_sinks.lod) m_sinks.lod->OnLodPause(&p.item);
     } else if (name == QLatin1String(op::kLodStop)) {
         p.running = false;
         p.item.dwCurrentTime = 0;
+        if (mine && m_player.current() == item.strID) m_player.stop();
+        endMediaStream(item.strID);
         if (m_sinks.lod) m_sinks.lod->OnLodStop(&p.item);
     }
 }
@@ -775,9 +901,16 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
         // The relay about one of my streams: a receiver needs a key frame, or falls behind.
         const bool key = name == QLatin1String(op::kVideoKey);
         const int64_t channel = integer(m, "channel");
-        if (key && (channel == op::kChannelVideo || channel == op::kChannelDesktop)) requestKey(uint16_t(channel));
+        if (key && (channel == op::kChannelVideo || channel == op::kChannelDesktop || channel == op::kChannelLodVideo))
+            requestKey(uint16_t(channel));
         else if (channel == op::kChannelVideo) m_videoInput.congested();
+        else if (channel == op::kChannelLodVideo) m_player.congested();
         else if (channel == op::kChannelDesktop) m_shareEncoder.sender().congested();
+        return true;
+    }
+    if (name == QLatin1String(op::kVideoWatched)) {
+        // Whether anyone receives one of my streams: nobody, and it is not sent.
+        if (const auto watch = nk::proto::StreamWatch::read(m)) setWatched(watch->channel, watch->watched);
         return true;
     }
     if (name == QLatin1String(op::kDocOpen)) {
@@ -844,12 +977,15 @@ void FamilySession::tick() {
     }
     for (int status : m_audio.takeStreamStatuses())
         if (m_sinks.audio) m_sinks.audio->OnAudioStreamPlayStatus(AudioStreamStatus(status));
+    takePlayerEvents();
+    const std::string playing = m_player.current();
     for (auto& [id, p] : m_items) {
         if (!p.running || !p.clock.isValid()) continue;
         const qint64 slot = p.clock.elapsed() / kPlayingPeriodMs;
         if (slot == p.lastReport) continue;
         p.lastReport = slot;
-        p.item.dwCurrentTime = playPosition(p);
+        // My own item's position is the decoder's; another's runs on from where the relay said it started.
+        p.item.dwCurrentTime = id == playing ? m_player.position() : playPosition(p);
         if (m_sinks.lod) m_sinks.lod->OnLodPlaying(&p.item);
     }
     if (m_sharing) pullDesktop();

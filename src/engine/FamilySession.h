@@ -17,11 +17,13 @@
 #include "RelayLink.h"
 #include "VideoInput.h"
 #include "audio/AudioEngine.h"
+#include "media/MediaPlayer.h"
 #include "video/ShareEncoder.h"
 #include "video/VideoReceiver.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -91,6 +93,8 @@ public:
     // A key frame next on my video `channel` (one of my streams lost
     // pictures); safe from any thread.
     void requestKey(uint16_t channel);
+    // Whether anyone receives my stream on that channel (the relay's "video.watched").
+    void setWatched(uint16_t channel, bool watched);
 
     // Video.
     bool openCamera(bool open);
@@ -116,10 +120,16 @@ public:
 
     // Live-on-demand media.
     bool lod(const char* op, QJsonObject fields);
+    // Adds a media file of mine: the media thread opens it for its length,
+    // then the relay is asked to add the item (tick()). The path stays here.
+    bool lodAdd(const std::string& name, const std::string& path);
+    void setLodPlayParam(int32_t width, int32_t height, int32_t fps) { m_player.setPlayParam(width, height, fps); }
+    const media::MediaPlayer& mediaPlayer() const { return m_player; }
 
 private:
     struct Playing {
         LiveodItem item;
+        int64_t stream = 0;  // the pseudo-participant whose streams carry it
         bool running = false;
         QElapsedTimer clock;
         uint32_t base = 0;
@@ -155,6 +165,11 @@ private:
     // Forgets a record wherever the engine holds it, without deleting it.
     void unhold(LqAnnoBase* anno);
     uint32_t playPosition(const Playing& p) const;
+    // What the media thread reports: files probed or failed, items played to their end.
+    void takePlayerEvents();
+    // The pseudo-participant of a started item appears in the video family, and goes.
+    void showMediaStream(const Playing& p);
+    void endMediaStream(const std::string& id);
 
     const EventSinks& m_sinks;
     RelayLink& m_link;
@@ -175,6 +190,7 @@ private:
     QElapsedTimer m_levelClock;
 
     bool m_sharing = false;
+    bool m_shareWatched = true;  // anyone receives my share (the relay's "video.watched")
     int32_t m_shareFps = 5;
     QElapsedTimer m_shareClock;
 
@@ -193,8 +209,24 @@ private:
     int64_t m_nextAnno = 1;
 
     std::map<std::string, Playing> m_items;
+    // My media files: those being opened, under the add's token, and those
+    // the relay took, under the item's id. Their paths are never sent or logged.
+    struct PendingAdd {
+        std::string name;
+        std::string path;
+        bool failed = false;
+    };
+    std::map<std::string, PendingAdd> m_pendingAdds;
+    std::map<std::string, PendingAdd> m_files;
+    uint64_t m_nextRef = 1;
+    UserInfo m_mediaUser;          // the pseudo-participant shown, when m_mediaUserItem is set
+    std::string m_mediaUserItem;
     std::vector<std::unique_ptr<LqDocument>> m_staleDocs;
     std::vector<std::unique_ptr<LqAnnoBase>> m_staleAnnos;
+    // The pseudo-participant my player's streams are, for my own decoder and mix (the media thread reads it).
+    std::atomic<int64_t> m_playingStream{0};
+    // Declared last: its thread ends first, before what its calls reach.
+    media::MediaPlayer m_player;
 };
 
 }  // namespace nk::engine

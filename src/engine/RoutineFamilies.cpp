@@ -75,7 +75,8 @@ bool Routine::LodPause(const std::string& strID) {
 }
 
 bool Routine::LodAdd(const std::string& name, const std::string& url) {
-    return m_families.lod(op::kLodAdd, {{QStringLiteral("name"), fromUtf8(name)}, {QStringLiteral("url"), fromUtf8(url)}});
+    // The file is opened here and never leaves: the relay hears only its name and length.
+    return m_families.lodAdd(name, url);
 }
 
 bool Routine::LodRemove(const std::string& strID) {
@@ -97,6 +98,8 @@ bool Routine::LodSetPlayParam(int32_t nWidth, int32_t nHeight, int32_t nFps, boo
     m_lodPlayParam[1] = nHeight;
     m_lodPlayParam[2] = nFps;
     m_lodWideRate = bWideRate;
+    // My media item's pictures take this size and rate from the next one on.
+    m_families.setLodPlayParam(nWidth, nHeight, nFps);
     return true;
 }
 

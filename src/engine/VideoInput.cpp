@@ -18,6 +18,11 @@ void VideoInput::arm(bool armed) {
     m_armed = armed;
 }
 
+void VideoInput::setWatched(bool watched) {
+    if (watched && !m_watched.exchange(true)) m_sender.requestKey();
+    if (!watched) m_watched.store(false);
+}
+
 // BGRA and YUYV rows go straight into the encoder's picture. A stride of 0
 // means tightly packed rows; a smaller non-zero one cannot hold a row and is
 // refused. Receivers read packed 4:2:2, which pairs pixels, so an odd last
@@ -34,6 +39,8 @@ int32_t VideoInput::PushVideoData(const VideoParam* param, const uint8_t* data, 
     if (uint64_t(stride) * uint64_t(height - 1) + uint64_t(width * bpp) > length) return -1;
     const int64_t even = width & ~int64_t(1);
     if (even == 0 || even > nk::proto::VideoPacket::kMaxSide || height > nk::proto::VideoPacket::kMaxSide) return -1;
+    // Nobody displays it: taken, and neither converted nor coded.
+    if (!m_watched.load()) return 0;
 
     const video::I420View in = m_sender.prepare(int(even), int(height), kFps);
     if (!in.y) return -1;

@@ -6,6 +6,11 @@
 // the bytes before it returns. Disarming waits for a push in flight, so once
 // arm(false) returns no frame reaches the link until the input is armed again;
 // arming starts the stream anew with a key frame.
+//
+// While the relay says nobody displays my camera (setWatched(false)) a pushed
+// frame is taken and dropped, neither converted nor coded: the capture and
+// its local preview go on, nothing reaches the link; the first frame once
+// someone displays it again is a key frame.
 
 #include "LqRoutine/VideoFrame.h"
 #include "RelayLink.h"
@@ -26,6 +31,9 @@ public:
     // The relay asks for a key frame; its congestion report lowers the rate. Any thread.
     void requestKey() { m_sender.requestKey(); }
     void congested() { m_sender.congested(); }
+    // Whether anyone receives my camera; true until the relay says otherwise. Any thread.
+    void setWatched(bool watched);
+    bool watched() const { return m_watched.load(); }
 
     int32_t PushVideoData(const VideoParam* param, const uint8_t* data, uint32_t length) override;
 
@@ -34,6 +42,7 @@ private:
     std::mutex m_pushing;  // held for the length of a push and by arm()
     bool m_armed = false;
     video::VideoSender m_sender;
+    std::atomic<bool> m_watched{true};
     std::atomic<uint64_t> m_sent{0};
 };
 

@@ -151,7 +151,6 @@ inline constexpr QNImageNameRow kImageNameTable[] = {
     {"btnOpenCamera", 132, 22},
     {"btnCloseCamera", 132, 22},
     {"iconAboutLogo", 134, 12},
-    {"mainLogo", 134, 12},
     {"btnAddDoc", 178, 40},
     {"btnAddVideo", 178, 40},
     {"btnNewDoc", 178, 40},

@@ -19,6 +19,7 @@
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoRender.h"
 #include "platform/UserDefaults.h"
+#include "engine/media/TestMedia.h"
 #include "records/LodEngineRequests.h"
 #include "records/MeetingCenterQueries.h"
 #include "records/VLChatMessage.h"
@@ -27,6 +28,7 @@
 #include "records/VLUserInfo.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Stand-ins for the document layer's records: what the bridge hands on.
@@ -347,7 +349,14 @@ TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
     BotProcess bot(botArgs(QStringLiteral("viewer"), {}));
     ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
-    ASSERT_TRUE(manager->LodAdd("片头", "/tmp/intro.mp4"));
+    QTemporaryDir dir;
+    nk::engine::media::TestMedia media;
+    media.width = 320;
+    media.height = 240;
+    media.seconds = 8;
+    QString error;
+    ASSERT_TRUE(media.write(dir.filePath("intro.mkv"), &error)) << error.toStdString();
+    ASSERT_TRUE(manager->LodAdd("片头", dir.filePath("intro.mkv").toStdString()));
     ASSERT_TRUE(arrived("didLodResourceAdd(")) << dump();
     auto item = VLLodManager::shareLodMediaManager()->getLiveodItem(families->items.front()->strID());
     ASSERT_TRUE(item);

@@ -75,7 +75,11 @@ TEST(VideoQualityTest, AViewerStartingMidStreamFirstDecodesTheKeyFrameItAskedFor
     BotProcess camera({"--launch-code", relay.launchCode("camera"), "--camera", "--save-sent", sentDir.path(), "--leave-after", "30"});
     const qint64 id = camera.joinedUserId();
     ASSERT_NE(id, 0) << camera.lines().join('\n').toStdString();
-    // Mid-stream: the camera has sent a second of pictures.
+    // Mid-stream: the camera has sent a second of pictures to a first viewer
+    // (a camera nobody displays sends nothing).
+    BotProcess early({"--launch-code", relay.launchCode("early"), "--display-video", QString::number(id), "--leave-after", "30"});
+    ASSERT_NE(early.joinedUserId(), 0);
+    ASSERT_TRUE(early.waitFor("OnVideoData4Render", {{"id", id}}, 15000)) << early.lines().join('\n').toStdString();
     ASSERT_TRUE(waitFor([&] { return QFile::exists(sentDir.filePath("sent-15.ppm")); }, 15000)) << camera.errors().toStdString();
     // What --save-sent writes is what the camera sent.
     const std::vector<uint8_t> written = ppmPixels(sentDir.filePath("sent-15.ppm"), 640, 480);

@@ -5,6 +5,7 @@
 #include "MeetingTestSupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -86,11 +87,66 @@ TEST_F(MeetingMediaTest, LiveOnDemandItemsGetIdsAndUnknownOnesAreRefused) {
     ASSERT_EQ(summary(added), QStringList{"lod.add>all"});
     const QString id = added[0].message.value("item").toObject().value("id").toString();
     EXPECT_FALSE(id.isEmpty());
-    const Outbox started = meeting.handle(2, req("lod.start", {{"id", id}, {"time", 1500}, {"times", 1}}));
+    const Outbox started = meeting.handle(1, req("lod.start", {{"id", id}, {"time", 1500}, {"times", 1}}));
     ASSERT_EQ(summary(started), QStringList{"lod.start>all"});
     EXPECT_EQ(started[0].message.value("item").toObject().value("current").toInteger(), 1500);
     EXPECT_EQ(summary(meeting.handle(2, req("lod.pause", {{"id", "missing"}}))), QStringList{"refused>only-2"});
-    EXPECT_EQ(summary(meeting.handle(1, req("lod.remove", {{"id", id}}))), QStringList{"lod.remove>all"});
+    // Removing the item that plays stops it first.
+    EXPECT_EQ(summary(meeting.handle(1, req("lod.remove", {{"id", id}}))), QStringList({"lod.stop>all", "lod.remove>all"}));
+}
+
+// A media item's owner (or a host) plays it; one plays at a time; the
+// position runs with the meeting's clock and stands still while paused; a
+// newcomer gets the item that plays where it stands; the owner leaving stops it.
+TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAndItsOwnerLeavingStopsIt) {
+    qint64 now = 0;
+    Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
+    for (qint64 id : {1, 2, 3}) meeting.join(id, QString("p%1").arg(id), 0x3, 0);
+    auto item = [](const Outbox& out, int i = 0) { return out[size_t(i)].message.value("item").toObject(); };
+
+    const Outbox added = meeting.handle(2, req("lod.add", {{"name", "film"}, {"total", 10000}, {"ref", "r1"}, {"url", "/home/p2/film.mkv"}}));
+    ASSERT_EQ(summary(added), QStringList{"lod.add>all"});
+    EXPECT_EQ(added[0].message.value("ref").toString(), "r1");
+    EXPECT_EQ(item(added).value("total").toInteger(), 10000);
+    EXPECT_EQ(item(added).value("owner").toInteger(), 2);
+    // The path stays with its owner: nobody is told it.
+    EXPECT_FALSE(QJsonDocument(added[0].message).toJson().contains("film.mkv"));
+    meeting.handle(3, req("lod.add", {{"name", "other"}, {"total", 5000}}));
+    EXPECT_EQ(meeting.media().mediaPlayer(), 0);
+
+    EXPECT_EQ(summary(meeting.handle(2, req("lod.pause", {{"id", "lod-1"}}))), QStringList{"refused>only-2"});  // not playing
+    EXPECT_EQ(summary(meeting.handle(1, req("lod.start", {{"id", "lod-1"}, {"time", 0}}))), QStringList{"refused>only-1"});
+    Outbox out = meeting.handle(2, req("lod.start", {{"id", "lod-1"}, {"time", 2000}, {"times", 2}}));
+    ASSERT_EQ(summary(out), QStringList{"lod.start>all"});
+    EXPECT_EQ(item(out).value("times").toInteger(), 2);
+    EXPECT_EQ(item(out).value("stream").toInteger(), MeetingMedia::mediaStream(2));
+    EXPECT_EQ(meeting.media().mediaPlayer(), 2);
+    now = 1500;
+    out = meeting.handle(2, req("lod.pause", {{"id", "lod-1"}}));
+    EXPECT_EQ(item(out).value("current").toInteger(), 3500);
+    EXPECT_EQ(meeting.media().mediaPlayer(), 0);
+    now = 9000;
+    out = meeting.join(4, "late", 0x3, 0);
+    QStringList lod;
+    for (const Outgoing& o : out)
+        if (o.message.value("op").toString().startsWith("lod.")) lod << o.message.value("op").toString() + " " + item(Outbox{o}).value("id").toString() + " " + QString::number(item(Outbox{o}).value("current").toInteger());
+    EXPECT_EQ(lod, QStringList({"lod.add lod-1 3500", "lod.start lod-1 3500", "lod.pause lod-1 3500", "lod.add lod-2 0"}));
+
+    out = meeting.handle(2, req("lod.skip", {{"id", "lod-1"}, {"time", 99999}}));
+    EXPECT_EQ(item(out).value("current").toInteger(), 10000);  // not past its end
+    out = meeting.handle(2, req("lod.start", {{"id", "lod-1"}, {"time", 1000}}));
+    now = 10000;
+    // A host starts another item: the one that plays stops first.
+    nk::relay::test::claimHost(meeting, 1);
+    out = meeting.handle(1, req("lod.start", {{"id", "lod-2"}, {"time", 0}}));
+    ASSERT_EQ(summary(out), QStringList({"lod.stop>all", "lod.start>all"}));
+    EXPECT_EQ(item(out).value("id").toString(), "lod-1");
+    EXPECT_EQ(meeting.media().mediaPlayer(), 3);
+    // Its owner leaves: the item stops for everyone.
+    out = meeting.leave(3, false);
+    EXPECT_TRUE(summary(out).contains("lod.stop>all")) << summary(out).join(' ').toStdString();
+    EXPECT_EQ(meeting.media().mediaPlayer(), 0);
+    EXPECT_EQ(meeting.checkConsistency(), "");
 }
 
 // "phone.status" with its status and reason, so a sequence reads as the caller's client reads it.

@@ -66,7 +66,12 @@ std::vector<RuleCase> ruleCases() {
     const auto hostDraws = std::vector<std::pair<qint64, QJsonObject>>{
         {kBob, req("doc.open", {{"doc", kDoc}})},
         {kHost, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}})}};
-    const auto item = std::vector<std::pair<qint64, QJsonObject>>{{kHost, req("lod.add", {{"name", "intro"}})}};
+    // A media item is controlled by its owner (who added it) or a host.
+    using Requests = std::vector<std::pair<qint64, QJsonObject>>;
+    const auto annItem = Requests{{kAnn, req("lod.add", {{"name", "intro"}})}};
+    const auto bobItem = Requests{{kBob, req("lod.add", {{"name", "intro"}})}};
+    const auto annPlays = Requests{annItem[0], {kAnn, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
+    const auto bobPlays = Requests{bobItem[0], {kBob, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
     return {
         {"data.set", {{"key", "x"}, {"value", 1}}, "HPSOC"},
         {"data.set", {{"key", "room.lock"}, {"value", 1}}, "H"},
@@ -120,11 +125,18 @@ std::vector<RuleCase> ruleCases() {
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "H", hostDraws},  // another's annotation
         {"anno.clear", {{"doc", 5}, {"page", 1}}, "H", bobOpens},
         {"lod.add", {{"name", "x"}}, "HPSOC"},
-        {"lod.remove", {{"id", "lod-1"}}, "HPSOC", item},
-        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "HPSOC", item},
-        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "HPSOC", item},
-        {"lod.pause", {{"id", "lod-1"}}, "HPSOC", item},
-        {"lod.stop", {{"id", "lod-1"}}, "HPSOC", item},
+        {"lod.remove", {{"id", "lod-1"}}, "HSOC", annItem},
+        {"lod.remove", {{"id", "lod-1"}}, "H", bobItem},
+        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "HSOC", annItem},
+        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "H", bobItem},
+        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "HSOC", annPlays},
+        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "H", bobPlays},
+        {"lod.pause", {{"id", "lod-1"}}, "HSOC", annPlays},
+        {"lod.pause", {{"id", "lod-1"}}, "H", bobPlays},
+        {"lod.stop", {{"id", "lod-1"}}, "HSOC", annPlays},
+        {"lod.stop", {{"id", "lod-1"}}, "H", bobPlays},
+        {"lod.fail", {{"id", "lod-1"}}, "HSOC", annItem},
+        {"lod.fail", {{"id", "lod-1"}}, "H", bobItem},
         {"qa.add", {{"content", "?"}}, "HPSOC"},
         {"vote.publish", {}, "HPSOC"},
         {"card.end", {}, "HPSOC"},

@@ -83,7 +83,7 @@ TEST(ImageDataFactory, KeepsTableSheetsOnceByName) {
     writeSheet(b.filePath("btnNoteColor.png"), 64, 16);
     writeSheet(a.filePath("btnNoteColor.png"), 32, 16);
     writeSheet(a.filePath("BtnNoteColor.png"), 32, 16);
-    writeSheet(a.filePath("mainLogo.png"), 32, 16);
+    writeSheet(a.filePath("notInTheTable.png"), 32, 16);
     auto* factory = QNImageDataFactory::sharedInstance();
     factory->resetForTests();
 
@@ -97,7 +97,7 @@ TEST(ImageDataFactory, KeepsTableSheetsOnceByName) {
     EXPECT_EQ(QSizeF(cell->scaleWidth, cell->scaleHeight), QSizeF(16, 16));
     EXPECT_FALSE(fromB->imageDataWithIndex(4)->hasImage());
     EXPECT_EQ(factory->imageSourceWithPath(a.path(), "BtnNoteColor"), nullptr) << "names are case-sensitive";
-    EXPECT_EQ(factory->imageSourceWithPath(a.path(), "mainLogoSheet"), nullptr) << "not in the table";
+    EXPECT_EQ(factory->imageSourceWithPath(a.path(), "notInTheTable"), nullptr) << "not in the table";
 
     // A table sheet whose file is missing succeeds once the file exists.
     EXPECT_EQ(factory->imageSourceWithPath(a.path(), "cameraViewBg"), nullptr);
@@ -115,7 +115,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
         (void)row;
         ++tableRows;
     }
-    EXPECT_EQ(tableRows, 171);
+    EXPECT_EQ(tableRows, 170);
 
     QTemporaryDir dir;
     ASSERT_TRUE(ControlAssets::write(dir.path()));

@@ -1,5 +1,7 @@
 #include "EventLines.h"
 
+#include "engine/media/TestMedia.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,8 +159,11 @@ void EventLines::OnVideoSyncDisplay(int8_t bSync, const std::list<int64_t>& user
 void EventLines::OnVideoData4Render(int64_t userId, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat, float,
                                     const uint8_t* pData, int32_t iLen) {
     if (m_saver) m_saver->saveCamera(userId, nWidth, nHeight, dwFrameFormat, pData, iLen);
-    report("OnVideoData4Render", {{"id", qint64(userId)}, {"width", nWidth}, {"height", nHeight},
-                                {"format", qint64(dwFrameFormat)}, {"bytes", iLen}});
+    QJsonObject args{{"id", qint64(userId)}, {"width", nWidth}, {"height", nHeight}, {"format", qint64(dwFrameFormat)}, {"bytes", iLen}};
+    // A picture of the test media says which of its frames it is.
+    if (dwFrameFormat == LQ_VIDEO_FORMAT_YUYV422 && nWidth > 0 && nHeight > 0 && int64_t(iLen) >= int64_t(nWidth) * nHeight * 2)
+        if (const int stamp = nk::engine::media::TestMedia::stampOf(pData, nWidth, nHeight); stamp >= 0) args.insert("stamp", stamp);
+    report("OnVideoData4Render", args);
 }
 
 void EventLines::OnDocJoinConfirm(int8_t result) { report("OnDocJoinConfirm", {{"result", result}}); }

@@ -9,6 +9,8 @@
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--save-sent DIR] [--leave-after SECONDS]
 //                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
+//                 [--share-media FILE [--media-seek SECONDS] [--media-pause-after SECONDS] [--media-times N]]
+//   netkorvel-bot --make-test-media FILE.mkv [--test-media-seconds SECONDS]
 //
 // Sound goes through the engine's synthetic backend (unless
 // NETKORVEL_AUDIO_BACKEND names another): --tone opens the microphone on a
@@ -36,6 +38,14 @@
 // --save-sent writes what the bot's camera and desktop share sent (see
 // FrameSaver.h), for comparing the two.
 //
+// --share-media adds a media file as an item once joined and starts it for
+// everyone (at --media-seek, 0 by default; --media-times times over, once
+// by default) once the meeting has it;
+// --media-pause-after pauses it that long after the start. --make-test-media
+// writes the project's test media (a moving pattern whose pictures carry
+// their frame numbers, 25 a second, and a 440 Hz tone; 4 s unless
+// --test-media-seconds says otherwise) and exits.
+//
 // --drop-link-after cuts the bot's connection to the relay once, that many
 // seconds after joining, as a lost network would: the engine reconnects
 // (OnRoomReconnecting, OnInit 1) and the bot joins again.
@@ -51,12 +61,14 @@
 #include "EventLines.h"
 #include "LinkCutter.h"
 #include "LqRoutine/IRoutine.h"
+#include "engine/media/TestMedia.h"
 #include "engine/protocol/LaunchCode.h"
 #include "records/VLTransferString.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <atomic>
@@ -108,6 +120,10 @@ struct Script {
     double toneHz = 0;
     QString recordAudio;
     int muteAfterMs = -1;
+    QString shareMedia;
+    int mediaSeekMs = 0;
+    int mediaPauseAfterMs = -1;
+    int mediaTimes = 1;
 };
 
 struct Progress {
@@ -117,6 +133,7 @@ struct Progress {
     bool left = false;
     bool reconnecting = false;  // OnRoomReconnecting until the next OnInit
     int leaveReason = -1;       // OnRoomLeave
+    QStringList mediaAdded;     // OnLodResourceAdd: the items' ids and names, "id name"
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -133,6 +150,8 @@ void track(const QString& line, Progress* progress) {
         progress->left = true;
         progress->leaveReason = args.value(QLatin1String("reason")).toInt();
     }
+    if (event == QLatin1String("OnLodResourceAdd"))
+        progress->mediaAdded << args.value(QLatin1String("id")).toString() + u' ' + args.value(QLatin1String("name")).toString();
     if (event == QLatin1String("OnRoomReconnecting")) {
         progress->reconnecting = true;
         progress->connected = -1;
@@ -218,6 +237,8 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
         clear_audio_playbuffer();
         routine->AudioOpenSpeaker();
     }
+    if (!script.shareMedia.isEmpty())
+        routine->LodAdd(QFileInfo(script.shareMedia).completeBaseName().toStdString(), script.shareMedia.toStdString());
     if (!script.document.isEmpty()) {
         LqDocument* doc = routine->DocOpen(script.document.toStdString());
         if (doc && !script.annotate.isEmpty() && !doc->pages().empty()) annotate(routine, doc, script.annotate);
@@ -270,11 +291,39 @@ int main(int argc, char** argv) {
                                           QStringLiteral("file"));
     const QCommandLineOption muteOption(QStringLiteral("mute-after"), QStringLiteral("Mute my microphone this many seconds after joining."),
                                         QStringLiteral("seconds"));
+    const QCommandLineOption shareMediaOption(QStringLiteral("share-media"),
+                                              QStringLiteral("Add this media file once joined and play it for everyone."),
+                                              QStringLiteral("file"));
+    const QCommandLineOption mediaSeekOption(QStringLiteral("media-seek"), QStringLiteral("Start the shared media this many seconds in."),
+                                             QStringLiteral("seconds"));
+    const QCommandLineOption mediaPauseOption(QStringLiteral("media-pause-after"),
+                                              QStringLiteral("Pause the shared media this many seconds after it started."),
+                                              QStringLiteral("seconds"));
+    const QCommandLineOption mediaTimesOption(QStringLiteral("media-times"), QStringLiteral("Play the shared media this many times over."),
+                                              QStringLiteral("n"));
+    const QCommandLineOption makeMediaOption(QStringLiteral("make-test-media"), QStringLiteral("Write the test media to this file and exit."),
+                                             QStringLiteral("file"));
+    const QCommandLineOption mediaSecondsOption(QStringLiteral("test-media-seconds"), QStringLiteral("The test media's length (4 s)."),
+                                                QStringLiteral("seconds"));
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
                        presenterOption, toneOption, recordOption, muteOption});
-    parser.addOption(saveSentOption);
+    parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
+                       mediaSecondsOption});
     parser.process(app);
+
+    if (parser.isSet(makeMediaOption)) {
+        nk::engine::media::TestMedia media;
+        if (parser.isSet(mediaSecondsOption)) {
+            bool ok = false;
+            media.seconds = parser.value(mediaSecondsOption).toDouble(&ok);
+            if (!ok || !(media.seconds > 0 && media.seconds <= 3600))
+                return badArguments(QStringLiteral("--test-media-seconds takes seconds (above 0, at most 3600)"));
+        }
+        QString error;
+        if (!media.write(parser.value(makeMediaOption), &error)) return badArguments(QStringLiteral("--make-test-media: %1").arg(error));
+        return 0;
+    }
 
     if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
     // The client passes only what stands before the first "-".
@@ -329,8 +378,16 @@ int main(int argc, char** argv) {
     }
     script.recordAudio = parser.value(recordOption);
     if (parser.isSet(recordOption) && script.recordAudio.isEmpty()) return badArguments(QStringLiteral("--record-audio takes a file name"));
+    script.shareMedia = parser.value(shareMediaOption);
+    if (parser.isSet(shareMediaOption) && script.shareMedia.isEmpty()) return badArguments(QStringLiteral("--share-media takes a file name"));
+    if (parser.isSet(mediaTimesOption)) {
+        const auto times = integerText(parser.value(mediaTimesOption));
+        if (!times || *times < 1 || *times > 10000) return badArguments(QStringLiteral("--media-times takes a count from 1 to 10000"));
+        script.mediaTimes = int(*times);
+    }
     for (const auto& [option, ms] : {std::pair{&leaveOption, &script.leaveAfterMs}, std::pair{&dropOption, &script.dropLinkAfterMs},
-                                     std::pair{&muteOption, &script.muteAfterMs}}) {
+                                     std::pair{&muteOption, &script.muteAfterMs}, std::pair{&mediaSeekOption, &script.mediaSeekMs},
+                                     std::pair{&mediaPauseOption, &script.mediaPauseAfterMs}}) {
         if (!parser.isSet(*option)) continue;
         bool ok = false;
         const double seconds = parser.value(*option).toDouble(&ok);
@@ -379,6 +436,8 @@ int main(int argc, char** argv) {
     bool leaving = false;
     QElapsedTimer inMeeting;
     QElapsedTimer leaveClock;
+    std::string mediaId;
+    QElapsedTimer mediaClock;
     for (;;) {
         VlHeartBeat();
         if (progress.connected == 0) {
@@ -413,6 +472,20 @@ int main(int argc, char** argv) {
         if (inMeeting.isValid() && script.dropLinkAfterMs >= 0 && inMeeting.elapsed() >= script.dropLinkAfterMs) {
             script.dropLinkAfterMs = -1;
             std::fprintf(stderr, "netkorvel-bot: cut %d connection(s)\n", cutTcpConnections());
+        }
+        // My media item, once the meeting has it: started, then paused when asked.
+        if (!script.shareMedia.isEmpty() && mediaId.empty()) {
+            const QString name = QFileInfo(script.shareMedia).completeBaseName();
+            for (const QString& added : progress.mediaAdded)
+                if (added.section(u' ', 1) == name) mediaId = added.section(u' ', 0, 0).toStdString();
+            if (!mediaId.empty()) {
+                routine->LodStart(mediaId, uint32_t(script.mediaSeekMs), script.mediaTimes);
+                mediaClock.start();
+            }
+        }
+        if (mediaClock.isValid() && script.mediaPauseAfterMs >= 0 && mediaClock.elapsed() >= script.mediaPauseAfterMs) {
+            script.mediaPauseAfterMs = -1;
+            routine->LodPause(mediaId);
         }
         if (inMeeting.isValid() && script.muteAfterMs >= 0 && inMeeting.elapsed() >= script.muteAfterMs) {
             script.muteAfterMs = -1;

@@ -1,10 +1,13 @@
 // nk_ui_gallery: every control of src/ui in every state, in one window.
 //   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>] [--dialog <file>] [--toolbar <file>]
+//                 [--documents [<file>]]
 // With --png the window is drawn once into the file and the program ends;
 // --alert and --overlay do the same for an alert window and for the
-// loading overlay under a toast, and --toolbar for the left toolbar's
-// items by tag, state and hover with the recording controls and the rate
-// view (run it under xvfb-run to look at the controls without a desktop).
+// loading overlay under a toast, --toolbar for the left toolbar's items by
+// tag, state and hover with the recording controls and the rate view, and
+// --documents for the documents pane's row cells, page list and pen options
+// (run it under xvfb-run to look at the controls without a desktop).
+#include "DocumentRows.h"
 #include "meeting/toolbar/QNLeftBytesStatePopover.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/toolbar/QNMeetingRecorderView.h"
@@ -88,6 +91,17 @@ int main(int argc, char** argv) {
     const QString png = option("--png");
     const QString alertPng = option("--alert");
     const QString dialogPng = option("--dialog");
+    if (args.contains(QLatin1String("--documents"))) {
+        QWidget* rows = makeDocumentRowsWindow();
+        const QString rowsPng = option("--documents");
+        if (rowsPng.isEmpty() || rowsPng.startsWith(QLatin1String("--"))) return app.exec();
+        QTimer::singleShot(300, [&]() {
+            const bool ok = rows->grab().save(rowsPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(rowsPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
     if (!dialogPng.isEmpty()) {
         struct NameDialog : QNMeetingBaseView {
             NameDialog() : QNMeetingBaseView(QRectF(0, 0, 420, 260)) {

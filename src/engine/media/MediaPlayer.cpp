@@ -192,7 +192,10 @@ void MediaPlayer::apply(const Command& c) {
         m_paused = false;
         return;
     case Command::Kind::Params:
-        if (c.width >= 2 && c.height >= 2 && c.fps > 0) {
+        if (c.width < 2 || c.height < 2 || c.width > kMaxSide || c.height > kMaxSide || c.fps <= 0 || c.fps > kMaxFps) {
+            EngineLog::write(EngineLog::Warning, QStringLiteral("media: play parameters %1 x %2 at %3 fps refused")
+                                                     .arg(c.width).arg(c.height).arg(c.fps));
+        } else {
             m_width = c.width & ~1;
             m_height = c.height;
             m_fps = c.fps;
@@ -237,6 +240,7 @@ void MediaPlayer::fail(const QString& error) {
 void MediaPlayer::finish() {
     if (--m_timesLeft > 0) {
         startAt(0);
+        event({Event::Kind::Looped, m_id, 0, {}});
         return;
     }
     m_file.reset();

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 
 namespace nk::proto {
 namespace {
@@ -15,12 +16,53 @@ quint32 readU32(const char* p) {
 
 void FrameReader::append(const char* data, qsizetype size) {
     if (failed() || size <= 0) return;
+    const qsizetype dropped = std::min(size, m_skip);
+    m_skip -= dropped;
+    if (dropped == size) return;
     compact();
-    m_buffer.append(data, size);
+    m_buffer.append(data + dropped, size - dropped);
+}
+
+char* FrameReader::reserve(qsizetype size) {
+    compact();
+    m_reserved = m_buffer.size();
+    m_buffer.resize(m_reserved + std::max<qsizetype>(size, 0));
+    return m_buffer.data() + m_reserved;
+}
+
+void FrameReader::commit(qsizetype n) {
+    if (m_reserved < 0) return;
+    const qsizetype start = m_reserved;
+    m_reserved = -1;
+    n = std::clamp<qsizetype>(n, 0, m_buffer.size() - start);
+    m_buffer.resize(start + n);
+    if (failed()) {
+        m_buffer.clear();
+        return;
+    }
+    const qsizetype dropped = std::min(n, m_skip);
+    m_skip -= dropped;
+    if (dropped > 0) m_buffer.remove(start, dropped);
+}
+
+void FrameReader::skipped(qsizetype n) { m_skip -= std::clamp<qsizetype>(n, 0, m_skip); }
+
+qsizetype FrameReader::wanted() const {
+    if (m_skip > 0) return m_skip;
+    const qsizetype available = buffered();
+    if (available < kLengthBytes + kHeaderBytes) return kLengthBytes + kHeaderBytes - available;
+    const qint64 total = kLengthBytes + qint64(readU32(m_buffer.constData() + m_offset));
+    return qsizetype(std::max<qint64>(1, std::min<qint64>(total, kLengthBytes + kHeaderBytes + kMaxBody) - available));
 }
 
 FrameReader::Result FrameReader::next(Frame* frame) {
+    for (;;)
+        if (const std::optional<Result> result = nextFrame(frame)) return *result;
+}
+
+std::optional<FrameReader::Result> FrameReader::nextFrame(Frame* frame) {
     if (failed()) return Result::Error;
+    if (m_skip > 0) return Result::NeedMore;
     const qsizetype available = buffered();
     if (available < kLengthBytes + kHeaderBytes) return Result::NeedMore;
 
@@ -37,6 +79,14 @@ FrameReader::Result FrameReader::next(Frame* frame) {
     const std::uint16_t channel = std::uint16_t((std::uint8_t(p[6]) << 8) | std::uint8_t(p[7]));
     if (kind == std::uint8_t(FrameKind::Control) && channel != 0)
         return fail(QStringLiteral("control frame on channel %1").arg(channel));
+    if (kind == std::uint8_t(FrameKind::Media) && m_wanted && !m_wanted(channel)) {
+        // What of the body is here goes at once, the rest as it arrives.
+        const qsizetype here = std::min<qsizetype>(available - kLengthBytes - kHeaderBytes, qsizetype(bodySize));
+        m_offset += kLengthBytes + kHeaderBytes + here;
+        m_skip = qsizetype(bodySize) - here;
+        ++m_framesSkipped;
+        return std::nullopt;
+    }
     if (available < kLengthBytes + qint64(length)) return Result::NeedMore;
 
     const QByteArray body = m_buffer.mid(m_offset + kLengthBytes + kHeaderBytes, bodySize);

@@ -96,6 +96,9 @@ inline constexpr char kVideoSync[] = "video.sync";      // sync; to everyone: sy
 // its receivers fell behind and lost pictures: it lowers its rate.
 inline constexpr char kVideoKey[] = "video.key";
 inline constexpr char kVideoCongestion[] = "video.congestion";
+// Relay -> sender: "video.watched" {channel, watched}, whether anyone receives
+// that stream of mine now (engine/protocol/StreamWatch.h).
+inline constexpr char kVideoWatched[] = "video.watched";
 inline constexpr char kAsBegin[] = "as.begin";         // -; to everyone: id (the sharer)
 inline constexpr char kAsEnd[] = "as.end";             // -; to everyone: id (only from the sharer)
 inline constexpr char kDocOpen[] = "doc.open";         // doc {id, name, type, owner, pages[{id, name, width, height, data}]}
@@ -108,7 +111,7 @@ inline constexpr char kAnnoClear[] = "anno.clear";     // doc, page
 // Media items. The file stays in its owner's engine: the add names it and
 // gives its length, and the item carries its owner and play count. Only the
 // owner or a host controls an item; one item plays at a time in a meeting.
-inline constexpr char kLodAdd[] = "lod.add";           // name, total, ref; to everyone: item {id, name, type, total, current, owner, times}, ref
+inline constexpr char kLodAdd[] = "lod.add";           // name, total, ref; to everyone: item {id, name, type, total, current, owner, times, stream}, ref
 inline constexpr char kLodRemove[] = "lod.remove";     // id
 inline constexpr char kLodStart[] = "lod.start";       // id, time, times; to everyone: item
 inline constexpr char kLodSkip[] = "lod.skip";         // id, time; to everyone: item
@@ -160,13 +163,14 @@ inline constexpr char kAudioCodec[] = "opus/48000/1";
 // pictures (video packets, VP8) on kChannelLodVideo and its sound (audio
 // bodies as above) on kChannelLodAudio; the relay takes them only from the
 // owner of the item that plays, and forwards them on kChannelVideo and
-// kChannelAudio to everyone else with kLodUserId in front, the id of the
-// media pseudo-participant (role 0x20), so that every engine decodes, draws
-// and mixes them as a participant's. Key frame requests for kLodUserId on
-// kChannelVideo reach the player as op::kVideoKey on kChannelLodVideo.
+// kChannelAudio to everyone else with the item's "stream" id in front
+// (kLodUserId + the owner's id): the media pseudo-participant (role 0x20),
+// whose streams every engine decodes, draws and mixes as a participant's.
+// Key frame requests for that id on kChannelVideo reach the owner as
+// op::kVideoKey on kChannelLodVideo.
 inline constexpr int kChannelLodVideo = 4;
 inline constexpr int kChannelLodAudio = 5;
-inline constexpr long long kLodUserId = 0x7F00000000000000LL;
+inline constexpr long long kLodUserId = 0x0100000000000000LL;  // above every participant id
 
 // The "flag" of user.update: what changed; the values of the engine's UserUpdateFlag.
 inline constexpr int kUpdateAll = 0;

@@ -2,6 +2,7 @@
 
 #include "ui/MyCommonView.h"
 #include "ui/QNBaseButton.h"
+#include "ui/QNMenuItem.h"
 #include "ui/QNPopUpButton.h"
 
 QNChatPenSelectView::QNChatPenSelectView(const QRectF& frame, QWidget* parent) : QNPenSelectView(frame, parent) {
@@ -9,8 +10,6 @@ QNChatPenSelectView::QNChatPenSelectView(const QRectF& frame, QWidget* parent) :
     // override of ours could run: the toggles go in front of it here.
     m_textBtnList.insert(0, textItemButton(17));
     m_textBtnList.insert(1, textItemButton(18));
-    // The font size is the picker's own: nothing is saved or announced.
-    if (m_textPopUp) QObject::disconnect(m_textPopUp, &QComboBox::activated, this, nullptr);
     setShowState(2);
     layoutAllSubviews();
 }
@@ -36,6 +35,11 @@ QNBaseButton* QNChatPenSelectView::textItemButton(qint64 tag) {
 
 void QNChatPenSelectView::textItemButtonPressed(QNBaseButton* button) {
     if (button) button->setState(button->state() == 1 ? 0 : 1);
+}
+
+void QNChatPenSelectView::menuItemCommonSelector(QNMenuItem* item) {
+    // The font size is the picker's own: nothing is saved or announced.
+    if (item && m_textPopUp) m_textPopUp->setFace(item->text());
 }
 
 void QNChatPenSelectView::lineItemButtonPressed(QNBaseButton* button) {

@@ -25,4 +25,6 @@ public:
     // The width and colour entries mark their choice and nothing more.
     void lineItemButtonPressed(QNBaseButton* button) override;
     void colorItemButtonPressed(QNBaseButton* button) override;
+    // The chosen size shows on the drop-down's face only.
+    void menuItemCommonSelector(QNMenuItem* item) override;
 };

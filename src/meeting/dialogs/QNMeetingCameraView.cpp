@@ -6,6 +6,7 @@
 #include "center/QNCallNumberUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "media/QNImageTool.h"
+#include "meeting/video/MyCameraGLView.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -60,13 +61,29 @@ public:
         m_timePrev.store(now);
         QNSampleBuffer resized;
         if (!QNImageTool::pixelImageCreateResizedSampleBuffer(sample.pixelBuffer, QSizeF(w, h), &resized)) return;
+        if (const auto openGL = std::atomic_load(&m_openGLPreview)) {
+            // The OpenGL preview takes the buffer to the main thread itself.
+            if (!resized.pixelBuffer.isValid()) return;
+            openGL->previewOutput(nullptr, resized);
+            m_framesHanded.fetch_add(1);
+            return;
+        }
         QImage image = QNImageTool::imageFromPixelBuffer(resized.pixelBuffer);
         if (image.isNull()) return;
         post([image](QNMeetingCameraView* pane) { pane->showPreviewImage(image); });
     }
 
     // Main thread: the pane is going.
-    void detach() { m_pane = nullptr; }
+    void detach() {
+        m_pane = nullptr;
+        std::atomic_store(&m_openGLPreview, std::shared_ptr<QNCameraPreviewDelegate>());
+    }
+    // Main thread, before the engine has the sink: where buffers go in
+    // OpenGL mode.
+    void setOpenGLPreview(std::shared_ptr<QNCameraPreviewDelegate> preview) {
+        std::atomic_store(&m_openGLPreview, std::move(preview));
+    }
+    int framesHanded() const { return int(m_framesHanded.load()); }
 
 private:
     void post(std::function<void(QNMeetingCameraView*)> show) {
@@ -83,6 +100,9 @@ private:
     std::weak_ptr<PreviewSink> m_self;
     std::atomic<uint64_t> m_timePrev{0};
     std::atomic<uint64_t> m_closeSendCount{0};
+    // Read and written with std::atomic_load and std::atomic_store.
+    std::shared_ptr<QNCameraPreviewDelegate> m_openGLPreview;
+    std::atomic<uint64_t> m_framesHanded{0};
 };
 
 QNMeetingCameraView::QNMeetingCameraView(const QRectF& frame, QWidget* parent)
@@ -127,6 +147,8 @@ QImage QNMeetingCameraView::videoSetCameraImage() {
 
 std::shared_ptr<QNCameraPreviewDelegate> QNMeetingCameraView::previewDelegate() const { return m_sink; }
 
+int QNMeetingCameraView::previewFramesShown() const { return m_previewFramesShown + m_sink->framesHanded(); }
+
 void QNMeetingCameraView::installAllSubviews() {
     if (isInit()) return;
     QNMeetingBaseView::installAllSubviews();
@@ -148,6 +170,14 @@ void QNMeetingCameraView::installWorkSubviews() {
     m_videoView2->setPalette(palette);
     m_videoView2->setImage(videoSetCameraImage());
     m_videoView2->show();
+    if (m_services.preview == Preview::OpenGL) {
+        // The OpenGL preview covers the preview area (frames are y up).
+        m_cameraGLView = new MyCameraGLView(QRectF(0, 0, W, h), m_videoContainer);
+        m_cameraGLView->setEmptyImage(videoSetCameraImage());
+        m_cameraGLView->show();
+        m_videoView2->hide();
+        m_sink->setOpenGLPreview(m_cameraGLView->previewDelegate());
+    }
     const auto caption = [content](const char* text) {
         QNBaseLabel* label = MyCommonView::stringLabelWithRect(QRectF(), QString::fromUtf8(text));
         label->setParent(content);
@@ -379,7 +409,9 @@ void QNMeetingCameraView::showPreviewImage(const QImage& image) {
 }
 
 void QNMeetingCameraView::showPlaceholder() {
-    if (m_videoView2) m_videoView2->setImage(videoSetCameraImage());
+    // Without a pixel source the OpenGL preview draws its empty image.
+    if (m_cameraGLView) m_cameraGLView->setPixelBuffer(std::nullopt);
+    else if (m_videoView2) m_videoView2->setImage(videoSetCameraImage());
 }
 
 void QNMeetingCameraView::enterButtonDidPressed(QObject*) {

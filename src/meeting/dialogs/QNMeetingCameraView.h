@@ -13,8 +13,13 @@
 //
 // Preview frames arrive on the camera engine's capture queue
 // ("videoQueueEX"): they are paced there to the chosen rate (the pacing
-// state is atomic), resized to the chosen size there, and only the finished
-// image is handed to the main thread, where it is shown unless the pane is
+// state is atomic) and resized to the chosen size there. In OpenGL mode
+// (the default) the resized pixel buffer goes straight from that queue to
+// the OpenGL preview (MyCameraGLView, inside the preview area, with the
+// dialog's placeholder as its empty image), which takes it to the main
+// thread itself; closing the preview or the camera off clears its pixel
+// source, so the placeholder shows. In image mode the finished image is
+// handed to the main thread and shown in the image view unless the pane is
 // gone. With the camera off, at most four placeholder refreshes follow in a
 // row. Everything else runs on the main thread.
 
@@ -32,6 +37,7 @@
 
 class QNBaseLabel;
 class QNBaseView;
+class MyCameraGLView;
 class QNImageView;
 class QNPopUpButton;
 
@@ -43,9 +49,13 @@ public:
 
     // The camera engine and the pacing clock the pane uses; null: the
     // process's camera engine and steady clock.
+    // How the preview is drawn: by MyCameraGLView, or as images in the
+    // image view (videoView2).
+    enum class Preview { OpenGL, Image };
     struct Services {
         VLCameraEngine* engine = nullptr;
         nk::media::MediaClock* clock = nullptr;
+        Preview preview = Preview::OpenGL;
     };
     explicit QNMeetingCameraView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
     QNMeetingCameraView(const QRectF& frame, Services services, QWidget* parent = nullptr);
@@ -83,6 +93,8 @@ public:
     QNPopUpButton* popupPixelSize() const { return m_popupPixelSize; }
     QNPopUpButton* popupSampleRate() const { return m_popupSampleRate; }
     QNImageView* videoView2() const { return m_videoView2; }
+    // The OpenGL preview (OpenGL mode only, else null).
+    MyCameraGLView* cameraGLView() const { return m_cameraGLView; }
     QNBaseView* videoContainer() const { return m_videoContainer; }
     // The sizes of the resolution titles ("关闭摄像头" is 0 x 0).
     static const QHash<QString, QSize>& mapPixelSizeInfos();
@@ -92,8 +104,9 @@ public:
 
     // The preview delegate handed to the camera engine (tests feed it).
     std::shared_ptr<QNCameraPreviewDelegate> previewDelegate() const;
-    // Preview images shown so far (the placeholder not counted).
-    int previewFramesShown() const { return m_previewFramesShown; }
+    // Preview frames shown so far, as images or handed to the OpenGL
+    // preview (the placeholder not counted).
+    int previewFramesShown() const;
 
 private:
     class PreviewSink;
@@ -114,6 +127,7 @@ private:
 
     QNBaseView* m_videoContainer = nullptr;
     QNImageView* m_videoView2 = nullptr;
+    MyCameraGLView* m_cameraGLView = nullptr;
     QNBaseLabel* m_labelCamera = nullptr;
     QNBaseLabel* m_labelPixelSize = nullptr;
     QNBaseLabel* m_labelSampleRate = nullptr;

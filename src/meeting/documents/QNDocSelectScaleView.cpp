@@ -1,23 +1,22 @@
 #include "meeting/documents/QNDocSelectScaleView.h"
 
+#include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
-#include "meeting/documents/QNDocumentListTable.h"
+#include "meeting/documents/QNDocSelectMenuCell.h"
+#include "meeting/documents/QNDocSelectMenuTable.h"
 #include "meeting/multiview/QNPostLater.h"
-
-namespace {
-constexpr double kRowHeight = 21.0;
-}
 
 QNDocSelectScaleView::QNDocSelectScaleView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
     installAllSubviews();
 }
 
+QNDocSelectScaleView::~QNDocSelectScaleView() = default;
+
 void QNDocSelectScaleView::installAllSubviews() {
     if (isInit()) return;
     QNView::installAllSubviews();
-    m_table = new QNDocumentListTable(this, kRowHeight);
-    m_table->clicked = [this](int row) { didSelectRow(row); };
+    m_table = new QNDocSelectMenuTable(this, this);
     layoutAllSubviews();
 }
 
@@ -27,19 +26,49 @@ void QNDocSelectScaleView::layoutAllSubviews() {
 
 QNTableView* QNDocSelectScaleView::selectTableView() const { return m_table ? m_table->tableView() : nullptr; }
 
-int QNDocSelectScaleView::numberOfRowsInTableView(QNTableView*) const { return int(m_itemList.size()); }
+int QNDocSelectScaleView::numberOfRowsInTableView(QNTableView* table) const {
+    if (table && table != selectTableView()) return 0;
+    return int(m_itemList.size());
+}
+
+QNDocSelectMenuCell* QNDocSelectScaleView::cellAtRow(qint64 row) const { return m_table ? m_table->cellAt(int(row)) : nullptr; }
+
+qint64 QNDocSelectScaleView::selectedRow() const { return m_table ? m_table->selectedRow() : -1; }
+
+qint64 QNDocSelectScaleView::savePageScaleSelectModeTag() {
+    return QNCoreUtility::longlongForString(QNMeetingCenter::userDefaults(QStringLiteral("save.doc.pageScale.value")));
+}
 
 void QNDocSelectScaleView::reloadData() {
     if (!m_table) return;
-    QList<QNDocumentListTable::Row> rows;
-    for (const QString& key : m_itemList) rows.append({m_itemInfos.value(key).toMap().value(QStringLiteral("itemTitle")).toString(), {}});
+    QList<QNDocSelectMenuTable::Row> rows;
+    for (const QString& key : m_itemList)
+        rows.append({key.toLongLong(), m_itemInfos.value(key).toMap().value(QStringLiteral("itemTitle")).toString()});
     m_table->setRows(rows);
-    const QString stored = QNMeetingCenter::userDefaults(QStringLiteral("save.doc.pageScale.value")).toString();
-    m_table->selectRow(int(m_itemList.indexOf(stored)));
+    selectScaleWithScaleIndex(QString::number(savePageScaleSelectModeTag()));
 }
 
-void QNDocSelectScaleView::didSelectRow(int row) {
+void QNDocSelectScaleView::selectScaleWithScaleIndex(const QString& key) {
+    if (key.isEmpty()) return;
+    m_selectItemID = key;
+    const int row = int(m_itemList.indexOf(key));
+    if (row >= 0 && m_table) m_table->selectRowAlone(row);
+}
+
+void QNDocSelectScaleView::mouseDown(QNTableCellView* cell, QMouseEvent*) {
+    if (auto* menu = qobject_cast<QNDocSelectMenuCell*>(cell)) didSelectMenuCell(menu);
+}
+
+void QNDocSelectScaleView::didSelectRow(qint64 row) { didSelectMenuCell(cellAtRow(row)); }
+
+void QNDocSelectScaleView::didSelectMenuCell(QNDocSelectMenuCell* cell) {
+    const int row = m_table ? m_table->rowForCell(cell) : -1;
     if (row < 0 || row >= m_itemList.size()) return;
-    const QVariantMap info = m_itemInfos.value(m_itemList.at(row)).toMap();
-    nk::meeting::postLater(MeetingNotificationName::docPageScaleCellDidScaleToPage, info);
+    m_table->selectRowAlone(row);
+    const QString key = m_itemList.at(row);
+    const QVariantMap record = m_itemInfos.value(key).toMap();
+    nk::meeting::postLater(MeetingNotificationName::docPageScaleCellDidScaleToPage,
+                           {{QStringLiteral("itemTag"), key},
+                            {QStringLiteral("itemValue"), record.value(QStringLiteral("itemValue")).toString()},
+                            {QStringLiteral("itemTitle"), record.value(QStringLiteral("itemTitle")).toString()}});
 }

@@ -4,6 +4,7 @@
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/documents/QNDocSelectMenuTable.h"
 #include "meeting/documents/QNDocumentItemCell.h"
 #include "meeting/documents/QNDocumentLodCell.h"
 #include "meeting/documents/QNDocumentUploadCell.h"
@@ -11,10 +12,8 @@
 #include "meeting/multiview/QNPostLater.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
-#include "ui/MyCommonView.h"
 #include "ui/QNTableView.h"
 
-#include <QHeaderView>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -82,18 +81,8 @@ QNDocumentItemView::~QNDocumentItemView() {
 void QNDocumentItemView::installAllSubviews() {
     if (isInit()) return;
     QNView::installAllSubviews();
-    m_documentTableView = MyCommonView::scrollTableViewWithRect(QRectF(0, 0, frame().width(), frame().height()), QString());
-    m_documentTableView->setParent(this);
-    m_documentTableView->setShowGrid(false);
-    m_documentTableView->verticalHeader()->hide();
-    m_documentTableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_documentTableView->verticalHeader()->setMinimumSectionSize(1);
-    m_documentTableView->verticalHeader()->setDefaultSectionSize(int(kRowHeight));
-    m_documentTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_documentTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_documentTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_documentTableView = QNDocSelectMenuTable::makeTable(this, kRowHeight);
     m_model = qobject_cast<QStandardItemModel*>(m_documentTableView->model());
-    m_documentTableView->show();
     layoutAllSubviews();
 }
 

@@ -3,19 +3,21 @@
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMultiViewStrings.h"
+#include "meeting/multiview/QNPostLater.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "ui/MyCommonView.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNImageDataFactory.h"
 #include "ui/QNImageSource.h"
+#include "ui/QNMenu.h"
+#include "ui/QNMenuItem.h"
 #include "ui/QNPopUpButton.h"
-#include "util/QNDispatchThreadHelp.h"
-
-#include <QPointer>
 
 namespace {
 
-constexpr double kGap = 4.0;
+constexpr double kStart = 4.0;
+constexpr double kGap = 2.0;
 
 struct ToolKeys {
     qint64 tag;
@@ -29,7 +31,7 @@ constexpr ToolKeys kTools[] = {
     {3, "save.doc.annoBrush.lineSize", "6", "save.doc.annoBrush.lineColor"},
     {4, "save.doc.annoLine.lineSize", "3", "save.doc.annoLine.lineColor"},
     {5, "save.doc.annoRect.lineSize", "3", "save.doc.annoRect.lineColor"},
-    {9, "save.doc.annoText.fontSize", "12", "save.doc.annoText.textColor"},
+    {9, nullptr, nullptr, "save.doc.annoText.textColor"},
 };
 
 const ToolKeys* toolOf(qint64 tag) {
@@ -38,13 +40,21 @@ const ToolKeys* toolOf(qint64 tag) {
     return nullptr;
 }
 
-QString readOrDefault(const QString& key, const QString& fallback) {
-    if (key.isEmpty()) return QString();
-    const QString stored = QNMeetingCenter::userDefaults(key).toString();
-    if (!stored.isEmpty()) return stored;
-    QNMeetingCenter::resetDefaults(key, fallback);
-    return fallback;
+const char* const kLineValues[] = {"1", "3", "6"};
+const char* const kColorValues[] = {"0", "255", "65280", "16711935", "16711680", "65535", "32767", "26265"};
+
+QSizeF sizeOf(QWidget* item) {
+    if (auto* view = qobject_cast<QNFrameWidget*>(item)) return view->frame().size();
+    if (auto* popup = qobject_cast<QNPopUpButton*>(item)) return popup->frame().size();
+    return item ? QSizeF(item->size()) : QSizeF();
 }
+
+void placeAt(QWidget* item, const QRectF& frame) {
+    if (auto* view = qobject_cast<QNFrameWidget*>(item)) view->setFrame(frame);
+    else if (auto* popup = qobject_cast<QNPopUpButton*>(item)) popup->setFrame(frame);
+}
+
+QVariant object(QObject* o) { return QVariant::fromValue(o); }
 
 }  // namespace
 
@@ -58,33 +68,53 @@ QNPenSelectView::QNPenSelectView(const QRectF& frame, QWidget* parent) : QNBaseV
     setRectFill(QColor(246, 246, 246));
     setIsDrawStroke(true);
     setRectStroke(QColor(208, 208, 208));
+    // The drawing view beneath shows its tool's cursor; here it is the arrow.
+    setCursor(Qt::ArrowCursor);
 }
 
-QNPenSelectView::~QNPenSelectView() { uninstallNotification(); }
-
-QString QNPenSelectView::lineSizeKeyForTag(qint64 tag) {
-    const ToolKeys* tool = toolOf(tag);
-    return tool ? QString::fromLatin1(tool->lineKey) : QString();
+QNPenSelectView::~QNPenSelectView() {
+    uninstallNotification();
+    m_lineBtnList.clear();
+    m_textBtnList.clear();
+    m_colorBtnList.clear();
+    m_separImgList.clear();
 }
 
-QString QNPenSelectView::colorKeyForTag(qint64 tag) {
-    const ToolKeys* tool = toolOf(tag);
+// ---- lookups ----
+
+QString QNPenSelectView::lineSelectByItemTag(qint64 tag) {
+    return QString::fromLatin1(tag >= 101 && tag <= 103 ? kLineValues[tag - 101] : "1");
+}
+
+qint64 QNPenSelectView::lineSelectItemByValue(const QString& value) {
+    for (int i = 0; i < 3; ++i)
+        if (value == QLatin1String(kLineValues[i])) return 101 + i;
+    return 101;
+}
+
+QString QNPenSelectView::colorSelectByItemTag(qint64 tag) {
+    return QString::fromLatin1(tag >= 1 && tag <= 8 ? kColorValues[tag - 1] : "0");
+}
+
+qint64 QNPenSelectView::colorSelectItemByValue(const QString& value) {
+    for (int i = 0; i < 8; ++i)
+        if (value == QLatin1String(kColorValues[i])) return 1 + i;
+    return 1;
+}
+
+QString QNPenSelectView::lineUserDefaultKeyByAnnoTag(qint64 toolTag) {
+    const ToolKeys* tool = toolOf(toolTag);
+    return tool && tool->lineKey ? QString::fromLatin1(tool->lineKey) : QString();
+}
+
+QString QNPenSelectView::colorUserDefaultKeyByAnnoTag(qint64 toolTag) {
+    const ToolKeys* tool = toolOf(toolTag);
     return tool ? QString::fromLatin1(tool->colorKey) : QString();
 }
 
-QString QNPenSelectView::defaultLineSizeForTag(qint64 tag) {
-    const ToolKeys* tool = toolOf(tag);
-    return tool ? QString::fromLatin1(tool->lineDefault) : QString();
-}
-
-QString QNPenSelectView::colorValueForTag(qint64 tag) {
-    static const char* const values[] = {"0", "255", "65280", "16711935", "16711680", "65535", "32767", "26265"};
-    return tag >= 1 && tag <= 8 ? QString::fromLatin1(values[tag - 1]) : QString();
-}
-
-QString QNPenSelectView::lineValueForTag(qint64 tag) {
-    static const char* const values[] = {"1", "3", "6"};
-    return tag >= 101 && tag <= 103 ? QString::fromLatin1(values[tag - 101]) : QString();
+QString QNPenSelectView::lineDefaultValueByAnnoTag(qint64 toolTag) {
+    const ToolKeys* tool = toolOf(toolTag);
+    return tool && tool->lineDefault ? QString::fromLatin1(tool->lineDefault) : QString();
 }
 
 const QStringList& QNPenSelectView::fontSizes() {
@@ -92,9 +122,34 @@ const QStringList& QNPenSelectView::fontSizes() {
     return sizes;
 }
 
+QString QNPenSelectView::saveAnnoTextFontSize() {
+    nk::UserDefaults& defaults = nk::UserDefaults::standard();
+    const QString stored = defaults.stringForKey(saveAnnoTextFontSizeKey());
+    if (!stored.isEmpty()) return stored;
+    defaults.setString(saveAnnoTextFontSizeKey(), QStringLiteral("12"));
+    return QStringLiteral("12");
+}
+
+QNMenu* QNPenSelectView::fontSizeMenu() const { return qobject_cast<QNMenu*>(m_fontSizeMenu.data()); }
+
+QNBaseButton* QNPenSelectView::lineItemWithItemID(qint64 tag) const {
+    for (QNBaseButton* button : m_lineBtnList)
+        if (button->tag() == tag) return button;
+    return nullptr;
+}
+
+QNBaseButton* QNPenSelectView::colorItemWithItemID(qint64 tag) const {
+    for (QNBaseButton* button : m_colorBtnList)
+        if (button->tag() == tag) return button;
+    return nullptr;
+}
+
+// ---- building ----
+
 void QNPenSelectView::initAllVariable() {
     m_lineValueList.clear();
     for (double width : {1.0, 3.0, 6.0}) m_lineValueList << QString::asprintf("%f", width);
+    m_textValueList.clear();
     m_colorValueList.clear();
     for (int i = 1; i <= 8; ++i) m_colorValueList << QNMultiViewStrings::text(QStringLiteral("toolbar.pen.color%1").arg(i));
 }
@@ -102,8 +157,7 @@ void QNPenSelectView::initAllVariable() {
 void QNPenSelectView::installAllSubviews() {
     if (isInit()) return;
     QNBaseView::installAllSubviews();
-    QNBaseView* separator = toolItemSeparator();
-    m_separImgList << separator;
+    m_separImgList << toolItemSeparator();
     installLineSubviews();
     installTextSubviews();
     installColorSubviews();
@@ -119,12 +173,6 @@ void QNPenSelectView::installTextSubviews() {
     m_textPopUp->setParent(this);
     m_textBtnList << m_textPopUp;
     testPopupButtonSelector();
-    QPointer<QNPenSelectView> self(this);
-    QObject::connect(m_textPopUp, &QComboBox::activated, this, [self](int index) {
-        if (!self || index < 0 || index >= fontSizes().size()) return;
-        QNMeetingCenter::resetDefaults(QStringLiteral("save.doc.annoText.fontSize"), fontSizes().at(index));
-        self->postChoice(MeetingNotificationName::penSelectViewMenuItemCommonSelector, nullptr, fontSizes().at(index));
-    });
 }
 
 void QNPenSelectView::installColorSubviews() {
@@ -132,26 +180,30 @@ void QNPenSelectView::installColorSubviews() {
 }
 
 void QNPenSelectView::layoutAllSubviews() {
+    QNBaseView::layoutAllSubviews();
+    for (QNBaseButton* button : m_lineBtnList) button->hide();
+    for (QWidget* item : m_textBtnList) item->hide();
     const double h = bounds().height();
-    double x = kGap;
-    const auto place = [&](QWidget* item, const QSizeF& size, bool shown) {
-        item->setHidden(!shown);
-        if (!shown) return;
-        const QRectF frame(x, (h - size.height()) / 2, size.width(), size.height());
-        if (auto* view = qobject_cast<QNFrameWidget*>(item)) view->setFrame(frame);
-        else if (auto* popup = qobject_cast<QNPopUpButton*>(item)) popup->setFrame(frame);
+    double x = kStart;
+    const auto place = [&](QWidget* item) {
+        const QSizeF size = sizeOf(item);
+        placeAt(item, QRectF(x, (h - size.height()) / 2, size.width(), size.height()));
         x += size.width() + kGap;
     };
-    const bool widths = m_showState == 0;
-    for (QNBaseButton* button : m_lineBtnList) place(button, button->frame().size(), widths);
-    for (QWidget* item : m_textBtnList) {
-        QSizeF size(60, 26);
-        if (auto* view = qobject_cast<QNFrameWidget*>(item)) size = view->frame().size();
-        else if (auto* popup = qobject_cast<QNPopUpButton*>(item)) size = popup->frame().size();
-        place(item, size, !widths);
+    QList<QWidget*> first;
+    if (m_showState == 0)
+        for (QNBaseButton* button : m_lineBtnList) first << button;
+    else if (m_showState == 1 || m_showState == 2)
+        first = m_textBtnList;
+    const bool spaced = m_showState == 1;
+    for (QWidget* item : first) {
+        if (spaced) x += 2;
+        item->show();
+        place(item);
+        if (spaced) x += 2;
     }
-    for (QNBaseView* separator : m_separImgList) place(separator, separator->frame().size(), true);
-    for (QNBaseButton* button : m_colorBtnList) place(button, button->frame().size(), true);
+    for (QNBaseView* separator : m_separImgList) place(separator);
+    for (QNBaseButton* button : m_colorBtnList) place(button);
 }
 
 void QNPenSelectView::installNotification() {
@@ -200,73 +252,112 @@ QNBaseButton* QNPenSelectView::colorItemButton(qint64 tag) {
     return button;
 }
 
+// ---- choices ----
+
+void QNPenSelectView::cleanOtherLineSelectStateByNew(QNBaseButton* button) {
+    for (QNBaseButton* other : m_lineBtnList)
+        if (other != button && (!button || other->tag() != button->tag()) && other->state() == 1) other->setState(0);
+}
+
+void QNPenSelectView::cleanOtherColorSelectStateByNew(QNBaseButton* button) {
+    for (QNBaseButton* other : m_colorBtnList)
+        if (other != button && (!button || other->tag() != button->tag()) && other->state() == 1) other->setState(0);
+}
+
+void QNPenSelectView::announce(const char* name, QNBaseButton* button) {
+    nk::meeting::postLater(name, {{QStringLiteral("itemView"), object(this)},
+                                  {QStringLiteral("itemSender"), object(button)},
+                                  {QStringLiteral("itemTag"), QString::number(button->tag())},
+                                  {QStringLiteral("itemState"), QString::number(button->state())},
+                                  {QStringLiteral("selectForTag"), QString::number(m_selectForTag)}});
+}
+
 void QNPenSelectView::lineItemButtonPressed(QNBaseButton* button) {
     if (!button) return;
-    const QString value = lineValueForTag(button->tag());
-    const QString key = lineSizeKeyForTag(m_selectForTag);
-    if (!key.isEmpty() && m_selectForTag != 9) QNMeetingCenter::resetDefaults(key, value);
-    for (QNBaseButton* b : m_lineBtnList) b->setState(b == button ? 1 : 0);
-    postChoice(MeetingNotificationName::penSelectViewLineItemButtonPressed, button, value);
+    button->setState(1);
+    cleanOtherLineSelectStateByNew(button);
+    const QString key = lineUserDefaultKeyByAnnoTag(m_selectForTag);
+    if (key.isEmpty()) return;
+    QNMeetingCenter::resetDefaults(key, lineSelectByItemTag(button->tag()));
+    announce(MeetingNotificationName::penSelectViewLineItemButtonPressed, button);
 }
 
 void QNPenSelectView::colorItemButtonPressed(QNBaseButton* button) {
     if (!button) return;
-    const QString value = colorValueForTag(button->tag());
-    const QString key = colorKeyForTag(m_selectForTag);
-    if (!key.isEmpty()) QNMeetingCenter::resetDefaults(key, value);
-    for (QNBaseButton* b : m_colorBtnList) b->setState(b == button ? 1 : 0);
-    postChoice(MeetingNotificationName::penSelectViewColorItemButtonPressed, button, value);
-}
-
-void QNPenSelectView::postChoice(const char* name, QNBaseButton* button, const QString& value) {
-    const QString text = QString::fromLatin1(name);
-    const bool fontSize = text == QLatin1String(MeetingNotificationName::penSelectViewMenuItemCommonSelector);
-    const qint64 tool = m_selectForTag;
-    QPointer<QNBaseButton> sender(button);
-    QPointer<QNPenSelectView> self(this);
-    QNDispatchThreadHelp::callInMainThread([text, fontSize, tool, sender, self, value] {
-        QVariantMap info{{QStringLiteral("itemValue"), value},
-                         {QStringLiteral("selectForTag"), QString::number(tool)},
-                         {QStringLiteral("penView"), QVariant::fromValue(static_cast<QObject*>(self.data()))}};
-        if (fontSize) info.insert(QStringLiteral("selectTextFontSize"), value);
-        if (sender) {
-            info.insert(QStringLiteral("itemID"), QString::number(sender->tag()));
-            info.insert(QStringLiteral("itemView"), QVariant::fromValue(static_cast<QObject*>(sender.data())));
-        }
-        QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(text, info, std::nullopt, false);
-    });
-}
-
-void QNPenSelectView::leaveEvent(QEvent* event) {
-    QNBaseView::leaveEvent(event);
-    nk::NotificationCenter::defaultCenter().post(
-        QString::fromLatin1(MeetingNotificationName::penSelectViewDidMouseExited),
-        QVariantMap{{QStringLiteral("itemView"), QVariant::fromValue(static_cast<QObject*>(this))}});
-}
-
-void QNPenSelectView::popUpButtonWillPopUp(const nk::Notification& notification) {
-    const QVariantMap info = notification.object.value_or(QVariantMap());
-    if (info.value(QStringLiteral("sender")).value<QObject*>() != m_textPopUp) return;
-    testPopupButtonSelector();
+    button->setState(1);
+    cleanOtherColorSelectStateByNew(button);
+    const QString key = colorUserDefaultKeyByAnnoTag(m_selectForTag);
+    if (key.isEmpty()) return;
+    QNMeetingCenter::resetDefaults(key, colorSelectByItemTag(button->tag()));
+    announce(MeetingNotificationName::penSelectViewColorItemButtonPressed, button);
 }
 
 void QNPenSelectView::testPopupButtonSelector() {
     if (!m_textPopUp) return;
-    const QString current = readOrDefault(QStringLiteral("save.doc.annoText.fontSize"), QStringLiteral("12"));
-    m_textPopUp->clear();
-    m_textPopUp->addItems(fontSizes());
-    m_textPopUp->setCurrentIndex(std::max(0, int(fontSizes().indexOf(current))));
+    m_textPopUp->setFace(saveAnnoTextFontSize());
+}
+
+void QNPenSelectView::popUpButtonWillPopUp(const nk::Notification& notification) {
+    const QVariantMap info = notification.object.value_or(QVariantMap());
+    if (!m_textPopUp || info.value(QStringLiteral("sender")).value<QObject*>() != m_textPopUp) return;
+    m_textPopUp->setPullDownMenu(menuFontSizeWithUserRole(0));
+}
+
+QNMenu* QNPenSelectView::menuFontSizeWithUserRole(qint64) {
+    if (m_fontSizeMenu) m_fontSizeMenu->deleteLater();
+    auto* menu = new QNMenu(this);
+    menu->setMinimumWidth(m_textPopUp ? qRound(m_textPopUp->frame().width()) : 60);
+    const QString saved = saveAnnoTextFontSize();
+    for (const QString& size : fontSizes()) {
+        auto* item = new QNMenuItem(size, QString(), menu);
+        item->setTag(size.toLongLong());
+        item->setCheckable(true);
+        item->setChecked(size == saved);
+        QPointer<QNMenuItem> weak(item);
+        QObject::connect(item, &QAction::triggered, this, [this, weak] { if (weak) menuItemCommonSelector(weak); });
+        menu->addAction(item);
+    }
+    m_fontSizeMenu = menu;
+    return menu;
+}
+
+void QNPenSelectView::menuItemCommonSelector(QNMenuItem* item) {
+    if (!item) return;
+    const QString size = item->tag() != 0 ? QString::number(item->tag()) : item->text();
+    // On when the size chosen was the saved one already.
+    const QString state = size == saveAnnoTextFontSize() ? QStringLiteral("1") : QStringLiteral("0");
+    nk::UserDefaults::standard().setString(saveAnnoTextFontSizeKey(), size);
+    if (m_textPopUp) m_textPopUp->setFace(size);
+    nk::meeting::postLater(MeetingNotificationName::penSelectViewMenuItemCommonSelector,
+                           {{QStringLiteral("itemView"), object(this)},
+                            {QStringLiteral("itemSender"), object(item)},
+                            {QStringLiteral("itemTag"), QString::number(item->tag())},
+                            {QStringLiteral("itemState"), state},
+                            {QStringLiteral("selectForTag"), QString::number(m_selectForTag)},
+                            {QStringLiteral("selectTextFontSize"), size}});
 }
 
 void QNPenSelectView::updatePenSelectShowStateWithTag(qint64 tag) {
-    if (!toolOf(tag)) return;
-    const QString width = readOrDefault(lineSizeKeyForTag(tag), defaultLineSizeForTag(tag));
-    const QString colour = readOrDefault(colorKeyForTag(tag), QStringLiteral("0"));
-    if (tag == 9) {
-        testPopupButtonSelector();
+    if (tag == 2 || tag == 3 || tag == 4 || tag == 5) {
+        const QString key = lineUserDefaultKeyByAnnoTag(tag);
+        QNMeetingCenter::checkDefaults(key, lineDefaultValueByAnnoTag(tag));
+        QNBaseButton* width = lineItemWithItemID(lineSelectItemByValue(QNMeetingCenter::userDefaults(key).toString()));
+        cleanOtherLineSelectStateByNew(width);
+        if (width) width->setState(1);
+    } else if (tag == 9) {
+        QNMeetingCenter::checkDefaults(saveAnnoTextFontSizeKey(), QStringLiteral("12"));
     } else {
-        for (QNBaseButton* b : m_lineBtnList) b->setState(lineValueForTag(b->tag()) == width ? 1 : 0);
+        return;
     }
-    for (QNBaseButton* b : m_colorBtnList) b->setState(colorValueForTag(b->tag()) == colour ? 1 : 0);
-    layoutAllSubviews();
+    const QString key = colorUserDefaultKeyByAnnoTag(tag);
+    QNMeetingCenter::checkDefaults(key, QStringLiteral("0"));
+    QNBaseButton* colour = colorItemWithItemID(colorSelectItemByValue(QNMeetingCenter::userDefaults(key).toString()));
+    cleanOtherColorSelectStateByNew(colour);
+    if (colour) colour->setState(1);
+}
+
+void QNPenSelectView::leaveEvent(QEvent* event) {
+    QNBaseView::leaveEvent(event);
+    if (!window() || !isVisible() || hitMouseInView()) return;
+    nk::meeting::postLater(MeetingNotificationName::penSelectViewDidMouseExited, {{QStringLiteral("itemView"), object(this)}});
 }

@@ -89,6 +89,8 @@ QColor QNVideoRegionView::backdropColour() const {
 
 void QNVideoRegionView::refreshVideoSurface() {
     if (!m_videoSurface) return;
+    // Also while hidden, when no resize reaches the surface yet.
+    m_videoSurface->setGeometry(rect());
     m_videoSurface->stayLowest();
     m_videoSurface->setBackdrop(backdropColour());
     m_videoSurface->invalidate();

@@ -52,7 +52,7 @@ void VLShowVideoView::resolveSurface() {
         m_surface = m_ownSurface;
     }
     m_surface->attach(this);
-    if (hasFrame()) {
+    if (!m_videoData.isEmpty()) {
         m_uploadPending = true;
         m_needsRedraw = true;
     }
@@ -80,12 +80,13 @@ void VLShowVideoView::setPixelBuffer(const VLVideoFrame* frame) {
 
 void VLShowVideoView::updateView(const QByteArray& data, int32_t length, const QRectF& rect) {
     if (length <= 0 || data.size() < length) return;
-    if (rect.size() != m_videoRect.size() || m_videoData.isEmpty()) {
+    if (rect.size() != m_videoRect.size() || !m_hasFrame) {
         m_needReset = true;
         m_videoRect = rect;
     }
     // Shared, not copied: the sender's record may be emptied, the bytes stay.
     m_videoData = data.size() == length ? data : data.left(length);
+    m_hasFrame = true;
     m_uploadPending = true;
     m_needsRedraw = true;
     ++m_framesReceived;
@@ -117,6 +118,7 @@ void VLShowVideoView::cleanPixelBuffer() {
 
 void VLShowVideoView::freeBuffer() {
     const bool had = hasFrame();
+    m_hasFrame = false;
     m_videoData = QByteArray();
     m_videoRect = QRectF();
     m_uploadPending = false;
@@ -137,18 +139,21 @@ void VLShowVideoView::drawInto(const std::shared_ptr<QNVideoGLRenderer::Programs
         m_uploadPending = true;
     }
     m_needReset = false;
-    if (m_uploadPending) {
+    if (m_uploadPending && !m_videoData.isEmpty()) {
         m_uploadPending = false;
         m_renderer.uploadYuyv(reinterpret_cast<const uint8_t*>(m_videoData.constData()), int(m_videoRect.width()),
                               int(m_videoRect.height()));
         ++m_framesDrawn;
+        // In the texture now: a shared surface's views (up to sixteen tiles)
+        // do not hold every frame twice.
+        if (m_surface != m_ownSurface) m_videoData = QByteArray();
     }
     m_renderer.draw(viewport);
 }
 
 void VLShowVideoView::releaseRenderer() {
     m_renderer.release();
-    if (hasFrame()) {
+    if (!m_videoData.isEmpty()) {
         m_uploadPending = true;
         m_needsRedraw = true;
     }

@@ -18,8 +18,11 @@
 // width x height x 2 bytes (FrameGeometry::fits); any other frame is
 // dropped and the last picture stays. The frame's bytes are kept by
 // sharing its QByteArray, so that the renderer emptying the record after
-// the hand-over loses nothing and no bytes are copied. The refresh after a
-// frame is always queued to a later pass of the main loop. Main thread.
+// the hand-over loses nothing and no bytes are copied. A view drawn by a
+// shared surface lets go of the bytes once they are in its texture; should
+// that surface's context go (a new window), its picture is black until the
+// next frame. The refresh after a frame is always queued to a later pass of
+// the main loop. Main thread.
 
 #include "meeting/video/QNHostedFrame.h"
 #include "meeting/video/QNVideoGLRenderer.h"
@@ -79,7 +82,8 @@ public:
     QNVideoSurface* surface() const { return m_surface.data(); }
     bool hasOwnSurface() const { return m_ownSurface != nullptr; }
 
-    bool hasFrame() const { return !m_videoData.isEmpty(); }
+    bool hasFrame() const { return m_hasFrame; }
+    // The latest frame's bytes (with a shared surface, until drawn).
     const QByteArray& videoData() const { return m_videoData; }
     QRectF videoRect() const { return m_videoRect; }
     bool needReset() const { return m_needReset; }
@@ -114,6 +118,7 @@ private:
     QNHostedFrame m_geometry;
     QByteArray m_videoData;
     QRectF m_videoRect;
+    bool m_hasFrame = false;
     bool m_needReset = false;
     bool m_updateQueued = false;
     bool m_uploadPending = false;

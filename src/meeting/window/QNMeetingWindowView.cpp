@@ -186,6 +186,7 @@ void QNMeetingWindowView::installLeftLogoAllSubviews() {
     m_logoBar = new QNBaseView(QRectF(10, 10, 134, 12), this);
     m_logoBar->setIsDrawFill(false);
     m_logoBar->setIsDrawStroke(false);
+    // "mainLogo" is no sheet of the image factory's table: the bar stays blank.
     m_logoBar->setImageNormal(cellOf("mainLogo", 0));
 }
 

@@ -67,6 +67,7 @@ QNMeetingWindowView2::QNMeetingWindowView2(const QRectF& frame, QWidget* parent)
 
 QNMeetingWindowView2::~QNMeetingWindowView2() {
     uninstallNotification();
+    if (m_chatNoticeObserver) nk::NotificationCenter::defaultCenter().removeObserver(m_chatNoticeObserver.get());
     m_chatNotice.close();
 }
 

@@ -155,6 +155,7 @@ private:
     void layoutContainerShadowViews();
     void setHideButtonImages(bool collapsed);
     void saveVideoPixelSize(const QVariant& representedObject);
+    void watchWindowForChatNotice();
 
     bool m_isFullScreenMode = false;
     bool m_isFullScreenViewMode = false;
@@ -181,6 +182,7 @@ private:
     LeftToolbarCalls* m_toolbarOverride = nullptr;
     QPointer<QNMenu> m_menu;
     QNPopoverMessageHost m_chatNotice;
+    std::unique_ptr<QObject> m_chatNoticeObserver;
     QNMeetingRecorderView* m_recorderView = nullptr;
     std::unique_ptr<QNLeftBytesStatePopover> m_bytesStatePopover;
 };

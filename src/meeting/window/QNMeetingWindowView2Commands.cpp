@@ -374,6 +374,23 @@ void QNMeetingWindowView2::showDismissPopoverChatMessage(QNLeftToolBarItemView* 
         item->closePopoverIfNeeded();
     }
     m_chatNotice.showChat(anchor, light, message, arrowDirection, [this] { m_chatNotice.close(); });
+    if (m_chatNotice.controller()) watchWindowForChatNotice();
+}
+
+void QNMeetingWindowView2::watchWindowForChatNotice() {
+    if (m_chatNoticeObserver) return;
+    // As a message of the item itself: the window's moves, resizes, zooms
+    // and full-screen changes close it.
+    m_chatNoticeObserver = std::make_unique<QObject>();
+    auto& center = nk::NotificationCenter::defaultCenter();
+    for (const char* name : {MeetingNotificationName::windowWillMove, MeetingNotificationName::windowWillResize,
+                             MeetingNotificationName::windowWillUseStandardFrame, MeetingNotificationName::windowWillMiniaturize,
+                             MeetingNotificationName::windowDidDeminiaturize, MeetingNotificationName::viewWillEnterFullScreen,
+                             MeetingNotificationName::viewWillExitFullScreen, MeetingNotificationName::windowWillEnterFullScreen,
+                             MeetingNotificationName::windowWillExitFullScreen})
+        center.addObserver(QString::fromLatin1(name), m_chatNoticeObserver.get(), [this](const nk::Notification& n) {
+            if (n.object && n.object->value(QStringLiteral("meetingView")).value<QObject*>() == this) m_chatNotice.close();
+        });
 }
 
 void QNMeetingWindowView2::roomDidChangeRoleOrganizer(const nk::Notification& notification) {

@@ -7,11 +7,16 @@
 #include "bridge/BridgeVideoDefaultsKeys.h"
 #include "media/SyntheticCameraBackend.h"
 #include "meeting/dialogs/QNMeetingCameraView.h"
+#include "meeting/video/MyCameraGLView.h"
+#include "platform/MainDispatcher.h"
+#include "TestSupport.h"
 #include "platform/UserDefaults.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNImageView.h"
 #include "ui/QNPopUpButton.h"
 
+#include <QTest>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +33,7 @@ QStringList items(QNPopUpButton* popup) {
 
 class CameraDialogTest : public DialogTest {
 protected:
+    using Preview = QNMeetingCameraView::Preview;
     void SetUp() override {
         DialogTest::SetUp();
         set(nk::bridgekeys::kSaveVideoWidth, "640");
@@ -45,11 +51,13 @@ protected:
         nk::UserDefaults::standard().setString(QString::fromLatin1(key), QString::fromUtf8(value));
     }
     static QString get(const char* key) { return nk::UserDefaults::standard().stringForKey(QString::fromLatin1(key)); }
-    void build(QList<CameraDevice> devices) {
+    // The rules are the same in both preview modes; the image view's are
+    // read back here unless a test asks for the OpenGL preview.
+    void build(QList<CameraDevice> devices, Preview preview = Preview::Image) {
         pane.reset();
         camera = std::make_unique<VLCameraEngine>(std::make_unique<SyntheticCameraBackend>(std::move(devices)), &clock);
         pane = std::make_unique<QNMeetingCameraView>(QRectF(0, 0, 460, 638),
-                                                     QNMeetingCameraView::Services{camera.get(), &clock});
+                                                     QNMeetingCameraView::Services{camera.get(), &clock, preview});
     }
     void choose(QNPopUpButton* popup, const QString& title) {
         popup->setCurrentIndex(popup->findText(title));
@@ -173,6 +181,66 @@ TEST_F(CameraDialogTest, ThePreviewShowsAtMostOneFramePerIntervalOfTheChosenRate
     sink->previewOutput(camera.get(), frame);
     pane.reset();
     nk::MainDispatcher::drain();
+}
+
+// The dialog's default: the resized buffers go from the capture queue to
+// the OpenGL preview, which draws them in the preview area, and its
+// placeholder whenever the pixel source is cleared.
+TEST_F(CameraDialogTest, InOpenGLModeTheResizedBuffersReachTheOpenGLPreviewAndClosingShowsThePlaceholder) {
+    EXPECT_EQ(QNMeetingCameraView::Services{}.preview, Preview::OpenGL);
+    set("save.video.fps", "25");
+    build({device("cam", "摄像头", {1280, 720})}, Preview::OpenGL);
+    MyCameraGLView* preview = pane->cameraGLView();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(pane->videoView2()->isHidden());
+    EXPECT_EQ(preview->geometry(), QRect(QPoint(0, 0), pane->videoContainer()->size()));
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    // The synthetic camera's own frames stop; this test feeds the sink.
+    pane->closeCameraPreviewLayer();
+    QCoreApplication::processEvents();
+    nk::MainDispatcher::drain();
+    pane->closeCameraPreviewLayer();
+    preview->grabFramebuffer();
+    const QSizeF placeholder = preview->pixelSize();
+    const int shownBefore = pane->previewFramesShown();
+    clock.advanceMilliseconds(100);  // past the pacing of the camera's own frames
+    EXPECT_EQ(placeholder, QSizeF(QNMeetingCameraView::videoSetCameraImage().size()));
+
+    const auto sink = pane->previewDelegate();
+    QNSampleBuffer frame;
+    frame.pixelBuffer = SyntheticCameraBackend::frame(1280, 720, 0);
+    // From the capture queue, paced as in image mode: one per 40 ms.
+    std::thread capture([&] {
+        for (int i = 0; i < 10; ++i) {
+            sink->previewOutput(camera.get(), frame);
+            clock.advanceMilliseconds(20);
+        }
+    });
+    capture.join();
+    EXPECT_EQ(pane->previewFramesShown(), shownBefore + 5);
+    ASSERT_TRUE(nk::test::waitFor([&] { return preview->hasPixelBuffer(); }));
+    const QImage drawn = preview->grabFramebuffer();
+    EXPECT_EQ(preview->pixelSize(), QSizeF(640, 480)) << "resized to the chosen size";
+    EXPECT_EQ(drawn.size(), preview->size());
+    EXPECT_EQ(pane->videoView2()->image(), QNMeetingCameraView::videoSetCameraImage()) << "no images made";
+
+    // Camera off: the pixel source is cleared and the placeholder drawn.
+    set(nk::bridgekeys::kSaveVideoWidth, "0");
+    sink->previewOutput(camera.get(), frame);
+    nk::MainDispatcher::drain();
+    EXPECT_FALSE(preview->hasPixelBuffer());
+    preview->grabFramebuffer();
+    EXPECT_EQ(preview->pixelSize(), placeholder);
+
+    // Closing the preview clears it too.
+    set(nk::bridgekeys::kSaveVideoWidth, "640");
+    clock.advanceMilliseconds(100);
+    sink->previewOutput(camera.get(), frame);
+    EXPECT_TRUE(preview->hasPixelBuffer());
+    pane->closeCameraPreviewLayer();
+    EXPECT_FALSE(preview->hasPixelBuffer());
+    EXPECT_EQ(pane->previewFramesShown(), shownBefore + 6);
 }
 
 TEST_F(CameraDialogTest, CancelPutsBackTheFourValuesFoundAtOpening) {

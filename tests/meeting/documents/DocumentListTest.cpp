@@ -259,6 +259,15 @@ TEST_F(DocumentListTest, RowsMapUploadsFirstAndChoicesFollowTheRoleAndTheKind) {
     list->reloadData();
     EXPECT_EQ(list->selectedRow(), 3);
 
+    // A document gone from the manager before its close report: chosen, refused, nothing asked.
+    docs()->OnDocClosed(31);
+    list->didSelectRow(2);
+    drainEvents();
+    EXPECT_EQ(popover(list->cellAtRow(2)), QStringLiteral("数据资源选择出错，请检查后重试"));
+    EXPECT_EQ(list->selectItemID(), "31");
+    EXPECT_EQ(engineTexts("DocGotoPage").size(), 1);
+    EXPECT_EQ(posted.size(), 1);
+
     // The presenter's media choice carries the record.
     joinAs(9, VLUserInfo::kRoleLecturer);
     list->didSelectRow(4);
@@ -338,6 +347,8 @@ TEST_F(DocumentListTest, MediaRowsShowTheirIconAndLoopAndWhoMayDelete) {
     auto* open = qobject_cast<QNDocumentLodCell*>(list->cellAtRow(0));
     auto* other = qobject_cast<QNDocumentLodCell*>(list->cellAtRow(1));
     ASSERT_TRUE(open && other);
+    ASSERT_FALSE(icons->imageDataWithIndex(12)->imageData.isNull()) << "the sheet has thirteen cells";
+    EXPECT_NE(icons->imageDataWithIndex(8)->imageData, icons->imageDataWithIndex(10)->imageData);
     EXPECT_EQ(open->typeImage()->imageNormal()->imageData, icons->imageDataWithIndex(8)->imageData);
     EXPECT_EQ(other->typeImage()->imageNormal()->imageData, icons->imageDataWithIndex(10)->imageData);
     EXPECT_EQ(open->lodLoopButton()->state(), 1);

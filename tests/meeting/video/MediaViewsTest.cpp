@@ -13,6 +13,7 @@
 #include "meeting/video/MyCameraGLView.h"
 #include "meeting/video/MyLodSliderView.h"
 #include "meeting/video/QNShowLodView.h"
+#include "meeting/video/QNVideoSurface.h"
 #include "meeting/video/VLASDrawView.h"
 #include "meeting/video/VLShowVideoView.h"
 #include "platform/Clock.h"
@@ -20,6 +21,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QTest>
 #include <QWidget>
 #include <thread>
@@ -194,6 +196,100 @@ TEST(ShowLodView, HostsItsVideoViewAtTwiceItsSizeCoveringItOnScreen) {
     EXPECT_EQ(host->openGLView()->videoData().constData(), frame->yuvData().constData());  // not copied
     host->setPixelBuffer(nullptr);
     EXPECT_FALSE(host->openGLView()->hasFrame());
+}
+
+// Views under one host with a shared surface: one drawable, each view's
+// picture in its own rectangle, the backdrop elsewhere, views drawn in
+// stacking order, a hidden view not at all.
+TEST(VideoSurface, ViewsOfOneHostDrawIntoOneSurfaceInPlaceAndInStackingOrder) {
+    QWidget window;
+    window.resize(200, 100);
+    QNVideoSurface* surface = QNVideoSurface::installShared(&window);
+    ASSERT_EQ(QNVideoSurface::installShared(&window), surface);
+    surface->setBackdrop(QColor(246, 246, 246));
+    // A plain parent counts from its top.
+    auto* left = new VLShowVideoView(QRectF(0, 0, 64, 32), &window);
+    auto* right = new VLShowVideoView(QRectF(100, 0, 64, 32), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (VLShowVideoView* view : {left, right}) {
+        EXPECT_EQ(view->surface(), surface);
+        EXPECT_FALSE(view->hasOwnSurface());
+    }
+    EXPECT_EQ(window.findChildren<QOpenGLWidget*>().size(), 1);
+    left->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32)));
+    right->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32, false)));
+    QCoreApplication::processEvents();
+    expectBars(left->grabFramebuffer(), 64, 32);
+    const QImage whole = surface->grabFramebuffer();
+    const QColor firstBar = referenceColour(barColours()[0]);
+    const QColor lastBar = referenceColour(barColours()[7]);
+    EXPECT_LE(channelDistance(whole.pixelColor(104, 24), firstBar), 3) << "not reversed below";
+    EXPECT_EQ(whole.pixelColor(80, 16), QColor(246, 246, 246)) << "between the views";
+    EXPECT_EQ(whole.pixelColor(30, 80), QColor(246, 246, 246)) << "below them";
+    // A grab of the window shows the pictures where the views are.
+    const QImage grabbed = window.grab().toImage();
+    EXPECT_LE(channelDistance(grabbed.pixelColor(4, 8), firstBar), 3);
+    EXPECT_LE(channelDistance(grabbed.pixelColor(60, 24), firstBar), 3);
+
+    // A new frame redraws its own rectangle only.
+    const quint64 fullRedraws = surface->fullRedraws();
+    left->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32)));
+    QCoreApplication::processEvents();
+    expectBars(left->grabFramebuffer(), 64, 32);
+    EXPECT_EQ(surface->fullRedraws(), fullRedraws);
+
+    // Overlapping: the view stacked higher shows.
+    right->setFrame(QRectF(32, 0, 64, 32));
+    right->raise();
+    QCoreApplication::processEvents();
+    EXPECT_LE(channelDistance(surface->grabFramebuffer().pixelColor(36, 8), firstBar), 3) << "right above";
+    left->raise();
+    QCoreApplication::processEvents();
+    EXPECT_LE(channelDistance(surface->grabFramebuffer().pixelColor(60, 8), lastBar), 3) << "left above";
+    right->setHidden(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(surface->grabFramebuffer().pixelColor(90, 8), QColor(246, 246, 246)) << "hidden, not drawn";
+
+    // A view that goes lets go of its texture in the surface's context.
+    delete right;
+    EXPECT_EQ(surface->viewCount(), 1);
+    // Views outside any shared surface get their own.
+    QWidget other;
+    other.resize(64, 32);
+    auto* alone = new VLShowVideoView(QRectF(0, 0, 64, 32), &other);
+    EXPECT_TRUE(alone->hasOwnSurface());
+    EXPECT_NE(alone->surface(), surface);
+    // Moved under the shared one, it gives its own up.
+    alone->setParent(&window);
+    EXPECT_EQ(alone->surface(), surface);
+    EXPECT_FALSE(alone->hasOwnSurface());
+    EXPECT_EQ(surface->viewCount(), 2);
+}
+
+// A shared surface's view keeps its picture in the texture alone; the
+// surface going first leaves the views able to live on.
+TEST(VideoSurface, AViewOfASharedSurfaceLetsGoOfTheBytesOnceDrawnAndOutlivesTheSurface) {
+    QWidget window;
+    window.resize(64, 32);
+    QNVideoSurface* surface = QNVideoSurface::installShared(&window);
+    auto* view = new VLShowVideoView(QRectF(0, 0, 64, 32), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32)));
+    expectBars(view->grabFramebuffer(), 64, 32);
+    EXPECT_TRUE(view->hasFrame());
+    EXPECT_TRUE(view->videoData().isEmpty());
+    // A frame that does not fit still leaves the last picture.
+    view->setPixelBuffer(yuvFrame(63, 32, QByteArray(63 * 32 * 2, char(0x10))));
+    expectBars(view->grabFramebuffer(), 64, 32);
+    EXPECT_EQ(view->framesDrawn(), 1u);
+    delete surface;
+    EXPECT_EQ(view->surface(), nullptr);
+    view->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->hasOwnSurface());
+    expectBars(view->grabFramebuffer(), 64, 32);
 }
 
 // A BGRA buffer: left half red, right half blue, rows `padding` bytes longer

@@ -6,12 +6,16 @@
 
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/video/QNShowVideoView.h"
+#include "meeting/video/QNVideoSurface.h"
+#include "meeting/video/VLShowVideoView.h"
 #include "meeting/video/QNVideoWaveValueView.h"
 #include "platform/NotificationCenter.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNStateButton.h"
 
 #include <QKeyEvent>
+#include <QOpenGLWidget>
 
 namespace {
 
@@ -395,6 +399,44 @@ TEST_F(RegionTest, ARoleChangeReordersAndRelabelsAndAWindowExitEndsRegionFullScr
     EXPECT_TRUE(sameRect(region->getVideoItemViewByItemID(701)->frame(), QRectF(0, 0, 650, 650))) << "laid out later";
     drainEvents();
     EXPECT_FALSE(sameRect(region->getVideoItemViewByItemID(701)->frame(), QRectF(0, 0, 650, 650)));
+}
+
+// One context and framebuffer for the region: its surface draws every
+// tile's picture and stays under the tiles in both layouts, behind the
+// panel's colour.
+TEST_F(RegionTest, EveryTilesPictureIsDrawnByTheRegionsOneSurfaceLyingUnderTheTiles) {
+    joinAs(1);
+    for (qint64 id : {41, 42, 43, 44, 45}) participant(id);
+    QNBaseView panel(QRectF(0, 0, 700, 700));
+    panel.setIsDrawFill(true);
+    panel.setRectFill(QColor(246, 246, 246));
+    makeRegion(QRectF(0, 0, 650, 650));
+    region->setParent(&panel);
+    for (qint64 id : {41, 42, 43, 44, 45}) region->didUserJoinVideo(id);
+    QNVideoSurface* surface = region->videoSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->isShared());
+    EXPECT_EQ(surface->backdrop(), QColor(246, 246, 246));
+    auto lowest = [&] {
+        for (QObject* child : region->children())
+            if (child->isWidgetType()) return child == surface;
+        return false;
+    };
+    for (bool fullScreen : {false, true}) {
+        if (fullScreen) region->videoViewDoubleTap({{"userID", "41"}});
+        EXPECT_EQ(region->findChildren<QOpenGLWidget*>().size(), 1) << fullScreen;
+        EXPECT_TRUE(lowest()) << fullScreen;
+        EXPECT_EQ(surface->geometry(), QRect(0, 0, 650, 650));
+        for (QNVideoItemView* tile : region->videoSubviews()) {
+            VLShowVideoView* view = tile->videoView()->openGLView();
+            EXPECT_EQ(view->surface(), surface);
+            EXPECT_FALSE(view->hasOwnSurface());
+        }
+    }
+    EXPECT_EQ(surface->viewCount(), region->videoSubviews().size());
+    region->setFrameSize(QSizeF(400, 300));
+    EXPECT_EQ(surface->geometry(), QRect(0, 0, 400, 300));
+    region->setParent(nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// The chat notice on the toolbar's chat item: a received message marks the
-// item and, as the message-notice settings say, shows the chat preview
-// beside it; on the recording engine with a manual clock.
+// The content view's notices: a received chat message marks the toolbar's
+// chat item and, as the message-notice settings say, shows the chat preview
+// beside it; the video panel's show and hide requests. On the recording
+// engine with a manual clock.
 
 #include "MeetingWindowTest.h"
+#include "meeting/video/QNMeetingVideoView2.h"
+#include "ui/MyBaseView.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "meeting/chat/QNMeetingChatPreview.h"
@@ -105,6 +108,14 @@ TEST_F(ChatNoticeTest, NoNoticeStacksOrShowsWhereItCannotBeSeen) {
     ASSERT_TRUE(first);
     receive(message(VLChatMessageInfo::kPublic, QStringLiteral("second")), true);
     EXPECT_EQ(view->chatNoticeController(), first.data()) << "the second message shows no second preview";
+    // Another window's move leaves it; this window's move closes it.
+    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MeetingNotificationName::windowWillMove),
+                                                 QVariantMap{{"meetingView", QVariant::fromValue<QObject*>(nullptr)}});
+    EXPECT_EQ(view->chatNoticeController(), first.data());
+    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MeetingNotificationName::windowWillMove),
+                                                 QVariantMap{{"meetingView", QVariant::fromValue<QObject*>(view)}});
+    EXPECT_EQ(view->chatNoticeController(), nullptr);
+    EXPECT_TRUE(!first || first->isCallClosed);
 
     // My own message echoed back changes nothing.
     resetItem();
@@ -158,4 +169,26 @@ TEST_F(ChatNoticeTest, ThePreviewTakesThePlaceOfATextMessageAtTheItem) {
     EXPECT_TRUE(!text || text->isCallClosed) << "the text message closes";
     EXPECT_TRUE(light()->isBlinking()) << "the frame blinks for the preview";
     EXPECT_EQ(view->chatNoticeController()->flashlightView, light());
+}
+
+TEST_F(ChatNoticeTest, TheVideoPanelsRequestsLayOutOnlyWhenTheyChangeSomething) {
+    auto& notices = nk::NotificationCenter::defaultCenter();
+    const auto post = [&notices](const char* name) {
+        notices.post(QString::fromLatin1(name), QVariantMap{{"showState", "1"}});
+    };
+    post(MeetingNotificationName::videoViewShow);
+    EXPECT_FALSE(view->isHideVideoContainer());
+    const double paneHeight = view->rightContainer()->frame().height();
+    EXPECT_TRUE(sameRect(view->videoContainer()->frame(), QRectF(0, paneHeight - 338, 395, 338)));
+    // A frame no layout pass would give: a request that changes nothing leaves it.
+    const QRectF marker(1, 2, 30, 40);
+    view->videoContainer()->setFrame(marker);
+    post(MeetingNotificationName::videoViewShow);
+    EXPECT_TRUE(sameRect(view->videoContainer()->frame(), marker)) << "shown already: no layout pass";
+    post(MeetingNotificationName::videoViewHidden);
+    EXPECT_TRUE(view->isHideVideoContainer());
+    EXPECT_TRUE(sameRect(view->videoContainer()->frame(), QRectF(0, paneHeight, 395, 338)));
+    view->videoContainer()->setFrame(marker);
+    post(MeetingNotificationName::videoViewHidden);
+    EXPECT_TRUE(sameRect(view->videoContainer()->frame(), marker)) << "hidden already: no layout pass";
 }

@@ -181,29 +181,32 @@ TEST(MeetingWindowEndToEnd, ABotsPublicMessageShowsItsChatPreviewBesideTheChatIt
     nk::test::BotProcess& bot = meeting.addBot(
         QStringLiteral("说话人"), {QStringLiteral("--say"), QStringLiteral("大家好"), QStringLiteral("--leave-after"), QStringLiteral("60")});
     ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
-    // The chat window is hidden: the chat item takes the notice.
-    QPointer<QNDismissChatController> preview;
+    // The chat window is hidden: the chat item takes the notice. Other
+    // tests' windows may take the focus and close the bubble early, so what
+    // it shows is read as soon as it is there.
+    QString body;
+    QWidget* anchor = nullptr;
+    QImage bubble;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {
-            preview = qobject_cast<QNDismissChatController*>(view->chatNoticeController());
-            return preview && preview->popoverController() && preview->popoverController()->isPopoverVisible();
+            auto* preview = qobject_cast<QNDismissChatController*>(view->chatNoticeController());
+            auto* content = preview ? qobject_cast<QNDismissChatView*>(preview->dismissView()) : nullptr;
+            if (!content || !preview->popoverController()) return false;
+            // The row is the chat panel's own preview row, with the message's body.
+            const QList<QNMeetingChatPreview*> rows = content->chatCellView()->findChildren<QNMeetingChatPreview*>();
+            const QList<QNCellTextView*> texts =
+                rows.size() == 1 ? rows.first()->findChildren<QNCellTextView*>() : QList<QNCellTextView*>();
+            if (texts.size() == 1 && texts.first()->bodyDocument()) body = texts.first()->bodyDocument()->toPlainText();
+            anchor = preview->popoverController()->positioningView();
+            content->setAlphaValue(1.0);  // its fade-in may have just begun
+            bubble = content->grab().toImage();
+            return true;
         },
         20000))
         << bot.lines().join('\n').toStdString();
     EXPECT_EQ(view->leftToolBarView()->chatItem()->itemState(), 1);
-    auto* body = qobject_cast<QNDismissChatView*>(preview->dismissView());
-    ASSERT_NE(body, nullptr);
-    // The row is the chat panel's own preview row, with the message's body.
-    const QList<QNMeetingChatPreview*> rows = body->chatCellView()->findChildren<QNMeetingChatPreview*>();
-    ASSERT_EQ(rows.size(), 1);
-    const QList<QNCellTextView*> texts = rows.first()->findChildren<QNCellTextView*>();
-    ASSERT_EQ(texts.size(), 1);
-    ASSERT_NE(texts.first()->bodyDocument(), nullptr);
-    EXPECT_EQ(texts.first()->bodyDocument()->toPlainText(), QStringLiteral("大家好"));
-    EXPECT_EQ(preview->popoverController()->positioningView(),
-              static_cast<QWidget*>(view->leftToolBarView()->chatItem()->leftBaseButton()));
-    drainEvents();
-    const QImage bubble = preview->popoverController()->grab().toImage();
+    EXPECT_EQ(body, QStringLiteral("大家好"));
+    EXPECT_EQ(anchor, static_cast<QWidget*>(view->leftToolBarView()->chatItem()->leftBaseButton()));
     ASSERT_FALSE(bubble.isNull());
     EXPECT_TRUE(bubble.save(pngPath("meeting_window_chat_notice.png")));
     EXPECT_GT(darkPixels(bubble, bubble.rect()), 20) << "no text drawn";
