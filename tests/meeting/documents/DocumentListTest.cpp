@@ -373,6 +373,7 @@ TEST_F(DocumentListTest, TheUploadAnimationRunsOneTimerAndARestartShowsFrameTwoF
     EXPECT_TRUE(cell->typeImage()->isHidden());
     EXPECT_EQ(cell->loadImage()->frame(), QRectF(10, 8, 30, 30));
     EXPECT_FALSE(cell->canShowDeleteDocumentButton()) << "an attendee";
+    clock.advance(1000);  // the window's own start-up fades (the rate view's) end first
     const int before = clock.pendingCount();
     cell->startImageAnimation();
     cell->startImageAnimation();

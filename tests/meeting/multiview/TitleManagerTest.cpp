@@ -240,6 +240,7 @@ TEST_F(TitleManagerTest, OpeningChecksTheRoleAndNamesAndHandsOverTheChosenFiles)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
     drainEvents();
     connectEngine();
+    controller->window()->show();  // the share item's messages need their window on screen
     joinAs(7, 2);
     openDocument(1, QStringLiteral("a.pdf"));
     openDocument(2, QStringLiteral("b.pdf"));

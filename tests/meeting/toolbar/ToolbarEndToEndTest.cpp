@@ -1,8 +1,9 @@
 // The left toolbar in a real meeting under Xvfb: the local meeting service,
 // the client joined through its login window, bots that report what reaches
 // them. A click on the hand item raises my hand; as host the more menu locks
-// the room and the recording controls record it; an attendee's lock is
-// refused by the service; my camera's notice shows at the video item.
+// the room and the recording controls record it; an attendee's lock and
+// recording are refused by the service; my camera's notice shows at the
+// video item.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
@@ -17,10 +18,13 @@
 #include "records/VLUserInfo.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
+#include "ui/QNDismissPopoverController.h"
 #include "ui/QNMenu.h"
+#include "ui/QNPopoverWindow.h"
 #include "ui/QNStateButton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +32,21 @@
 namespace {
 
 QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
+
+// The texts of the message bubbles as they show. Read when they show: other
+// tests' windows on the same screen may take the focus, without which a
+// bubble closes at once.
+struct BubbleSpy : QObject {
+    BubbleSpy() { qApp->installEventFilter(this); }
+    ~BubbleSpy() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* bubble = qobject_cast<QNPopoverWindow*>(watched))
+                if (auto* body = qobject_cast<QNDismissPopoverView*>(bubble->contentView())) texts << body->text();
+        return false;
+    }
+    QStringList texts;
+};
 
 void click(QWidget* button) {
     const QPoint inside(button->width() / 2, button->height() / 2);
@@ -62,9 +81,11 @@ TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock
     QNLeftToolBarItemView* hand = view->leftToolBarView()->handItem();
     ASSERT_TRUE(nk::test::waitFor([&] { return !hand->isHidden() && center->getUserSessionByID(me); }, 15000));
 
-    // Not the host: the service refuses the lock, which no one else hears of.
+    // Not the host: the service refuses the lock and the recording, which
+    // no one else hears of.
     ASSERT_NE(center->broadcastManager(), nullptr);
     center->broadcastManager()->setRoomLock(true);
+    center->broadcastManager()->setRecordingStatus(1);
 
     click(hand->leftBaseButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomHandup"), {{"id", me}}, 15000)) << bot.lines().join('\n').toStdString();
@@ -72,6 +93,7 @@ TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock
     EXPECT_FALSE(center->getUserSessionByID(me)->statusInfo().contains(QStringLiteral("HandUpWantToOpenToolBar")));
     // (The bot's one OnRoomLock is the open room it found at its join.)
     EXPECT_EQ(bot.count(QStringLiteral("OnRoomLock"), {{"locked", 1}}), 0) << bot.lines().join('\n').toStdString();
+    EXPECT_EQ(bot.count(QStringLiteral("OnRoomRecord"), {{"state", 1}}), 0);
     EXPECT_EQ(center->broadcastLocked(), 0);
     EXPECT_TRUE(meeting.saveGrab(pngPath("toolbar_hand_raised.png")));
 
@@ -100,12 +122,14 @@ TEST(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
     ASSERT_NE(recorder, nullptr);
     EXPECT_TRUE(recorder->isShowRecorderView());
     ASSERT_TRUE(nk::test::waitFor([&] { return recorder->isVisible(); }, 5000));
+    BubbleSpy bubbles;
     click(recorder->startButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomRecord"), {{"state", 1}}, 15000)) << bot.lines().join('\n').toStdString();
     EXPECT_EQ(recorder->statusTextLabel()->text(), QStringLiteral("录制中"));
-    EXPECT_TRUE(nk::test::waitFor([&] { return recorder->popoverText() == QStringLiteral("录制开始，您的录像将保存在服务器"); },
-                                  15000))
-        << recorder->popoverText().toStdString();
+    // The service's confirmation brings the organizer's message.
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] { return bubbles.texts.contains(QStringLiteral("录制开始，您的录像将保存在服务器")); }, 15000))
+        << bubbles.texts.join(',').toStdString();
     std::unique_ptr<QNMenu> more(view->toolBarItemMenuWithTag(8));
     bool recordingRow = false;
     for (QAction* action : more->actions())
@@ -125,6 +149,6 @@ TEST(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
     video->closePopoverIfNeeded();
     click(video->leftBaseButton());
     EXPECT_TRUE(nk::test::waitFor(
-        [&] { return video->popoverText() == QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态"); }, 15000))
-        << video->popoverText().toStdString();
+        [&] { return bubbles.texts.contains(QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态")); }, 15000))
+        << bubbles.texts.join(',').toStdString();
 }
