@@ -105,14 +105,14 @@ void QNMeetingCenter::cleanAllParlonInfoWhenLeaveSelf() {
     m_chatMessagePublic.clear();
     m_activeVideoUserList.clear();
 
-    m_myUserID = 0;
+    setMyUserID(0);
 }
 
 void QNMeetingCenter::stopSessionTimers() {
     // A session dropped from the table may still be held by a pane; its
     // pending-request timers must not fire for a meeting that is over.
-    for (const QString& key : m_activeUserSessions.keys()) {
-        if (auto session = m_activeUserSessions.value(key)) {
+    for (const qint64 id : m_activeUserSessions.ids()) {
+        if (auto session = m_activeUserSessions.value(id)) {
             session->cleanStatusInfoTestTimerOut();
             session->cleanStatusInfoToolBarTestTimerOut();
         }

@@ -16,6 +16,7 @@
 
 #include "records/MeetingCenterQueries.h"
 #include "bridge/VLConnectInfo.h"
+#include "util/IdKeyedMap.h"
 #include "util/InsertionOrderedMap.h"
 #include "platform/Clock.h"
 
@@ -51,7 +52,9 @@ public:
     // Bits of lodVideoStatus.
     enum : qint64 { kLodPlaying = 0x2, kLodPaused = 0x4 };
 
-    using Sessions = nk::InsertionOrderedMap<std::shared_ptr<QNUserSession>>;
+    // Keyed by the user id; my own session is watched, so my role is read
+    // without a lookup.
+    using Sessions = nk::IdKeyedMap<std::shared_ptr<QNUserSession>>;
     using IdTexts = nk::InsertionOrderedMap<QString>;
     using TextMap = QMap<QString, QString>;
     using HandUpItems = QList<std::shared_ptr<QNContactHandUpItem>>;
@@ -210,6 +213,9 @@ public:
     // ---- Room key/values and chat permission (QNMeetingCenterRoomKeys.cpp)
 
     void broadcastManagerDidReceiveBroadcastInfoKey(const QString& key, qint64 value);
+    // The same, with the value's decimal text made once by the caller (the
+    // text the table keeps and the notification carries).
+    void broadcastManagerDidReceiveBroadcastInfoKey(const QString& key, qint64 value, const QString& valueText);
     // A chat key never delivered counts as allowed.
     bool broadcastRoomEnablePublicChat() const;
     bool broadcastRoomEnablePrivateChat() const;
@@ -315,7 +321,10 @@ public:
     const TextMap& broadcastKeyValues() const { return m_broadcastKeyValues; }
 
     qint64 myUserID() const override { return m_myUserID; }
-    void setMyUserID(qint64 value) { m_myUserID = value; }
+    void setMyUserID(qint64 value) {
+        m_myUserID = value;
+        m_activeUserSessions.watch(value);
+    }
     QString fixUserName() const { return m_fixUserName; }
     void setFixUserName(const QString& value) { m_fixUserName = value; }
     qint64 currentRoleLecturerID() const { return m_currentRoleLecturerID; }

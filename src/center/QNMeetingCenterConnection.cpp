@@ -10,6 +10,7 @@
 #include "center/QuickLoginCalls.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/QNNetworkReachability.h"
@@ -57,7 +58,7 @@ void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUs
     m_firstMuteAll = false;
     m_isCallLeaved = false;
     const qint64 previousUserID = m_myUserID;
-    m_myUserID = selfUserID;
+    setMyUserID(selfUserID);
     checkExtraInitVideoAttributesSetting();
     // A reconnect joins again under my id: my session stays; only the session
     // of a previous id other than mine goes.
@@ -88,7 +89,7 @@ void QNMeetingCenter::checkMeetingCanJoinSuccess(bool rootServerRebooted) {
                 MeetingDispatchCalls::current().showMainWindowAlertModelMessage(
                     QStringLiteral("温馨提示"), text, {QStringLiteral("确认")}, {});
                 QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-                    QString::fromLatin1(CenterNotificationName::checkMeetingCanJoinSuccessOperationError),
+                    nk::notificationName<CenterNotificationName::checkMeetingCanJoinSuccessOperationError>(),
                     QVariantMap{{QStringLiteral("bTerminated"), QStringLiteral("0")}});
             });
         },
@@ -123,7 +124,7 @@ void QNMeetingCenter::cleanUpAfterLeave() {
     cleanAllParlonInstanceWhenLeaveSelf();
     nk::log::write(QStringLiteral("[center] ==== meeting left ===="));
     QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-        QString::fromLatin1(CenterNotificationName::clearMyselfBroadcastLeave), QVariantMap());
+        nk::notificationName<CenterNotificationName::clearMyselfBroadcastLeave>(), QVariantMap());
 }
 
 bool QNMeetingCenter::connectBroadcastWithConnectLaunchCode(const QString& launchCode) {

@@ -5,6 +5,7 @@
 #include "center/MeetingWindowViewCalls.h"
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNContactHandUpItem.h"
 #include "records/QNHandUpInfo.h"
 #include "records/QNUserSession.h"
@@ -29,10 +30,14 @@ QString text(qint64 value) { return QNCoreUtility::stringForLongLong(value); }
 void QNMeetingCenter::broadcastManagerHandUpUser(qint64 userID, const QString& extraData) {
     const QString key = text(userID);
     if (userID == m_myUserID) m_isMyUserIDIsHandUp = true;
+    // The instant of the raise, kept in UTC: taking the local time would
+    // read the time-zone file on every raised hand. Whoever shows it
+    // converts it to local time.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     auto info = std::make_shared<QNHandUpInfo>();
     info->setUserID(userID);
     info->setExtraData(extraData);
-    info->setDate(QDateTime::currentDateTime());
+    info->setDate(now);
     m_handUpInfoDictionary.insert(key, info);
     info->setUserSession(getUserSessionByID(userID));
 
@@ -42,7 +47,7 @@ void QNMeetingCenter::broadcastManagerHandUpUser(qint64 userID, const QString& e
         auto item = std::make_shared<QNContactHandUpItem>();
         item->setUserID(userID);
         item->setUserExtraData(extraData);
-        item->setUserCallDate(QDateTime::currentDateTime());
+        item->setUserCallDate(now);
         m_activeHandUpUserList.append(item);
         m_activeHandUpUserSessions.insert(key, item);
     }
@@ -83,7 +88,7 @@ void QNMeetingCenter::removeRaisedHand(qint64 userID) {
             }
         }
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(CenterNotificationName::handDownUser), QVariantMap{{QStringLiteral("userID"), key}});
+            nk::notificationName<CenterNotificationName::handDownUser>(), QVariantMap{{QStringLiteral("userID"), key}});
         m_activeHandUpUserSessions.remove(key);
     }
     m_handUpInfoDictionary.remove(key);

@@ -11,6 +11,7 @@
 #include "center/DesktopEngineCalls.h"
 #include "center/MeetingDispatchCalls.h"
 #include "center/QNMeetingCenter.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -45,7 +46,7 @@ bool QNMeetingCenter::leaveAndShouldTerminateBroadcast(bool terminate) {
     m_myWorkStatus = (m_myWorkStatus & ~kWorkJoined) | kWorkLeft;
     if (terminate) m_myWorkStatus |= kWorkMeetingEnded;
     QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-        QString::fromLatin1(CenterNotificationName::clearUIViewBroadcastLeave), QVariantMap());
+        nk::notificationName<CenterNotificationName::clearUIViewBroadcastLeave>(), QVariantMap());
     return true;
 }
 

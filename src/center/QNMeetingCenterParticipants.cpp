@@ -9,6 +9,7 @@
 #include "center/MeetingWindowViewCalls.h"
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -51,7 +52,7 @@ void QNMeetingCenter::broadcastManagerDidReceiveOtherUser(const std::shared_ptr<
         else receiveOtherUserIsOneTelphoneUser(info);
     }
     fixHandUpUserSessionStatusByUserID(userID);
-    if (mine) post(QString::fromLatin1(CenterNotificationName::ownerRoleChanged), {{QStringLiteral("userID"), idText}});
+    if (mine) post(nk::notificationName<CenterNotificationName::ownerRoleChanged>(), {{QStringLiteral("userID"), idText}});
 
     if (mine && m_currentRoleOrganizerID == m_myUserID && (m_myRecorderStatus == 1 || m_myRecorderStatus == 3)) {
         if (MeetingWindowViewCalls* view = MeetingDispatchCalls::current().meetingView()) {
@@ -60,12 +61,12 @@ void QNMeetingCenter::broadcastManagerDidReceiveOtherUser(const std::shared_ptr<
         }
     }
     if (userID == m_currentRoleLecturerID)
-        post(QString::fromLatin1(CenterNotificationName::setRoleLecturer),
+        post(nk::notificationName<CenterNotificationName::setRoleLecturer>(),
              {{QStringLiteral("userID"), idText},
               {QStringLiteral("oldRoleLecturer"), QStringLiteral("0")},
               {QStringLiteral("newRoleLecturer"), text(m_currentRoleLecturerID)}});
     if (userID == m_currentRoleOrganizerID)
-        post(QString::fromLatin1(CenterNotificationName::setRoleOrganizer),
+        post(nk::notificationName<CenterNotificationName::setRoleOrganizer>(),
              {{QStringLiteral("userID"), idText},
               {QStringLiteral("oldRoleOrganizer"), QStringLiteral("0")},
               {QStringLiteral("newRoleOrganizer"), text(m_currentRoleOrganizerID)}});
@@ -84,7 +85,7 @@ void QNMeetingCenter::broadcastManagerDidLoseOtherUser(qint64 userID) {
     }
     fixHandUpUserSessionStatusByUserID(userID);
     fixDisplayUserSessionStatusByUserID(userID);
-    post(QString::fromLatin1(CenterNotificationName::didLoseOtherUser), {{QStringLiteral("loseUserID"), idText}});
+    post(nk::notificationName<CenterNotificationName::didLoseOtherUser>(), {{QStringLiteral("loseUserID"), idText}});
     removeUserSessionByID(userID);
 }
 
@@ -118,9 +119,9 @@ void QNMeetingCenter::broadcastManagerDidUpdateUserInfo(const std::shared_ptr<VL
     doUpdateNewUserInfo(info, snapshot);
     if (wasHandUp && !info->isHandup()) fixHandUpUserSessionStatusByUserID(userID);
     if (!newName.isNull() && (oldName.isNull() || oldName != newName))
-        post(QString::fromLatin1(CenterNotificationName::updateUserNameReceive), {{QStringLiteral("userID"), text(userID)}});
+        post(nk::notificationName<CenterNotificationName::updateUserNameReceive>(), {{QStringLiteral("userID"), text(userID)}});
     if (updateFlag == 1 && userID == m_myUserID)
-        post(QString::fromLatin1(CenterNotificationName::ownerRoleChanged), {{QStringLiteral("userID"), text(userID)}});
+        post(nk::notificationName<CenterNotificationName::ownerRoleChanged>(), {{QStringLiteral("userID"), text(userID)}});
 }
 
 void QNMeetingCenter::doUpdateMyTelephone(const std::shared_ptr<VLUserInfo>& info,

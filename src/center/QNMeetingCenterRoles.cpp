@@ -5,6 +5,7 @@
 #include "center/MeetingDispatchCalls.h"
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -53,8 +54,8 @@ void QNMeetingCenter::doUpdateNewUserInfo(const std::shared_ptr<VLUserInfo>& inf
         const QVariantMap payload{{QStringLiteral("userID"), idText},
                                   {QStringLiteral("oldRoleLecturer"), text(oldPinned)},
                                   {QStringLiteral("newRoleLecturer"), text(newPinned)}};
-        if (oldPinned >= 1) post(QString::fromLatin1(CenterNotificationName::cancelUserInfoOrder), payload);
-        if (newPinned >= 1) post(QString::fromLatin1(CenterNotificationName::setUserInfoOrder), payload);
+        if (oldPinned >= 1) post(nk::notificationName<CenterNotificationName::cancelUserInfoOrder>(), payload);
+        if (newPinned >= 1) post(nk::notificationName<CenterNotificationName::setUserInfoOrder>(), payload);
     }
 
     struct RoleChange {

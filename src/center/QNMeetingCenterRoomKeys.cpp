@@ -36,11 +36,19 @@ void showChatBanner(qint64 value, bool firstSight, const QString& forbidden, con
 }  // namespace
 
 void QNMeetingCenter::broadcastManagerDidReceiveBroadcastInfoKey(const QString& key, qint64 value) {
+    broadcastManagerDidReceiveBroadcastInfoKey(key, value, longLongString(value));
+}
+
+void QNMeetingCenter::broadcastManagerDidReceiveBroadcastInfoKey(const QString& key, qint64 value,
+                                                                const QString& valueText) {
     if (key.isEmpty()) return;
-    const bool wasLecturer = isMyUserRoleLecturer();
-    const bool wasOrganizer = isMyUserRoleOrganizer();
-    const bool firstSight = !m_broadcastKeyValues.contains(key);
-    m_broadcastKeyValues.insert(key, longLongString(value));
+    const qint64 myRole = getUserRoleByMySelf();
+    const bool wasLecturer = (myRole & VLUserInfo::kRoleLecturer) != 0;
+    const bool wasOrganizer = (myRole & VLUserInfo::kRoleOrganizer) != 0;
+    const auto known = m_broadcastKeyValues.find(key);
+    const bool firstSight = known == m_broadcastKeyValues.end();
+    if (firstSight) m_broadcastKeyValues.insert(key, valueText);
+    else *known = valueText;
 
     if (key == kRoomLock) {
         m_broadcastLocked = value != 0 ? 1 : 0;

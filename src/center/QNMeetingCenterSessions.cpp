@@ -1,5 +1,6 @@
-// The session table, keyed by the user-id text, and the role queries asked
-// of it.
+// The session table, keyed by the user id, and the role queries asked of
+// it. My own role is read from the table's watched entry (my session), so
+// the questions asked on every event cost no lookup.
 
 #include "bridge/QNMeetingManager.h"
 #include "center/CenterDefaultsKeys.h"
@@ -17,20 +18,24 @@ std::shared_ptr<QNUserSession> newSession(qint64 userID) {
     return session;
 }
 
+qint64 roleOf(const QNUserSession* session) {
+    const VLUserInfo* record = session ? session->userInfoRecord() : nullptr;
+    return record ? record->role() : 0;
+}
+
 }  // namespace
 
 std::shared_ptr<QNUserSession> QNMeetingCenter::getUserSessionByID(qint64 userID) const {
-    return m_activeUserSessions.value(QNCoreUtility::stringForLongLong(userID));
+    return m_activeUserSessions.value(userID);
 }
 
 std::shared_ptr<QNUserSession> QNMeetingCenter::insertOrUpdateUserSessionByInfo(
     const std::shared_ptr<VLUserInfo>& info) {
     if (!info) return nullptr;
-    const QString key = QNCoreUtility::stringForLongLong(info->userID());
-    std::shared_ptr<QNUserSession> session = m_activeUserSessions.value(key);
+    std::shared_ptr<QNUserSession> session = m_activeUserSessions.value(info->userID());
     if (!session) {
         session = newSession(info->userID());
-        m_activeUserSessions.insert(key, session);
+        m_activeUserSessions.insert(info->userID(), session);
     }
     session->updateSessionUserInfo(info);
     return session;
@@ -38,11 +43,10 @@ std::shared_ptr<QNUserSession> QNMeetingCenter::insertOrUpdateUserSessionByInfo(
 
 std::shared_ptr<QNUserSession> QNMeetingCenter::insertUserSessionByID(qint64 userID) {
     if (userID == 0) return nullptr;
-    const QString key = QNCoreUtility::stringForLongLong(userID);
-    std::shared_ptr<QNUserSession> session = m_activeUserSessions.value(key);
+    std::shared_ptr<QNUserSession> session = m_activeUserSessions.value(userID);
     if (!session) {
         session = newSession(userID);
-        m_activeUserSessions.insert(key, session);
+        m_activeUserSessions.insert(userID, session);
     }
     if (m_broadcastManager) session->updateSessionUserInfo(m_broadcastManager->getUserInfoByID(userID));
     return session;
@@ -50,33 +54,33 @@ std::shared_ptr<QNUserSession> QNMeetingCenter::insertUserSessionByID(qint64 use
 
 std::shared_ptr<QNUserSession> QNMeetingCenter::removeUserSessionByID(qint64 userID) {
     if (userID == 0) return nullptr;
-    const QString key = QNCoreUtility::stringForLongLong(userID);
-    std::shared_ptr<QNUserSession> session = m_activeUserSessions.value(key);
+    std::shared_ptr<QNUserSession> session = m_activeUserSessions.value(userID);
     if (!session) return nullptr;
-    m_activeUserSessions.remove(key);
+    m_activeUserSessions.remove(userID);
     session->cleanStatusInfoTestTimerOut();
     return session;
 }
 
 qint64 QNMeetingCenter::getUserRoleByID(qint64 userID) const {
-    const std::shared_ptr<QNUserSession> session = getUserSessionByID(userID);
-    if (!session || !session->userInfo()) return 0;
-    return session->userInfo()->role();
+    const std::shared_ptr<QNUserSession>* session = m_activeUserSessions.find(userID);
+    return session ? roleOf(session->get()) : 0;
 }
 
-qint64 QNMeetingCenter::getUserRoleByMySelf() const { return getUserRoleByID(m_myUserID); }
+qint64 QNMeetingCenter::getUserRoleByMySelf() const { return roleOf(m_activeUserSessions.watched().get()); }
 
 bool QNMeetingCenter::isUserRoleOrganizerByID(qint64 userID) const {
     return (getUserRoleByID(userID) & VLUserInfo::kRoleOrganizer) != 0;
 }
 
-bool QNMeetingCenter::isMyUserRoleOrganizer() const { return isUserRoleOrganizerByID(m_myUserID); }
+bool QNMeetingCenter::isMyUserRoleOrganizer() const {
+    return (getUserRoleByMySelf() & VLUserInfo::kRoleOrganizer) != 0;
+}
 
 bool QNMeetingCenter::isUserRoleLecturerByID(qint64 userID) const {
     return (getUserRoleByID(userID) & VLUserInfo::kRoleLecturer) != 0;
 }
 
-bool QNMeetingCenter::isMyUserRoleLecturer() const { return isUserRoleLecturerByID(m_myUserID); }
+bool QNMeetingCenter::isMyUserRoleLecturer() const { return (getUserRoleByMySelf() & VLUserInfo::kRoleLecturer) != 0; }
 
 qint64 QNMeetingCenter::getCurrentUserRoleOrganizer() const {
     for (const QString& key : m_activeUserList.keys()) {

@@ -5,6 +5,7 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
@@ -105,7 +106,7 @@ void QNMeetingCenter::receiveOtherUserIsMyTelphoneUser(const std::shared_ptr<VLU
         m_broadcastManager->muteMicrophone(true);
         m_broadcastManager->setStrUserDataWithUserID(m_myUserID, m_myTelphoneNumber);
     }
-    post(QString::fromLatin1(CenterNotificationName::didReceiveMyTelphoneNumberUser), joinPayload(info));
+    post(nk::notificationName<CenterNotificationName::didReceiveMyTelphoneNumberUser>(), joinPayload(info));
     const bool myMicrophoneOpen = mine && mine->userInfo() && mine->userInfo()->isMicrophoneOpen();
     // The line speaks only when I may.
     if (!myMicrophoneOpen) closeUserMicrophone(lineID);
@@ -125,7 +126,7 @@ void QNMeetingCenter::loseOtherUserIsMyTelphoneUser(qint64 userID) {
         m_broadcastManager->muteMicrophone(false);
         m_broadcastManager->setStrUserDataWithUserID(m_myUserID, QStringLiteral(""));
     }
-    post(QString::fromLatin1(CenterNotificationName::didLoseMyTelphoneNumberUser), {{QStringLiteral("userID"), text(userID)}});
+    post(nk::notificationName<CenterNotificationName::didLoseMyTelphoneNumberUser>(), {{QStringLiteral("userID"), text(userID)}});
     m_myTelphoneNumber = QString();
     checkMyMicrophoneOrTelphoneState();
 }
@@ -133,7 +134,7 @@ void QNMeetingCenter::loseOtherUserIsMyTelphoneUser(qint64 userID) {
 void QNMeetingCenter::receiveOtherUserIsOneTelphoneUser(const std::shared_ptr<VLUserInfo>& info) {
     if (!info) return;
     const qint64 lineID = info->userID();
-    post(QString::fromLatin1(CenterNotificationName::didReceiveOtherTelphoneNumberUser), joinPayload(info));
+    post(nk::notificationName<CenterNotificationName::didReceiveOtherTelphoneNumberUser>(), joinPayload(info));
     const bool host = isMyUserRoleOrganizer();
     if (m_callTelphoneJoinNumber.contains(text(lineID))) {
         closeUserMicrophone(lineID);
@@ -154,13 +155,13 @@ void QNMeetingCenter::receiveOtherUserIsOneTelphoneUser(const std::shared_ptr<VL
 }
 
 void QNMeetingCenter::loseOtherUserIsOneTelphoneUser(qint64 userID) {
-    post(QString::fromLatin1(CenterNotificationName::didLoseOtherTelphoneNumberUser), {{QStringLiteral("userID"), text(userID)}});
+    post(nk::notificationName<CenterNotificationName::didLoseOtherTelphoneNumberUser>(), {{QStringLiteral("userID"), text(userID)}});
 }
 
 void QNMeetingCenter::checkMyMicrophoneOrTelphoneState() {
     if (m_myUserID == 0) return;
     if (m_myTelphoneIsActivate || m_myMicrophoneIsActivate)
-        post(QString::fromLatin1(CenterNotificationName::audioOptionSelectReceive), QVariantMap());
+        post(nk::notificationName<CenterNotificationName::audioOptionSelectReceive>(), QVariantMap());
     else
-        post(QString::fromLatin1(CenterNotificationName::audioOptionSelectLose), QVariantMap());
+        post(nk::notificationName<CenterNotificationName::audioOptionSelectLose>(), QVariantMap());
 }

@@ -1,4 +1,5 @@
 #include "dispatch/QNMeetingDelegate.h"
+#include "platform/NotificationCenter.h"
 #include "ui/QNCoreViewController.h"
 
 #include "bridge/QNMeetingManager.h"
@@ -64,10 +65,7 @@ QString QNMeetingDelegate::mainWindowTitle() const {
 
 // ---- the posting rule ----
 
-void QNMeetingDelegate::queueEvent(std::function<QVariantMap(QNMeetingCenter*)> work, const QString& name) {
-    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    m_delegateQueue->callInDispatchQueue([center, work = std::move(work), name] { post(name, work(center)); });
-}
+QNMeetingCenter* QNMeetingDelegate::stateCenter() { return QNMeetingCenter::sharedInstance(); }
 
 void QNMeetingDelegate::post(const QString& name, const QVariantMap& payload) {
     QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(name, payload);
@@ -79,18 +77,18 @@ void QNMeetingDelegate::didSetStatus(QNMeetingManager*, qint64 status) {
             center->setBroadcastStatus(status);
             return QVariantMap{{QStringLiteral("status"), QNCoreUtility::stringForLongLong(status)}};
         },
-        QString::fromLatin1(QNNotificationName::didSetStatus));
+        nk::notificationName<QNNotificationName::didSetStatus>());
 }
 
 void QNMeetingDelegate::didReceiveBroadcastInfoKeyValue(QNMeetingManager*, const QString& key, qint64 value) {
     if (key.isEmpty()) return;
     queueEvent(
         [key, value](QNMeetingCenter* center) {
-            center->broadcastManagerDidReceiveBroadcastInfoKey(key, value);
-            return QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("value"), QNCoreUtility::stringForLongLong(value)}};
+            const QString text = QNCoreUtility::stringForLongLong(value);
+            center->broadcastManagerDidReceiveBroadcastInfoKey(key, value, text);
+            return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("value"), text}};
         },
-        QString::fromLatin1(QNNotificationName::didReceiveBroadcastInfoKeyValue));
+        nk::notificationName<QNNotificationName::didReceiveBroadcastInfoKeyValue>());
 }
 
 void QNMeetingDelegate::didUpdateUserInfoUpdateFlag(QNMeetingManager*, const VLBroadcastDelegate::User& user,
@@ -102,7 +100,7 @@ void QNMeetingDelegate::didUpdateUserInfoUpdateFlag(QNMeetingManager*, const VLB
                                {QStringLiteral("updateUserID"),
                                 QNCoreUtility::stringForLongLong(user ? user->userID() : 0)}};
         },
-        QString::fromLatin1(QNNotificationName::didUpdateUserInfoUpdateFlag));
+        nk::notificationName<QNNotificationName::didUpdateUserInfoUpdateFlag>());
 }
 
 // ---- window registry ----

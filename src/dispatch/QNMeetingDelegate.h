@@ -423,7 +423,13 @@ private:
 
     // The posting rule's main-thread half: `work` runs on the main thread
     // after the handler returned, then `name` is posted with its payload.
-    void queueEvent(std::function<QVariantMap(QNMeetingCenter*)> work, const QString& name);
+    // (`work` is held in the queued closure itself: one allocation an event.)
+    template <class Work>
+    void queueEvent(Work work, const QString& name) {
+        QNMeetingCenter* center = stateCenter();
+        m_delegateQueue->callInDispatchQueue([center, work = std::move(work), name] { post(name, work(center)); });
+    }
+    static QNMeetingCenter* stateCenter();
     static void post(const QString& name, const QVariantMap& payload);
     // Runs `f` inside the call on the main thread, else queued through
     // delegateQueue holding the dispatcher weakly.

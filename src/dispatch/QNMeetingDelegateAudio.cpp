@@ -6,6 +6,7 @@
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 
 namespace {
@@ -33,20 +34,20 @@ void QNMeetingDelegate::didReceiveAudioModuleInitResult(QNMeetingManager*, int8_
                 if (QNMeetingManager* manager = center->broadcastManager()) manager->activateSpeaker();
             return QVariantMap{{QStringLiteral("result"), flag(result != 0)}};
         },
-        QString::fromLatin1(QNNotificationName::didReceiveAudioModuleInitResult));
+        nk::notificationName<QNNotificationName::didReceiveAudioModuleInitResult>());
 }
 
 void QNMeetingDelegate::isMicrophoneAvailable(QNMeetingManager*, bool available) {
     QNMeetingCenter::sharedInstance()->setMyMicrophoneIsHas(available);
     queueEvent([available](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("isAvailabel"), flag(available)}}; },
-               QString::fromLatin1(QNNotificationName::isMicrophoneAvailable));
+               nk::notificationName<QNNotificationName::isMicrophoneAvailable>());
 }
 
 void QNMeetingDelegate::didActivateMicrophone(QNMeetingManager*) {
     QNMeetingCenter::sharedInstance()->setMyMicrophoneIsActivate(true);
     QPointer<QNMeetingDelegate> weak(this);
     m_delegateQueue->callInDispatchQueue([weak] {
-        post(QString::fromLatin1(QNNotificationName::didActivateMicrophone), QVariantMap());
+        post(nk::notificationName<QNNotificationName::didActivateMicrophone>(), QVariantMap());
         if (weak) weak->showMicrophoneNotice(QStringLiteral("您的语音已被打开，请确保麦克风处于正常状态"));
     });
 }
@@ -55,7 +56,7 @@ void QNMeetingDelegate::didInactivateMicrophone(QNMeetingManager* manager) {
     QNMeetingCenter::sharedInstance()->setMyMicrophoneIsActivate(false);
     QPointer<QNMeetingDelegate> weak(this);
     m_delegateQueue->callInDispatchQueue([weak, manager] {
-        post(QString::fromLatin1(QNNotificationName::didInactivateMicrophone), QVariantMap());
+        post(nk::notificationName<QNNotificationName::didInactivateMicrophone>(), QVariantMap());
         if (!weak) return;
         weak->showMicrophoneNotice(QStringLiteral("您的语音已被关闭"));
         weak->microphoneAudioWaveValue(manager, 0);
@@ -70,31 +71,31 @@ void QNMeetingDelegate::microphoneAudioWaveValue(QNMeetingManager*, qint64 level
                 session->setSpeakerWaveValue(level);
             return QVariantMap{{QStringLiteral("value"), dec(level)}, {QStringLiteral("userID"), dec(me)}};
         },
-        QString::fromLatin1(QNNotificationName::microphoneAudioWaveValue));
+        nk::notificationName<QNNotificationName::microphoneAudioWaveValue>());
 }
 
 void QNMeetingDelegate::didSetMicrophoneVolume(QNMeetingManager*, qint64 volume) {
     QNMeetingCenter::sharedInstance()->setMyMicrophoneVolume(volume);
     queueEvent([volume](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("volume"), dec(volume)}}; },
-               QString::fromLatin1(QNNotificationName::didSetMicrophoneVolume));
+               nk::notificationName<QNNotificationName::didSetMicrophoneVolume>());
 }
 
 void QNMeetingDelegate::isSpeakerAvailable(QNMeetingManager*, bool available) {
     QNMeetingCenter::sharedInstance()->setMySpeakerIsHas(available);
     queueEvent([available](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("isAvailable"), flag(available)}}; },
-               QString::fromLatin1(QNNotificationName::isSpeakerAvailable));
+               nk::notificationName<QNNotificationName::isSpeakerAvailable>());
 }
 
 void QNMeetingDelegate::didActivateSpeaker(QNMeetingManager*) {
     QNMeetingCenter::sharedInstance()->setMySpeakerIsActivate(true);
     queueEvent([](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("isActivate"), QStringLiteral("1")}}; },
-               QString::fromLatin1(QNNotificationName::didActivateSpeaker));
+               nk::notificationName<QNNotificationName::didActivateSpeaker>());
 }
 
 void QNMeetingDelegate::didInactivateSpeaker(QNMeetingManager*) {
     QNMeetingCenter::sharedInstance()->setMySpeakerIsActivate(false);
     queueEvent([](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("isActivate"), QStringLiteral("0")}}; },
-               QString::fromLatin1(QNNotificationName::didInactivateSpeaker));
+               nk::notificationName<QNNotificationName::didInactivateSpeaker>());
 }
 
 void QNMeetingDelegate::speakerAudioWaveValue(QNMeetingManager*, qint64 level) {
@@ -113,16 +114,16 @@ void QNMeetingDelegate::speakerAudioWaveValueUserID(QNMeetingManager*, qint64 le
             if (target) target->setSpeakerWaveValue(level);
             return QVariantMap{{QStringLiteral("value"), dec(level)}, {QStringLiteral("userID"), dec(userID)}};
         },
-        QString::fromLatin1(QNNotificationName::speakerAudioWaveValueUserID));
+        nk::notificationName<QNNotificationName::speakerAudioWaveValueUserID>());
 }
 
 void QNMeetingDelegate::didSetSpeakerVolume(QNMeetingManager*, qint64 volume) {
     QNMeetingCenter::sharedInstance()->setMySpeakerVolume(volume);
     queueEvent([volume](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("volume"), dec(volume)}}; },
-               QString::fromLatin1(QNNotificationName::didSetSpeakerVolume));
+               nk::notificationName<QNNotificationName::didSetSpeakerVolume>());
 }
 
 void QNMeetingDelegate::didSetAudioStreamPlayStatus(QNMeetingManager*, qint64 status) {
     queueEvent([status](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("status"), dec(status)}}; },
-               QString::fromLatin1(QNNotificationName::didSetAudioStreamPlayStatus));
+               nk::notificationName<QNNotificationName::didSetAudioStreamPlayStatus>());
 }

@@ -6,6 +6,7 @@
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
+#include "platform/NotificationCenter.h"
 #include "records/VLChatMessage.h"
 #include "records/VLChatMessageInfo.h"
 #include "records/VLRichParserEvent.h"
@@ -19,14 +20,14 @@ void QNMeetingDelegate::didReceiveChatModuleInitResult(QNMeetingManager*, int8_t
         [result](QNMeetingCenter*) {
             return QVariantMap{{QStringLiteral("result"), QNCoreUtility::stringForLongLong(result != 0)}};
         },
-        QString::fromLatin1(QNNotificationName::didReceiveChatModuleInitResult));
+        nk::notificationName<QNNotificationName::didReceiveChatModuleInitResult>());
 }
 
 void QNMeetingDelegate::didSetChattingEnabled(QNMeetingManager*, bool enabled) {
     QNMeetingCenter::sharedInstance()->setIsChattingEnabled(enabled);
     QPointer<QNMeetingDelegate> weak(this);
     m_delegateQueue->callInDispatchQueue([weak, enabled] {
-        post(QString::fromLatin1(QNNotificationName::didSetChattingEnabled),
+        post(nk::notificationName<QNNotificationName::didSetChattingEnabled>(),
              QVariantMap{{QStringLiteral("enabled"), enabled ? QStringLiteral("1") : QStringLiteral("0")}});
         if (!weak) return;
         // The text follows the permission as it stands now, which a later
@@ -43,7 +44,7 @@ void QNMeetingDelegate::didSetChattingEnabled(QNMeetingManager*, bool enabled) {
 
 void QNMeetingDelegate::didChatEmotionIconUpdate(QNMeetingManager*, const QString& iconUrl) {
     queueEvent([iconUrl](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("iconUrl"), iconUrl}}; },
-               QString::fromLatin1(QNNotificationName::didChatEmotionIconUpdate));
+               nk::notificationName<QNNotificationName::didChatEmotionIconUpdate>());
 }
 
 void QNMeetingDelegate::postChatMessage(const char* name, const VLBroadcastChatDelegate::Message& message,

@@ -10,6 +10,7 @@
 #include "dispatch/QNNotificationNames.h"
 #include "document/QNDocCacheData.h"
 #include "platform/DefaultModeTimer.h"
+#include "platform/NotificationCenter.h"
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
 
@@ -75,7 +76,7 @@ void QNMeetingDelegate::didReceiveBroadcastConnectResult(QNMeetingManager* manag
         const qint64 failedBits = QNLauncherStateLaunchJoin | QNLauncherStateJoined | QNLauncherStateLeft;
         if (result == 0) {
             if (manager && manager->join()) {
-                post(QString::fromLatin1(QNNotificationName::didReceiveBroadcastConnectResult),
+                post(nk::notificationName<QNNotificationName::didReceiveBroadcastConnectResult>(),
                      {{QStringLiteral("connectResult"), QStringLiteral("0")}});
                 return;
             }
@@ -83,7 +84,7 @@ void QNMeetingDelegate::didReceiveBroadcastConnectResult(QNMeetingManager* manag
             // a failed connection to them, so they end at once.
             const QString text = QStringLiteral("连接失败提示，入会");
             clearLaunchBits(launcherState, failedBits);
-            post(QString::fromLatin1(QNNotificationName::didReceiveBroadcastConnectFailed),
+            post(nk::notificationName<QNNotificationName::didReceiveBroadcastConnectFailed>(),
                  {{QStringLiteral("connectResult"), QStringLiteral("0")}, {QStringLiteral("errorMessage"), text}});
             queueAlert(QStringLiteral("连接失败"), text);
             return;
@@ -91,7 +92,7 @@ void QNMeetingDelegate::didReceiveBroadcastConnectResult(QNMeetingManager* manag
         center->setFixUserName(QString());
         clearLaunchBits(launcherState, failedBits);
         const QString text = errorMessageWithConnectResult(result);
-        post(QString::fromLatin1(QNNotificationName::didReceiveBroadcastConnectFailed),
+        post(nk::notificationName<QNNotificationName::didReceiveBroadcastConnectFailed>(),
              {{QStringLiteral("connectResult"), QString::number(result)}, {QStringLiteral("errorMessage"), text}});
         if (!text.isEmpty()) queueAlert(QStringLiteral("连接失败"), text);
     });
@@ -107,8 +108,8 @@ void QNMeetingDelegate::didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted
                                   {QStringLiteral("rebooted"), rebooted ? QStringLiteral("1") : QStringLiteral("0")}};
         if (result == 0) {
             launcherState |= QNLauncherStateJoined;
-            post(QString::fromLatin1(QNNotificationName::joinSuccessBroadcastReceive), payload);
-            post(QString::fromLatin1(QNNotificationName::didReceiveJoinResultSuccess), payload);
+            post(nk::notificationName<QNNotificationName::joinSuccessBroadcastReceive>(), payload);
+            post(nk::notificationName<QNNotificationName::didReceiveJoinResultSuccess>(), payload);
             showMainWindowAlertMessageNew(QStringLiteral("成功连接至网络会议！"));
             nk::DefaultModeTimer::singleShot(2000, this, [this] {
                 updateJoinWebUrlWithInfo(QNMeetingCenter::sharedInstance()->loginInfoDictionary());
@@ -117,8 +118,8 @@ void QNMeetingDelegate::didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted
         }
         center->setFixUserName(QString());
         clearLaunchBits(launcherState, QNLauncherStateJoined);
-        post(QString::fromLatin1(QNNotificationName::joinFailedBroadcastReceive), payload);
-        post(QString::fromLatin1(QNNotificationName::didReceiveJoinResultFailed), payload);
+        post(nk::notificationName<QNNotificationName::joinFailedBroadcastReceive>(), payload);
+        post(nk::notificationName<QNNotificationName::didReceiveJoinResultFailed>(), payload);
         const QString text = errorMessageWithJoinResult(result);
         if (!text.isEmpty()) queueAlert(QStringLiteral("入会失败"), text);
     });
@@ -131,7 +132,7 @@ void QNMeetingDelegate::didSelfLeaveBroadcastFor(QNMeetingManager*, qint64 reaso
         clearLaunchBits(launcherState, QNLauncherStateLaunchJoin | QNLauncherStateJoined);
         launcherState |= QNLauncherStateLeft;
         center->didReceiveSelfLeaveBroadcastFor(reason);
-        post(QString::fromLatin1(QNNotificationName::didSelfLeaveBroadcastFor),
+        post(nk::notificationName<QNNotificationName::didSelfLeaveBroadcastFor>(),
              {{QStringLiteral("userID"), QNCoreUtility::stringForLongLong(center->myUserID())}});
         QNDocCacheData::removeAllDocumentData();
         const QString text = errorMessageWithLeaveBroadcastFor(reason);
@@ -149,6 +150,6 @@ void QNMeetingDelegate::willStartReconnect(QNMeetingManager*) {
         QNMeetingCenter::sharedInstance()->broadcastManagerWillStartReconnect();
         QNDispatchThreadHelp::callInMainThread(
             [this] { showMainWindowAlertMessageNew(QStringLiteral("正在重新连接...")); });
-        post(QString::fromLatin1(QNNotificationName::willStartReconnect), QVariantMap{});
+        post(nk::notificationName<QNNotificationName::willStartReconnect>(), QVariantMap{});
     });
 }

@@ -9,6 +9,7 @@
 #include "document/VLAnnoBase.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocPage.h"
+#include "platform/NotificationCenter.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ QVariantMap pageStep(quint64 pageID, quint64 docID, qint32 step) {
 void QNMeetingDelegate::didReceiveDocModuleInitResult(QNMeetingManager*, int8_t result) {
     QNMeetingCenter::sharedInstance()->setModuleInitDocument(result != 0);
     queueEvent([result](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("result"), dec(result)}}; },
-               QString::fromLatin1(QNNotificationName::didReceiveDocModuleInitResult));
+               nk::notificationName<QNNotificationName::didReceiveDocModuleInitResult>());
 }
 
 void QNMeetingDelegate::didOpenDocument(QNMeetingManager*, const VLBroadcastDocumentDelegate::Document& document) {
@@ -36,22 +37,22 @@ void QNMeetingDelegate::didOpenDocument(QNMeetingManager*, const VLBroadcastDocu
             return QVariantMap{{QStringLiteral("docID"), dec(document ? document->docID() : 0)},
                                {QStringLiteral("docName"), document ? document->docName() : QString()}};
         },
-        QString::fromLatin1(QNNotificationName::didOpenDocument));
+        nk::notificationName<QNNotificationName::didOpenDocument>());
 }
 
 void QNMeetingDelegate::didCloseDocument(QNMeetingManager*, quint64 docID) {
     queueEvent([docID](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("docID"), dec(qint64(docID))}}; },
-               QString::fromLatin1(QNNotificationName::didCloseDocument));
+               nk::notificationName<QNNotificationName::didCloseDocument>());
 }
 
 void QNMeetingDelegate::didSlideToPageOfDocStep(QNMeetingManager*, quint64 pageID, quint64 docID, qint32 step) {
     queueEvent([pageID, docID, step](QNMeetingCenter*) { return pageStep(pageID, docID, step); },
-               QString::fromLatin1(QNNotificationName::didSlideToPageOfDocStep));
+               nk::notificationName<QNNotificationName::didSlideToPageOfDocStep>());
 }
 
 void QNMeetingDelegate::didGotoAnimationOfDocStep(QNMeetingManager*, quint64 pageID, quint64 docID, qint32 step) {
     queueEvent([pageID, docID, step](QNMeetingCenter*) { return pageStep(pageID, docID, step); },
-               QString::fromLatin1(QNNotificationName::didGotoAnimationOfDocStep));
+               nk::notificationName<QNNotificationName::didGotoAnimationOfDocStep>());
 }
 
 void QNMeetingDelegate::docSavedOnServerBySelf(QNMeetingManager*, quint64 docID, bool saved, bool bySelf) {
@@ -61,7 +62,7 @@ void QNMeetingDelegate::docSavedOnServerBySelf(QNMeetingManager*, quint64 docID,
                                {QStringLiteral("savedOnServer"), flag(saved)},
                                {QStringLiteral("bySelf"), flag(bySelf)}};
         },
-        QString::fromLatin1(QNNotificationName::docSavedOnServerBySelf));
+        nk::notificationName<QNNotificationName::docSavedOnServerBySelf>());
 }
 
 void QNMeetingDelegate::didFinishLoadingPageOfDoc(QNMeetingManager*, const VLBroadcastDocumentDelegate::Page& page,
@@ -71,7 +72,7 @@ void QNMeetingDelegate::didFinishLoadingPageOfDoc(QNMeetingManager*, const VLBro
             return QVariantMap{{QStringLiteral("docID"), dec(qint64(docID))},
                                {QStringLiteral("pageID"), dec(qint64(page ? page->pageID() : 0))}};
         },
-        QString::fromLatin1(QNNotificationName::didFinishLoadingPageOfDoc));
+        nk::notificationName<QNNotificationName::didFinishLoadingPageOfDoc>());
 }
 
 void QNMeetingDelegate::didReceiveAnnoOnPageOfDoc(QNMeetingManager*, const VLBroadcastDocumentDelegate::Anno& anno,
@@ -82,7 +83,7 @@ void QNMeetingDelegate::didReceiveAnnoOnPageOfDoc(QNMeetingManager*, const VLBro
                                {QStringLiteral("pageID"), dec(qint64(pageID))},
                                {QStringLiteral("annoID"), dec(anno ? anno->annoID() : 0)}};
         },
-        QString::fromLatin1(QNNotificationName::didReceiveAnnoOnPageOfDoc));
+        nk::notificationName<QNNotificationName::didReceiveAnnoOnPageOfDoc>());
 }
 
 void QNMeetingDelegate::didRemoveAnnoOnPageOfDoc(QNMeetingManager*, qint64 annoID, quint64 pageID, quint64 docID) {
@@ -92,5 +93,5 @@ void QNMeetingDelegate::didRemoveAnnoOnPageOfDoc(QNMeetingManager*, qint64 annoI
                                {QStringLiteral("pageID"), dec(qint64(pageID))},
                                {QStringLiteral("annoID"), dec(annoID)}};
         },
-        QString::fromLatin1(QNNotificationName::didRemoveAnnoOnPageOfDoc));
+        nk::notificationName<QNNotificationName::didRemoveAnnoOnPageOfDoc>());
 }

@@ -8,6 +8,7 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "records/VLLiveodItem.h"
 
 namespace {
@@ -36,12 +37,12 @@ void QNMeetingDelegate::didReceiveLodModuleInitResult(QNMeetingManager*, int8_t 
         [result](QNMeetingCenter*) {
             return QVariantMap{{QStringLiteral("result"), QNCoreUtility::stringForLongLong(result)}};
         },
-        QString::fromLatin1(QNNotificationName::didReceiveLodModuleInitResult));
+        nk::notificationName<QNNotificationName::didReceiveLodModuleInitResult>());
 }
 
 void QNMeetingDelegate::didLodFailed(QNMeetingManager*, const QString& lodID) {
     queueEvent([lodID](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("strID"), lodID}}; },
-               QString::fromLatin1(QNNotificationName::didLodFailed));
+               nk::notificationName<QNNotificationName::didLodFailed>());
 }
 
 void QNMeetingDelegate::didLodStart(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) {
@@ -85,11 +86,11 @@ void QNMeetingDelegate::didLodResourceAdd(QNMeetingManager*, const VLBroadcastLo
     m_delegateQueue->callInDispatchQueue([item] {
         QVariantMap payload = itemPayload(item);
         payload.insert(QStringLiteral("strName"), item ? item->strName() : QString());
-        post(QString::fromLatin1(QNNotificationName::didLodResourceAdd), payload);
+        post(nk::notificationName<QNNotificationName::didLodResourceAdd>(), payload);
     });
 }
 
 void QNMeetingDelegate::didLodResourceRemove(QNMeetingManager*, const QString& lodID) {
     queueEvent([lodID](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("strID"), lodID}}; },
-               QString::fromLatin1(QNNotificationName::didLodResourceRemove));
+               nk::notificationName<QNNotificationName::didLodResourceRemove>());
 }

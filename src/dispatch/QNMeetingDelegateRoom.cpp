@@ -12,6 +12,7 @@
 #include "dispatch/DispatchShellCalls.h"
 #include "dispatch/MeetingWindowCalls.h"
 #include "dispatch/QNNotificationNames.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchQueue.h"
@@ -31,7 +32,7 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 void QNMeetingDelegate::didSetLocked(QNMeetingManager*, bool locked) {
     QNMeetingCenter::sharedInstance()->setBroadcastLocked(locked ? 1 : 0);
     m_delegateQueue->callInDispatchQueue([locked] {
-        post(QString::fromLatin1(QNNotificationName::didSetLocked), {{QStringLiteral("locked"), flag(locked)}});
+        post(nk::notificationName<QNNotificationName::didSetLocked>(), {{QStringLiteral("locked"), flag(locked)}});
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         if (center->isMyUserRoleOrganizer()) {
             // Every client learns the lock as a room key/value.
@@ -49,7 +50,7 @@ void QNMeetingDelegate::didSetRecordingStatus(QNMeetingManager*, qint64 status) 
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         center->setRecordingStatus(status);
         center->broadcastManagerDidSetRecordingStatus(status);
-        post(QString::fromLatin1(QNNotificationName::didSetRecordingStatus),
+        post(nk::notificationName<QNNotificationName::didSetRecordingStatus>(),
              {{QStringLiteral("status"), QNCoreUtility::stringForLongLong(status)}});
         if (center->isMyUserRoleOrganizer()) {
             // A stop leaves the host's controls as they are.
@@ -73,7 +74,7 @@ void QNMeetingDelegate::didReceiveOtherUser(QNMeetingManager*, const VLBroadcast
     m_delegateQueue->callInDispatchQueue([user] {
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         center->broadcastManagerDidReceiveOtherUser(user);
-        post(QString::fromLatin1(QNNotificationName::didReceiveOtherUser),
+        post(nk::notificationName<QNNotificationName::didReceiveOtherUser>(),
              {{QStringLiteral("newUserID"), QNCoreUtility::stringForLongLong(user->userID())}});
         const qint64 me = center->myUserID();
         if (user->userID() != me) return;
@@ -103,7 +104,7 @@ void QNMeetingDelegate::handUpUserExtraData(QNMeetingManager*, qint64 userID, co
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         center->broadcastManagerHandUpUser(userID, extraData);
         HandUpListCalls::current().updateHandUpInfoWithDictionary(center->handUpInfoDictionary());
-        post(QString::fromLatin1(QNNotificationName::handUpUserExtraData),
+        post(nk::notificationName<QNNotificationName::handUpUserExtraData>(),
              {{QStringLiteral("userID"), QNCoreUtility::stringForLongLong(userID)}});
     });
 }

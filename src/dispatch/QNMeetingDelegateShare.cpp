@@ -6,6 +6,7 @@
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
+#include "platform/NotificationCenter.h"
 
 #include <QImage>
 
@@ -15,7 +16,7 @@ void QNMeetingDelegate::didReceiveDesktopShareModuleInitResult(QNMeetingManager*
         [result](QNMeetingCenter*) {
             return QVariantMap{{QStringLiteral("result"), QNCoreUtility::stringForLongLong(result)}};
         },
-        QString::fromLatin1(QNNotificationName::didReceiveDesktopShareModuleInitResult));
+        nk::notificationName<QNNotificationName::didReceiveDesktopShareModuleInitResult>());
 }
 
 void QNMeetingDelegate::didActivateDesktopShare(QNMeetingManager*, qint64 userID) {
@@ -32,7 +33,7 @@ void QNMeetingDelegate::didActivateDesktopShare(QNMeetingManager*, qint64 userID
         if (weak)
             if (MeetingViewControllerCalls* controller = weak->meetingViewController())
                 controller->didActivateDesktopShare(userID);
-        post(QString::fromLatin1(QNNotificationName::didActivateDesktopShare),
+        post(nk::notificationName<QNNotificationName::didActivateDesktopShare>(),
              QVariantMap{{QStringLiteral("userID"), QNCoreUtility::stringForLongLong(userID)}});
     });
 }
@@ -49,7 +50,7 @@ void QNMeetingDelegate::didInactivateDesktopShare(QNMeetingManager*) {
                 if (MeetingViewControllerCalls* controller = weak->meetingViewController())
                     controller->didInactivateDesktopShare(oldUserID);
         }
-        post(QString::fromLatin1(QNNotificationName::didInactivateDesktopShare),
+        post(nk::notificationName<QNNotificationName::didInactivateDesktopShare>(),
              QVariantMap{{QStringLiteral("oldUserID"), QNCoreUtility::stringForLongLong(oldUserID)}});
     });
 }

@@ -13,6 +13,7 @@
 #include "platform/ApplicationVersion.h"
 #include "platform/DefaultModeTimer.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/QNJSONStringFix.h"
 
@@ -143,7 +144,7 @@ void QNMeetingDelegate::shortUrlFinished(const nk::HttpResponse& response, bool 
             center->loginInfoDictionary().insert(QStringLiteral("shortUrl"), link);
             center->setMeetingShortUrl(link);
             QNDispatchThreadHelp::callInMainThread([link] {
-                post(QString::fromLatin1(QNNotificationName::upgradedMeetingShortUrl),
+                post(nk::notificationName<QNNotificationName::upgradedMeetingShortUrl>(),
                      {{QStringLiteral("shortUrl"), link}});
             });
         }
@@ -202,6 +203,6 @@ void QNMeetingDelegate::retestMeetingShortUrl() {
 void QNMeetingDelegate::postMeetingShortUrlUpdate() {
     const QString link = QNMeetingCenter::sharedInstance()->meetingShortUrl();
     QNDispatchThreadHelp::callInMainThread([link] {
-        post(QString::fromLatin1(QNNotificationName::upgradedMeetingShortUrl), {{QStringLiteral("shortUrl"), link}});
+        post(nk::notificationName<QNNotificationName::upgradedMeetingShortUrl>(), {{QStringLiteral("shortUrl"), link}});
     });
 }

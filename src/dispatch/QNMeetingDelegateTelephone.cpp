@@ -8,6 +8,7 @@
 #include "dispatch/DispatchShellCalls.h"
 #include "dispatch/MeetingWindowCalls.h"
 #include "dispatch/QNNotificationNames.h"
+#include "platform/NotificationCenter.h"
 #include "util/QNDispatchQueue.h"
 
 QString QNMeetingDelegate::errorMessageWithPhoneCallReason(qint32 reason) {
@@ -30,7 +31,7 @@ void QNMeetingDelegate::phoneServiceStatus(QNMeetingManager*, bool available) {
             center->setMyPhoneServiceAvailable(available);
             return QVariantMap{};
         },
-        QString::fromLatin1(QNNotificationName::phoneServiceStatusChanged));
+        nk::notificationName<QNNotificationName::phoneServiceStatusChanged>());
 }
 
 void QNMeetingDelegate::onRoomPhoneCallingStatusReasonStatus(QNMeetingManager*, const QString& number, qint32 reason,
@@ -62,7 +63,7 @@ void QNMeetingDelegate::querySettingsInfoKeyStrValue(QNMeetingManager*, const QS
 void QNMeetingDelegate::saveSettingsInfoKeyStrValue(QNMeetingManager*, const QString& key, const QString& value) {
     if (key.isEmpty() || value.isNull()) return;
     queueEvent([key, value](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}}; },
-               QString::fromLatin1(QNNotificationName::saveSettingsInfoKeyStrValue));
+               nk::notificationName<QNNotificationName::saveSettingsInfoKeyStrValue>());
 }
 
 void QNMeetingDelegate::saveSettingsInfoKeyNumberValue(QNMeetingManager*, const QString& key, qint32 value) {
@@ -71,13 +72,13 @@ void QNMeetingDelegate::saveSettingsInfoKeyNumberValue(QNMeetingManager*, const 
         [key, value](QNMeetingCenter*) {
             return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("value"), QString::number(value)}};
         },
-        QString::fromLatin1(QNNotificationName::saveSettingsInfoKeyNumberValue));
+        nk::notificationName<QNNotificationName::saveSettingsInfoKeyNumberValue>());
 }
 
 void QNMeetingDelegate::upgradedAppDownLoadUrl(QNMeetingManager*, const QString& url) {
     if (url.isEmpty()) return;
     m_delegateQueue->callInDispatchQueue([url] {
-        post(QString::fromLatin1(QNNotificationName::upgradedAppDownLoadUrl), {{QStringLiteral("urlString"), url}});
+        post(nk::notificationName<QNNotificationName::upgradedAppDownLoadUrl>(), {{QStringLiteral("urlString"), url}});
         UpgradeNoticeCalls::current().OnUpgradeNotify(url);
     });
 }
@@ -89,7 +90,7 @@ void QNMeetingDelegate::networkStatus(QNMeetingManager*, quint8 level) {
             if (MeetingViewControllerCalls* controller = meetingViewController()) controller->networkStatus(level);
             return QVariantMap{{QStringLiteral("level"), QString::number(level)}};
         },
-        QString::fromLatin1(QNNotificationName::networkStatus));
+        nk::notificationName<QNNotificationName::networkStatus>());
 }
 
 void QNMeetingDelegate::bytesSendBytesRecv(QNMeetingManager*, quint32 sendRate, quint32 receiveRate) {
@@ -102,7 +103,7 @@ void QNMeetingDelegate::bytesSendBytesRecv(QNMeetingManager*, quint32 sendRate, 
             return QVariantMap{{QStringLiteral("bpsSend"), QString::number(sendRate)},
                                {QStringLiteral("bpsRecv"), QString::number(receiveRate)}};
         },
-        QString::fromLatin1(QNNotificationName::bytesSendBytesRecv));
+        nk::notificationName<QNNotificationName::bytesSendBytesRecv>());
 }
 
 void QNMeetingDelegate::lotteryTypeUserNames(QNMeetingManager*, qint64 type, const QString& userNames) {
@@ -112,5 +113,5 @@ void QNMeetingDelegate::lotteryTypeUserNames(QNMeetingManager*, qint64 type, con
             return QVariantMap{{QStringLiteral("usernames"), names},
                                {QStringLiteral("type"), QNCoreUtility::stringForLongLong(type)}};
         },
-        QString::fromLatin1(QNNotificationName::lotteryTypeUserNames));
+        nk::notificationName<QNNotificationName::lotteryTypeUserNames>());
 }

@@ -6,6 +6,7 @@
 #include "launchcode/QNURLSchemesUtility.h"
 #include "platform/LocalLink.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNDismissAlertController.h"
 #include "ui/QNDismissAlertView.h"
@@ -129,7 +130,7 @@ void QNMeetingDelegateURLSchemes::decide(const QString& code) {
             return;
         }
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            QString::fromLatin1(QNNotificationName::invokeAppleEventManagerURLSchemesByJoinCode), QVariantMap{{QStringLiteral("launcherCode"), code}});
+            nk::notificationName<QNNotificationName::invokeAppleEventManagerURLSchemesByJoinCode>(), QVariantMap{{QStringLiteral("launcherCode"), code}});
         myTestAppleEventManagerURLSchemesByJoinCode(code);
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/DefaultModeTimer.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/NotificationCenter.h"
 #include "records/VLUserInfo.h"
 
 namespace {
@@ -47,20 +48,20 @@ void QNMeetingDelegate::showToolbarVideoPopover(const QString& text) {
 void QNMeetingDelegate::didReceiveVideoModuleInitResult(QNMeetingManager*, int8_t result) {
     QNMeetingCenter::sharedInstance()->setModuleInitVideo(result != 0);
     queueEvent([result](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("result"), dec(result)}}; },
-               QString::fromLatin1(QNNotificationName::didReceiveVideoModuleInitResult));
+               nk::notificationName<QNNotificationName::didReceiveVideoModuleInitResult>());
 }
 
 void QNMeetingDelegate::isCameraAvailable(QNMeetingManager*, bool available) {
     QNMeetingCenter::sharedInstance()->setMyCameraIsHas(available);
     queueEvent([available](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("isAvailable"), flag(available)}}; },
-               QString::fromLatin1(QNNotificationName::isCameraAvailable));
+               nk::notificationName<QNNotificationName::isCameraAvailable>());
 }
 
 void QNMeetingDelegate::didActivateCamera(QNMeetingManager*) {
     QNMeetingCenter::sharedInstance()->setMyCameraIsActivate(true);
     QPointer<QNMeetingDelegate> weak(this);
     m_delegateQueue->callInDispatchQueue([weak] {
-        post(QString::fromLatin1(QNNotificationName::didActivateCamera), QVariantMap());
+        post(nk::notificationName<QNNotificationName::didActivateCamera>(), QVariantMap());
         if (weak) weak->showToolbarVideoPopover(QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态"));
     });
 }
@@ -69,7 +70,7 @@ void QNMeetingDelegate::didInactivateCamera(QNMeetingManager*) {
     QNMeetingCenter::sharedInstance()->setMyCameraIsActivate(false);
     QPointer<QNMeetingDelegate> weak(this);
     m_delegateQueue->callInDispatchQueue([weak] {
-        post(QString::fromLatin1(QNNotificationName::didInactivateCamera), QVariantMap());
+        post(nk::notificationName<QNNotificationName::didInactivateCamera>(), QVariantMap());
         if (weak) weak->showToolbarVideoPopover(QStringLiteral("您的视频已被关闭"));
     });
 }
@@ -135,7 +136,7 @@ void QNMeetingDelegate::didSetVideoActive(QNMeetingManager*, const VLBroadcastVi
         if (weak)
             if (MeetingViewControllerCalls* controller = weak->meetingViewController())
                 controller->didSetVideo(userID, active);
-        post(QString::fromLatin1(QNNotificationName::didSetVideoActive),
+        post(nk::notificationName<QNNotificationName::didSetVideoActive>(),
              QVariantMap{{QStringLiteral("active"), flag(active)}, {QStringLiteral("userID"), dec(userID)}});
     });
 }
@@ -143,12 +144,12 @@ void QNMeetingDelegate::didSetVideoActive(QNMeetingManager*, const VLBroadcastVi
 void QNMeetingDelegate::didDisplayVideo(QNMeetingManager*, const VLBroadcastVideoDelegate::User& user) {
     const qint64 userID = user ? user->userID() : 0;
     queueEvent([userID](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("userID"), dec(userID)}}; },
-               QString::fromLatin1(QNNotificationName::didDisplayVideo));
+               nk::notificationName<QNNotificationName::didDisplayVideo>());
 }
 
 void QNMeetingDelegate::didUndisplayVideo(QNMeetingManager*, qint64 userID) {
     queueEvent([userID](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("userID"), dec(userID)}}; },
-               QString::fromLatin1(QNNotificationName::didUndisplayVideo));
+               nk::notificationName<QNNotificationName::didUndisplayVideo>());
 }
 
 void QNMeetingDelegate::didVideoSyncDisplayUsers(QNMeetingManager*, bool synchronised, const QStringList& users) {
@@ -156,7 +157,7 @@ void QNMeetingDelegate::didVideoSyncDisplayUsers(QNMeetingManager*, bool synchro
         [synchronised, users](QNMeetingCenter*) {
             return QVariantMap{{QStringLiteral("usersArray"), users}, {QStringLiteral("bAutoSync"), flag(synchronised)}};
         },
-        QString::fromLatin1(QNNotificationName::didVideoSyncDisplayUsers));
+        nk::notificationName<QNNotificationName::didVideoSyncDisplayUsers>());
 }
 
 namespace {

@@ -4,8 +4,12 @@
 // other posted event, and runs inside modal dialogs and menus, whose nested
 // loops deliver posted events too. Never blocks; callable from any thread.
 
+#include "platform/ClosureEvent.h"
+
+#include <QCoreApplication>
 #include <QObject>
 #include <functional>
+#include <utility>
 
 namespace nk {
 
@@ -17,6 +21,11 @@ public:
 
     // False for an empty closure; otherwise queues it and answers true.
     static bool post(std::function<void()> f);
+    // As post(f) for a callable object (a lambda), held in the event itself.
+    template <class F>
+    static void postCallable(F f) {
+        QCoreApplication::postEvent(instance(), new CallableEvent<F>(std::move(f)), Qt::NormalEventPriority);
+    }
     // As post(f), but the closure is dropped when `context` died before it ran.
     static bool post(QObject* context, std::function<void()> f);
 

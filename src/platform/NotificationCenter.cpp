@@ -5,6 +5,7 @@
 #include "TestReset.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace nk {
@@ -36,27 +37,40 @@ NotificationCenter::Token NotificationCenter::addObserver(const QString& name, Q
     const Token token = observer->token;
     observer->destroyedConnection =
         QObject::connect(context, &QObject::destroyed, [this, token] { removeObserver(token); });
+    (name.isEmpty() ? m_everything : m_byName[name]).push_back(observer);
     m_observers.push_back(std::move(observer));
     return token;
+}
+
+void NotificationCenter::forget(const std::shared_ptr<Observer>& observer) {
+    observer->removed = true;
+    QObject::disconnect(observer->destroyedConnection);
+    if (observer->name.isEmpty()) {
+        m_everything.erase(std::find(m_everything.begin(), m_everything.end(), observer));
+        return;
+    }
+    const auto bucket = m_byName.find(observer->name);
+    if (bucket == m_byName.end()) return;
+    bucket->erase(std::find(bucket->begin(), bucket->end(), observer));
+    if (bucket->empty()) m_byName.erase(bucket);
 }
 
 void NotificationCenter::removeObserver(Token token) {
     auto it = std::find_if(m_observers.begin(), m_observers.end(),
                            [token](const auto& o) { return o->token == token; });
     if (it == m_observers.end()) return;
-    (*it)->removed = true;
-    QObject::disconnect((*it)->destroyedConnection);
+    const std::shared_ptr<Observer> observer = *it;
     m_observers.erase(it);
+    forget(observer);
 }
 
 void NotificationCenter::removeObserver(QObject* context, const QString& name) {
     for (auto it = m_observers.begin(); it != m_observers.end();) {
-        const auto& o = *it;
+        const auto o = *it;
         const bool match = (o->context == context || o->context.isNull()) && (name.isEmpty() || o->name == name);
         if (match) {
-            o->removed = true;
-            QObject::disconnect(o->destroyedConnection);
             it = m_observers.erase(it);
+            forget(o);
         } else {
             ++it;
         }
@@ -70,10 +84,20 @@ void NotificationCenter::post(const Notification& n) {
         MainDispatcher::post([this, n] { post(n); });
         return;
     }
-    const auto snapshot = m_observers;
+    // The observers of this name and of every name, merged in the order
+    // they were added (tokens grow).
+    QVarLengthArray<std::shared_ptr<Observer>, 16> snapshot;
+    const auto named = m_byName.constFind(n.name);
+    const Observers empty;
+    const Observers& mine = named == m_byName.cend() ? empty : *named;
+    auto a = mine.begin();
+    auto b = m_everything.begin();
+    while (a != mine.end() || b != m_everything.end()) {
+        if (b == m_everything.end() || (a != mine.end() && (*a)->token < (*b)->token)) snapshot.append(*a++);
+        else snapshot.append(*b++);
+    }
     for (const auto& o : snapshot) {
         if (o->removed || o->context.isNull()) continue;
-        if (!o->name.isEmpty() && o->name != n.name) continue;
         o->handler(n);
     }
 }
@@ -91,6 +115,8 @@ void NotificationCenter::resetForTests() {
         QObject::disconnect(o->destroyedConnection);
     }
     m_observers.clear();
+    m_byName.clear();
+    m_everything.clear();
 }
 
 }  // namespace nk

@@ -4,6 +4,7 @@
 // Observers are tied to a context object and dropped when it is destroyed.
 // A post from another thread is forwarded to the main thread (queued).
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -44,8 +45,23 @@ public:
 
 private:
     struct Observer;
-    std::vector<std::shared_ptr<Observer>> m_observers;
+    using Observers = std::vector<std::shared_ptr<Observer>>;
+    void forget(const std::shared_ptr<Observer>& observer);
+
+    // Every observer in the order added; and the same, by the name observed
+    // (the empty name in m_everything), so a post walks only its own.
+    Observers m_observers;
+    QHash<QString, Observers> m_byName;
+    Observers m_everything;
     Token m_nextToken = 1;
 };
+
+// The QString of a name constant, made once: for the names posted on every
+// event (`nk::notificationName<Names::kX>()`).
+template <const char* Name>
+const QString& notificationName() {
+    static const QString name = QString::fromLatin1(Name);
+    return name;
+}
 
 }  // namespace nk

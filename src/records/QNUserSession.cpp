@@ -4,6 +4,7 @@
 #include "records/VLConverter.h"
 #include "util/Pinyin.h"
 #include "util/PinyinTransform.h"
+#include "util/PinyinUnits.h"
 #include "util/StringBridge.h"
 #include "util/VersionPrivate.h"
 
@@ -77,16 +78,36 @@ void QNUserSession::updateUserNamePinyinMap() { updateUserNamePinyinMap(m_userIn
 
 void QNUserSession::updateUserNamePinyinMap(const QString& name) {
     // An empty name keeps the old spellings, so a participant renamed to ""
-    // is still found by the old pinyin.
-    if (!name.isEmpty()) setPinyinMap(pinyinTransform(stdString(name)));
+    // is still found by the old pinyin. The spellings are made when first
+    // asked for (a search), not on every join and rename.
+    if (!name.isEmpty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_spellingsName = name;
+    }
     updateUserNamePinyinSort(name);
+}
+
+void QNUserSession::makePendingSpellings() const {
+    if (m_spellingsName.isNull()) return;
+    m_pinyinMap = pinyinTransform(stdString(m_spellingsName));
+    m_spellingsName = QString();
 }
 
 void QNUserSession::updateUserNamePinyinSort(const QString& name) {
     if (name.isEmpty()) return;
     m_charNameList.clear();
     m_charPinyinList.clear();
+    m_charNameList.reserve(name.size());
+    m_charPinyinList.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t code = name.at(i).unicode();
+        // Table characters and ASCII share texts made once; the first
+        // character's surname order and every other unit are made here.
+        if (pinyinUnitShared(code) && !(i == 0 && pinyinSurnameReading(code))) {
+            m_charNameList.append(pinyinUnitCharacter(code));
+            m_charPinyinList.append(pinyinUnitReading(code));
+            continue;
+        }
         const QString unit = name.mid(i, 1);
         m_charNameList.append(unit);
         // One UTF-16 unit is at most 3 UTF-8 bytes; its pinyin fits easily,
@@ -111,6 +132,7 @@ void QNUserSession::updateUserNamePinyinSort(const QString& name) {
 
 QStringList QNUserSession::pinyinList(const QString& key) const {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    makePendingSpellings();
     const QVariant entry = m_pinyinMap.value(key);
     return isArray(entry) ? entry.toStringList() : QStringList();
 }
@@ -120,11 +142,13 @@ QStringList QNUserSession::pinyinFirstList() const { return pinyinList(kPinyinFi
 
 QVariantMap QNUserSession::pinyinMap() const {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    makePendingSpellings();
     return m_pinyinMap;
 }
 
 void QNUserSession::setPinyinMap(const QVariantMap& value) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_spellingsName = QString();
     m_pinyinMap = value;
 }
 

@@ -6,7 +6,8 @@
 //
 // Main thread only (the state center, the event dispatch and the views that
 // read sessions all run there; the request timers fire there too). The
-// recursive lock only serialises the replacement of the pinyin map.
+// recursive lock only serialises the replacement of the pinyin map (made
+// from the name at its first read).
 
 #include "records/HighlightFrame.h"
 #include "records/ParticipantRowCell.h"
@@ -66,6 +67,9 @@ public:
     qint64 userPhoneID() const { return m_userPhoneID; }
     void setUserPhoneID(qint64 value) { m_userPhoneID = value; }
     std::shared_ptr<VLUserInfo> userInfo() const { return m_userInfo; }
+    // The record itself, without sharing it (null when none); for questions
+    // asked on every event.
+    const VLUserInfo* userInfoRecord() const { return m_userInfo.get(); }
     void setUserInfo(std::shared_ptr<VLUserInfo> value) { m_userInfo = std::move(value); }
     // The pending requests (keys in QNUserSessionKeys.h); writers add theirs here.
     QVariantMap& statusInfo() { return m_statusInfo; }
@@ -103,7 +107,11 @@ private:
     qint64 m_speakerWaveValue = 0;
     std::shared_ptr<ParticipantRowCell> m_userContactCell;
     std::shared_ptr<HighlightFrame> m_flashlightView;
-    QVariantMap m_pinyinMap;
+    // The search spellings, made from m_spellingsName (when not null) at
+    // the first read after a name change.
+    void makePendingSpellings() const;
+    mutable QVariantMap m_pinyinMap;
+    mutable QString m_spellingsName;
     QStringList m_charNameList;
     QStringList m_charPinyinList;
     mutable std::recursive_mutex m_lock;

@@ -33,6 +33,7 @@ void QNDispatchQueue::setDispatchQueue(const nk::DispatchQueue& queue) {
     if (!queue.isValid()) return;
     m_dispatchCallbackQueue = queue;
     m_IsCallOnDispatchOrTargetQueueKey = &m_IsCallOnDispatchOrTargetQueueKey;
+    m_boundToMain = queue.isMain();
 }
 
 nk::DispatchQueue QNDispatchQueue::theDispatchCallbackQueue() {
@@ -57,6 +58,10 @@ void QNDispatchQueue::hand(const nk::DispatchQueue& queue, Block block) {
 
 void QNDispatchQueue::callInDispatchQueue(Block block) {
     if (!block) return;
+    if (m_boundToMain.load(std::memory_order_acquire)) {
+        QNDispatchThreadHelp::callInMainThread(std::move(block));
+        return;
+    }
     hand(theDispatchCallbackQueue(), std::move(block));
 }
 
@@ -76,6 +81,7 @@ void QNDispatchQueue::callInDispatchQueue(Block block, Block finish, const nk::D
 
 void QNDispatchQueue::cleanDispatchQueue() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_boundToMain = false;
     m_dispatchCallbackQueue = nk::DispatchQueue();
 }
 
@@ -86,6 +92,7 @@ void QNDispatchQueue::cleanDefualtQueue() {
 
 void QNDispatchQueue::resetVariable() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_boundToMain = false;
     m_dispatchCallbackQueue = nk::DispatchQueue();
     m_defualtCallbackQueue = nk::DispatchQueue();
     m_IsCallOnDispatchOrTargetQueueKey = nullptr;

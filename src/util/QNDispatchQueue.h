@@ -5,10 +5,14 @@
 // the owner before closures are handed in.
 
 #include "platform/DispatchQueue.h"
+#include "platform/MainDispatcher.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 
 class QNDispatchQueue {
 public:
@@ -29,6 +33,17 @@ public:
     bool isCallOnDispatchQueue() const;
 
     void callInDispatchQueue(Block block);
+    // The same for a lambda: on the main queue it travels in the posted
+    // event itself, without a std::function of its own.
+    template <class F, class = std::enable_if_t<std::is_class_v<std::decay_t<F>> &&
+                                                !std::is_same_v<std::decay_t<F>, Block>>>
+    void callInDispatchQueue(F&& f) {
+        if (m_boundToMain.load(std::memory_order_acquire)) {
+            nk::MainDispatcher::postCallable(std::decay_t<F>(std::forward<F>(f)));
+            return;
+        }
+        callInDispatchQueue(Block(std::forward<F>(f)));
+    }
     void callInDispatchQueue(Block block, Block finish, const nk::DispatchQueue& finishQueue);
 
     void cleanDispatchQueue();
@@ -45,4 +60,7 @@ private:
     nk::DispatchQueue m_dispatchCallbackQueue;
     // The binding tag: unique to this wrapper (the address of this field).
     const void* m_IsCallOnDispatchOrTargetQueueKey = nullptr;
+    // Bound to the main queue: closures go straight to the main thread,
+    // without taking the lock (every engine event passes here).
+    std::atomic<bool> m_boundToMain{false};
 };

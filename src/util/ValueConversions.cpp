@@ -1,10 +1,13 @@
 #include "ValueConversions.h"
 
+#include "util/IdKeyedMap.h"
+
 #include <QByteArray>
 #include <QStringView>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <locale.h>
 
@@ -175,12 +178,26 @@ bool boolValue(const QVariant& value) {
     }
 }
 
-QString longLongString(qint64 value) { return QString::asprintf("%lld", static_cast<long long>(value)); }
-QString integerString(qint64 value) { return QString::asprintf("%lld", static_cast<long long>(value)); }
-QString intString(int value) { return QString::asprintf("%d", value); }
+// The digits "%lld" and "%d" write, made without reading a format or asking
+// the locale: ids and numbers become text on every event.
+QString nk::decimalText(qint64 value) {
+    char16_t digits[20];
+    char16_t* const end = digits + std::size(digits);
+    char16_t* p = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), qsizetype(end - p));
+}
+QString longLongString(qint64 value) { return nk::decimalText(value); }
+QString integerString(qint64 value) { return nk::decimalText(value); }
+QString intString(int value) { return nk::decimalText(value); }
 QString doubleString(double value) { return QString::asprintf("%lf", value); }
 QString floatString(float value) { return QString::asprintf("%f", double(value)); }
-QString boolString(bool value) { return QString::asprintf("%d", value ? 1 : 0); }
+QString boolString(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString nullString() { return QString(); }
 QString emptyString() { return QStringLiteral(""); }

@@ -184,3 +184,32 @@ TEST_F(CenterSessionsTest, ALeavesObserversStillFindTheSessionAndMyNumber) {
     EXPECT_TRUE(center->myTelphoneNumber().isEmpty());
     notifications.removeObserver(&context);
 }
+
+// My role is read from my session without a lookup: it follows my id, my
+// session's arrival, its role changes in place, its removal and a new
+// session under my id; the id 0 counts like any other.
+TEST_F(CenterSessionsTest, MyRoleFollowsMySessionThroughEveryChange) {
+    center->setMyUserID(7);
+    EXPECT_EQ(center->getUserRoleByMySelf(), 0);
+    center->insertOrUpdateUserSessionByInfo(record(7, VLUserInfo::kRoleLecturer, QStringLiteral("我")));
+    EXPECT_TRUE(center->isMyUserRoleLecturer());
+    EXPECT_FALSE(center->isMyUserRoleOrganizer());
+    center->insertOrUpdateUserSessionByInfo(record(7, VLUserInfo::kRoleOrganizer, QStringLiteral("我")));
+    EXPECT_TRUE(center->isMyUserRoleOrganizer());
+    EXPECT_FALSE(center->isMyUserRoleLecturer());
+    center->insertOrUpdateUserSessionByInfo(record(8, VLUserInfo::kRoleLecturer, QStringLiteral("他")));
+    EXPECT_EQ(center->getUserRoleByMySelf(), VLUserInfo::kRoleOrganizer);
+
+    center->removeUserSessionByID(7);
+    EXPECT_EQ(center->getUserRoleByMySelf(), 0);
+    center->insertOrUpdateUserSessionByInfo(record(7, VLUserInfo::kRoleLecturer, QStringLiteral("我")));
+    EXPECT_TRUE(center->isMyUserRoleLecturer());
+
+    center->setMyUserID(8);
+    EXPECT_TRUE(center->isMyUserRoleLecturer());
+    center->insertOrUpdateUserSessionByInfo(record(0, VLUserInfo::kRoleOrganizer, QStringLiteral("零")));
+    center->setMyUserID(0);
+    EXPECT_TRUE(center->isMyUserRoleOrganizer());
+    EXPECT_EQ(center->getUserRoleByMySelf(), center->getUserRoleByID(0));
+    EXPECT_EQ(center->activeUserSessions().keys(), (QStringList{"8", "7", "0"}));
+}

@@ -24,6 +24,20 @@ TEST(MainDispatcher, QueuesEvenOnTheMainThreadAndDropsEmptyClosures) {
     EXPECT_TRUE(ran);
 }
 
+// A callable posted in its own event keeps its place among closures.
+TEST(MainDispatcher, CallablesAndClosuresRunInOnePostingOrder) {
+    std::vector<int> order;
+    auto shared = std::make_shared<int>(0);
+    MainDispatcher::postCallable([&order, shared] { order.push_back(1); });
+    MainDispatcher::post([&] { order.push_back(2); });
+    MainDispatcher::postCallable([&order] { order.push_back(3); });
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(shared.use_count(), 2);
+    MainDispatcher::drain();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(shared.use_count(), 1) << "the event released its callable";
+}
+
 TEST(MainDispatcher, RunAndWaitRunsOnTheMainThreadAndHoldsTheCallerUntilDone) {
     bool ranAtOnce = false;
     nk::MainDispatcher::runAndWait([&] { ranAtOnce = true; });

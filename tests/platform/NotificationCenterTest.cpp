@@ -65,3 +65,25 @@ TEST_F(NotificationCenterTest, RemoveByContextAndName) {
     EXPECT_EQ(calls, 11);
     EXPECT_EQ(center().addObserver("x", nullptr, [](const Notification&) {}), 0u);
 }
+
+// Observers of one name and of every name run in the order they were added,
+// however they interleave; removing one leaves the others' order.
+TEST_F(NotificationCenterTest, NamedAndEveryNameObserversRunInTheOrderAdded) {
+    QObject context, other;
+    QStringList got;
+    center().addObserver(QString(), &context, [&](const Notification& n) { got << "any1:" + n.name; });
+    center().addObserver("a", &context, [&](const Notification&) { got << "a1"; });
+    center().addObserver("b", &context, [&](const Notification&) { got << "b1"; });
+    center().addObserver(QString(), &other, [&](const Notification& n) { got << "any2:" + n.name; });
+    const auto a2 = center().addObserver("a", &context, [&](const Notification&) { got << "a2"; });
+    center().addObserver("a", &other, [&](const Notification&) { got << "a3"; });
+    center().post("a");
+    EXPECT_EQ(got, (QStringList{"any1:a", "a1", "any2:a", "a2", "a3"}));
+    got.clear();
+    center().removeObserver(a2);
+    center().removeObserver(&other);
+    center().post("a");
+    center().post("b");
+    EXPECT_EQ(got, (QStringList{"any1:a", "a1", "any1:b", "b1"}));
+    EXPECT_EQ(center().observerCount(), 3);
+}

@@ -318,3 +318,19 @@ TEST(QNHandUpInfo, HoldsItsSessionStrongly) {
 }
 
 }  // namespace
+
+// The search spellings are made at their first read, from the last name
+// that was not empty, whatever came between.
+TEST(QNUserSession, SpellingsFollowTheLatestNameWhenFirstRead) {
+    auto s = session(user(0, 8, QStringLiteral("王")));
+    s->updateSessionUserInfo(user(0, 8, QStringLiteral("李")));
+    s->updateSessionUserInfo(user(0, 8, QStringLiteral("")));
+    EXPECT_EQ(s->pinyinFullList(), QStringList{"li"});
+    EXPECT_TRUE(s->isUserNameHitWithKey("l"));
+
+    s->updateSessionUserInfo(user(0, 8, QStringLiteral("赵")));
+    EXPECT_EQ(s->clone()->pinyinFirstList(), QStringList{"z"});
+    s->setPinyinMap({{"PinyinFull", QStringList{"marker"}}});
+    EXPECT_EQ(s->pinyinFullList(), QStringList{"marker"});
+    EXPECT_EQ(s->charNameList(), QStringList{"赵"});
+}

@@ -1,5 +1,6 @@
 #include "util/Pinyin.h"
 #include "util/PinyinTransform.h"
+#include "util/PinyinUnits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -172,4 +173,25 @@ TEST(PinyinTable, CommonSurnamesAndPolyphonicGivenNameCharacters) {
         EXPECT_STREQ(pinyin_table[entryIndex(c)], entry) << character;
         EXPECT_EQ(pinyinSurnameReading(c), nullptr) << character;
     }
+}
+
+// The shared texts of every table character and of ASCII are what
+// utf8_to_pinyin writes for the unit alone; other units have none.
+TEST(PinyinUnits, SharedTextsMatchTheTableForEveryUnit) {
+    for (char32_t unit = 1; unit <= 0xFFFF; ++unit) {
+        const auto code = char16_t(unit);
+        const bool table = code >= 0x4E00 && code <= 0x9FA5;
+        ASSERT_EQ(pinyinUnitShared(code), table || code < 128) << unit;
+        if (!pinyinUnitShared(code)) {
+            EXPECT_TRUE(pinyinUnitReading(code).isEmpty());
+            EXPECT_TRUE(pinyinUnitCharacter(code).isEmpty());
+            continue;
+        }
+        const QString character = QString(QChar(code));
+        char buffer[64] = {};
+        utf8_to_pinyin(character.toUtf8().constData(), buffer);
+        ASSERT_EQ(pinyinUnitReading(code), QString::fromUtf8(buffer)) << unit;
+        ASSERT_EQ(pinyinUnitCharacter(code), character) << unit;
+    }
+    EXPECT_FALSE(pinyinUnitShared(0));
 }
