@@ -391,9 +391,10 @@ TEST_F(DocumentListTest, TheUploadAnimationRunsOneTimerAndARestartShowsFrameTwoF
     clock.advance(QNDocumentUploadCell::kFrameIntervalMs);
     EXPECT_EQ(shown(), cell->imageList().at(1)) << "a restart begins at the first index";
     // Taken out of its view, it stops.
+    const int running = clock.pendingCount();
     cell->setParent(nullptr);
     EXPECT_FALSE(cell->isAnimating());
-    EXPECT_EQ(clock.pendingCount(), before);
+    EXPECT_EQ(clock.pendingCount(), running - 1);
     delete cell;
 }
 

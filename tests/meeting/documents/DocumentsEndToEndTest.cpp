@@ -12,6 +12,8 @@
 #include "center/QNMeetingCenter.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
+#include "meeting/documents/QNDocSelectPageView.h"
+#include "meeting/documents/QNDocSelectScaleView.h"
 #include "meeting/documents/QNDocumentItemCell.h"
 #include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/multiview/QNDocumentTitleView.h"
@@ -122,6 +124,22 @@ TEST(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheO
     EXPECT_TRUE(nk::test::waitFor([&] { return rowNamed(list, otherName) < 0; }, 15000)) << "the row stayed";
     EXPECT_EQ(list->numberOfRowsInTableView(), 1);
     EXPECT_TRUE(meeting.saveGrab(pngPath("documents_after_delete.png")));
+
+    // The page list of the document on show and the twelve zoom modes.
+    QNDocumentTitleView* bar = meeting.meetingView()->multiMediaView()->doctitleView();
+    bar->docPageSelector()->showPopup();
+    ASSERT_TRUE(nk::test::waitFor([] { return titles()->docpageMenu() && titles()->docpageMenu()->isVisible(); }, 5000));
+    EXPECT_EQ(titles()->docpageView()->numberOfRowsInTableView(), 3);
+    drainEvents();
+    titles()->docpageMenu()->grab().save(pngPath("documents_page_menu.png"));
+    titles()->docpageMenu()->close();
+    bar->docScaleSelector()->showPopup();
+    ASSERT_TRUE(nk::test::waitFor([] { return titles()->docscaleMenu() && titles()->docscaleMenu()->isVisible(); }, 5000));
+    EXPECT_EQ(titles()->docscaleView()->numberOfRowsInTableView(), 12);
+    EXPECT_EQ(titles()->docscaleView()->selectedRow(), 9) << "the mode stored on joining";
+    drainEvents();
+    titles()->docscaleMenu()->grab().save(pngPath("documents_zoom_menu.png"));
+    titles()->docscaleMenu()->close();
 }
 
 TEST(DocumentsEndToEnd, AnAttendeesForcedCloseOfAnotherDocumentIsRefusedAndTheRowStays) {
