@@ -78,7 +78,12 @@ if [ "$demo" -eq 1 ]; then
   start_bot "文档演示" presenter --open-document "报告.pdf" --annotate pen
   start_bot "举手者" attendee --hand
   start_bot "发言者" attendee --say "大家好，欢迎参加演示会议"
-  echo "run.sh: five demo participants joined the demo meeting (their output: $botlogs)."
+  # A short film of the project's own test media (a moving pattern and a
+  # 440 Hz tone), shared and played over and over as a media item.
+  media="$botlogs/演示影片.mkv"
+  [ -s "$media" ] || "$bot" --make-test-media "$media" --test-media-seconds 30
+  start_bot "影片分享" presenter --share-media "$media" --media-times 1000
+  echo "run.sh: six demo participants joined the demo meeting (their output: $botlogs)."
   echo "run.sh: log in with any nickname and the meeting password 123456, or with 654321 as host."
   trap 'stop_bots; [ -n "${meetingd_pid:-}" ] && kill "$meetingd_pid" 2>/dev/null || true' EXIT
 fi

@@ -187,6 +187,8 @@ Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) 
     const qint64 time = std::clamp<qint64>(request.value(QLatin1String("time")).toInteger(), 0, it->total > 0 ? it->total : 0xFFFFFFFFLL);
     Outbox out;
     if (name == QLatin1String(op::kLodStart)) {
+        if (it->ownerGone)
+            return refuse(from, request, QStringLiteral("the owner of media item %1 has left with its file").arg(id));
         // Another item that plays stops first: one item's streams at a time.
         for (const Item& other : m_items)
             if (other.id != id && other.state != Item::State::Stopped) out = stopActive(from);
@@ -375,8 +377,11 @@ Outbox MeetingMedia::forget(qint64 id) {
     for (auto& viewers : m_viewers) viewers.remove(id);
     // The file of a media item goes with its owner: an item of its that plays stops.
     Outbox out;
-    for (const Item& item : m_items)
-        if (item.owner == id && item.state != Item::State::Stopped) out = stopActive(id);
+    for (Item& item : m_items) {
+        if (item.owner != id) continue;
+        item.ownerGone = true;
+        if (item.state != Item::State::Stopped) out = stopActive(id);
+    }
     if (m_sharer != id) return out;
     m_sharer = 0;
     out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kAsEnd)},

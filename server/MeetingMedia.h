@@ -80,6 +80,7 @@ private:
         qint64 times = 1;
         State state = State::Stopped;
         qint64 sinceMs = 0;  // when it last started or moved, while it plays
+        bool ownerGone = false;  // its owner left, and its file with it: it cannot play again
     };
     static QJsonObject passOn(qint64 from, const QJsonObject& request);
     QJsonObject itemObject(const Item& item) const;

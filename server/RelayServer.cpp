@@ -24,6 +24,9 @@ namespace {
 
 void log(const QString& line) { nk::log::write(QStringLiteral("[meetingd] ") + line); }
 
+// The streams whose senders are told whether anyone receives them.
+constexpr int kWatchedChannels[] = {op::kChannelVideo, op::kChannelDesktop};
+
 QJsonObject refusal(const QJsonObject& request, const QString& reason, bool fatal) {
     QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
                         {QStringLiteral("request"), request.value(QLatin1String("op"))},
@@ -250,29 +253,37 @@ bool RelayServer::watched(const Meeting& meeting, qint64 sender, int channel) co
     return true;
 }
 
-bool RelayServer::wantsMedia(const PeerConnection* connection, std::uint16_t channel) const {
+bool RelayServer::wantsMedia(const PeerConnection* connection, std::uint16_t channel) {
     const Meeting* meeting = connection->meeting;
     if (!meeting) return true;
     const qint64 sender = connection->userId;
-    if (!meeting->contains(sender)) return false;
+    bool wanted = true;
     // Sound and the share go to everyone else; the count of places is enough to know there is nobody.
-    switch (channel) {
-    case op::kChannelVideo:
-        return watched(*meeting, sender, channel);
-    case op::kChannelDesktop:
-        return meeting->media().sharer() == sender && meeting->size() > 1;
-    case op::kChannelAudio:
-        return meeting->size() > 1;
-    default:
-        return true;
+    if (!meeting->contains(sender)) wanted = false;
+    else if (channel == op::kChannelVideo) wanted = watched(*meeting, sender, channel);
+    else if (channel == op::kChannelDesktop) wanted = meeting->media().sharer() == sender && meeting->size() > 1;
+    else if (channel == op::kChannelAudio) wanted = meeting->size() > 1;
+    if (wanted) return true;
+    ++m_mediaSkipped;
+    // An engine told that nobody receives the stream sends nothing; one that
+    // sends all the same (an older one) is named once a minute.
+    const qint64 key = sender * 8 + channel;
+    if (m_toldUnwatched.contains(key)) {
+        const qint64 now = m_clock();
+        const auto logged = m_unwatchedLoggedMs.constFind(key);
+        if (logged == m_unwatchedLoggedMs.constEnd() || now - *logged >= 60000) {
+            m_unwatchedLoggedMs.insert(key, now);
+            log(QStringLiteral("user %1 sends on channel %2, which nobody receives, though told so; skipped unread").arg(sender).arg(channel));
+        }
     }
+    return false;
 }
 
 void RelayServer::tellWatched(const Meeting& meeting) {
     meeting.forEachParticipant([&](qint64 id) {
         PeerConnection* c = m_byUser.value(id);
         if (!c || meeting.isHeld(id)) return;
-        for (const int channel : {op::kChannelVideo, op::kChannelDesktop}) {
+        for (const int channel : kWatchedChannels) {
             const qint64 key = id * 8 + channel;
             const bool now = watched(meeting, id, channel);
             if (now != m_toldUnwatched.contains(key)) continue;
@@ -414,7 +425,8 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
     }
     if (congested)
         connection->send(nk::proto::FrameWriter::control(
-            {{QStringLiteral("op"), QLatin1String(op::kVideoCongestion)}, {QStringLiteral("channel"), frame.channel}}));
+            {{QStringLiteral("op"), QLatin1String(op::kVideoCongestion)},
+             {QStringLiteral("channel"), source != 0 ? op::kChannelLodVideo : int(frame.channel)}}));
 }
 
 void RelayServer::askForKey(qint64 sender, int channel) {
@@ -540,7 +552,10 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     m_video.forget(connection->userId);
     m_badVideoLoggedMs.remove(connection->userId);
     // Its next connection's engine begins with every stream watched.
-    for (const int channel : {op::kChannelVideo, op::kChannelDesktop}) m_toldUnwatched.remove(connection->userId * 8 + channel);
+    for (const int channel : kWatchedChannels) {
+        m_toldUnwatched.remove(connection->userId * 8 + channel);
+        m_unwatchedLoggedMs.remove(connection->userId * 8 + channel);
+    }
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     deliver(meeting, meeting.drop(connection->userId));

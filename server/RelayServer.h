@@ -75,6 +75,8 @@ public:
     static constexpr qint64 kVideoQueueBytes = 1024 * 1024;
     void setVideoQueueBytes(qint64 bytes) { m_videoQueueBytes = bytes; }
     const VideoForwarding& videoForwarding() const { return m_video; }
+    // The media frames skipped unread because they would have reached nobody.
+    qint64 mediaFramesSkipped() const { return m_mediaSkipped; }
 
 private:
     void accept();
@@ -103,7 +105,7 @@ private:
     void forgetHeldOfAbsent();
     // Whether a frame of `sender` on `channel` may reach anyone now; true for
     // a channel it does not judge, whose frames media() then judges whole.
-    bool wantsMedia(const PeerConnection* connection, std::uint16_t channel) const;
+    bool wantsMedia(const PeerConnection* connection, std::uint16_t channel);
     // Whether a connected participant receives `sender`'s stream on `channel`.
     bool watched(const Meeting& meeting, qint64 sender, int channel) const;
     // Tells each connected sender of `meeting` whose streams' watched state
@@ -133,6 +135,8 @@ private:
     };
     QHash<qint64, Held> m_held;  // messages for held places, by user id
     QSet<qint64> m_toldUnwatched;  // user id * 8 + channel: told that nobody receives that stream
+    QHash<qint64, qint64> m_unwatchedLoggedMs;  // same key: the last log line of frames sent all the same
+    qint64 m_mediaSkipped = 0;
 };
 
 }  // namespace nk::relay

@@ -230,7 +230,27 @@ void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& 
     p.drawText(r, Qt::AlignCenter, letter);
 }
 
+// The rate view's icons: cell 0 an arrow up (sent), the others an arrow
+// down (received).
+void drawRateArrow(QPainter& p, const QRectF& r, int cell) {
+    const bool up = cell == 0;
+    const QColor ink = up ? QColor(3, 100, 189) : QColor(46, 160, 80);
+    p.setPen(QPen(ink, std::max(1.0, r.width() / 8), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double x = r.center().x();
+    const double top = r.top() + r.height() * 0.18, bottom = r.bottom() - r.height() * 0.18;
+    const double head = r.width() * 0.28;
+    p.drawLine(QPointF(x, top), QPointF(x, bottom));
+    const QPointF tip(x, up ? top : bottom);
+    const double back = up ? head : -head;
+    p.drawLine(tip, QPointF(x - head, tip.y() + back));
+    p.drawLine(tip, QPointF(x + head, tip.y() + back));
+}
+
 void drawCell(QPainter& p, const QRectF& r, const QString& name, int cell) {
+    if (name == QLatin1String("iconNetState")) {
+        drawRateArrow(p, r, cell);
+        return;
+    }
     if (r.width() <= 2 || r.height() <= 2) {
         p.fillRect(r, stateColour(cell));
         return;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -157,16 +158,21 @@ QImage loadingFrame(int n) {
     return image;
 }
 
-// The pen options' width sheet "btnNoteBrushSize": for the widths 1, 3 and
-// 6 a normal and a selected cell of 16 x 16, a stroke of that width.
-QImage widthSheet() {
-    QImage image(16 * 6, 16, QImage::Format_ARGB32_Premultiplied);
+// A sheet of `cells` square cells of `side` pixels, each drawn by `draw`.
+QImage sheet(int side, int cells, const std::function<void(QPainter&, const QRectF&, int)>& draw) {
+    QImage image(side * cells, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const double widths[] = {1, 3, 6};
-    for (int cell = 0; cell < 6; ++cell) {
-        const QRectF r(cell * 16, 0, 16, 16);
+    for (int cell = 0; cell < cells; ++cell) draw(p, QRectF(cell * side, 0, side, side), cell);
+    return image;
+}
+
+// The pen options' width sheet "btnNoteBrushSize": for the widths 1, 3 and
+// 6 a normal and a selected cell of 16 x 16, a stroke of that width.
+QImage widthSheet() {
+    return sheet(16, 6, [](QPainter& p, const QRectF& r, int cell) {
+        const double widths[] = {1, 3, 6};
         if (cell % 2 == 1) {
             p.setPen(QPen(QColor(60, 130, 220), 1));
             p.setBrush(QColor(220, 234, 252));
@@ -174,22 +180,16 @@ QImage widthSheet() {
         }
         p.setPen(QPen(kInk, widths[cell / 2], Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(r.left() + 4, r.center().y()), QPointF(r.right() - 4, r.center().y()));
-    }
-    return image;
+    });
 }
 
 // The pen options' colour sheet "btnNoteColor": for each of the eight
 // colours a normal and a selected cell of 16 x 16, a swatch (ringed when
 // selected).
 QImage colourSheet() {
-    const QColor colours[] = {QColor(0, 0, 0),     QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(255, 0, 255),
-                              QColor(0, 0, 255),   QColor(255, 255, 0), QColor(255, 127, 0), QColor(153, 102, 0)};
-    QImage image(16 * 16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int cell = 0; cell < 16; ++cell) {
-        const QRectF r(cell * 16, 0, 16, 16);
+    return sheet(16, 16, [](QPainter& p, const QRectF& r, int cell) {
+        const QColor colours[] = {QColor(0, 0, 0),   QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(255, 0, 255),
+                                  QColor(0, 0, 255), QColor(255, 255, 0), QColor(255, 127, 0), QColor(153, 102, 0)};
         if (cell % 2 == 1) {
             p.setPen(QPen(QColor(60, 130, 220), 1.5));
             p.setBrush(Qt::NoBrush);
@@ -198,20 +198,14 @@ QImage colourSheet() {
         p.setPen(QPen(QColor(120, 120, 120), 0.5));
         p.setBrush(colours[cell / 2]);
         p.drawRoundedRect(r.adjusted(4, 4, -4, -4), 1.5, 1.5);
-    }
-    return image;
+    });
 }
 
 // The documents list's media icons "i.doc.icon", thirteen cells of 30 x 30:
-// a film frame with a play mark; the even cells in colour (8 a media item
-// of type 1, 10 another media item), cell 12 grey (an item that is gone).
+// a film frame with a play mark; 8 a media item of type 1, 10 another media
+// item, 12 grey (an item that is gone).
 QImage mediaIconSheet() {
-    QImage image(30 * 13, 30, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int cell = 0; cell < 13; ++cell) {
-        const QRectF r(cell * 30, 0, 30, 30);
+    return sheet(30, 13, [](QPainter& p, const QRectF& r, int cell) {
         const QColor body = cell == 12 ? QColor(170, 170, 170) : cell == 10 ? QColor(60, 130, 220) : QColor(235, 120, 40);
         p.setPen(Qt::NoPen);
         p.setBrush(body);
@@ -227,8 +221,7 @@ QImage mediaIconSheet() {
         play.lineTo(r.left() + 12.5, r.bottom() - 11.5);
         play.closeSubpath();
         p.fillPath(play, Qt::white);
-    }
-    return image;
+    });
 }
 
 struct Named {

@@ -180,7 +180,7 @@ FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const Roo
       // mix, so that I see and hear what everyone does.
       m_player(
           [this, &link](QByteArray frame) {
-              const int64_t stream = qint64(op::kLodUserId) + me();
+              const int64_t stream = m_playingStream.load();
               constexpr qsizetype header = nk::proto::kLengthBytes + nk::proto::kHeaderBytes;
               if (frame.size() > header)
                   m_videoReceiver.push(op::kChannelVideo, relayedBody(stream, frame.constData() + header, frame.size() - header));
@@ -188,7 +188,7 @@ FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const Roo
           },
           [&link] { return link.queuedBytes(); },
           [this, &link](const QByteArray& body) {
-              m_audio.receive(relayedBody(qint64(op::kLodUserId) + me(), body.constData(), body.size()));
+              m_audio.receive(relayedBody(m_playingStream.load(), body.constData(), body.size()));
               link.send(nk::proto::FrameWriter::media(op::kChannelLodAudio, body));
           }) {}
 
@@ -772,6 +772,9 @@ void FamilySession::takePlayerEvents() {
         if (!m_files.count(e.key)) continue;
         if (e.kind == Kind::Failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
         else if (e.kind == Kind::Ended) send(op::kLodStop, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
+        // The next pass: everyone's position starts again from 0.
+        else if (e.kind == Kind::Looped)
+            send(op::kLodSkip, {{QStringLiteral("id"), QString::fromStdString(e.key)}, {QStringLiteral("time"), 0}});
     }
 }
 
@@ -837,8 +840,12 @@ void FamilySession::onLod(const QString& name, const QJsonObject& m) {
         p.lastReport = mine ? 0 : -1;
         if (mine && name == QLatin1String(op::kLodStart)) {
             if (file->second.failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(item.strID)}});
-            else m_player.play(item.strID, file->second.path, item.dwCurrentTime, item.nPlayTimes);
-        } else if (mine) {
+            else {
+                m_playingStream = p.stream;
+                m_player.play(item.strID, file->second.path, item.dwCurrentTime, item.nPlayTimes);
+            }
+        } else if (mine && !(item.dwCurrentTime == 0 && m_player.position() < kPlayingPeriodMs)) {
+            // (A move to 0 just after my player began its next pass is that pass's own.)
             m_player.skip(item.dwCurrentTime);
         }
         if (name == QLatin1String(op::kLodStart)) showMediaStream(p);
@@ -897,6 +904,7 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
         if (key && (channel == op::kChannelVideo || channel == op::kChannelDesktop || channel == op::kChannelLodVideo))
             requestKey(uint16_t(channel));
         else if (channel == op::kChannelVideo) m_videoInput.congested();
+        else if (channel == op::kChannelLodVideo) m_player.congested();
         else if (channel == op::kChannelDesktop) m_shareEncoder.sender().congested();
         return true;
     }

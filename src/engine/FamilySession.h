@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -222,6 +223,8 @@ private:
     std::string m_mediaUserItem;
     std::vector<std::unique_ptr<LqDocument>> m_staleDocs;
     std::vector<std::unique_ptr<LqAnnoBase>> m_staleAnnos;
+    // The pseudo-participant my player's streams are, for my own decoder and mix (the media thread reads it).
+    std::atomic<int64_t> m_playingStream{0};
     // Declared last: its thread ends first, before what its calls reach.
     media::MediaPlayer m_player;
 };

@@ -1,15 +1,19 @@
 #include "platform/MemoryTuning.h"
 
-#if defined(__GLIBC__)
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
 namespace nk::platform {
 
 void returnLargeBlocksToTheSystem() {
-#if defined(__GLIBC__)
-    // Setting it also ends glibc's own raising of it.
+#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
+    // Setting it also ends glibc's own raising of it. Raising it had also
+    // raised the trim threshold (to twice a freed block), which a block
+    // freed before main() may already have done: that goes back to glibc's
+    // default, so the free top of the heap goes back to the system as well.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kTrimBytes);
 #endif
 }
 

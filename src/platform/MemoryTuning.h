@@ -11,6 +11,9 @@ namespace nk::platform {
 
 // Blocks of this size or more are mapped on their own.
 inline constexpr int kLargeBlockBytes = 256 * 1024;
+// Free space above this at the top of the heap goes back to the system
+// (glibc's default).
+inline constexpr int kTrimBytes = 128 * 1024;
 
 void returnLargeBlocksToTheSystem();
 

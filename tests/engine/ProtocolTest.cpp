@@ -6,9 +6,12 @@
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/MediaItem.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/StreamWatch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using nk::proto::Frame;
@@ -95,6 +98,87 @@ TEST(FrameProtocol, TheLimitIsCheckedOnTheHeaderAndTheMaximumIsAllowed) {
     Frame frame;
     EXPECT_EQ(reader.next(&frame), FrameReader::Result::NeedMore);
     EXPECT_TRUE(FrameWriter::media(0, QByteArray(nk::proto::kMaxBody + 1, 'x')).isEmpty());
+}
+
+// The media filter: a refused channel's frames never come out and their
+// bodies are never held, whether the bytes are appended in any pieces or
+// read wanted() at a time with the skipped rest dropped at the source; the
+// frames around them come out whole.
+TEST(FrameProtocol, RefusedMediaIsSkippedWithoutHoldingItsBody) {
+    const QByteArray skipped(200 * 1024, 's');
+    const QByteArray kept = QByteArray("\x00\x01\x02\xff", 4).repeated(1000);
+    const QByteArray stream = FrameWriter::control({{"op", "a"}}) + FrameWriter::media(1, skipped) + FrameWriter::media(3, kept) +
+                              FrameWriter::media(1, {}) + FrameWriter::control({{"op", "b"}});
+    auto expectKept = [&](const QList<Frame>& frames, const FrameReader& reader, const std::string& how) {
+        ASSERT_EQ(frames.size(), 3) << how;
+        EXPECT_EQ(frames[0].control.value("op").toString(), "a") << how;
+        EXPECT_EQ(frames[1].channel, 3) << how;
+        EXPECT_EQ(frames[1].media, kept) << how;
+        EXPECT_EQ(frames[2].control.value("op").toString(), "b") << how;
+        EXPECT_EQ(reader.framesSkipped(), 2) << how;
+        EXPECT_EQ(reader.buffered(), 0) << how;
+        EXPECT_EQ(reader.skipping(), 0) << how;
+    };
+    auto refuseOne = [](std::uint16_t channel) { return channel != 1; };
+    for (int chunk : {1, 5, 4096, int(stream.size())}) {
+        FrameReader reader;
+        reader.setMediaFilter(refuseOne);
+        QList<Frame> frames;
+        qsizetype most = 0;
+        for (qsizetype at = 0; at < stream.size(); at += chunk) {
+            reader.append(stream.mid(at, chunk));
+            Frame frame;
+            while (reader.next(&frame) == FrameReader::Result::Ready) frames << frame;
+            most = std::max(most, reader.buffered());
+        }
+        expectKept(frames, reader, "pieces of " + std::to_string(chunk));
+        EXPECT_LT(most, kept.size() + chunk + 16) << "nothing of the skipped body is held, pieces of " << chunk;
+    }
+    // Read as a socket reader does: wanted() bytes into reserve(), the skipped rest dropped unread.
+    FrameReader reader;
+    reader.setMediaFilter(refuseOne);
+    QList<Frame> frames;
+    qsizetype at = 0;
+    qsizetype copied = 0;
+    while (at < stream.size()) {
+        if (const qsizetype skip = reader.skipping()) {
+            reader.skipped(skip);
+            at += skip;
+            continue;
+        }
+        const qsizetype take = std::min(reader.wanted(), stream.size() - at);
+        std::memcpy(reader.reserve(take), stream.constData() + at, size_t(take));
+        reader.commit(take);
+        at += take;
+        copied += take;
+        Frame frame;
+        while (reader.next(&frame) == FrameReader::Result::Ready) frames << frame;
+    }
+    expectKept(frames, reader, "read wanted() at a time");
+    EXPECT_EQ(copied, stream.size() - skipped.size()) << "only the skipped frame's body stays unread";
+}
+
+// "video.watched" as the engine reads it: a media channel number and a
+// boolean, or nothing.
+TEST(FrameProtocol, TheWatchedMessageCarriesAChannelAndABoolean) {
+    using nk::proto::StreamWatch;
+    const StreamWatch watch{1, false};
+    const std::optional<StreamWatch> back = StreamWatch::read(watch.message());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->channel, 1);
+    EXPECT_FALSE(back->watched);
+    EXPECT_EQ(watch.message().value("op").toString(), "video.watched");
+    const QJsonObject refused[] = {
+        {{"op", "video.watched"}, {"watched", true}},
+        {{"op", "video.watched"}, {"channel", 1}},
+        {{"op", "video.watched"}, {"channel", 1}, {"watched", 1}},
+        {{"op", "video.watched"}, {"channel", "1"}, {"watched", true}},
+        {{"op", "video.watched"}, {"channel", 0}, {"watched", true}},
+        {{"op", "video.watched"}, {"channel", 65536}, {"watched", true}},
+        {{"op", "video.watched"}, {"channel", 1.5}, {"watched", true}},
+        {{"op", "video.watched"}, {"channel", -1}, {"watched", false}},
+    };
+    for (const QJsonObject& m : refused) EXPECT_FALSE(StreamWatch::read(m)) << QJsonDocument(m).toJson().toStdString();
 }
 
 TEST(LaunchCodeFormat, RoundTripsEveryFieldAndHoldsNoDash) {

@@ -6,10 +6,14 @@
 #include "EngineParticipant.h"
 #include "EventRecord.h"
 #include "FrameSaver.h"
+#include "RawPeer.h"
 #include "RelayProcess.h"
 #include "StderrCapture.h"
 #include "SyntheticCamera.h"
 #include "TestSupport.h"
+
+#include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/VideoPacket.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,6 +111,61 @@ TEST(VideoInputTest, PushedFramesReachTheOthersAsPackedYuvAndBadOnesAreRefused) 
     EXPECT_GT(bob.count("OnVideoData4Render", {{"id", alice.me()}, {"width", 640}, {"format", 22}}), 0);
     EXPECT_EQ(bob.count("OnVideoData4Render", {{"format", 2}}), 0);
     EXPECT_EQ(bob.count("OnVideoData4Render", {{"width", 641}}), 0);
+}
+
+// A camera nobody displays: the engine takes its frames and sends none of
+// them (an engine that sends all the same is named in the relay's log, as
+// the raw peer here shows); once someone displays it, its pictures reach the
+// viewer, beginning with a key frame.
+TEST(VideoInputTest, ACameraNobodyDisplaysSendsNothingUntilSomeoneDoes) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    EngineParticipant alice;
+    alice.sinks().acceptCaptureStarts(true);
+    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.routine()->VideoOpenCamera());
+    ASSERT_TRUE(alice.waitFor("OnVideoStartCaptureVideo", {{"width", 640}, {"height", 480}}));
+    IVideoDataSink* sink = alice.sinks().captureSink();
+    ASSERT_NE(sink, nullptr);
+    RawPeer bob(relay.port(), relay.launchCode("bob"));
+    ASSERT_TRUE(bob.joined());
+    // Bob's join comes after what the relay told alice at hers.
+    ASSERT_TRUE(alice.waitFor("OnRoomUserJoin", {{"id", bob.userId()}}));
+
+    const std::vector<uint8_t> bars = bgraBars(640, 480, 640 * 4);
+    VideoParam param;
+    param.width = 640;
+    param.height = 480;
+    param.format = 2;
+    param.stride = 0;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(sink->PushVideoData(&param, bars.data(), uint32_t(bars.size())), 0);
+    // The relay has read whatever alice sent before her room value comes back.
+    ASSERT_TRUE(alice.routine()->RoomSetData("probe.after.frames", 1));
+    ASSERT_TRUE(alice.waitFor("OnRoomData", {{"key", "probe.after.frames"}}));
+    RawPeer old(relay.port(), relay.launchCode("old"));
+    ASSERT_TRUE(old.joined());
+    const QByteArray payload(100, 'p');
+    old.sendRaw(nk::proto::FrameWriter::media(
+        1, nk::proto::VideoPacket::make(640, 480, nk::proto::VideoPacket::kCodecVp8, 0, true, payload.constData(), payload.size())));
+    const QString named = QStringLiteral("user %1 sends on channel 1, which nobody receives").arg(old.userId());
+    ASSERT_TRUE(waitFor([&] { return relay.log().contains(named); }, 10000)) << relay.log().toStdString();
+    EXPECT_FALSE(relay.log().contains(QStringLiteral("user %1 sends on channel").arg(alice.me()))) << relay.log().toStdString();
+
+    bob.sendRaw(nk::proto::FrameWriter::control({{"op", "video.display"}, {"id", alice.me()}, {"on", true}}));
+    nk::proto::Frame first;
+    ASSERT_TRUE(waitFor([&] {
+        sink->PushVideoData(&param, bars.data(), uint32_t(bars.size()));
+        nk::proto::Frame frame;
+        while (bob.nextFrame(&frame, 20))
+            if (frame.kind == nk::proto::FrameKind::Media && frame.channel == 1) {
+                first = frame;
+                return true;
+            }
+        return false;
+    }, 15000));
+    const auto packet = nk::proto::VideoPacket::read(first.media.mid(8));
+    ASSERT_TRUE(packet);
+    EXPECT_TRUE(packet->key);
 }
 
 }  // namespace

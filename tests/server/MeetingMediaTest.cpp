@@ -146,6 +146,8 @@ TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAn
     out = meeting.leave(3, false);
     EXPECT_TRUE(summary(out).contains("lod.stop>all")) << summary(out).join(' ').toStdString();
     EXPECT_EQ(meeting.media().mediaPlayer(), 0);
+    // Its file went with it: the item stays listed but cannot play again.
+    EXPECT_EQ(summary(meeting.handle(1, req("lod.start", {{"id", "lod-2"}, {"time", 0}}))), QStringList{"refused>only-1"});
     EXPECT_EQ(meeting.checkConsistency(), "");
 }
 

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/VideoPacket.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>
@@ -82,6 +83,30 @@ public:
             },
             timeoutMs);
         return found;
+    }
+    // The next media frame on `channel`, skipping others; an empty frame on a time-out or a close.
+    nk::proto::Frame nextMedia(int channel, int timeoutMs = 10000) {
+        nk::proto::Frame found;
+        waitFor(
+            [&] {
+                m_reader.append(m_socket.readAll());
+                nk::proto::Frame frame;
+                while (m_reader.next(&frame) == nk::proto::FrameReader::Result::Ready) {
+                    if (frame.kind == nk::proto::FrameKind::Media && frame.channel == channel) {
+                        found = frame;
+                        return true;
+                    }
+                }
+                return m_socket.state() != QAbstractSocket::ConnectedState;
+            },
+            timeoutMs);
+        return found;
+    }
+    // A ping answered: the relay has handled everything sent before it.
+    bool roundTrip() {
+        static int seq = 0;
+        send({{"op", "ping"}, {"seq", ++seq}});
+        return next("pong").value("seq").toInt() == seq;
     }
     bool closed(int timeoutMs = 5000) {
         return waitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
@@ -375,4 +400,71 @@ TEST_F(RelayServerTest, AnEjectedParticipantThatRenamedItselfCannotReturnWithIts
     EXPECT_TRUE(again.closed());
     Peer renamed(relay->port());
     EXPECT_TRUE(renamed.join("someone else")) << "another code's identity";
+}
+
+// "video.watched": a sender hears at its join that nobody receives its camera
+// or share, and then each change: a viewer displaying it or no longer, its
+// share begun while another is there, the last other one gone.
+TEST_F(RelayServerTest, ASenderHearsWhetherAnyoneReceivesItsCameraAndShare) {
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    auto watched = [&] {
+        const QJsonObject m = ann.next("video.watched");
+        return QStringLiteral("%1:%2").arg(m.value("channel").toInt()).arg(m.value("watched").toBool() ? "on" : "off");
+    };
+    EXPECT_EQ(watched(), "1:off");
+    EXPECT_EQ(watched(), "2:off");
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.join("bob"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* heard;
+    };
+    const Step steps[] = {
+        {"bob displays ann's camera", [&] { bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", true}}); }, "1:on"},
+        {"ann shares with bob there", [&] { ann.send({{"op", "as.begin"}}); }, "2:on"},
+        {"bob stops displaying it", [&] { bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", false}}); }, "1:off"},
+        {"bob displays it again", [&] { bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", true}}); }, "1:on"},
+        {"bob's connection is lost", [&] { bob.cut(); }, "1:off"},
+        {"and nobody sees the share", [] {}, "2:off"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(watched(), step.heard) << step.what;
+    }
+    // Only changes are told: nothing more waits before the answer to a ping.
+    ann.send({{"op", "ping"}, {"seq", 1}});
+    for (const QJsonObject& m : ann.until("pong")) EXPECT_NE(m.value("op").toString(), "video.watched");
+}
+
+// A media frame that would reach nobody is skipped unread, also one far
+// larger than one read that arrives in pieces; a sender that sends though
+// told nobody receives it is named in the log. Once displayed, its pictures
+// pass whole.
+TEST_F(RelayServerTest, MediaNobodyReceivesIsSkippedUnreadAndPassesOnceDisplayed) {
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.join("bob"));
+    const QByteArray payload(1024 * 1024, 'p');
+    const QByteArray picture = nk::proto::FrameWriter::media(
+        1, nk::proto::VideoPacket::make(640, 480, nk::proto::VideoPacket::kCodecVp8, 0, true, payload.constData(), payload.size()));
+    ann.sendRaw(picture);
+    ann.sendRaw(nk::proto::FrameWriter::media(2, payload.left(100)));  // not sharing
+    ann.sendRaw(picture.left(300 * 1024));
+    spin(50);
+    ann.sendRaw(picture.mid(300 * 1024));
+    ASSERT_TRUE(ann.roundTrip());
+    EXPECT_EQ(relay->mediaFramesSkipped(), 3);
+    EXPECT_TRUE(log.contains("which nobody receives, though told so"));
+
+    bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", true}});
+    ASSERT_FALSE(ann.next("video.watched").isEmpty());
+    ann.sendRaw(picture);
+    const nk::proto::Frame got = bob.nextMedia(1);
+    ASSERT_EQ(got.media.size(), picture.size()) << "the sender's id in place of the frame's header";
+    EXPECT_EQ(qFromBigEndian<qint64>(got.media.constData()), ann.id());
+    EXPECT_EQ(got.media.mid(8), picture.mid(8));
+    EXPECT_EQ(relay->mediaFramesSkipped(), 3);
 }

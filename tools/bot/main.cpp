@@ -9,7 +9,7 @@
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--save-sent DIR] [--leave-after SECONDS]
 //                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
-//                 [--share-media FILE [--media-seek SECONDS] [--media-pause-after SECONDS]]
+//                 [--share-media FILE [--media-seek SECONDS] [--media-pause-after SECONDS] [--media-times N]]
 //   netkorvel-bot --make-test-media FILE.mkv [--test-media-seconds SECONDS]
 //
 // Sound goes through the engine's synthetic backend (unless
@@ -39,7 +39,8 @@
 // FrameSaver.h), for comparing the two.
 //
 // --share-media adds a media file as an item once joined and starts it for
-// everyone (at --media-seek, 0 by default) once the meeting has it;
+// everyone (at --media-seek, 0 by default; --media-times times over, once
+// by default) once the meeting has it;
 // --media-pause-after pauses it that long after the start. --make-test-media
 // writes the project's test media (a moving pattern whose pictures carry
 // their frame numbers, 25 a second, and a 440 Hz tone; 4 s unless
@@ -122,6 +123,7 @@ struct Script {
     QString shareMedia;
     int mediaSeekMs = 0;
     int mediaPauseAfterMs = -1;
+    int mediaTimes = 1;
 };
 
 struct Progress {
@@ -297,6 +299,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption mediaPauseOption(QStringLiteral("media-pause-after"),
                                               QStringLiteral("Pause the shared media this many seconds after it started."),
                                               QStringLiteral("seconds"));
+    const QCommandLineOption mediaTimesOption(QStringLiteral("media-times"), QStringLiteral("Play the shared media this many times over."),
+                                              QStringLiteral("n"));
     const QCommandLineOption makeMediaOption(QStringLiteral("make-test-media"), QStringLiteral("Write the test media to this file and exit."),
                                              QStringLiteral("file"));
     const QCommandLineOption mediaSecondsOption(QStringLiteral("test-media-seconds"), QStringLiteral("The test media's length (4 s)."),
@@ -304,7 +308,8 @@ int main(int argc, char** argv) {
     parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
                        presenterOption, toneOption, recordOption, muteOption});
-    parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, makeMediaOption, mediaSecondsOption});
+    parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
+                       mediaSecondsOption});
     parser.process(app);
 
     if (parser.isSet(makeMediaOption)) {
@@ -375,6 +380,11 @@ int main(int argc, char** argv) {
     if (parser.isSet(recordOption) && script.recordAudio.isEmpty()) return badArguments(QStringLiteral("--record-audio takes a file name"));
     script.shareMedia = parser.value(shareMediaOption);
     if (parser.isSet(shareMediaOption) && script.shareMedia.isEmpty()) return badArguments(QStringLiteral("--share-media takes a file name"));
+    if (parser.isSet(mediaTimesOption)) {
+        const auto times = integerText(parser.value(mediaTimesOption));
+        if (!times || *times < 1 || *times > 10000) return badArguments(QStringLiteral("--media-times takes a count from 1 to 10000"));
+        script.mediaTimes = int(*times);
+    }
     for (const auto& [option, ms] : {std::pair{&leaveOption, &script.leaveAfterMs}, std::pair{&dropOption, &script.dropLinkAfterMs},
                                      std::pair{&muteOption, &script.muteAfterMs}, std::pair{&mediaSeekOption, &script.mediaSeekMs},
                                      std::pair{&mediaPauseOption, &script.mediaPauseAfterMs}}) {
@@ -469,7 +479,7 @@ int main(int argc, char** argv) {
             for (const QString& added : progress.mediaAdded)
                 if (added.section(u' ', 1) == name) mediaId = added.section(u' ', 0, 0).toStdString();
             if (!mediaId.empty()) {
-                routine->LodStart(mediaId, uint32_t(script.mediaSeekMs), 1);
+                routine->LodStart(mediaId, uint32_t(script.mediaSeekMs), script.mediaTimes);
                 mediaClock.start();
             }
         }

@@ -1,9 +1,17 @@
 // nk_ui_gallery: every control of src/ui in every state, in one window.
-//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>] [--dialog <file>]
+//   nk_ui_gallery [--png <file>] [--alert <file>] [--overlay <file>] [--dialog <file>] [--toolbar <file>]
+//                 [--documents [<file>]]
 // With --png the window is drawn once into the file and the program ends;
 // --alert and --overlay do the same for an alert window and for the
-// loading overlay under a toast (run it under xvfb-run to look
-// at the controls without a desktop).
+// loading overlay under a toast, --toolbar for the left toolbar's items by
+// tag, state and hover with the recording controls and the rate view, and
+// --documents for the documents pane's row cells, page list and pen options
+// (run it under xvfb-run to look at the controls without a desktop).
+#include "DocumentRows.h"
+#include "meeting/toolbar/QNLeftBytesStatePopover.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
+#include "meeting/toolbar/QNMeetingRecorderView.h"
+#include "center/QNMeetingCenter.h"
 #include "ui/MyCommonView.h"
 #include "ui/MyMeetingWindowController.h"
 #include "ui/QNAlertWindowController.h"
@@ -83,6 +91,17 @@ int main(int argc, char** argv) {
     const QString png = option("--png");
     const QString alertPng = option("--alert");
     const QString dialogPng = option("--dialog");
+    if (args.contains(QLatin1String("--documents"))) {
+        QWidget* rows = makeDocumentRowsWindow();
+        const QString rowsPng = option("--documents");
+        if (rowsPng.isEmpty() || rowsPng.startsWith(QLatin1String("--"))) return app.exec();
+        QTimer::singleShot(300, [&]() {
+            const bool ok = rows->grab().save(rowsPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(rowsPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
     if (!dialogPng.isEmpty()) {
         struct NameDialog : QNMeetingBaseView {
             NameDialog() : QNMeetingBaseView(QRectF(0, 0, 420, 260)) {
@@ -105,6 +124,59 @@ int main(int argc, char** argv) {
         QTimer::singleShot(300, [&]() {
             const bool ok = controller->window()->grab().save(dialogPng);
             std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(dialogPng));
+            app.exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
+    const QString toolbarPng = option("--toolbar");
+    if (!toolbarPng.isEmpty()) {
+        // A row per tag: state 0, state 0 under the pointer, state 1, state 1
+        // under the pointer, the triangle under the pointer, the spinner.
+        const qint64 tags[] = {1, 3, 4, 5, 6, 7, 8, 9};
+        const double w = 116, h = 88, labelW = 40;
+        const double stageH = h * 8 + 150;
+        auto* stage = new QNBaseView(QRectF(0, 0, labelW + w * 6, stageH));
+        stage->setIsDrawFill(true);
+        stage->setRectFill(QColor(246, 246, 246));
+        stage->setGeometry(40, 40, int(labelW + w * 6), int(stageH));
+        for (int row = 0; row < 8; ++row) {
+            const double y = stageH - h * (row + 1);
+            auto* tagLabel = MyCommonView::stringLabelWithRect(QRectF(4, y + h / 2 - 10, labelW - 4, 20),
+                                                               QString::number(tags[row]));
+            tagLabel->setParent(stage);
+            tagLabel->setFrame(QRectF(4, y + h / 2 - 10, labelW - 4, 20));
+            for (int column = 0; column < 6; ++column) {
+                auto* item = new QNLeftToolBarItemView(QRectF(labelW + w * column, y, w, h), tags[row], QString(), stage);
+                item->setItemState(column >= 2 && column <= 3 ? 1 : 0);
+                if (column == 1 || column == 3) {
+                    item->leftBaseButton()->setIsMouseEnter(true);
+                    item->mouseEntered(nullptr);
+                } else if (column == 4) {
+                    item->rightBaseButton()->setIsMouseEnter(true);
+                    item->mouseEntered(nullptr);
+                } else if (column == 5) {
+                    item->startAnimation();
+                }
+            }
+        }
+        const double recorderStates[] = {0, QNMeetingCenter::kRecording, QNMeetingCenter::kRecordingPaused};
+        for (int i = 0; i < 3; ++i) {
+            QNMeetingCenter::sharedInstance()->setRecordingStatus(qint64(recorderStates[i]));
+            auto* recorder = new QNMeetingRecorderView(QRectF(labelW + 190 * i, 90, 180, 42), stage);
+            recorder->updateRecorderButtonShowState();
+            recorder->setAlphaValue(1.0);
+        }
+        auto* rates = new QNLeftBytesStateView(QRectF(labelW, 20, 240, 38), stage);
+        rates->setCanHideLabelState(false);
+        rates->setLeftSpaceX(20);
+        rates->setIsShowLineBytesMode(true);
+        rates->bytesSend(51200, 1536000);
+        stage->show();
+        // A new rate view hides itself 0.6 s after its creation.
+        QTimer::singleShot(700, [rates]() { rates->showBytesStateView(); });
+        QTimer::singleShot(900, [&]() {
+            const bool ok = stage->grab().save(toolbarPng);
+            std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(toolbarPng));
             app.exit(ok ? 0 : 1);
         });
         return app.exec();

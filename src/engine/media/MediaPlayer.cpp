@@ -240,6 +240,7 @@ void MediaPlayer::fail(const QString& error) {
 void MediaPlayer::finish() {
     if (--m_timesLeft > 0) {
         startAt(0);
+        event({Event::Kind::Looped, m_id, 0, {}});
         return;
     }
     m_file.reset();

@@ -12,7 +12,7 @@
 // Commands (probe, play, skip, pause, stop, setPlayParam, requestKey) are
 // safe from any thread and return at once; the thread carries them out in
 // order. What the heartbeat must hear of (a file probed or failed, an item
-// played to its end) queues for takeEvents(). `sendVideo` and `sendAudio`
+// played to its end or begun again) queues for takeEvents(). `sendVideo` and `sendAudio`
 // are called on the media thread.
 
 #include "engine/video/VideoSender.h"
@@ -43,7 +43,7 @@ class MediaFile;
 class MediaPlayer {
 public:
     struct Event {
-        enum class Kind { Probed, Failed, Ended };
+        enum class Kind { Probed, Failed, Ended, Looped };  // Looped: a pass ended and the next began at 0
         Kind kind = Kind::Probed;
         std::string key;           // the probe's token, or the item's id
         uint32_t durationMs = 0;   // Probed

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -121,7 +122,7 @@ bool TestMedia::write(const QString& path, QString* error) const {
         o.video->gop_size = std::max(1, fps / 2);  // a key frame every half second
         o.video->max_b_frames = 0;
         o.video->flags |= AV_CODEC_FLAG_QSCALE;
-        o.video->global_quality = FF_QP2LAMBDA * 3;
+        o.video->global_quality = FF_QP2LAMBDA * std::clamp(quality, 2, 31);
         if (globalHeader) o.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (const int rc = avcodec_open2(o.video, codec, nullptr); rc < 0) {
             *error = QStringLiteral("MPEG-4 encoder: %1").arg(avError(rc));

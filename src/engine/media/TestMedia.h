@@ -21,6 +21,7 @@ struct TestMedia {
     double toneHz = 440;
     bool picture = true;
     bool sound = true;
+    int quality = 3;  // the pictures' MPEG-4 quantizer, 2 (best) to 31 (smallest)
     // A file whose one stream is a subtitle stream: nothing we can play.
     bool subtitlesOnly = false;
 

@@ -111,7 +111,7 @@ inline constexpr char kAnnoClear[] = "anno.clear";     // doc, page
 // Media items. The file stays in its owner's engine: the add names it and
 // gives its length, and the item carries its owner and play count. Only the
 // owner or a host controls an item; one item plays at a time in a meeting.
-inline constexpr char kLodAdd[] = "lod.add";           // name, total, ref; to everyone: item {id, name, type, total, current, owner, times}, ref
+inline constexpr char kLodAdd[] = "lod.add";           // name, total, ref; to everyone: item {id, name, type, total, current, owner, times, stream}, ref
 inline constexpr char kLodRemove[] = "lod.remove";     // id
 inline constexpr char kLodStart[] = "lod.start";       // id, time, times; to everyone: item
 inline constexpr char kLodSkip[] = "lod.skip";         // id, time; to everyone: item

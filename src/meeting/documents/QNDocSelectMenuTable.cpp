@@ -19,6 +19,9 @@ QNTableView* QNDocSelectMenuTable::makeTable(QWidget* owner, double rowHeight) {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The chosen row in a pale tone, apart from the lit row under the pointer.
+    table->setStyleSheet(table->styleSheet() +
+                         QStringLiteral(" QTableView { selection-background-color: rgb(214, 226, 242); }"));
     table->show();
     return table;
 }

@@ -172,6 +172,13 @@ QNMenu* QNMultiTitleViewManage::buildMenu(QPointer<QWidget>& field, QWidget* lis
     if (auto* menu = qobject_cast<QNMenu*>(field.data())) {
         menu->setMinimumWidth(int(std::ceil(std::max(menuWidth, w))));
         place();
+        // A menu measures its items once: the list's new size is taken only
+        // when its item tells the menu that it changed.
+        for (QAction* action : menu->actions()) {
+            action->setVisible(false);
+            action->setVisible(true);
+        }
+        menu->adjustSize();
         return menu;
     }
     auto* menu = new QNMenu();

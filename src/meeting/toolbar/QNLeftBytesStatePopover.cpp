@@ -52,13 +52,14 @@ void QNLeftBytesStateView::initVariable() {
 QNBaseButton* QNLeftBytesStateView::iconWithTitle(const QString& title, int cell) {
     auto* icon = new QNBaseButton(QRectF(0, 0, kIconSize, kIconSize), this);
     icon->setTitle(title);
-    icon->setImagePosition(1);
     if (const QNImageSourcePtr sheet =
             QNImageDataFactory::sharedInstance()->imageSourceWithName(QStringLiteral("iconNetState"), QStringLiteral("png"))) {
         const QNImageDataPtr image = sheet->imageDataWithIndex(cell);
         icon->setImageNormal(image);
         icon->setImageDisable(image);
     }
+    // Placed once the pictures are there: the picture alone, no title.
+    icon->setImagePosition(1);
     return icon;
 }
 
@@ -123,21 +124,11 @@ void QNLeftBytesStateView::bytesSend(quint32 send, quint32 receive) {
     m_bytesRecvLabel->update();
 }
 
-void QNLeftBytesStateView::showBytesStateView() {
-    if (!m_canHideLabelState) {
-        setAlphaValue(1.0);
-        show();
-        return;
-    }
-    QPointer<QNLeftBytesStateView> self(this);
-    QNMessageClock::current().animate(
-        0.4, [self] { if (self) QNCoreAnimation::animateAlpha(self, 1.0); },
-        [self] {
-            if (self) self->show();
-        });
-}
+void QNLeftBytesStateView::showBytesStateView() { fade(true); }
 
-void QNLeftBytesStateView::hideBytesStateView() {
+void QNLeftBytesStateView::hideBytesStateView() { fade(false); }
+
+void QNLeftBytesStateView::fade(bool in) {
     if (!m_canHideLabelState) {
         setAlphaValue(1.0);
         show();
@@ -145,9 +136,9 @@ void QNLeftBytesStateView::hideBytesStateView() {
     }
     QPointer<QNLeftBytesStateView> self(this);
     QNMessageClock::current().animate(
-        0.6, [self] { if (self) QNCoreAnimation::animateAlpha(self, 0.0); },
-        [self] {
-            if (self) self->hide();
+        in ? 0.4 : 0.6, [self, in] { if (self) QNCoreAnimation::animateAlpha(self, in ? 1.0 : 0.0); },
+        [self, in] {
+            if (self) self->setVisible(in);
         });
 }
 

@@ -62,6 +62,7 @@ public:
 private:
     QNBaseButton* iconWithTitle(const QString& title, int cell);
     QNBaseLabel* rateLabel();
+    void fade(bool in);
 
     bool m_canHideLabelState = true;
     bool m_isShowLineBytesMode = false;

@@ -3,8 +3,10 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/Log.h"
 #include "platform/TestReset.h"
 #include "records/QNUserSession.h"
@@ -322,8 +324,19 @@ void QNLeftToolBarItemView::leftBaseButtonForNetStateIsMouseExited() {
 }
 
 void QNLeftToolBarItemView::showMessage(const QString& text, const QColor& colour, int arrowDirection) {
-    if (text.isEmpty() || isHidden()) return;
-    m_messages.show(m_leftBaseButton, QNBasePopoverView::flashlightView(), text, colour, quint32(arrowDirection),
+    if (text.isEmpty()) return;
+    QWidget* top = window();
+    if (!top || top == this || !top->isVisible()) return;
+    QWidget* anchor = m_leftBaseButton;
+    // The main view's view full screen: none while the video pane fills the
+    // screen, the whole item while the document area does.
+    if (auto* view = dynamic_cast<QNMeetingWindowView2*>(QNMeetingDelegate::sharedInstance()->meetingView());
+        view && view->isFullScreenViewMode()) {
+        if (view->theFullScreenState() == 2) return;
+        if (view->theFullScreenState() == 1) anchor = this;
+    }
+    if (!anchor || isHidden()) return;
+    m_messages.show(anchor, QNBasePopoverView::flashlightView(), text, colour, quint32(arrowDirection),
                     [this] { m_messages.close(); });
 }
 

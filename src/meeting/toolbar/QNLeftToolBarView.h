@@ -112,8 +112,10 @@ public:
     QString popoverText() const;
     // Text messages beside the main button for 3 seconds, the blinking
     // frame in the kind's colour meanwhile; at most one at a time (the new
-    // one shows before the old one closes). Nothing for an empty text or a
-    // hidden item.
+    // one shows before the old one closes). Nothing for an empty text, a
+    // hidden item, an item whose window is not on screen, or while the main
+    // view's video pane fills the screen; while its document area does, the
+    // message points at the whole item.
     void showDismissPopoverErrorsMessage(const QString& text, int arrowDirection);
     void showDismissPopoverForciblyMessage(const QString& text, int arrowDirection);
     // A message at the main button without the visibility rules above

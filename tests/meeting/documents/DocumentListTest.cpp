@@ -259,6 +259,15 @@ TEST_F(DocumentListTest, RowsMapUploadsFirstAndChoicesFollowTheRoleAndTheKind) {
     list->reloadData();
     EXPECT_EQ(list->selectedRow(), 3);
 
+    // A document gone from the manager before its close report: chosen, refused, nothing asked.
+    docs()->OnDocClosed(31);
+    list->didSelectRow(2);
+    drainEvents();
+    EXPECT_EQ(popover(list->cellAtRow(2)), QStringLiteral("数据资源选择出错，请检查后重试"));
+    EXPECT_EQ(list->selectItemID(), "31");
+    EXPECT_EQ(engineTexts("DocGotoPage").size(), 1);
+    EXPECT_EQ(posted.size(), 1);
+
     // The presenter's media choice carries the record.
     joinAs(9, VLUserInfo::kRoleLecturer);
     list->didSelectRow(4);
@@ -364,6 +373,7 @@ TEST_F(DocumentListTest, TheUploadAnimationRunsOneTimerAndARestartShowsFrameTwoF
     EXPECT_TRUE(cell->typeImage()->isHidden());
     EXPECT_EQ(cell->loadImage()->frame(), QRectF(10, 8, 30, 30));
     EXPECT_FALSE(cell->canShowDeleteDocumentButton()) << "an attendee";
+    clock.advance(1000);  // the window's own start-up fades (the rate view's) end first
     const int before = clock.pendingCount();
     cell->startImageAnimation();
     cell->startImageAnimation();
@@ -381,9 +391,10 @@ TEST_F(DocumentListTest, TheUploadAnimationRunsOneTimerAndARestartShowsFrameTwoF
     clock.advance(QNDocumentUploadCell::kFrameIntervalMs);
     EXPECT_EQ(shown(), cell->imageList().at(1)) << "a restart begins at the first index";
     // Taken out of its view, it stops.
+    const int running = clock.pendingCount();
     cell->setParent(nullptr);
     EXPECT_FALSE(cell->isAnimating());
-    EXPECT_EQ(clock.pendingCount(), before);
+    EXPECT_EQ(clock.pendingCount(), running - 1);
     delete cell;
 }
 

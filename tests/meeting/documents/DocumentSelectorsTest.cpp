@@ -133,11 +133,13 @@ TEST_F(DocumentSelectorsTest, TheZoomListSelectsTheStoredModeAndAnnouncesWithout
 }
 
 TEST_F(DocumentSelectorsTest, APointerCrossingThreeRowsLeavesOneLit) {
-    QWidget window;
-    window.resize(200, 120);
+    // On top, in a corner of the screen the other tests' windows leave alone.
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window.setGeometry(1680, 900, 200, 120);
     auto* pages = new QNDocSelectPageView(QRectF(0, 0, 180, 100), &window);
     pages->resetPageCount(4, 0);
     window.show();
+    window.raise();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (int row = 0; row < 3; ++row) {
         QNDocSelectMenuCell* cell = pages->cellAtRow(row);

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -233,7 +234,13 @@ TEST_F(TitleManagerTest, TheToolbarRowSelectsOneToolAndAnnouncesEachPress) {
 }
 
 TEST_F(TitleManagerTest, OpeningChecksTheRoleAndNamesAndHandsOverTheChosenFiles) {
+    // The share item's messages need their window on screen; its first move
+    // (which closes messages) comes before the test's.
+    controller->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+    drainEvents();
     connectEngine();
+    controller->window()->show();  // the share item's messages need their window on screen
     joinAs(7, 2);
     openDocument(1, QStringLiteral("a.pdf"));
     openDocument(2, QStringLiteral("b.pdf"));

@@ -2,7 +2,7 @@
 // rows by role, state, cameras and saved size, titles widened, headings,
 // enabled states and check marks, and the choice posted on a later turn.
 
-#include "../window/WindowTestSupport.h"
+#include "ToolbarTestSupport.h"
 #include "bridge/CameraCaptureCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/MyMenuHelper.h"
@@ -49,15 +49,7 @@ protected:
         QNMeetingCenter::resetForTests();
     }
     std::shared_ptr<QNUserSession> user(qint64 id, qint64 role, quint32 status = 0, qint64 type = 0, qint64 order = 0) {
-        auto session = center->insertUserSessionByID(id);
-        auto info = std::make_shared<VLUserInfo>();
-        info->setUserID(id);
-        info->setRole(role);
-        info->setStatus(status);
-        info->setUserType(type);
-        info->setOrder(order);
-        session->setUserInfo(info);
-        return session;
+        return toolbarTestUser(id, role, status, type, order);
     }
     void me(qint64 role) {
         center->setMyUserID(kMe);

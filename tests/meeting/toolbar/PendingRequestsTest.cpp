@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <QTest>
+
 namespace {
 
 constexpr qint64 kMe = 7;
@@ -23,6 +25,11 @@ protected:
         MeetingWindowTest::SetUp();
         connectEngine();
         toolbar = view->leftToolBarView();
+        // The items' messages need their window on screen; its first move
+        // (which closes messages) comes before the test's.
+        controller->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+        drainEvents();
     }
     // Me with `role` and the status bits, my session's flags as given.
     std::shared_ptr<QNUserSession> meAs(qint64 role, quint32 status, const QVariantMap& flags = {}) {

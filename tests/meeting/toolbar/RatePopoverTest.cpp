@@ -85,7 +85,11 @@ TEST_F(RatePopoverTest, OneRowForThePopoverTwoRowsOtherwise) {
     EXPECT_TRUE(sameRect(rates->bytesSendLabel()->frame(), QRectF(46, 8, 72, 22)));
     EXPECT_TRUE(sameRect(rates->bytesRecvState()->frame(), QRectF(118, 6, 26, 26)));
     EXPECT_TRUE(sameRect(rates->bytesRecvLabel()->frame(), QRectF(144, 8, 72, 22)));
-    EXPECT_TRUE(rates->bytesSendState()->imageNormal() && rates->bytesSendState()->imageNormal()->hasImage());
+    for (QNBaseButton* icon : {rates->bytesSendState(), rates->bytesRecvState()}) {
+        EXPECT_TRUE(icon->imageNormal() && icon->imageNormal()->hasImage());
+        EXPECT_TRUE(icon->titleRegion().isEmpty()) << "the title is never drawn";
+        EXPECT_FALSE(icon->imageRegion().isEmpty());
+    }
 
     QWidget host;
     QNLeftBytesStateView& two = *new QNLeftBytesStateView(QRectF(0, 0, 120, 60), &host);

@@ -3,7 +3,7 @@
 // pending requests my record shows fulfilled, and the events that concern
 // somebody else.
 
-#include "../window/WindowTestSupport.h"
+#include "ToolbarTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "records/QNUserSession.h"
@@ -31,15 +31,7 @@ protected:
         QNMeetingCenter::resetForTests();
     }
     std::shared_ptr<QNUserSession> user(qint64 id, qint64 role, quint32 status, qint64 type = 0) {
-        QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-        auto session = center->insertUserSessionByID(id);
-        auto info = std::make_shared<VLUserInfo>();
-        info->setUserID(id);
-        info->setRole(role);
-        info->setStatus(status);
-        info->setUserType(type);
-        session->setUserInfo(info);
-        return session;
+        return toolbarTestUser(id, role, status, type);
     }
     void me(qint64 role, quint32 status, qint64 type = 0) {
         QNMeetingCenter::sharedInstance()->setMyUserID(kMe);

@@ -5,8 +5,26 @@
 #include "../window/WindowTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
+#include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+
+// A participant the state center holds, with its record's role, status
+// bits, client type and pin order.
+inline std::shared_ptr<QNUserSession> toolbarTestUser(qint64 id, qint64 role, quint32 status = 0, qint64 type = 0,
+                                                      qint64 order = 0) {
+    auto session = QNMeetingCenter::sharedInstance()->insertUserSessionByID(id);
+    auto info = std::make_shared<VLUserInfo>();
+    info->setUserID(id);
+    info->setRole(role);
+    info->setStatus(status);
+    info->setUserType(type);
+    info->setOrder(order);
+    session->setUserInfo(info);
+    return session;
+}
 
 class ToolbarFixture : public ::testing::Test {
 protected:

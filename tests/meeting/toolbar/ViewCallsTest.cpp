@@ -7,12 +7,22 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "ui/MyFlashLightView.h"
 
+#include <QTest>
+
 namespace {
 
 constexpr qint64 kMe = 7;
 
 class ViewCallsTest : public MeetingWindowTest {
 protected:
+    void SetUp() override {
+        MeetingWindowTest::SetUp();
+        // The items' messages need their window on screen; its first move
+        // (which closes messages) comes before the test's.
+        controller->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+        drainEvents();
+    }
     QNLeftToolBarView* toolbar() { return view->leftToolBarView(); }
 };
 
@@ -58,6 +68,10 @@ TEST_F(ViewCallsTest, TheCentersHandDownMessageTakesOverTheItemsMessageAndItsFra
 TEST_F(ViewCallsTest, TheDispatchsCameraNoticeShowsAtTheVideoItem) {
     connectEngine();
     joinAs(kMe);
+    // Under Xvfb the window's late first move (which closes the items'
+    // messages) comes with the first bubble; it has passed after this one.
+    toolbar()->videoItem()->showDismissPopoverNormalMessage(QStringLiteral("x"), 1);
+    drainEvents();
     dispatch->didActivateCamera(manager);
     drainEvents();
     EXPECT_EQ(toolbar()->videoItem()->popoverText(), QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态"));

@@ -39,6 +39,7 @@ protected:
 
 TEST_F(CommandsAndSinksTest, TheVideoPressKeepsToFourBroadcastVideosButMineCanAlwaysStop) {
     connectEngine();
+    controller->window()->show();  // the items' messages need their window on screen
     joinAs(7);
     engineKnows({7, 11, 12, 13, 14});
     for (qint64 id : {11, 12, 13, 14}) view->videoView()->didUserJoinVideo(id);
@@ -67,6 +68,7 @@ TEST_F(CommandsAndSinksTest, TheVideoPressKeepsToFourBroadcastVideosButMineCanAl
 
 TEST_F(CommandsAndSinksTest, SharingTheDesktopNeedsThePresenterRole) {
     joinAs(7);
+    controller->window()->show();  // the items' messages need their window on screen
     view->toolBarItemShareButtonDidPressed(3);
     EXPECT_EQ(toolbar()->shareItem()->popoverText(), QStringLiteral("需要主讲人权限，本次操作取消"));
     view->toolBarItemShareButtonDidPressed(0);  // closed without a choice

@@ -1,9 +1,15 @@
-// The more, audio and settings menus' rows that open a settings dialog:
-// each opens its dialog from the window registry on a later turn.
+// The toolbar's menus: where they pop up, and the rows that open a
+// settings dialog, each from the window registry on a later turn.
 
 #include "MeetingWindowTest.h"
+#include "meeting/MeetingNotificationNames.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
+#include "platform/NotificationCenter.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 TEST_F(MeetingWindowTest, MenuRowsOpenTheirSettingsDialogs) {
@@ -29,4 +35,39 @@ TEST_F(MeetingWindowTest, MenuRowsOpenTheirSettingsDialogs) {
         dialog->close();
         drainEvents();
     }
+}
+
+TEST_F(MeetingWindowTest, TheMoreItemsPressAndItsTriangleOpenOneMenuAtTheItemsTopBesideTheColumn) {
+    joinAs(7);
+    controller->window()->show();
+    drainEvents();
+    QNLeftToolBarItemView* more = view->leftToolBarView()->moreItem();
+    QNLeftToolBarItemView* audio = view->leftToolBarView()->audioItem();
+    // The point where each press's menu opened, and its first row.
+    const auto popUp = [&](const char* name, QNLeftToolBarItemView* item) {
+        QPoint at(-1, -1);
+        QString first;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                at = menu->pos();
+                for (QAction* action : menu->actions())
+                    if (!action->text().trimmed().isEmpty() && first.isEmpty()) first = action->text().trimmed();
+                menu->close();
+            }
+        });
+        nk::NotificationCenter::defaultCenter().post(
+            QString::fromLatin1(name), QVariantMap{{"itemView", QVariant::fromValue<QObject*>(item)},
+                                                   {"itemTag", QString::number(item->itemTag())},
+                                                   {"itemState", QString::number(item->itemState())}});
+        drainEvents();
+        return std::make_pair(at, first);
+    };
+    const auto byPress = popUp(MeetingNotificationName::toolBarLeftButtonDidPressed, more);
+    const auto byTriangle = popUp(MeetingNotificationName::toolBarRightButtonDidPressed, more);
+    EXPECT_EQ(byPress, byTriangle);
+    EXPECT_EQ(byPress.first.x(), view->mapToGlobal(QPoint(120, 0)).x()) << "beside the 120-point column";
+    EXPECT_EQ(byPress.first.y(), more->mapToGlobal(QPoint(0, 0)).y()) << "at the item's top";
+    const auto audioMenu = popUp(MeetingNotificationName::toolBarRightButtonDidPressed, audio);
+    EXPECT_EQ(audioMenu.first.y(), audio->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_NE(audioMenu.second, byPress.second) << "each item its own menu";
 }

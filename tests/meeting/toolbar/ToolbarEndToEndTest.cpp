@@ -1,0 +1,154 @@
+// The left toolbar in a real meeting under Xvfb: the local meeting service,
+// the client joined through its login window, bots that report what reaches
+// them. A click on the hand item raises my hand; as host the more menu locks
+// the room and the recording controls record it; an attendee's lock and
+// recording are refused by the service; my camera's notice shows at the
+// video item.
+
+#include "MeetingFixture.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+#include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
+#include "meeting/toolbar/MyMenuHelper.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
+#include "meeting/toolbar/QNMeetingRecorderView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
+#include "ui/QNBaseButton.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNDismissPopoverController.h"
+#include "ui/QNMenu.h"
+#include "ui/QNPopoverWindow.h"
+#include "ui/QNStateButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
+
+// The texts of the message bubbles as they show. Read when they show: other
+// tests' windows on the same screen may take the focus, without which a
+// bubble closes at once.
+struct BubbleSpy : QObject {
+    BubbleSpy() { qApp->installEventFilter(this); }
+    ~BubbleSpy() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* bubble = qobject_cast<QNPopoverWindow*>(watched))
+                if (auto* body = qobject_cast<QNDismissPopoverView*>(bubble->contentView())) texts << body->text();
+        return false;
+    }
+    QStringList texts;
+};
+
+void click(QWidget* button) {
+    const QPoint inside(button->width() / 2, button->height() / 2);
+    QTest::mousePress(button, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
+}
+
+// Chooses the row `tag` of the more menu as a user would.
+void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
+    std::unique_ptr<QNMenu> menu(view->toolBarItemMenuWithTag(8));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+        if (MyMenuHelper::tagOfAction(action) == tag) {
+            action->trigger();
+            drainEvents();
+            return;
+        }
+    FAIL() << "no row " << tag;
+}
+
+}  // namespace
+
+TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("举手的人"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("观众"), {QStringLiteral("--leave-after"), QStringLiteral("60")});
+    ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const qint64 me = center->myUserID();
+    QNMeetingWindowView2* view = meeting.meetingView();
+    QNLeftToolBarItemView* hand = view->leftToolBarView()->handItem();
+    ASSERT_TRUE(nk::test::waitFor([&] { return !hand->isHidden() && center->getUserSessionByID(me); }, 15000));
+
+    // Not the host: the service refuses the lock and the recording, which
+    // no one else hears of.
+    ASSERT_NE(center->broadcastManager(), nullptr);
+    center->broadcastManager()->setRoomLock(true);
+    center->broadcastManager()->setRecordingStatus(1);
+
+    click(hand->leftBaseButton());
+    EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomHandup"), {{"id", me}}, 15000)) << bot.lines().join('\n').toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return hand->itemState() == 1 && !hand->isProgressAnimation(); }, 15000));
+    EXPECT_FALSE(center->getUserSessionByID(me)->statusInfo().contains(QStringLiteral("HandUpWantToOpenToolBar")));
+    // (The bot's one OnRoomLock is the open room it found at its join.)
+    EXPECT_EQ(bot.count(QStringLiteral("OnRoomLock"), {{"locked", 1}}), 0) << bot.lines().join('\n').toStdString();
+    EXPECT_EQ(bot.count(QStringLiteral("OnRoomRecord"), {{"state", 1}}), 0);
+    EXPECT_EQ(center->broadcastLocked(), 0);
+    EXPECT_TRUE(meeting.saveGrab(pngPath("toolbar_hand_raised.png")));
+
+    // Pressed again, the hand goes down.
+    click(hand->leftBaseButton());
+    EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", me}}, 15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return hand->itemState() == 0 && !hand->isProgressAnimation(); }, 15000));
+}
+
+TEST(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
+    qputenv("NETKORVEL_CAMERA_BACKEND", "synthetic");  // a camera for my video item
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("观众"), {QStringLiteral("--leave-after"), QStringLiteral("60")});
+    ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
+    QNMeetingWindowView2* view = meeting.meetingView();
+
+    chooseMoreRow(view, 303);  // "锁定"
+    EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomLock"), {{"locked", 1}}, 15000)) << bot.lines().join('\n').toStdString();
+
+    chooseMoreRow(view, 302);  // "录制": the controls
+    QNMeetingRecorderView* recorder = view->meetingRecorderView();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_TRUE(recorder->isShowRecorderView());
+    ASSERT_TRUE(nk::test::waitFor([&] { return recorder->isVisible(); }, 5000));
+    BubbleSpy bubbles;
+    click(recorder->startButton());
+    EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomRecord"), {{"state", 1}}, 15000)) << bot.lines().join('\n').toStdString();
+    EXPECT_EQ(recorder->statusTextLabel()->text(), QStringLiteral("录制中"));
+    // The service's confirmation brings the organizer's message.
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] { return bubbles.texts.contains(QStringLiteral("录制开始，您的录像将保存在服务器")); }, 15000))
+        << bubbles.texts.join(',').toStdString();
+    std::unique_ptr<QNMenu> more(view->toolBarItemMenuWithTag(8));
+    bool recordingRow = false;
+    for (QAction* action : more->actions())
+        recordingRow |= MyMenuHelper::tagOfAction(action) == 302 && action->text().startsWith(QStringLiteral("录制中"));
+    EXPECT_TRUE(recordingRow);
+    EXPECT_TRUE(meeting.saveGrab(pngPath("toolbar_host_recording.png")));
+
+    // My camera: the dispatch's notice shows at the video item.
+    QNLeftToolBarItemView* video = view->leftToolBarView()->videoItem();
+    const qint64 me = center->myUserID();
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            const auto mine = center->getUserSessionByID(me);
+            return mine && mine->userInfo() && mine->userInfo()->hasCamera();
+        },
+        15000));
+    video->closePopoverIfNeeded();
+    click(video->leftBaseButton());
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] { return bubbles.texts.contains(QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态")); }, 15000))
+        << bubbles.texts.join(',').toStdString();
+}
