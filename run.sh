@@ -74,7 +74,9 @@ if [ "$demo" -eq 1 ]; then
     bot_pids+=($!)
   }
   start_bot "摄像头" attendee --camera
-  start_bot "桌面共享" presenter --share-desktop
+  # A desktop share takes the content area before a media item, so this
+  # bot leaves after 90 s and the shared film below shows from then on.
+  start_bot "桌面共享" presenter --share-desktop --leave-after 90
   start_bot "文档演示" presenter --open-document "报告.pdf" --annotate pen
   start_bot "举手者" attendee --hand
   start_bot "发言者" attendee --say "大家好，欢迎参加演示会议"
@@ -84,6 +86,7 @@ if [ "$demo" -eq 1 ]; then
   [ -s "$media" ] || "$bot" --make-test-media "$media" --test-media-seconds 30
   start_bot "影片分享" presenter --share-media "$media" --media-times 1000
   echo "run.sh: six demo participants joined the demo meeting (their output: $botlogs)."
+  echo "run.sh: the desktop share ends after 90 s; the shared film shows from then on."
   echo "run.sh: log in with any nickname and the meeting password 123456, or with 654321 as host."
   trap 'stop_bots; [ -n "${meetingd_pid:-}" ] && kill "$meetingd_pid" 2>/dev/null || true' EXIT
 fi
