@@ -119,6 +119,18 @@ double Relay::cpuSeconds() const {
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+void Relay::waitUntilIdle() const {
+    QElapsedTimer clock;
+    clock.start();
+    double before = cpuSeconds();
+    while (clock.elapsed() < 10000) {
+        ::usleep(250 * 1000);
+        const double now = cpuSeconds();
+        if (now - before < 0.005) return;
+        before = now;
+    }
+}
+
 std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name) {
     auto peer = std::make_unique<Peer>();
     peer->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

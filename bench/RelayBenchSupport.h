@@ -33,6 +33,8 @@ public:
     // The bytes the service has read so far (sockets and files), from /proc.
     qint64 bytesRead() const;
     qint64 processId() const { return m_process.processId(); }
+    // Waits (10 s at most) until the service spends less than 2 % of a core.
+    void waitUntilIdle() const;
 
 private:
     QTemporaryDir m_dir;

@@ -259,7 +259,10 @@ void fanout(benchmark::State& state, Server server) {
 
     ::close(epoll);
     for (auto& peer : peers) ::close(peer->fd);
-    ::usleep(300 * 1000);  // let the relay see them leave before the next size
+    // Let the relay see them leave before the next size: a thousand leaves,
+    // each told to those still there, take it a while.
+    if (server == Server::Relay) relay().waitUntilIdle();
+    else ::usleep(300 * 1000);
 }
 
 void BM_RelayFanout(benchmark::State& state) { fanout(state, Server::Relay); }

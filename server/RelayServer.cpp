@@ -24,8 +24,10 @@ namespace {
 
 void log(const QString& line) { nk::log::write(QStringLiteral("[meetingd] ") + line); }
 
-// The streams whose senders are told whether anyone receives them.
-constexpr int kWatchedChannels[] = {op::kChannelVideo, op::kChannelDesktop};
+// The streams whose senders are told whether anyone receives them: a
+// participant's camera and share, and the playing media item's pictures and
+// sound, which its owner's engine sends.
+constexpr int kWatchedChannels[] = {op::kChannelVideo, op::kChannelDesktop, op::kChannelLodVideo, op::kChannelLodAudio};
 
 QJsonObject refusal(const QJsonObject& request, const QString& reason, bool fatal) {
     QJsonObject message{{QStringLiteral("op"), QLatin1String(op::kRefused)},
@@ -233,8 +235,10 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
 }
 
 bool RelayServer::changesWatching(const QString& name) {
-    static const QSet<QString> ops{QLatin1String(op::kJoin),   QLatin1String(op::kLeave), QLatin1String(op::kVideoDisplay),
-                                   QLatin1String(op::kAsBegin), QLatin1String(op::kAsEnd), QLatin1String(op::kUserEject)};
+    static const QSet<QString> ops{QLatin1String(op::kJoin),      QLatin1String(op::kLeave),     QLatin1String(op::kVideoDisplay),
+                                   QLatin1String(op::kAsBegin),   QLatin1String(op::kAsEnd),     QLatin1String(op::kUserEject),
+                                   QLatin1String(op::kLodStart),  QLatin1String(op::kLodPause),  QLatin1String(op::kLodStop),
+                                   QLatin1String(op::kLodRemove), QLatin1String(op::kLodFail)};
     return ops.contains(name);
 }
 
@@ -244,13 +248,17 @@ bool RelayServer::watched(const Meeting& meeting, qint64 sender, int channel) co
         const QList<qint64> viewers = meeting.media().videoViewers(sender);
         return std::any_of(viewers.begin(), viewers.end(), connected);
     }
+    // The share and the playing media item's streams go to everyone else.
     if (channel == op::kChannelDesktop) {
         if (meeting.media().sharer() != sender) return false;
-        bool any = false;
-        meeting.forEachParticipant([&](qint64 id) { any = any || connected(id); });
-        return any;
+    } else if (channel == op::kChannelLodVideo || channel == op::kChannelLodAudio) {
+        if (meeting.media().mediaPlayer() != sender) return false;
+    } else {
+        return true;
     }
-    return true;
+    bool any = false;
+    meeting.forEachParticipant([&](qint64 id) { any = any || connected(id); });
+    return any;
 }
 
 bool RelayServer::wantsMedia(const PeerConnection* connection, std::uint16_t channel) {
@@ -263,6 +271,8 @@ bool RelayServer::wantsMedia(const PeerConnection* connection, std::uint16_t cha
     else if (channel == op::kChannelVideo) wanted = watched(*meeting, sender, channel);
     else if (channel == op::kChannelDesktop) wanted = meeting->media().sharer() == sender && meeting->size() > 1;
     else if (channel == op::kChannelAudio) wanted = meeting->size() > 1;
+    else if (channel == op::kChannelLodVideo || channel == op::kChannelLodAudio)
+        wanted = meeting->media().mediaPlayer() == sender && meeting->size() > 1;
     if (wanted) return true;
     ++m_mediaSkipped;
     // An engine told that nobody receives the stream sends nothing; one that

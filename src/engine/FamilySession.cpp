@@ -184,21 +184,34 @@ FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const Roo
               constexpr qsizetype header = nk::proto::kLengthBytes + nk::proto::kHeaderBytes;
               if (frame.size() > header)
                   m_videoReceiver.push(op::kChannelVideo, relayedBody(stream, frame.constData() + header, frame.size() - header));
-              link.send(frame);
+              if (m_mediaVideoWatched.load()) link.send(frame);
           },
           [&link] { return link.queuedBytes(); },
           [this, &link](const QByteArray& body) {
               m_audio.receive(relayedBody(m_playingStream.load(), body.constData(), body.size()));
-              link.send(nk::proto::FrameWriter::media(op::kChannelLodAudio, body));
+              if (m_mediaAudioWatched.load()) link.send(nk::proto::FrameWriter::media(op::kChannelLodAudio, body));
           }) {}
 
 FamilySession::~FamilySession() { m_videoInput.arm(false); }
 
 void FamilySession::setWatched(uint16_t channel, bool watched) {
-    if (channel == op::kChannelVideo) m_videoInput.setWatched(watched);
-    if (channel != op::kChannelDesktop) return;
-    if (watched && !m_shareWatched) m_shareEncoder.sender().requestKey();
-    m_shareWatched = watched;
+    if (channel == op::kChannelVideo) {
+        m_videoInput.setWatched(watched);
+    } else if (channel == op::kChannelDesktop) {
+        if (watched && !m_shareWatched) m_shareEncoder.sender().requestKey();
+        m_shareWatched = watched;
+    } else if (channel == op::kChannelLodVideo) {
+        // My media item plays on and I still see it; only the sending stops.
+        if (watched && !m_mediaVideoWatched.exchange(true)) m_player.requestKey();
+        m_mediaVideoWatched.store(watched);
+    } else if (channel == op::kChannelLodAudio) {
+        m_mediaAudioWatched.store(watched);
+    }
+}
+
+void FamilySession::watchAll() {
+    for (const uint16_t channel : {op::kChannelVideo, op::kChannelDesktop, op::kChannelLodVideo, op::kChannelLodAudio})
+        setWatched(channel, true);
 }
 
 void FamilySession::requestKey(uint16_t channel) {
@@ -237,8 +250,7 @@ void FamilySession::reset(bool notify) {
     m_videoReceiver.reset();
     m_cameraOpen = false;
     m_sharing = false;
-    setWatched(op::kChannelVideo, true);
-    setWatched(op::kChannelDesktop, true);
+    watchAll();
     m_levelClock.invalidate();
     m_awaiting.clear();
     m_docs.clear();
@@ -415,8 +427,7 @@ bool FamilySession::syncDisplay(bool sync) { return send(op::kVideoSync, {{QStri
 
 void FamilySession::onJoined(const QJsonObject& media) {
     // Each join begins with my streams watched, until the relay says otherwise.
-    setWatched(op::kChannelVideo, true);
-    setWatched(op::kChannelDesktop, true);
+    watchAll();
     if (m_sinks.video) {
         std::vector<int64_t> cameras;
         for (const QJsonValue& v : media.value(QLatin1String("cameras")).toArray()) cameras.push_back(v.toInteger());

@@ -93,8 +93,11 @@ public:
     // A key frame next on my video `channel` (one of my streams lost
     // pictures); safe from any thread.
     void requestKey(uint16_t channel);
-    // Whether anyone receives my stream on that channel (the relay's "video.watched").
+    // Whether anyone receives my stream on that channel (the relay's
+    // "video.watched"): my camera, my share, my media item's pictures and sound.
     void setWatched(uint16_t channel, bool watched);
+    // Each join and leave: every stream of mine watched, as a relay that never says otherwise has it.
+    void watchAll();
 
     // Video.
     bool openCamera(bool open);
@@ -191,6 +194,8 @@ private:
 
     bool m_sharing = false;
     bool m_shareWatched = true;  // anyone receives my share (the relay's "video.watched")
+    std::atomic<bool> m_mediaVideoWatched{true};  // ... my media item's pictures (read on the media thread)
+    std::atomic<bool> m_mediaAudioWatched{true};  // ... and its sound
     int32_t m_shareFps = 5;
     QElapsedTimer m_shareClock;
 

@@ -37,17 +37,23 @@ std::vector<uint8_t> bgraBars(int w, int h, int stride) {
     return bgra;
 }
 
+// Alice joins with her camera open; *sink is the frame input the engine handed the capture.
+void joinWithCamera(RelayProcess& relay, EngineParticipant& alice, IVideoDataSink** sink) {
+    alice.sinks().acceptCaptureStarts(true);
+    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.routine()->VideoOpenCamera());
+    ASSERT_TRUE(alice.waitFor("OnVideoStartCaptureVideo", {{"width", 640}, {"height", 480}}));
+    *sink = alice.sinks().captureSink();
+    ASSERT_NE(*sink, nullptr);
+}
+
 TEST(VideoInputTest, PushedFramesReachTheOthersAsPackedYuvAndBadOnesAreRefused) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
     StderrCapture engineLog;
     EngineParticipant alice;
-    alice.sinks().acceptCaptureStarts(true);
-    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
-    ASSERT_TRUE(alice.routine()->VideoOpenCamera());
-    ASSERT_TRUE(alice.waitFor("OnVideoStartCaptureVideo", {{"width", 640}, {"height", 480}}));
-    IVideoDataSink* sink = alice.sinks().captureSink();
-    ASSERT_NE(sink, nullptr);
+    IVideoDataSink* sink = nullptr;
+    ASSERT_NO_FATAL_FAILURE(joinWithCamera(relay, alice, &sink));
 
     QTemporaryDir saved;
     BotProcess bob({"--launch-code", relay.launchCode("bob"), "--display-video", QString::number(alice.me()),
@@ -121,12 +127,8 @@ TEST(VideoInputTest, ACameraNobodyDisplaysSendsNothingUntilSomeoneDoes) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
     EngineParticipant alice;
-    alice.sinks().acceptCaptureStarts(true);
-    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice"))) << alice.lines().join('\n').toStdString();
-    ASSERT_TRUE(alice.routine()->VideoOpenCamera());
-    ASSERT_TRUE(alice.waitFor("OnVideoStartCaptureVideo", {{"width", 640}, {"height", 480}}));
-    IVideoDataSink* sink = alice.sinks().captureSink();
-    ASSERT_NE(sink, nullptr);
+    IVideoDataSink* sink = nullptr;
+    ASSERT_NO_FATAL_FAILURE(joinWithCamera(relay, alice, &sink));
     RawPeer bob(relay.port(), relay.launchCode("bob"));
     ASSERT_TRUE(bob.joined());
     // Bob's join comes after what the relay told alice at hers.

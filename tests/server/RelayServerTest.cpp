@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -402,36 +403,48 @@ TEST_F(RelayServerTest, AnEjectedParticipantThatRenamedItselfCannotReturnWithIts
     EXPECT_TRUE(renamed.join("someone else")) << "another code's identity";
 }
 
-// "video.watched": a sender hears at its join that nobody receives its camera
-// or share, and then each change: a viewer displaying it or no longer, its
-// share begun while another is there, the last other one gone.
-TEST_F(RelayServerTest, ASenderHearsWhetherAnyoneReceivesItsCameraAndShare) {
+// "video.watched": a sender hears at its join that nobody receives its camera,
+// share or media item, and then each change: a viewer displaying its camera
+// or no longer, its share or item played while another is there, the last
+// other one gone.
+TEST_F(RelayServerTest, ASenderHearsWhetherAnyoneReceivesItsCameraShareAndMediaItem) {
     Peer ann(relay->port());
     ASSERT_TRUE(ann.join("ann"));
-    auto watched = [&] {
-        const QJsonObject m = ann.next("video.watched");
-        return QStringLiteral("%1:%2").arg(m.value("channel").toInt()).arg(m.value("watched").toBool() ? "on" : "off");
+    auto heard = [&](int count) {
+        QStringList told;
+        for (int i = 0; i < count; ++i) {
+            const QJsonObject m = ann.next("video.watched");
+            told << QStringLiteral("%1:%2").arg(m.value("channel").toInt()).arg(m.value("watched").toBool() ? "on" : "off");
+        }
+        return told.join(' ');
     };
-    EXPECT_EQ(watched(), "1:off");
-    EXPECT_EQ(watched(), "2:off");
+    EXPECT_EQ(heard(4), "1:off 2:off 4:off 5:off");
     Peer bob(relay->port());
     ASSERT_TRUE(bob.join("bob"));
+    QString item;
     struct Step {
         const char* what;
         std::function<void()> act;
-        const char* heard;
+        QString told;
     };
     const Step steps[] = {
         {"bob displays ann's camera", [&] { bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", true}}); }, "1:on"},
         {"ann shares with bob there", [&] { ann.send({{"op", "as.begin"}}); }, "2:on"},
-        {"bob stops displaying it", [&] { bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", false}}); }, "1:off"},
+        {"ann plays a media item",
+         [&] {
+             ann.send({{"op", "lod.add"}, {"name", "film.mp4"}, {"total", 60000}});
+             item = ann.next("lod.add").value("item").toObject().value("id").toString();
+             ann.send({{"op", "lod.start"}, {"id", item}, {"time", 0}, {"times", 1}});
+         },
+         "4:on 5:on"},
+        {"and pauses it", [&] { ann.send({{"op", "lod.pause"}, {"id", item}}); }, "4:off 5:off"},
+        {"bob stops displaying the camera", [&] { bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", false}}); }, "1:off"},
         {"bob displays it again", [&] { bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", true}}); }, "1:on"},
-        {"bob's connection is lost", [&] { bob.cut(); }, "1:off"},
-        {"and nobody sees the share", [] {}, "2:off"},
+        {"bob's connection is lost", [&] { bob.cut(); }, "1:off 2:off"},
     };
     for (const Step& step : steps) {
         step.act();
-        EXPECT_EQ(watched(), step.heard) << step.what;
+        EXPECT_EQ(heard(int(step.told.count(' ')) + 1), step.told) << step.what;
     }
     // Only changes are told: nothing more waits before the answer to a ping.
     ann.send({{"op", "ping"}, {"seq", 1}});
@@ -452,11 +465,12 @@ TEST_F(RelayServerTest, MediaNobodyReceivesIsSkippedUnreadAndPassesOnceDisplayed
         1, nk::proto::VideoPacket::make(640, 480, nk::proto::VideoPacket::kCodecVp8, 0, true, payload.constData(), payload.size()));
     ann.sendRaw(picture);
     ann.sendRaw(nk::proto::FrameWriter::media(2, payload.left(100)));  // not sharing
+    ann.sendRaw(nk::proto::FrameWriter::media(5, payload.left(100)));  // no media item of hers plays
     ann.sendRaw(picture.left(300 * 1024));
     spin(50);
     ann.sendRaw(picture.mid(300 * 1024));
     ASSERT_TRUE(ann.roundTrip());
-    EXPECT_EQ(relay->mediaFramesSkipped(), 3);
+    EXPECT_EQ(relay->mediaFramesSkipped(), 4);
     EXPECT_TRUE(log.contains("which nobody receives, though told so"));
 
     bob.send({{"op", "video.display"}, {"id", ann.id()}, {"on", true}});
@@ -466,5 +480,5 @@ TEST_F(RelayServerTest, MediaNobodyReceivesIsSkippedUnreadAndPassesOnceDisplayed
     ASSERT_EQ(got.media.size(), picture.size()) << "the sender's id in place of the frame's header";
     EXPECT_EQ(qFromBigEndian<qint64>(got.media.constData()), ann.id());
     EXPECT_EQ(got.media.mid(8), picture.mid(8));
-    EXPECT_EQ(relay->mediaFramesSkipped(), 3);
+    EXPECT_EQ(relay->mediaFramesSkipped(), 4);
 }
