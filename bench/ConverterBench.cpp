@@ -9,6 +9,8 @@
 //   i420_to_rgb32    YV12ToRGB32, a received I420 frame into a reused buffer
 //   i420_to_buffer   QNVideoConvert::ConvertYV12ToRGB32 (a new buffer)
 //   i420_to_image    QNVideoConvert::ConvertYV12ToRGB32Image (a new image)
+//   i420_table       the table-driven yuv420_2_rgb8888 of the same frame,
+//                    beside them for comparison
 // BM_ShareRenderBuffers sends 100 frames through the share render (engine
 // thread copy, main-thread conversion and delivery) and counts the
 // allocations of a frame's size or more ("big_allocs"), and how many distinct
@@ -18,6 +20,7 @@
 #include "bridge/VLBroadcastASStreamDelegate.h"
 #include "media/QNVideoConvert.h"
 #include "media/QNYUV2RGBFFMpeg.h"
+#include "media/yuv2rgb/yuv2rgb.h"
 #include "media/VLASStreamRender.h"
 #include "platform/MainDispatcher.h"
 
@@ -160,6 +163,16 @@ void BM_I420ToRgb32(benchmark::State& state) {
     measure(state, [&] { YV12ToRGB32(frame.data(), rgb.data(), w, h); });
 }
 
+void BM_I420Table(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const auto frame = i420Frame(w, h);
+    std::vector<uint8_t> rgb(size_t(w) * h * 4);
+    const uint8_t* y = frame.data();
+    const uint8_t* u = y + size_t(w) * h;
+    const uint8_t* v = y + size_t(w) * h * 5 / 4;
+    measure(state, [&] { yuv420_2_rgb8888(rgb.data(), y, u, v, w, h, w, w / 2, w * 4, yuv2rgb565_table, 0); });
+}
+
 void BM_I420ToBuffer(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     const auto frame = i420Frame(w, h);
@@ -217,6 +230,7 @@ BENCHMARK(BM_YuyvToRgba) NK_SIZES;
 BENCHMARK(BM_BgraToYuyv) NK_SIZES;
 BENCHMARK(BM_SwscalePerCall) NK_SIZES;
 BENCHMARK(BM_I420ToRgb32) NK_SIZES;
+BENCHMARK(BM_I420Table) NK_SIZES;
 BENCHMARK(BM_I420ToBuffer) NK_SIZES;
 BENCHMARK(BM_I420ToImage) NK_SIZES;
 BENCHMARK(BM_ShareRenderBuffers) NK_SIZES->Iterations(3);

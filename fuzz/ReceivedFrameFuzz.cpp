@@ -38,10 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     case 1: {
-        // Received video, RGB route: planar 4:2:0 padded to rows of 4 pixels.
+        // Received video, RGB route: planar 4:2:0 converted straight into rows
+        // padded to 4 pixels, which must equal the plain conversion padded
+        // afterwards; and the same frame as an image.
         const QByteArray pixels = QNVideoConvert::ConvertYV12ToRGB32(frame, int32_t(length), width, height);
         const QByteArray aligned = nk::media::alignedRows(pixels, width, height);
         if (!pixels.isEmpty() && aligned.size() != qsizetype((width + 3) / 4 * 4) * height * 4) std::abort();
+        if (QNVideoConvert::ConvertYV12ToAlignedRGB32(frame, int32_t(length), width, height) != aligned) std::abort();
+        const QImage image = QNVideoConvert::ConvertYV12ToRGB32Image(frame, int32_t(length), width, height);
+        if (image.isNull() != pixels.isEmpty()) std::abort();
         break;
     }
     case 2: {

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <map>
 #include <mutex>
 
 QNMeetingDelegate* QNMeetingDelegate::sharedInstance() {
@@ -85,10 +86,11 @@ void QNMeetingDelegate::didReceiveBroadcastInfoKeyValue(QNMeetingManager*, const
         [key, value](QNMeetingCenter* center) {
             QString text = QNCoreUtility::stringForLongLong(value);
             center->broadcastManagerDidReceiveBroadcastInfoKey(key, value, text);
-            QVariantMap payload;
-            payload[QStringLiteral("key")] = key;
-            payload[QStringLiteral("value")] = std::move(text);
-            return payload;
+            // Built in key order, then handed whole to the map.
+            std::map<QString, QVariant> payload;
+            payload.emplace_hint(payload.end(), QStringLiteral("key"), key);
+            payload.emplace_hint(payload.end(), QStringLiteral("value"), std::move(text));
+            return QVariantMap(std::move(payload));
         });
 }
 

@@ -18,6 +18,8 @@
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
 
+#include <map>
+
 namespace {
 
 void queueBanner(const QString& text) {
@@ -104,9 +106,9 @@ void QNMeetingDelegate::handUpUserExtraData(QNMeetingManager*, qint64 userID, co
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         center->broadcastManagerHandUpUser(userID, extraData);
         HandUpListCalls::current().updateHandUpInfoWithDictionary(center->handUpInfoDictionary());
-        QVariantMap payload;
-        payload[QStringLiteral("userID")] = QNCoreUtility::stringForLongLong(userID);
-        post(nk::notificationName<QNNotificationName::handUpUserExtraData>(), std::move(payload));
+        std::map<QString, QVariant> payload;
+        payload.emplace(QStringLiteral("userID"), QNCoreUtility::stringForLongLong(userID));
+        post(nk::notificationName<QNNotificationName::handUpUserExtraData>(), QVariantMap(std::move(payload)));
     });
 }
 
