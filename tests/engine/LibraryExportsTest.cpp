@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 TEST(LibraryExports, EveryExportedFunctionIsFoundByName) {
-    void* library = dlopen(NK_LQROUTINE_PATH, RTLD_NOW | RTLD_LOCAL);
+    // The library stays mapped after dlclose: the system libraries it loads
+    // keep allocations in their globals, which the leak check run at exit
+    // would otherwise find unreachable once their pages are gone.
+    void* library = dlopen(NK_LQROUTINE_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"RoutineInstance", "RoutineRelease", "VlHeartBeat", "set_log_level", "set_qa_history_off",
                              "clear_audio_playbuffer", "set_allow_lod_with_mic"})
