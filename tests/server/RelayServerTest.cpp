@@ -404,9 +404,9 @@ TEST_F(RelayServerTest, AnEjectedParticipantThatRenamedItselfCannotReturnWithIts
 }
 
 // "video.watched": a sender hears at its join that nobody receives its camera,
-// share or media item, and then each change: a viewer displaying its camera
-// or no longer, its share or item played while another is there, the last
-// other one gone.
+// share or media item, and then each change: a viewer starting or stopping
+// to display its camera, its share or item played while another is there,
+// the last other one gone.
 TEST_F(RelayServerTest, ASenderHearsWhetherAnyoneReceivesItsCameraShareAndMediaItem) {
     Peer ann(relay->port());
     ASSERT_TRUE(ann.join("ann"));

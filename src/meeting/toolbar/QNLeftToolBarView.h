@@ -235,7 +235,7 @@ public:
     void stopCameraAnimating(bool wantOpen = false);
     void stopMicphoneAnimating(bool wantOpen = false);
     // The time-outs, with the request's timer (its "userID" property names
-    // the session); a timer no longer recorded does nothing.
+    // the session); a timer other than the one the record holds does nothing.
     void handUpTimeOut(QTimer* timer);
     void cameraTimeOut(QTimer* timer);
     void micphoneTimeOut(QTimer* timer);
