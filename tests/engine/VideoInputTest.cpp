@@ -113,8 +113,10 @@ TEST(VideoInputTest, PushedFramesReachTheOthersAsPackedYuvAndBadOnesAreRefused) 
         sink->PushVideoData(&param, bars.data(), uint32_t(bars.size()));
         return redAt(480) || redAt(520);
     }, 15000)) << bob.lines().join('\n').toStdString();
-    // Everything accepted left as 4:2:2 of an even width.
-    EXPECT_GT(bob.count("OnVideoData4Render", {{"id", alice.me()}, {"width", 640}, {"format", 22}}), 0);
+    // Everything accepted left as 4:2:2 of an even width. The bot saves a
+    // frame before its report line reaches us, so the line is waited for.
+    EXPECT_TRUE(bob.waitFor("OnVideoData4Render", {{"id", alice.me()}, {"width", 640}, {"format", 22}}))
+        << bob.lines().join('\n').toStdString();
     EXPECT_EQ(bob.count("OnVideoData4Render", {{"format", 2}}), 0);
     EXPECT_EQ(bob.count("OnVideoData4Render", {{"width", 641}}), 0);
 }
