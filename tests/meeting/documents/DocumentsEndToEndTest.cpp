@@ -122,7 +122,9 @@ TEST(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheO
     row->deleteButton()->callInvokeAction(nullptr);
     EXPECT_TRUE(second.waitFor("OnDocClosed", {{"doc", qint64(otherID)}}, 15000)) << "the delete did not reach the bots";
     EXPECT_TRUE(nk::test::waitFor([&] { return rowNamed(list, otherName) < 0; }, 15000)) << "the row stayed";
-    EXPECT_EQ(list->numberOfRowsInTableView(), 1);
+    // The list follows the close report on a later turn.
+    EXPECT_TRUE(nk::test::waitFor([&] { return list->numberOfRowsInTableView() == 1; }, 15000))
+        << list->numberOfRowsInTableView() << " rows";
     EXPECT_TRUE(meeting.saveGrab(pngPath("documents_after_delete.png")));
 
     // The page list of the document on show and the twelve zoom modes.
