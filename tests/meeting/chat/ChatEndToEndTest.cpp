@@ -149,9 +149,26 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     EXPECT_TRUE(shot.save(png));
     QNMeetingTimeCell* time = panel->getChatTimeItem(panel->chatTableView(), 0);
     ASSERT_TRUE(time && time->isVisible());
-    const QPoint badge = time->backTextView()->mapTo(window, time->backTextView()->rect().center());
-    EXPECT_LE(distance(shot.pixelColor(badge * shot.devicePixelRatio()), QColor(74, 144, 226)), 6)
-        << shot.pixelColor(badge).name().toStdString();
+    // The badge's fill is read where no glyph of its date and time lies: the
+    // first point inside its rounded corners whose neighbourhood holds none of
+    // the label's light ink.
+    const QRect badgeRect(time->backTextView()->mapTo(window, QPoint(0, 0)) * shot.devicePixelRatio(),
+                          time->backTextView()->size() * shot.devicePixelRatio());
+    auto inkFree = [&shot](int cx, int cy) {
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                if (qGray(shot.pixel(x, y)) > 150) return false;
+        return true;
+    };
+    QPoint badge(-1, -1);
+    for (int y = badgeRect.top() + 4; y <= badgeRect.bottom() - 4 && badge.x() < 0; ++y)
+        for (int x = badgeRect.left() + 6; x <= badgeRect.right() - 6; ++x)
+            if (inkFree(x, y)) {
+                badge = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(badge.x(), 0) << "no point of the badge free of text ink";
+    EXPECT_LE(distance(shot.pixelColor(badge), QColor(74, 144, 226)), 6) << shot.pixelColor(badge).name().toStdString();
     const QRect body(hello->messageContent()->mapTo(window, QPoint(0, 0)), hello->messageContent()->size());
     int ink = 0;
     for (int y = body.top(); y <= body.bottom(); ++y)
