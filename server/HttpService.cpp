@@ -99,13 +99,7 @@ void HttpService::accept() {
             } else if (state == HttpRequestParser::State::Complete) {
                 HttpServiceRequest request = parser->request();
                 request.peer = socket->peerAddress().toString();
-                const HttpServiceReply reply = m_handler(request);
-                if (reply.delayMs > 0) {
-                    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"))) idle->start(int(reply.delayMs) + kIdleLimitMs);
-                    QTimer::singleShot(int(reply.delayMs), socket, [this, socket, request, reply] { answer(socket, request, reply); });
-                } else {
-                    answer(socket, request, reply);
-                }
+                answer(socket, request, m_handler(request));
             } else if (state == HttpRequestParser::State::Bad) {
                 answer(socket, parser->request(),
                        HttpServiceReply::json(parser->errorStatus(), R"({"errorCode":-1,"msg":"bad request"})",
@@ -179,6 +173,7 @@ void HttpService::answer(QSslSocket* socket, const HttpServiceRequest& request, 
     } else {
         socket->disconnectFromHost();
     }
+    if (!reply.accessLog) return;
     nk::log::write(QStringLiteral("[meetingd] %1 %2 %3 %4 %5%6")
                        .arg(m_name, socket->peerAddress().toString(), nk::log::field(QString::fromLatin1(request.method), 16),
                             nk::log::field(QString::fromLatin1(request.path), 200))

@@ -30,12 +30,13 @@ struct HttpServiceReply {
     int status = 200;
     QByteArray contentType = "application/json;charset=UTF-8";
     QByteArray body;
-    // Answered this much later (a throttled login); the connection waits.
-    qint64 delayMs = 0;
     // Further header fields (e.g. "Retry-After").
     QList<QPair<QByteArray, QByteArray>> headers;
     // Added to the access-log line (no secret in the clear).
     QString logNote;
+    // False: this answer writes no access-log line (a handler that writes
+    // one line for many answers, as the held-back logins do).
+    bool accessLog = true;
 
     static HttpServiceReply json(int status, const QByteArray& body, const QString& note = {});
 };
