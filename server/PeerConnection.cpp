@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <utility>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <vector>
 
@@ -186,6 +187,28 @@ void PeerConnection::readFrames() {
             }
         }
     }
+}
+
+void PeerConnection::readWaiting() {
+    readFrames();
+    // What the kernel holds, a read at a time; bounded, so that a peer that
+    // sends as fast as it is read cannot keep the relay here.
+    for (int reads = 0; reads < 64 && !m_closed && m_socket->state() == QAbstractSocket::ConnectedState; ++reads) {
+        int waiting = 0;
+        if (::ioctl(int(m_socket->socketDescriptor()), FIONREAD, &waiting) != 0 || waiting <= 0) return;
+        // Takes what is ready without waiting, and emits readyRead (readFrames).
+        const qint64 before = m_socket->bytesAvailable();
+        if (!m_socket->waitForReadyRead(0)) return;
+        if (!m_closed && m_socket->bytesAvailable() > before) readFrames();
+    }
+}
+
+void PeerConnection::excuse(qint64 ms) {
+    if (ms <= 0) return;
+    const qint64 now = m_clock();
+    m_lastHeardMs = std::min(now, m_lastHeardMs + ms);
+    m_openedMs = std::min(now, m_openedMs + ms);
+    if (m_frameStartMs >= 0) m_frameStartMs = std::min(now, m_frameStartMs + ms);
 }
 
 void PeerConnection::finish(const QString& reason) {

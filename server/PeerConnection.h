@@ -63,6 +63,12 @@ public:
     void closeAfterSending(const QString& reason);
     void abort(const QString& reason);
     qint64 silentMs() const { return m_clock() - m_lastHeardMs; }
+    // Reads (and handles) what waits in the socket now, before its silence is
+    // judged or its place passes to another connection.
+    void readWaiting();
+    // The relay itself stood still this long (its loop was stopped): no
+    // time limit counts it against this peer.
+    void excuse(qint64 ms);
     qint64 ageMs() const { return m_clock() - m_openedMs; }
     // How long the frame now arriving has been unfinished; 0 between frames.
     qint64 unfinishedFrameMs() const { return m_frameStartMs < 0 ? 0 : m_clock() - m_frameStartMs; }

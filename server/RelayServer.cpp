@@ -53,7 +53,8 @@ RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
     for (const MeetingSettings& settings : m_config.meetings)
         m_meetings[settings.id] = std::make_unique<Meeting>(settings);
     connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
-    m_silenceTimer.setInterval(500);
+    m_lastTickMs = m_clock();
+    m_silenceTimer.setInterval(kTickMs);
     connect(&m_silenceTimer, &QTimer::timeout, this, [this] { enforceTimeLimits(); });
     m_silenceTimer.start();
 }
@@ -168,6 +169,8 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     Meeting& meeting = *it->second;
     const qint64 place = meeting.placeFor(name, request.value(QLatin1String("resume")).toString());
     if (place != 0) {
+        // What the old connection still holds was sent before this hello: it counts first.
+        if (PeerConnection* stale = m_byUser.value(place)) stale->readWaiting();
         if (PeerConnection* stale = m_byUser.value(place)) stale->abort(QStringLiteral("its place was resumed on another connection"));
     }
     connection->userId = place != 0 && meeting.isHeld(place) && !m_byUser.contains(place) ? place : m_nextUserId++;
@@ -574,6 +577,18 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
 }
 
 void RelayServer::enforceTimeLimits() {
+    const qint64 now = m_clock();
+    const qint64 stall = now - m_lastTickMs - kTickMs;
+    m_lastTickMs = now;
+    if (stall > kStallMarginMs)
+        log(QStringLiteral("the relay stood still for %1 ms; its peers' time limits start from now").arg(stall + kTickMs));
+    // Reading may close connections, which changes the table: take it first.
+    const QList<PeerConnection*> open = m_connections.keys();
+    for (PeerConnection* c : open) {
+        if (!m_connections.contains(c)) continue;
+        if (stall > kStallMarginMs) c->excuse(stall + kTickMs);
+        c->readWaiting();
+    }
     QList<QPair<PeerConnection*, QString>> late;
     for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
         PeerConnection* c = *it;

@@ -64,8 +64,14 @@ public:
     static constexpr int kMaxHeldMessages = 1000;
     static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
 
-    // Closes the connections past a time limit; the relay's timer calls it twice a second.
+    // Closes the connections past a time limit; the relay's timer calls it
+    // twice a second. Each connection's silence is judged after what waits in
+    // its socket is read, and a gap between two calls longer than a tick and
+    // kStallMarginMs (the relay's own loop stood still, e.g. stopped) is not
+    // counted against any peer.
     void enforceTimeLimits();
+    static constexpr int kTickMs = 500;
+    static constexpr int kStallMarginMs = 500;
     int connectionCount() const { return int(m_connections.size()); }
     // Test hook: every n-th audio frame of each sender is lost on the way.
     void setAudioDropEvery(int n) { m_audio.setDropEvery(n); }
@@ -119,6 +125,7 @@ private:
     LaunchTokens m_tokens;
     QTcpServer m_server;
     QTimer m_silenceTimer;
+    qint64 m_lastTickMs = 0;
     std::map<QString, std::unique_ptr<Meeting>> m_meetings;
     QHash<qint64, PeerConnection*> m_byUser;
     QHash<PeerConnection*, qint64> m_connections;
