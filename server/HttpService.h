@@ -6,8 +6,14 @@
 //
 // An upload service (setUploads) checks a request's head before it reads
 // the body, and passes the body on in chunks as it comes (to disk), never
-// whole; a connection then may be idle for 30 s at most. At most 4 uploads
-// at once per client address and 16 in all: beyond that, 503.
+// whole; a connection then may be idle for 30 s at most, and an upload that
+// brings less than 8 KiB/s over any 10 s (80 KiB) is closed, so that slow
+// senders cannot keep the slots. At most 4 uploads at once per client
+// address and 16 in all: beyond that, 503. A refused head is answered and
+// its connection closed; its body is never read.
+//
+// At most kConnectionsPerAddress connections at once per client address;
+// a further one is closed at once.
 //
 // Lives on the service's main thread; no locking.
 
@@ -59,7 +65,10 @@ public:
     static constexpr int kIdleLimitMs = 30000;
     static constexpr int kUploadsPerAddress = 4;
     static constexpr int kUploadsInAll = 16;
-    static constexpr int kDrainMs = 2000;
+    static constexpr int kCloseGraceMs = 2000;
+    static constexpr int kRateWindowMs = 10000;
+    static constexpr qint64 kMinUploadBytesPerWindow = 8 * 1024 * kRateWindowMs / 1000;
+    static constexpr int kConnectionsPerAddress = 64;
 
     // `name` tags the access-log lines; `bodyLimit` bounds a request body.
     HttpService(QString name, qsizetype bodyLimit, Handler handler, QObject* parent = nullptr);
@@ -74,9 +83,9 @@ public:
 private:
     void accept();
     void readFrom(QSslSocket* socket);
-    // With `drain`, the connection reads on (and drops) what the peer still
-    // sends for a while, so that a refused upload's client reads the answer.
-    void answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply, bool drain = false);
+    // With `unread` (a refused upload, or one cut off), nothing more is read
+    // from the connection: it closes once the answer is written.
+    void answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply, bool unread = false);
     // An upload service's connection after its head.
     void startUpload(QSslSocket* socket, HttpRequestParser& parser);
 
@@ -86,6 +95,7 @@ private:
     UploadStart m_uploadStart;
     std::unique_ptr<QSslServer> m_server;
     QHash<QString, int> m_uploadsByAddress;
+    QHash<QString, int> m_connectionsByAddress;
     int m_uploadsInAll = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "PeerConnection.h"
 
+#include "UnfinishedInput.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -161,7 +162,7 @@ void PeerConnection::readFrames() {
                 return;
             }
         }
-        if (m_frameStartMs < 0) m_frameStartMs = m_clock();
+        if (m_frameStartMs < 0) frameBegins();
         for (;;) {
             const auto result = m_reader.next(&frame);
             if (result == nk::proto::FrameReader::Result::NeedMore) {
@@ -170,6 +171,7 @@ void PeerConnection::readFrames() {
                     abort(QStringLiteral("more than %1 bytes of input unfinished").arg(kMaxUnfinishedBytes));
                     return;
                 }
+                if (!countUnfinished()) return;
                 break;
             }
             if (result == nk::proto::FrameReader::Result::Error) {
@@ -178,7 +180,7 @@ void PeerConnection::readFrames() {
             }
             if (!helloAccepted()) m_lastHeardMs = m_clock();
             // What follows a complete frame began in this read.
-            m_frameStartMs = m_clock();
+            frameBegins();
             if (onFrame) onFrame(this, frame);
             if (m_closed) return;
             if (helloAccepted() && m_readBufferBounded) {
@@ -187,6 +189,27 @@ void PeerConnection::readFrames() {
             }
         }
     }
+}
+
+void PeerConnection::frameBegins() {
+    m_frameStartMs = m_clock();
+    m_frameOrder = 0;
+}
+
+bool PeerConnection::countUnfinished() {
+    if (!unfinishedInput) return true;
+    // A partial frame's place in line is where its first byte was seen.
+    static qint64 frames = 0;
+    if (m_reader.buffered() == 0) m_frameOrder = 0;
+    else if (m_frameOrder == 0) m_frameOrder = ++frames;
+    // The memory its buffer holds counts, which may be more than the bytes in it.
+    const QList<PeerConnection*> close = unfinishedInput->hold(this, m_frameOrder == 0 ? 0 : m_reader.bufferCapacity(), m_frameOrder);
+    const qint64 cap = unfinishedInput->cap();
+    for (PeerConnection* c : close)
+        c->abort(QStringLiteral("the relay's unfinished input passed its cap of %1 bytes: this connection's partial frame, "
+                                "among the latest begun, is dropped")
+                     .arg(cap));
+    return !m_closed;
 }
 
 void PeerConnection::readWaiting() {
@@ -214,6 +237,7 @@ void PeerConnection::excuse(qint64 ms) {
 void PeerConnection::finish(const QString& reason) {
     if (m_closed) return;
     m_closed = true;
+    if (unfinishedInput) unfinishedInput->forget(this);
     if (onClosed) onClosed(this, reason);
     if (!m_lingering) deleteLater();
 }

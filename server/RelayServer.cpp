@@ -60,7 +60,10 @@ RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
 }
 
 RelayServer::~RelayServer() {
-    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) (*it)->onClosed = nullptr;
+    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
+        (*it)->onClosed = nullptr;
+        (*it)->unfinishedInput = nullptr;
+    }
 }
 
 bool RelayServer::listen(const QString& address, quint16 port, QString* error) {
@@ -98,6 +101,7 @@ void RelayServer::accept() {
         if (m_videoQueueBytes < kVideoQueueBytes)
             socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(std::max<qint64>(m_videoQueueBytes, 4096)));
         auto* connection = new PeerConnection(m_nextSerial++, socket, m_clock, this);
+        connection->unfinishedInput = &m_unfinished;
         connection->onFrame = [this](PeerConnection* c, const nk::proto::Frame& frame) { onFrame(c, frame); };
         connection->onClosed = [this](PeerConnection* c, const QString& reason) { onClosed(c, reason); };
         connection->wantsMedia = [this](PeerConnection* c, std::uint16_t channel) { return wantsMedia(c, channel); };

@@ -23,6 +23,7 @@
 #include "HostLogins.h"
 #include "LaunchTokens.h"
 #include "Meeting.h"
+#include "UnfinishedInput.h"
 #include "MeetingConfig.h"
 #include "VideoForwarding.h"
 
@@ -81,6 +82,8 @@ public:
     static constexpr qint64 kVideoQueueBytes = 1024 * 1024;
     void setVideoQueueBytes(qint64 bytes) { m_videoQueueBytes = bytes; }
     const VideoForwarding& videoForwarding() const { return m_video; }
+    // The input all connections may hold unfinished together (UnfinishedInput).
+    void setUnfinishedInputCap(qint64 bytes) { m_unfinished.setCap(bytes); }
     // The media frames skipped unread because they would have reached nobody.
     qint64 mediaFramesSkipped() const { return m_mediaSkipped; }
 
@@ -134,6 +137,7 @@ private:
     AudioChannel m_audio;
     VideoForwarding m_video;
     qint64 m_videoQueueBytes = kVideoQueueBytes;
+    UnfinishedInput m_unfinished;
     QHash<qint64, qint64> m_badVideoLoggedMs;  // by sender: the last log line of a refused packet
     std::shared_ptr<HostLogins> m_hostLogins;
     struct Held {

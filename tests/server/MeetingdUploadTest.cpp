@@ -8,6 +8,7 @@
 #include "platform/XdgFolders.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSslSocket>
@@ -115,4 +116,101 @@ TEST(MeetingdUploads, TwentyLargeUploadsAtOnceKeepTheServiceSmallAndPastTheCapsA
         30000))
         << service.log().toStdString();
     EXPECT_EQ(QFileInfo(nk::xdg::dataHome() + QStringLiteral("/meetingd-feedback/files/whole")).size(), kWhole);
+}
+
+// Uploads that bring one byte a second hold no slot for long: each is closed
+// once a 10 s window brought less than 8 KiB/s, and then a further upload,
+// refused while they held every slot, is stored.
+TEST(MeetingdUploads, SixteenTricklingUploadsAreClosedAndASeventeenthSucceeds) {
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    std::vector<std::unique_ptr<Uploader>> tricklers;
+    for (int i = 0; i < 16; ++i)
+        tricklers.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i / 4), service.feedbackFilePort(),
+                                                       "t" + QByteArray::number(i), 1024 * 1024));
+    auto closed = [&] {
+        int count = 0;
+        for (auto& t : tricklers) {
+            t->answer();
+            count += t->socket.state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        }
+        return count;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastByteMs = -1000;
+    auto trickle = [&] {
+        if (clock.elapsed() - lastByteMs < 1000) return;
+        lastByteMs = clock.elapsed();
+        for (auto& t : tricklers)
+            if (t->socket.state() == QAbstractSocket::ConnectedState) t->socket.write("z");
+    };
+    // Once the tricklers hold every slot, another upload gets 503 (one that
+    // came before they did is stored, and the next one tries again).
+    std::unique_ptr<Uploader> early;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            trickle();
+            // A trickler that came after an early upload took its slot tries again.
+            bool ready = true;
+            for (int i = 0; i < 16; ++i) {
+                auto& t = tricklers[size_t(i)];
+                if (t->answer().startsWith("HTTP/1.1 503"))
+                    t = std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i / 4), service.feedbackFilePort(),
+                                                   "t" + QByteArray::number(i), 1024 * 1024);
+                ready = ready && t->socket.isEncrypted() && t->socket.bytesToWrite() == 0;
+            }
+            if (!ready) return false;
+            if (!early || early->answer().contains("\"result\":\"ok\"")) {
+                early = std::make_unique<Uploader>(QStringLiteral("127.0.0.7"), service.feedbackFilePort(), "early", 10);
+                early->socket.write("0123456789");
+            }
+            return early->answer().startsWith("HTTP/1.1 503");
+        },
+        10000))
+        << service.log().toStdString();
+    early.reset();
+    ASSERT_TRUE(nk::test::waitFor([&] { trickle(); return closed() == 16; }, 40000))
+        << closed() << " closed\n" << service.log().toStdString();
+    int tooSlow = 0;
+    for (auto& t : tricklers) tooSlow += t->answer().startsWith("HTTP/1.1 408") ? 1 : 0;
+    EXPECT_EQ(tooSlow, 16);
+    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().count(QStringLiteral("below 8 KiB/s")) == 16; }));
+
+    Uploader later(QStringLiteral("127.0.0.7"), service.feedbackFilePort(), "later", 10);
+    later.socket.write("0123456789");
+    ASSERT_TRUE(nk::test::waitFor([&] { return later.answer().contains("\"result\":\"ok\""); }, 10000))
+        << later.answer().toStdString() << service.log().toStdString();
+}
+
+// A head the service refuses closes its connection with the body unread,
+// however much its sender goes on sending.
+TEST(MeetingdUploads, FortyRefusedUploadsThatKeepSendingLeaveTheServiceSmall) {
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    std::vector<std::unique_ptr<Uploader>> uploads;
+    for (int i = 0; i < 40; ++i) {
+        // A size above the file limit: refused (413) on the head.
+        uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i % 8), service.feedbackFilePort(),
+                                                     "r" + QByteArray::number(i), 100LL * 1024 * 1024));
+    }
+    constexpr qint64 kTry = 48LL * 1024 * 1024;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            bool done = true;
+            for (auto& u : uploads) {
+                u->answer();
+                if (u->socket.state() != QAbstractSocket::ConnectedState) continue;
+                u->pump(kTry);
+                done = done && u->sent >= kTry && u->socket.bytesToWrite() == 0;
+            }
+            return done;
+        },
+        60000))
+        << service.log().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().count(QStringLiteral(" 413 ")) == 40; })) << service.log().toStdString();
+    const qint64 peak = peakKiB(service.processId());
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 100 * 1024) << "peak resident set " << peak << " KiB";
+    RecordProperty("peakResidentKiB", int(peak));
 }
