@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSslSocket>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,9 +21,8 @@ namespace {
 
 constexpr qint64 kDeclared = 60LL * 1024 * 1024;
 
-QByteArray head(const QByteArray& fid, qint64 size) {
-    const QByteArray check =
-        QCryptographicHash::hash(fid + nk::diagkeys::kDefaultUploadPassword, QCryptographicHash::Md5).toHex().toUpper();
+QByteArray head(const QByteArray& fid, qint64 size, const QByteArray& password = nk::diagkeys::kDefaultUploadPassword) {
+    const QByteArray check = QCryptographicHash::hash(fid + password, QCryptographicHash::Md5).toHex().toUpper();
     return "POST /?ver=1&check=" + check + "&fid=" + fid + "&fsize=" + QByteArray::number(size) + "&range=0 HTTP/1.1\r\n" +
            "Host: 127.0.0.1\r\nContent-Length: " + QByteArray::number(size) + "\r\nRange: bytes=0-" +
            QByteArray::number(size - 1) + "\r\n\r\n";
@@ -30,11 +30,12 @@ QByteArray head(const QByteArray& fid, qint64 size) {
 
 // One client of its own source address.
 struct Uploader {
-    Uploader(const QString& from, quint16 port, const QByteArray& fid, qint64 size) {
+    Uploader(const QString& from, quint16 port, const QByteArray& fid, qint64 size,
+             const QByteArray& password = nk::diagkeys::kDefaultUploadPassword) {
         socket.bind(QHostAddress(from));
         QObject::connect(&socket, &QSslSocket::sslErrors, &socket, [this] { socket.ignoreSslErrors(); });
         socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-        socket.write(head(fid, size));
+        socket.write(head(fid, size, password));
     }
     // Writes up to `total` body bytes as the socket drains.
     void pump(qint64 total) {
@@ -52,6 +53,15 @@ struct Uploader {
     qint64 sent = 0;
     QByteArray reply;
 };
+
+// The bytes the process read through read() and its kin, sockets included.
+qint64 bytesRead(qint64 pid) {
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 qint64 peakKiB(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -188,19 +198,26 @@ TEST(MeetingdUploads, SixteenTricklingUploadsAreClosedAndASeventeenthSucceeds) {
 TEST(MeetingdUploads, FortyRefusedUploadsThatKeepSendingLeaveTheServiceSmall) {
     nk::test::RelayProcess service;
     ASSERT_TRUE(service.started()) << service.log().toStdString();
+    const qint64 readBefore = bytesRead(service.processId());
+    ASSERT_GE(readBefore, 0);
     std::vector<std::unique_ptr<Uploader>> uploads;
     for (int i = 0; i < 40; ++i) {
-        // A size above the file limit: refused (413) on the head.
+        // A check digest of another password: refused (403) on the head.
         uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i % 8), service.feedbackFilePort(),
-                                                     "r" + QByteArray::number(i), 100LL * 1024 * 1024));
+                                                     "r" + QByteArray::number(i), kDeclared, "not the password"));
     }
-    constexpr qint64 kTry = 48LL * 1024 * 1024;
+    constexpr qint64 kTry = 40LL * 1024 * 1024;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {
             bool done = true;
             for (auto& u : uploads) {
                 u->answer();
-                if (u->socket.state() != QAbstractSocket::ConnectedState) continue;
+                // Done once closed by the service, or once it took all that was sent.
+                if (u->socket.state() == QAbstractSocket::UnconnectedState) continue;
+                if (!u->socket.isEncrypted()) {
+                    done = false;
+                    continue;
+                }
                 u->pump(kTry);
                 done = done && u->sent >= kTry && u->socket.bytesToWrite() == 0;
             }
@@ -208,9 +225,41 @@ TEST(MeetingdUploads, FortyRefusedUploadsThatKeepSendingLeaveTheServiceSmall) {
         },
         60000))
         << service.log().toStdString();
-    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().count(QStringLiteral(" 413 ")) == 40; })) << service.log().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().count(QStringLiteral(" 403 ")) == 40; })) << service.log().toStdString();
     const qint64 peak = peakKiB(service.processId());
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 100 * 1024) << "peak resident set " << peak << " KiB";
     RecordProperty("peakResidentKiB", int(peak));
+    // The bodies stayed unread: a head, a handshake and a socket buffer's worth each at most.
+    qint64 sent = 0;
+    for (auto& u : uploads) sent += u->sent;
+    const qint64 read = bytesRead(service.processId()) - readBefore;
+    EXPECT_LT(read, 40 * 1024 * 1024) << read << " bytes read of " << sent << " sent";
+    RecordProperty("bytesRead", QString::number(read).toStdString());
+}
+
+// One address holds at most 64 connections at once; another address is not held by them.
+TEST(MeetingdUploads, OneAddressHoldsAtMostSixtyFourConnections) {
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    auto connect = [&](const QString& from) {
+        auto socket = std::make_unique<QSslSocket>();
+        socket->bind(QHostAddress(from));
+        QObject::connect(socket.get(), &QSslSocket::sslErrors, socket.get(), [s = socket.get()] { s->ignoreSslErrors(); });
+        socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), service.feedbackInfoPort());
+        return socket;
+    };
+    std::vector<std::unique_ptr<QSslSocket>> held;
+    for (int i = 0; i < 64; ++i) held.push_back(connect(QStringLiteral("127.0.0.9")));
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        return std::all_of(held.begin(), held.end(), [](auto& s) { return s->isEncrypted(); });
+    }, 20000));
+    auto extra = connect(QStringLiteral("127.0.0.9"));
+    auto other = connect(QStringLiteral("127.0.0.10"));
+    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().contains(QStringLiteral("127.0.0.9 refused: more than 64 connections")); }, 10000))
+        << service.log().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return extra->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return other->isEncrypted(); }, 10000));
+    EXPECT_EQ(other->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(service.log().count(QStringLiteral("refused: more than 64 connections")), 1);
 }
