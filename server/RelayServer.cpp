@@ -53,9 +53,10 @@ RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
     for (const MeetingSettings& settings : m_config.meetings)
         m_meetings[settings.id] = std::make_unique<Meeting>(settings);
     connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+    m_loopTime.start();
     m_lastTickMs = m_clock();
     m_silenceTimer.setInterval(kTickMs);
-    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { enforceTimeLimits(); });
+    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { tick(); });
     m_silenceTimer.start();
 }
 
@@ -580,19 +581,26 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     noteSize(meeting, before);
 }
 
-void RelayServer::enforceTimeLimits() {
+void RelayServer::tick() {
+    const qint64 loopNow = m_loopTime.elapsed();
     const qint64 now = m_clock();
-    const qint64 stall = now - m_lastTickMs - kTickMs;
+    const qint64 gap = loopNow - m_lastTickLoopMs;
+    // On the limits' clock no more than passed on it (the same clock but in tests).
+    const qint64 excused = std::min(gap, now - m_lastTickMs);
+    m_lastTickLoopMs = loopNow;
     m_lastTickMs = now;
-    if (stall > kStallMarginMs)
-        log(QStringLiteral("the relay stood still for %1 ms; its peers' time limits start from now").arg(stall + kTickMs));
+    if (gap - kTickMs > kStallMarginMs) {
+        log(QStringLiteral("the relay stood still for %1 ms; its peers' time limits start from now").arg(gap));
+        for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) (*it)->excuse(excused);
+    }
+    enforceTimeLimits();
+}
+
+void RelayServer::enforceTimeLimits() {
     // Reading may close connections, which changes the table: take it first.
     const QList<PeerConnection*> open = m_connections.keys();
-    for (PeerConnection* c : open) {
-        if (!m_connections.contains(c)) continue;
-        if (stall > kStallMarginMs) c->excuse(stall + kTickMs);
-        c->readWaiting();
-    }
+    for (PeerConnection* c : open)
+        if (m_connections.contains(c)) c->readWaiting();
     QList<QPair<PeerConnection*, QString>> late;
     for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
         PeerConnection* c = *it;

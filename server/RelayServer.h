@@ -27,6 +27,7 @@
 #include "MeetingConfig.h"
 #include "VideoForwarding.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -65,11 +66,11 @@ public:
     static constexpr int kMaxHeldMessages = 1000;
     static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
 
-    // Closes the connections past a time limit; the relay's timer calls it
-    // twice a second. Each connection's silence is judged after what waits in
-    // its socket is read, and a gap between two calls longer than a tick and
-    // kStallMarginMs (the relay's own loop stood still, e.g. stopped) is not
-    // counted against any peer.
+    // Closes the connections past a time limit, each judged after what waits
+    // in its socket is read. The relay's timer calls it twice a second; a gap
+    // between two ticks longer than a tick and kStallMarginMs on the relay's
+    // own monotonic time (its loop stood still, e.g. stopped) is first
+    // excused to every peer.
     void enforceTimeLimits();
     static constexpr int kTickMs = 500;
     static constexpr int kStallMarginMs = 500;
@@ -89,6 +90,7 @@ public:
 
 private:
     void accept();
+    void tick();
     void onFrame(PeerConnection* connection, const nk::proto::Frame& frame);
     void onClosed(PeerConnection* connection, const QString& reason);
     void hello(PeerConnection* connection, const QJsonObject& request);
@@ -128,6 +130,8 @@ private:
     LaunchTokens m_tokens;
     QTcpServer m_server;
     QTimer m_silenceTimer;
+    QElapsedTimer m_loopTime;  // the relay's own monotonic time, whatever clock the limits use
+    qint64 m_lastTickLoopMs = 0;
     qint64 m_lastTickMs = 0;
     std::map<QString, std::unique_ptr<Meeting>> m_meetings;
     QHash<qint64, PeerConnection*> m_byUser;
