@@ -47,8 +47,8 @@ TEST(MeetingdPartialFrames, TwentyPeersWithPartialFramesStayUnderTheCap) {
     const QString dropped = QStringLiteral("passed its cap of %1 bytes").arg(kCap);
     for (auto& p : peers) p->sendRaw(partial);
     // At most four partial frames fit the cap (fewer where their buffers
-    // hold more than their bytes); those begun later are dropped, so the
-    // peers still connected are the first ones.
+    // hold more than their bytes); those begun later, as the relay read
+    // them (in whatever order it took the sockets), are dropped.
     int open = 20;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {
@@ -59,7 +59,6 @@ TEST(MeetingdPartialFrames, TwentyPeersWithPartialFramesStayUnderTheCap) {
         30000))
         << open << " open\n" << relay.log().toStdString();
     EXPECT_GE(open, 1);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(peers[size_t(i)]->connected(), i < open) << i;
     const qint64 peak = residentKiB(relay.processId(), "VmHWM:");
     EXPECT_LT(peak - before, (kCap + 24 * 1024 * 1024) / 1024) << "grew from " << before << " KiB to " << peak << " KiB";
     RecordProperty("growthKiB", int(peak - before));
