@@ -2,7 +2,8 @@
 // An HTTPS listener of the meeting service: each connection carries one
 // request (HttpRequestParser), which the handler answers; the connection is
 // closed after the answer. A connection that sends no complete request
-// within 30 s is dropped. Every request writes one access-log line.
+// within 30 s is dropped. Every request writes one access-log line, but for
+// answers whose handler writes one line for many (HttpServiceReply::accessLog).
 //
 // An upload service (setUploads) checks a request's head before it reads
 // the body, and passes the body on in chunks as it comes (to disk), never
