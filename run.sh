@@ -70,7 +70,9 @@ if [ "$demo" -eq 1 ]; then
     else
       code=$("$meetingd" --launch-code demo "$name")
     fi
-    "$bot" --launch-code "$code" "$@" >"$botlogs/$name.log" 2>&1 &
+    # The code goes in the bot's environment, which only its owner can read,
+    # not on its command line, which every local user sees.
+    NETKORVEL_LAUNCH_CODE="$code" "$bot" "$@" >"$botlogs/$name.log" 2>&1 &
     bot_pids+=($!)
   }
   start_bot "摄像头" attendee --camera

@@ -93,7 +93,8 @@ class FeedbackUpload : public HttpUpload {
 public:
     FeedbackUpload(const QString& path, QString fid, QString note) : m_file(path), m_fid(std::move(fid)), m_note(std::move(note)) {
         nk::xdg::ensureFolder(QFileInfo(path).absolutePath());
-        m_ok = m_file.open(QIODevice::WriteOnly);
+        // Owner-only from its first byte, like its folder: a diagnosis package holds a participant's logs.
+        m_ok = m_file.open(QIODevice::WriteOnly) && m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     bool write(const QByteArray& chunk) override {
         m_ok = m_ok && m_file.write(chunk) == chunk.size();

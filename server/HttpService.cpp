@@ -10,6 +10,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTimer>
+#include <sys/socket.h>
 
 namespace nk::relay {
 
@@ -22,6 +23,7 @@ QByteArray reason(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 413: return "Content Too Large";
     case 416: return "Range Not Satisfiable";
     case 429: return "Too Many Requests";
@@ -87,6 +89,18 @@ void HttpService::accept() {
         auto* socket = qobject_cast<QSslSocket*>(m_server->nextPendingConnection());
         if (!socket) continue;
         socket->setParent(this);
+        const QString address = socket->peerAddress().toString();
+        if (m_connectionsByAddress.value(address) >= kConnectionsPerAddress) {
+            nk::log::write(QStringLiteral("[meetingd] %1 %2 refused: more than %3 connections at once from this address")
+                               .arg(m_name, address).arg(kConnectionsPerAddress));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_connectionsByAddress[address];
+        QObject::connect(socket, &QObject::destroyed, this, [this, address] {
+            if (--m_connectionsByAddress[address] <= 0) m_connectionsByAddress.remove(address);
+        });
         auto parser = std::make_shared<HttpRequestParser>(m_bodyLimit, bool(m_uploadStart));
         QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, parser] {
             if (parser->state() != HttpRequestParser::State::NeedMore) {
@@ -99,13 +113,7 @@ void HttpService::accept() {
             } else if (state == HttpRequestParser::State::Complete) {
                 HttpServiceRequest request = parser->request();
                 request.peer = socket->peerAddress().toString();
-                const HttpServiceReply reply = m_handler(request);
-                if (reply.delayMs > 0) {
-                    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"))) idle->start(int(reply.delayMs) + kIdleLimitMs);
-                    QTimer::singleShot(int(reply.delayMs), socket, [this, socket, request, reply] { answer(socket, request, reply); });
-                } else {
-                    answer(socket, request, reply);
-                }
+                answer(socket, request, m_handler(request));
             } else if (state == HttpRequestParser::State::Bad) {
                 answer(socket, parser->request(),
                        HttpServiceReply::json(parser->errorStatus(), R"({"errorCode":-1,"msg":"bad request"})",
@@ -147,13 +155,38 @@ void HttpService::startUpload(QSslSocket* socket, HttpRequestParser& parser) {
     // The socket holds little: what the disk has not taken yet waits in the peer.
     socket->setReadBufferSize(256 * 1024);
     auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"));
-    auto state = std::make_shared<std::pair<std::unique_ptr<HttpUpload>, qsizetype>>(std::move(upload), parser.bodyLength());
+    struct Progress {
+        std::unique_ptr<HttpUpload> sink;
+        qsizetype left = 0;
+        qint64 inWindow = 0;  // body bytes since the rate check's last look
+    };
+    auto state = std::make_shared<Progress>(Progress{std::move(upload), parser.bodyLength(), 0});
+    // Every window, the upload must have brought its share.
+    auto* rate = new QTimer(socket);
+    rate->setInterval(kRateWindowMs);
+    QObject::connect(rate, &QTimer::timeout, socket, [this, socket, head, state] {
+        if (!state->sink) return;
+        if (state->inWindow >= kMinUploadBytesPerWindow) {
+            state->inWindow = 0;
+            return;
+        }
+        const qint64 got = state->inWindow;
+        state->sink.reset();
+        answer(socket, head,
+               HttpServiceReply::json(408, R"({"result":"fail","reason":"upload too slow"})",
+                                      QStringLiteral("closed: %1 bytes in %2 s, below %3 KiB/s")
+                                          .arg(got).arg(kRateWindowMs / 1000).arg(kMinUploadBytesPerWindow * 1000 / kRateWindowMs / 1024)),
+               true);
+    });
+    rate->start();
     auto take = [this, socket, head, state, idle](QByteArray bytes) {
-        auto& [sink, left] = *state;
+        auto& sink = state->sink;
+        auto& left = state->left;
         if (!sink) return;
         if (idle) idle->start(kIdleLimitMs);
         const QByteArray chunk = bytes.left(left);
         left -= chunk.size();
+        state->inWindow += chunk.size();
         const bool kept = chunk.isEmpty() || sink->write(chunk);
         if (left > 0 && kept) return;
         const HttpServiceReply reply = sink->finish();
@@ -165,20 +198,30 @@ void HttpService::startUpload(QSslSocket* socket, HttpRequestParser& parser) {
     take(parser.takeBuffered());
 }
 
-void HttpService::answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply, bool drain) {
+void HttpService::answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply, bool unread) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    socket->write(head + reply.body);
-    if (drain) {
-        socket->setReadBufferSize(0);
+    if (unread) {
+        // What the peer still sends stays in its socket, unread: the socket's
+        // buffer is small and no one takes from it. Once the answer is out,
+        // only the sending side closes, so that the peer reads the answer and
+        // its end rather than a reset; the rest goes after a grace period.
+        socket->setReadBufferSize(16 * 1024);
         QObject::disconnect(socket, &QIODevice::readyRead, socket, nullptr);
-        QObject::connect(socket, &QIODevice::readyRead, socket, [socket] { socket->readAll(); });
-        QTimer::singleShot(kDrainMs, socket, [socket] { socket->disconnectFromHost(); });
+        auto closeSending = [socket] {
+            if (socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0 && socket->socketDescriptor() >= 0)
+                ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+        };
+        QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, closeSending);
+        QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
+        socket->write(head + reply.body);
     } else {
+        socket->write(head + reply.body);
         socket->disconnectFromHost();
     }
+    if (!reply.accessLog) return;
     nk::log::write(QStringLiteral("[meetingd] %1 %2 %3 %4 %5%6")
                        .arg(m_name, socket->peerAddress().toString(), nk::log::field(QString::fromLatin1(request.method), 16),
                             nk::log::field(QString::fromLatin1(request.path), 200))

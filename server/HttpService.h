@@ -2,12 +2,19 @@
 // An HTTPS listener of the meeting service: each connection carries one
 // request (HttpRequestParser), which the handler answers; the connection is
 // closed after the answer. A connection that sends no complete request
-// within 30 s is dropped. Every request writes one access-log line.
+// within 30 s is dropped. Every request writes one access-log line, but for
+// answers whose handler writes one line for many (HttpServiceReply::accessLog).
 //
 // An upload service (setUploads) checks a request's head before it reads
 // the body, and passes the body on in chunks as it comes (to disk), never
-// whole; a connection then may be idle for 30 s at most. At most 4 uploads
-// at once per client address and 16 in all: beyond that, 503.
+// whole; a connection then may be idle for 30 s at most, and an upload that
+// brings less than 8 KiB/s over any 10 s (80 KiB) is closed, so that slow
+// senders cannot keep the slots. At most 4 uploads at once per client
+// address and 16 in all: beyond that, 503. A refused head is answered and
+// its connection closed; its body is never read.
+//
+// At most kConnectionsPerAddress connections at once per client address;
+// a further one is closed at once.
 //
 // Lives on the service's main thread; no locking.
 
@@ -30,12 +37,13 @@ struct HttpServiceReply {
     int status = 200;
     QByteArray contentType = "application/json;charset=UTF-8";
     QByteArray body;
-    // Answered this much later (a throttled login); the connection waits.
-    qint64 delayMs = 0;
     // Further header fields (e.g. "Retry-After").
     QList<QPair<QByteArray, QByteArray>> headers;
     // Added to the access-log line (no secret in the clear).
     QString logNote;
+    // False: this answer writes no access-log line (a handler that writes
+    // one line for many answers, as the held-back logins do).
+    bool accessLog = true;
 
     static HttpServiceReply json(int status, const QByteArray& body, const QString& note = {});
 };
@@ -58,7 +66,10 @@ public:
     static constexpr int kIdleLimitMs = 30000;
     static constexpr int kUploadsPerAddress = 4;
     static constexpr int kUploadsInAll = 16;
-    static constexpr int kDrainMs = 2000;
+    static constexpr int kCloseGraceMs = 2000;
+    static constexpr int kRateWindowMs = 10000;
+    static constexpr qint64 kMinUploadBytesPerWindow = 8 * 1024 * kRateWindowMs / 1000;
+    static constexpr int kConnectionsPerAddress = 64;
 
     // `name` tags the access-log lines; `bodyLimit` bounds a request body.
     HttpService(QString name, qsizetype bodyLimit, Handler handler, QObject* parent = nullptr);
@@ -73,9 +84,9 @@ public:
 private:
     void accept();
     void readFrom(QSslSocket* socket);
-    // With `drain`, the connection reads on (and drops) what the peer still
-    // sends for a while, so that a refused upload's client reads the answer.
-    void answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply, bool drain = false);
+    // With `unread` (a refused upload, or one cut off), nothing more is read
+    // from the connection: it closes once the answer is written.
+    void answer(QSslSocket* socket, const HttpServiceRequest& request, const HttpServiceReply& reply, bool unread = false);
     // An upload service's connection after its head.
     void startUpload(QSslSocket* socket, HttpRequestParser& parser);
 
@@ -85,6 +96,7 @@ private:
     UploadStart m_uploadStart;
     std::unique_ptr<QSslServer> m_server;
     QHash<QString, int> m_uploadsByAddress;
+    QHash<QString, int> m_connectionsByAddress;
     int m_uploadsInAll = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "PeerConnection.h"
 
+#include "UnfinishedInput.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <utility>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <vector>
 
@@ -160,7 +162,7 @@ void PeerConnection::readFrames() {
                 return;
             }
         }
-        if (m_frameStartMs < 0) m_frameStartMs = m_clock();
+        if (m_frameStartMs < 0) frameBegins();
         for (;;) {
             const auto result = m_reader.next(&frame);
             if (result == nk::proto::FrameReader::Result::NeedMore) {
@@ -169,6 +171,7 @@ void PeerConnection::readFrames() {
                     abort(QStringLiteral("more than %1 bytes of input unfinished").arg(kMaxUnfinishedBytes));
                     return;
                 }
+                if (!countUnfinished()) return;
                 break;
             }
             if (result == nk::proto::FrameReader::Result::Error) {
@@ -177,7 +180,7 @@ void PeerConnection::readFrames() {
             }
             if (!helloAccepted()) m_lastHeardMs = m_clock();
             // What follows a complete frame began in this read.
-            m_frameStartMs = m_clock();
+            frameBegins();
             if (onFrame) onFrame(this, frame);
             if (m_closed) return;
             if (helloAccepted() && m_readBufferBounded) {
@@ -188,9 +191,53 @@ void PeerConnection::readFrames() {
     }
 }
 
+void PeerConnection::frameBegins() {
+    m_frameStartMs = m_clock();
+    m_frameOrder = 0;
+}
+
+bool PeerConnection::countUnfinished() {
+    if (!unfinishedInput) return true;
+    // A partial frame's place in line is where its first byte was seen.
+    static qint64 frames = 0;
+    if (m_reader.buffered() == 0) m_frameOrder = 0;
+    else if (m_frameOrder == 0) m_frameOrder = ++frames;
+    // The memory its buffer holds counts, which may be more than the bytes in it.
+    const QList<PeerConnection*> close = unfinishedInput->hold(this, m_frameOrder == 0 ? 0 : m_reader.bufferCapacity(), m_frameOrder);
+    const qint64 cap = unfinishedInput->cap();
+    for (PeerConnection* c : close)
+        c->abort(QStringLiteral("the relay's unfinished input passed its cap of %1 bytes: this connection's partial frame, "
+                                "among the latest begun, is dropped")
+                     .arg(cap));
+    return !m_closed;
+}
+
+void PeerConnection::readWaiting() {
+    readFrames();
+    // What the kernel holds, a read at a time; bounded, so that a peer that
+    // sends as fast as it is read cannot keep the relay here.
+    for (int reads = 0; reads < 64 && !m_closed && m_socket->state() == QAbstractSocket::ConnectedState; ++reads) {
+        int waiting = 0;
+        if (::ioctl(int(m_socket->socketDescriptor()), FIONREAD, &waiting) != 0 || waiting <= 0) return;
+        // Takes what is ready without waiting, and emits readyRead (readFrames).
+        const qint64 before = m_socket->bytesAvailable();
+        if (!m_socket->waitForReadyRead(0)) return;
+        if (!m_closed && m_socket->bytesAvailable() > before) readFrames();
+    }
+}
+
+void PeerConnection::excuse(qint64 ms) {
+    if (ms <= 0) return;
+    const qint64 now = m_clock();
+    m_lastHeardMs = std::min(now, m_lastHeardMs + ms);
+    m_openedMs = std::min(now, m_openedMs + ms);
+    if (m_frameStartMs >= 0) m_frameStartMs = std::min(now, m_frameStartMs + ms);
+}
+
 void PeerConnection::finish(const QString& reason) {
     if (m_closed) return;
     m_closed = true;
+    if (unfinishedInput) unfinishedInput->forget(this);
     if (onClosed) onClosed(this, reason);
     if (!m_lingering) deleteLater();
 }

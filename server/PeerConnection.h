@@ -6,7 +6,8 @@
 // participant. The reader's buffer grows with the bytes received, never with
 // the length a frame header declares. After the hello, a frame must be
 // complete within kFrameDeadlineMs of its first byte, and the input held
-// unfinished is capped at the largest frame plus 4 MiB (kMaxUnfinishedBytes).
+// unfinished is capped at the largest frame plus 4 MiB (kMaxUnfinishedBytes),
+// and over all connections by the relay's UnfinishedInput.
 //
 // Writes: what is sent during one turn of the event loop (the frames of one
 // read, a fan-out to every participant) is collected per connection and
@@ -28,6 +29,7 @@ class QTcpSocket;
 namespace nk::relay {
 
 class Meeting;
+class UnfinishedInput;
 class WriteBatch;
 
 class PeerConnection : public QObject {
@@ -63,6 +65,12 @@ public:
     void closeAfterSending(const QString& reason);
     void abort(const QString& reason);
     qint64 silentMs() const { return m_clock() - m_lastHeardMs; }
+    // Reads (and handles) what waits in the socket now, before its silence is
+    // judged or its place passes to another connection.
+    void readWaiting();
+    // The relay itself stood still this long (its loop was stopped): no
+    // time limit counts it against this peer.
+    void excuse(qint64 ms);
     qint64 ageMs() const { return m_clock() - m_openedMs; }
     // How long the frame now arriving has been unfinished; 0 between frames.
     qint64 unfinishedFrameMs() const { return m_frameStartMs < 0 ? 0 : m_clock() - m_frameStartMs; }
@@ -71,6 +79,9 @@ public:
     static constexpr qint64 kMaxBytesBeforeHello = 64 * 1024;
     static constexpr qint64 kFrameDeadlineMs = 10000;
     static constexpr qint64 kMaxUnfinishedBytes = nk::proto::kMaxBody + 8 + 4 * 1024 * 1024;
+
+    // Where this connection's unfinished input is counted with the others'; may be null.
+    UnfinishedInput* unfinishedInput = nullptr;
 
     // Set once the hello is accepted.
     qint64 userId = 0;
@@ -85,6 +96,9 @@ public:
 
 private:
     void readFrames();
+    void frameBegins();
+    // Counts what is unfinished now with the other connections'; false when this one was closed for it.
+    bool countUnfinished();
     void finish(const QString& reason);
 
     qint64 m_serial;
@@ -96,6 +110,7 @@ private:
     qint64 m_lastHeardMs = 0;
     qint64 m_bytesBeforeHello = 0;
     qint64 m_frameStartMs = -1;
+    qint64 m_frameOrder = 0;  // when the partial frame now held began, among all connections' (0: none)
     bool m_readBufferBounded = true;
     bool m_closed = false;
     bool m_lingering = false;

@@ -41,6 +41,14 @@ HttpServiceReply QuickLogin::refuse(int status, int code, const QString& msg, co
 }
 
 HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
+    // A held address's login is not looked at: its answer tells nothing.
+    if (const LoginThrottle::Hold hold = m_throttle.check(request.peer); hold.retryAfterMs > 0) {
+        HttpServiceReply busy = refuse(429, kWrongPassword, QStringLiteral("尝试次数过多，请稍后再试"),
+                                       QStringLiteral("held back, unchecked (%1 such answers since the last line)").arg(hold.unlogged));
+        busy.headers.append({"Retry-After", QByteArray::number((hold.retryAfterMs + 999) / 1000)});
+        busy.accessLog = hold.log;
+        return busy;
+    }
     if (request.method != "POST")
         return refuse(405, kBadRequest, QStringLiteral("请使用 POST 请求"), QStringLiteral("not a POST"));
     const QJsonDocument document = QJsonDocument::fromJson(request.body);
@@ -77,16 +85,8 @@ HttpServiceReply QuickLogin::answer(const HttpServiceRequest& request) const {
         }
     }
     if (!meeting) {
-        const LoginThrottle::Verdict verdict = m_throttle.wrongPassword(request.peer);
-        if (verdict.retryAfterMs > 0) {
-            HttpServiceReply busy = refuse(429, kWrongPassword, QStringLiteral("尝试次数过多，请稍后再试"), note + QStringLiteral(" throttled"));
-            busy.headers.append({"Retry-After", QByteArray::number((verdict.retryAfterMs + 999) / 1000)});
-            return busy;
-        }
-        HttpServiceReply wrong = refuse(200, kWrongPassword, {}, note);
-        wrong.delayMs = verdict.delayMs;
-        if (verdict.delayMs > 0) wrong.logNote += QStringLiteral(" answered after %1 ms").arg(verdict.delayMs);
-        return wrong;
+        m_throttle.wrongPassword(request.peer);
+        return refuse(200, kWrongPassword, {}, note);
     }
     const QString where = note + QStringLiteral(" meeting=%1").arg(meeting->id);
     if (asHost && !meeting->hostLoginAllowed) return refuse(200, kHostRefused, {}, where);

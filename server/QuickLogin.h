@@ -41,8 +41,9 @@ public:
     QuickLogin(MeetingConfig config, QString relayHost, quint16 relayPort, quint16 httpsPort, Clock clock = {},
                std::shared_ptr<IssuedSigns> signs = {}, std::shared_ptr<HostLogins> hostLogins = {});
 
-    // Wrong passwords are throttled per client address (LoginThrottle): a
-    // reply may come with a delay, or as 429 with "Retry-After".
+    // Wrong passwords hold their client address back (LoginThrottle): while
+    // it is held, every login from it is answered 429 with "Retry-After",
+    // unchecked, and only the first such answer of a minute is logged.
     HttpServiceReply answer(const HttpServiceRequest& request) const;
     void setThrottleClock(LoginThrottle::Clock clock) { m_throttle.setClock(std::move(clock)); }
 

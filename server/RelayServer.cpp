@@ -53,13 +53,18 @@ RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
     for (const MeetingSettings& settings : m_config.meetings)
         m_meetings[settings.id] = std::make_unique<Meeting>(settings);
     connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
-    m_silenceTimer.setInterval(500);
-    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { enforceTimeLimits(); });
+    m_loopTime.start();
+    m_lastTickMs = m_clock();
+    m_silenceTimer.setInterval(kTickMs);
+    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { tick(); });
     m_silenceTimer.start();
 }
 
 RelayServer::~RelayServer() {
-    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) (*it)->onClosed = nullptr;
+    for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
+        (*it)->onClosed = nullptr;
+        (*it)->unfinishedInput = nullptr;
+    }
 }
 
 bool RelayServer::listen(const QString& address, quint16 port, QString* error) {
@@ -97,6 +102,7 @@ void RelayServer::accept() {
         if (m_videoQueueBytes < kVideoQueueBytes)
             socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(std::max<qint64>(m_videoQueueBytes, 4096)));
         auto* connection = new PeerConnection(m_nextSerial++, socket, m_clock, this);
+        connection->unfinishedInput = &m_unfinished;
         connection->onFrame = [this](PeerConnection* c, const nk::proto::Frame& frame) { onFrame(c, frame); };
         connection->onClosed = [this](PeerConnection* c, const QString& reason) { onClosed(c, reason); };
         connection->wantsMedia = [this](PeerConnection* c, std::uint16_t channel) { return wantsMedia(c, channel); };
@@ -168,6 +174,8 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     Meeting& meeting = *it->second;
     const qint64 place = meeting.placeFor(name, request.value(QLatin1String("resume")).toString());
     if (place != 0) {
+        // What the old connection still holds was sent before this hello: it counts first.
+        if (PeerConnection* stale = m_byUser.value(place)) stale->readWaiting();
         if (PeerConnection* stale = m_byUser.value(place)) stale->abort(QStringLiteral("its place was resumed on another connection"));
     }
     connection->userId = place != 0 && meeting.isHeld(place) && !m_byUser.contains(place) ? place : m_nextUserId++;
@@ -573,7 +581,26 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     noteSize(meeting, before);
 }
 
+void RelayServer::tick() {
+    const qint64 loopNow = m_loopTime.elapsed();
+    const qint64 now = m_clock();
+    const qint64 gap = loopNow - m_lastTickLoopMs;
+    // On the limits' clock no more than passed on it (the same clock but in tests).
+    const qint64 excused = std::min(gap, now - m_lastTickMs);
+    m_lastTickLoopMs = loopNow;
+    m_lastTickMs = now;
+    if (gap - kTickMs > kStallMarginMs) {
+        log(QStringLiteral("the relay stood still for %1 ms; its peers' time limits start from now").arg(gap));
+        for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) (*it)->excuse(excused);
+    }
+    enforceTimeLimits();
+}
+
 void RelayServer::enforceTimeLimits() {
+    // Reading may close connections, which changes the table: take it first.
+    const QList<PeerConnection*> open = m_connections.keys();
+    for (PeerConnection* c : open)
+        if (m_connections.contains(c)) c->readWaiting();
     QList<QPair<PeerConnection*, QString>> late;
     for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
         PeerConnection* c = *it;

@@ -23,9 +23,11 @@
 #include "HostLogins.h"
 #include "LaunchTokens.h"
 #include "Meeting.h"
+#include "UnfinishedInput.h"
 #include "MeetingConfig.h"
 #include "VideoForwarding.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -64,8 +66,14 @@ public:
     static constexpr int kMaxHeldMessages = 1000;
     static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
 
-    // Closes the connections past a time limit; the relay's timer calls it twice a second.
+    // Closes the connections past a time limit, each judged after what waits
+    // in its socket is read. The relay's timer calls it twice a second; a gap
+    // between two ticks longer than a tick and kStallMarginMs on the relay's
+    // own monotonic time (its loop stood still, e.g. stopped) is first
+    // excused to every peer.
     void enforceTimeLimits();
+    static constexpr int kTickMs = 500;
+    static constexpr int kStallMarginMs = 500;
     int connectionCount() const { return int(m_connections.size()); }
     // Test hook: every n-th audio frame of each sender is lost on the way.
     void setAudioDropEvery(int n) { m_audio.setDropEvery(n); }
@@ -75,11 +83,14 @@ public:
     static constexpr qint64 kVideoQueueBytes = 1024 * 1024;
     void setVideoQueueBytes(qint64 bytes) { m_videoQueueBytes = bytes; }
     const VideoForwarding& videoForwarding() const { return m_video; }
+    // The input all connections may hold unfinished together (UnfinishedInput).
+    void setUnfinishedInputCap(qint64 bytes) { m_unfinished.setCap(bytes); }
     // The media frames skipped unread because they would have reached nobody.
     qint64 mediaFramesSkipped() const { return m_mediaSkipped; }
 
 private:
     void accept();
+    void tick();
     void onFrame(PeerConnection* connection, const nk::proto::Frame& frame);
     void onClosed(PeerConnection* connection, const QString& reason);
     void hello(PeerConnection* connection, const QJsonObject& request);
@@ -119,6 +130,9 @@ private:
     LaunchTokens m_tokens;
     QTcpServer m_server;
     QTimer m_silenceTimer;
+    QElapsedTimer m_loopTime;  // the relay's own monotonic time, whatever clock the limits use
+    qint64 m_lastTickLoopMs = 0;
+    qint64 m_lastTickMs = 0;
     std::map<QString, std::unique_ptr<Meeting>> m_meetings;
     QHash<qint64, PeerConnection*> m_byUser;
     QHash<PeerConnection*, qint64> m_connections;
@@ -127,6 +141,7 @@ private:
     AudioChannel m_audio;
     VideoForwarding m_video;
     qint64 m_videoQueueBytes = kVideoQueueBytes;
+    UnfinishedInput m_unfinished;
     QHash<qint64, qint64> m_badVideoLoggedMs;  // by sender: the last log line of a refused packet
     std::shared_ptr<HostLogins> m_hostLogins;
     struct Held {

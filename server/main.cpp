@@ -149,9 +149,12 @@ int main(int argc, char** argv) {
         QStringLiteral("video-queue-bytes"),
         QStringLiteral("The coded video that may wait for one receiver before its streams wait for a key frame (default 1 MiB)."),
         QStringLiteral("bytes"));
+    const QCommandLineOption unfinishedOption(
+        QStringLiteral("max-unfinished-input-bytes"),
+        QStringLiteral("The input all relay connections may hold unfinished together (default 256 MiB)."), QStringLiteral("bytes"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
                        clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption,
-                       dropAudioOption, videoQueueOption});
+                       dropAudioOption, videoQueueOption, unfinishedOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
                                                                         "with --launch-link: the participant's user id."));
@@ -297,6 +300,13 @@ int main(int argc, char** argv) {
             return fail(QStringLiteral("bad --video-queue-bytes %1 (0 to %2)")
                             .arg(parser.value(videoQueueOption)).arg(nk::relay::PeerConnection::kMediaBacklogBytes));
         server.setVideoQueueBytes(bytes);
+    }
+    if (parser.isSet(unfinishedOption)) {
+        bool ok = false;
+        const qint64 bytes = parser.value(unfinishedOption).toLongLong(&ok);
+        if (!ok || bytes < 1024 * 1024)
+            return fail(QStringLiteral("bad --max-unfinished-input-bytes %1 (1 MiB at least)").arg(parser.value(unfinishedOption)));
+        server.setUnfinishedInputCap(bytes);
     }
     if (!server.listen(listen, configuredPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(configuredPort).arg(error));

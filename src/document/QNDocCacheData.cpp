@@ -102,7 +102,8 @@ bool QNDocCacheData::write(const std::optional<QByteArray>& data,
     checkCachePathWithDocID(docID, pageID);
     const QString path = (this->*pathOf)(docID, pageID);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Owner-only from its first byte, like its folder: pages are the meeting's documents.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         nk::log::write(QStringLiteral("[doc-cache] cannot open %1: %2").arg(path, file.errorString()));
         return false;
     }

@@ -45,6 +45,13 @@ TEST_F(DocCacheTest, BlobsKeepEveryByteAndAreReplacedWhole) {
     EXPECT_EQ(cache->pageDataWithDocID(12, 3), bytes);
     ASSERT_TRUE(cache->writePageData(QByteArray("second"), 12, 3));
     EXPECT_EQ(cache->pageDataWithDocID(12, 3), QByteArray("second"));
+    // Owner-only as their folders are, whatever the umask lets through.
+    ASSERT_TRUE(cache->writeAniConfig(QByteArray("a"), 12, 3));
+    for (const QString& path : {cache->pageFileWithDocID(12, 3), cache->aniFileWithDocID(12, 3)}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << path.toStdString();
+    }
 
     ASSERT_TRUE(cache->writeAniConfig(QByteArray(), 12, 3));
     EXPECT_EQ(cache->aniConfigWithDocID(12, 3), QByteArray());

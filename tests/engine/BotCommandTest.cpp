@@ -6,6 +6,9 @@
 #include "RelayProcess.h"
 #include "engine/protocol/LaunchCode.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -62,6 +65,45 @@ TEST(BotCommands, RefusesOptionsItCannotCarryOutAndNamesTheFault) {
     EXPECT_EQ(refused.exitCode(), 2);
     EXPECT_TRUE(refused.errors().contains("the launch code is not valid for this meeting and name"))
         << refused.errors().toStdString();
+}
+
+// A launch code is a secret: the bot takes it from a file or its environment,
+// and its command line, which every local user reads, never shows it.
+TEST(BotCommands, TakesItsCodeFromAFileOrItsEnvironmentAndRefusesItOnTheCommandLine) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    const QString code = relay.launchCode(QStringLiteral("ann"));
+    auto commandLine = [](qint64 pid) {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    };
+
+    QProcess onArgv;
+    onArgv.start(BotProcess::program(), {QStringLiteral("--launch-code"), code});
+    ASSERT_TRUE(onArgv.waitForFinished(10000));
+    EXPECT_EQ(onArgv.exitCode(), 1);
+    EXPECT_TRUE(onArgv.readAllStandardError().contains("visible to every local user"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("code"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    file.write(code.toUtf8() + "\n");
+    file.close();
+    BotProcess fromFile({"--launch-code-file", path, "--leave-after", "30"});
+    EXPECT_GT(fromFile.joinedUserId(), 0) << fromFile.errors().toStdString();
+    EXPECT_FALSE(commandLine(fromFile.processId()).contains(code.toUtf8()));
+    // BotProcess hands "--launch-code" over in the environment.
+    BotProcess fromEnvironment({"--launch-code", relay.launchCode(QStringLiteral("bob")), "--leave-after", "30"});
+    EXPECT_GT(fromEnvironment.joinedUserId(), 0) << fromEnvironment.errors().toStdString();
+    const QByteArray shown = commandLine(fromEnvironment.processId());
+    EXPECT_FALSE(shown.contains(relay.launchCode(QStringLiteral("bob")).toUtf8())) << shown.toStdString();
+    EXPECT_FALSE(shown.isEmpty());
+
+    BotProcess missing({"--launch-code-file", folder.filePath(QStringLiteral("none"))});
+    ASSERT_TRUE(missing.waitForExit());
+    EXPECT_EQ(missing.exitCode(), 1);
+    EXPECT_TRUE(missing.errors().contains("--launch-code-file: cannot read")) << missing.errors().toStdString();
 }
 
 TEST(BotCommands, ABotTheServiceDropsExitsWithFourOneThatLeavesWithZero) {

@@ -95,4 +95,6 @@ TEST(FeedbackStore, AnUploadIsCheckedOnItsHeadAndStoredInChunks) {
     QFile stored(store.pathFor(FeedbackStore::Kind::File, "whole"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), "0123456789");
+    // A stored package holds a participant's logs: owner-only.
+    EXPECT_EQ(stored.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }

@@ -5,12 +5,15 @@
 #include "PortRecord.h"
 #include "engine/protocol/LaunchCode.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -196,4 +199,69 @@ TEST(MeetingdCommands, PortZeroGivesEveryListenerOfEachServiceAFreePort) {
                                        QString::number(first.ports[1])});
     EXPECT_NE(named.exitCode, 0);
     EXPECT_TRUE(named.err.contains(QStringLiteral(":%1").arg(first.ports[1]))) << named.err.toStdString();
+}
+
+// The TLS files of a fresh folder: two first starts at once make one set
+// between them (a lock, files renamed into place when complete), and a start
+// that finds a CA key that is not its certificate's makes a new CA and says so.
+TEST(MeetingdCommands, TwoFirstStartsAtOnceBothComeUpAndAMismatchedCaIsMadeAnew) {
+    QTemporaryDir dir;
+    const QString tls = dir.filePath(QStringLiteral("tls"));
+    const QStringList args{QStringLiteral("--tls-folder"),         tls, QStringLiteral("--port"), QStringLiteral("0"),
+                           QStringLiteral("--https-port"),         QStringLiteral("0"),
+                           QStringLiteral("--feedback-file-port"), QStringLiteral("0"),
+                           QStringLiteral("--feedback-info-port"), QStringLiteral("0")};
+    // Starts `count` services at once; how many of them came up.
+    auto startTogether = [&](int count, QString* errors) {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < count; ++i) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(QStringLiteral(NK_MEETINGD_PATH), args);
+        }
+        int up = 0;
+        for (auto& p : processes) {
+            QByteArray out;
+            while (out.count('\n') < 4 && p->waitForReadyRead(30000)) out += p->readAllStandardOutput();
+            up += out.count("listening on") == 4 ? 1 : 0;
+            p->terminate();
+            p->waitForFinished(5000);
+            *errors += QString::fromUtf8(p->readAllStandardError());
+        }
+        return up;
+    };
+    auto serverFitsCa = [&] {
+        QProcess verify;
+        verify.start(QStringLiteral("openssl"), {QStringLiteral("verify"), QStringLiteral("-CAfile"), tls + QStringLiteral("/ca.pem"),
+                                                 tls + QStringLiteral("/server.pem")});
+        return verify.waitForFinished(20000) && verify.exitStatus() == QProcess::NormalExit && verify.exitCode() == 0;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(QDir(tls).removeRecursively());
+        QString errors;
+        EXPECT_EQ(startTogether(2, &errors), 2) << errors.toStdString();
+        EXPECT_TRUE(serverFitsCa());
+        EXPECT_EQ(startTogether(1, &errors), 1) << errors.toStdString();
+        EXPECT_FALSE(errors.contains(QStringLiteral("do not"))) << errors.toStdString();
+        EXPECT_TRUE(QDir(tls).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A CA key of another pair (here the server's): a new CA and server pair.
+    const QByteArray oldCa = [&] {
+        QFile file(tls + QStringLiteral("/ca.pem"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(QFile::remove(tls + QStringLiteral("/ca.key")));
+    ASSERT_TRUE(QFile::copy(tls + QStringLiteral("/server.key"), tls + QStringLiteral("/ca.key")));
+    QString errors;
+    EXPECT_EQ(startTogether(1, &errors), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("the CA key and certificate in %1 do not belong together").arg(tls)))
+        << errors.toStdString();
+    EXPECT_TRUE(serverFitsCa());
+    QFile ca(tls + QStringLiteral("/ca.pem"));
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    EXPECT_NE(ca.readAll(), oldCa);
+    errors.clear();
+    EXPECT_EQ(startTogether(1, &errors), 1) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("do not"))) << errors.toStdString();
 }

@@ -8,10 +8,12 @@
 #include "platform/XdgFolders.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSslSocket>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,9 +21,8 @@ namespace {
 
 constexpr qint64 kDeclared = 60LL * 1024 * 1024;
 
-QByteArray head(const QByteArray& fid, qint64 size) {
-    const QByteArray check =
-        QCryptographicHash::hash(fid + nk::diagkeys::kDefaultUploadPassword, QCryptographicHash::Md5).toHex().toUpper();
+QByteArray head(const QByteArray& fid, qint64 size, const QByteArray& password = nk::diagkeys::kDefaultUploadPassword) {
+    const QByteArray check = QCryptographicHash::hash(fid + password, QCryptographicHash::Md5).toHex().toUpper();
     return "POST /?ver=1&check=" + check + "&fid=" + fid + "&fsize=" + QByteArray::number(size) + "&range=0 HTTP/1.1\r\n" +
            "Host: 127.0.0.1\r\nContent-Length: " + QByteArray::number(size) + "\r\nRange: bytes=0-" +
            QByteArray::number(size - 1) + "\r\n\r\n";
@@ -29,11 +30,12 @@ QByteArray head(const QByteArray& fid, qint64 size) {
 
 // One client of its own source address.
 struct Uploader {
-    Uploader(const QString& from, quint16 port, const QByteArray& fid, qint64 size) {
+    Uploader(const QString& from, quint16 port, const QByteArray& fid, qint64 size,
+             const QByteArray& password = nk::diagkeys::kDefaultUploadPassword) {
         socket.bind(QHostAddress(from));
         QObject::connect(&socket, &QSslSocket::sslErrors, &socket, [this] { socket.ignoreSslErrors(); });
         socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-        socket.write(head(fid, size));
+        socket.write(head(fid, size, password));
     }
     // Writes up to `total` body bytes as the socket drains.
     void pump(qint64 total) {
@@ -51,6 +53,15 @@ struct Uploader {
     qint64 sent = 0;
     QByteArray reply;
 };
+
+// The bytes the process read through read() and its kin, sockets included.
+qint64 bytesRead(qint64 pid) {
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 qint64 peakKiB(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -115,4 +126,140 @@ TEST(MeetingdUploads, TwentyLargeUploadsAtOnceKeepTheServiceSmallAndPastTheCapsA
         30000))
         << service.log().toStdString();
     EXPECT_EQ(QFileInfo(nk::xdg::dataHome() + QStringLiteral("/meetingd-feedback/files/whole")).size(), kWhole);
+}
+
+// Uploads that bring one byte a second hold no slot for long: each is closed
+// once a 10 s window brought less than 8 KiB/s, and then a further upload,
+// refused while they held every slot, is stored.
+TEST(MeetingdUploads, SixteenTricklingUploadsAreClosedAndASeventeenthSucceeds) {
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    std::vector<std::unique_ptr<Uploader>> tricklers;
+    for (int i = 0; i < 16; ++i)
+        tricklers.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i / 4), service.feedbackFilePort(),
+                                                       "t" + QByteArray::number(i), 1024 * 1024));
+    auto closed = [&] {
+        int count = 0;
+        for (auto& t : tricklers) {
+            t->answer();
+            count += t->socket.state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        }
+        return count;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastByteMs = -1000;
+    auto trickle = [&] {
+        if (clock.elapsed() - lastByteMs < 1000) return;
+        lastByteMs = clock.elapsed();
+        for (auto& t : tricklers)
+            if (t->socket.state() == QAbstractSocket::ConnectedState) t->socket.write("z");
+    };
+    // Once the tricklers hold every slot, another upload gets 503 (one that
+    // came before they did is stored, and the next one tries again).
+    std::unique_ptr<Uploader> early;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            trickle();
+            // A trickler that came after an early upload took its slot tries again.
+            bool ready = true;
+            for (int i = 0; i < 16; ++i) {
+                auto& t = tricklers[size_t(i)];
+                if (t->answer().startsWith("HTTP/1.1 503"))
+                    t = std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i / 4), service.feedbackFilePort(),
+                                                   "t" + QByteArray::number(i), 1024 * 1024);
+                ready = ready && t->socket.isEncrypted() && t->socket.bytesToWrite() == 0;
+            }
+            if (!ready) return false;
+            if (!early || early->answer().contains("\"result\":\"ok\"")) {
+                early = std::make_unique<Uploader>(QStringLiteral("127.0.0.7"), service.feedbackFilePort(), "early", 10);
+                early->socket.write("0123456789");
+            }
+            return early->answer().startsWith("HTTP/1.1 503");
+        },
+        10000))
+        << service.log().toStdString();
+    early.reset();
+    ASSERT_TRUE(nk::test::waitFor([&] { trickle(); return closed() == 16; }, 40000))
+        << closed() << " closed\n" << service.log().toStdString();
+    int tooSlow = 0;
+    for (auto& t : tricklers) tooSlow += t->answer().startsWith("HTTP/1.1 408") ? 1 : 0;
+    EXPECT_EQ(tooSlow, 16);
+    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().count(QStringLiteral("below 8 KiB/s")) == 16; }));
+
+    Uploader later(QStringLiteral("127.0.0.7"), service.feedbackFilePort(), "later", 10);
+    later.socket.write("0123456789");
+    ASSERT_TRUE(nk::test::waitFor([&] { return later.answer().contains("\"result\":\"ok\""); }, 10000))
+        << later.answer().toStdString() << service.log().toStdString();
+}
+
+// A head the service refuses closes its connection with the body unread,
+// however much its sender goes on sending.
+TEST(MeetingdUploads, FortyRefusedUploadsThatKeepSendingLeaveTheServiceSmall) {
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    const qint64 readBefore = bytesRead(service.processId());
+    ASSERT_GE(readBefore, 0);
+    std::vector<std::unique_ptr<Uploader>> uploads;
+    for (int i = 0; i < 40; ++i) {
+        // A check digest of another password: refused (403) on the head.
+        uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(2 + i % 8), service.feedbackFilePort(),
+                                                     "r" + QByteArray::number(i), kDeclared, "not the password"));
+    }
+    constexpr qint64 kTry = 40LL * 1024 * 1024;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            bool done = true;
+            for (auto& u : uploads) {
+                u->answer();
+                // Done once closed by the service, or once it took all that was sent.
+                if (u->socket.state() == QAbstractSocket::UnconnectedState) continue;
+                if (!u->socket.isEncrypted()) {
+                    done = false;
+                    continue;
+                }
+                u->pump(kTry);
+                done = done && u->sent >= kTry && u->socket.bytesToWrite() == 0;
+            }
+            return done;
+        },
+        60000))
+        << service.log().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().count(QStringLiteral(" 403 ")) == 40; })) << service.log().toStdString();
+    const qint64 peak = peakKiB(service.processId());
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 100 * 1024) << "peak resident set " << peak << " KiB";
+    RecordProperty("peakResidentKiB", int(peak));
+    // The bodies stayed unread: a head, a handshake and a socket buffer's worth each at most.
+    qint64 sent = 0;
+    for (auto& u : uploads) sent += u->sent;
+    const qint64 read = bytesRead(service.processId()) - readBefore;
+    EXPECT_LT(read, 40 * 1024 * 1024) << read << " bytes read of " << sent << " sent";
+    RecordProperty("bytesRead", QString::number(read).toStdString());
+}
+
+// One address holds at most 64 connections at once; another address is not held by them.
+TEST(MeetingdUploads, OneAddressHoldsAtMostSixtyFourConnections) {
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    auto connect = [&](const QString& from) {
+        auto socket = std::make_unique<QSslSocket>();
+        socket->bind(QHostAddress(from));
+        QObject::connect(socket.get(), &QSslSocket::sslErrors, socket.get(), [s = socket.get()] { s->ignoreSslErrors(); });
+        socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), service.feedbackInfoPort());
+        return socket;
+    };
+    std::vector<std::unique_ptr<QSslSocket>> held;
+    for (int i = 0; i < 64; ++i) held.push_back(connect(QStringLiteral("127.0.0.9")));
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        return std::all_of(held.begin(), held.end(), [](auto& s) { return s->isEncrypted(); });
+    }, 20000));
+    auto extra = connect(QStringLiteral("127.0.0.9"));
+    auto other = connect(QStringLiteral("127.0.0.10"));
+    EXPECT_TRUE(nk::test::waitFor([&] { return service.log().contains(QStringLiteral("127.0.0.9 refused: more than 64 connections")); }, 10000))
+        << service.log().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return extra->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return other->isEncrypted(); }, 10000));
+    EXPECT_EQ(other->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(service.log().count(QStringLiteral("refused: more than 64 connections")), 1);
 }

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using nk::relay::HttpServiceRequest;
@@ -174,11 +175,13 @@ TEST(QuickLogin, ALoggedNameWithALineFeedAnEscapeAndANulStaysOnOneLine) {
     EXPECT_TRUE(reply.logNote.contains("pCode=<6 chars>"));
 }
 
-// Guessing is slowed per address: five wrong passwords a minute are answered
-// at once, the next ones late (1 s, doubling to 60 s), and with four late
-// answers waiting a further wrong one gets 429 with Retry-After. A right
-// password is answered at once throughout; another address is not slowed.
-TEST(QuickLogin, WrongPasswordsAreAnsweredLaterAndThen429WhileARightOneIsAnsweredAtOnce) {
+// Guessing holds the address back: five wrong passwords are answered, then
+// each wrong one holds it for 1 s, doubling up to 15 minutes. While it is
+// held nothing from it is checked, a right password included (429 with
+// Retry-After). All of 127.0.0.0/8 is one address, as is an IPv6 /64; a
+// right password from another address is answered at once, and a held
+// address writes one log line a minute.
+TEST(QuickLogin, AHeldAddressIsAnswered429UncheckedWhileAnotherAddressLogsInAtOnce) {
     QuickLogin service(config(), "127.0.0.1", 40001, 40002, [] { return kNow; });
     qint64 nowMs = 0;
     service.setThrottleClock([&nowMs] { return nowMs; });
@@ -187,36 +190,54 @@ TEST(QuickLogin, WrongPasswordsAreAnsweredLaterAndThen429WhileARightOneIsAnswere
         r.peer = peer;
         return r;
     };
+    auto code = [](const nk::relay::HttpServiceReply& reply) {
+        return QJsonDocument::fromJson(reply.body).object().value("errorCode").toInt();
+    };
+    auto retryAfter = [](const nk::relay::HttpServiceReply& reply) {
+        for (const auto& [name, value] : reply.headers)
+            if (name == "Retry-After") return value.toInt();
+        return -1;
+    };
     const QByteArray wrong = login("mallory", "000000");
+    const QByteArray right = login("mallory", "123456");
+    // Eight loopback addresses in turn count as one.
     for (int i = 0; i < 5; ++i) {
-        const auto reply = service.answer(from("10.0.0.1", wrong));
-        EXPECT_EQ(reply.status, 200);
-        EXPECT_EQ(reply.delayMs, 0) << i;
+        const auto reply = service.answer(from(QStringLiteral("127.0.0.%1").arg(2 + i), wrong));
+        EXPECT_EQ(reply.status, 200) << i;
+        EXPECT_EQ(code(reply), QuickLogin::kWrongPassword) << i;
     }
-    for (qint64 expected : {1000, 2000, 4000, 8000}) {
-        const auto reply = service.answer(from("10.0.0.1", wrong));
-        EXPECT_EQ(QJsonDocument::fromJson(reply.body).object().value("errorCode").toInt(), QuickLogin::kWrongPassword);
-        EXPECT_EQ(reply.delayMs, expected);
+    qint64 hold = 1000;
+    for (int i = 0; i < 12; ++i, hold = std::min<qint64>(hold * 2, 15 * 60 * 1000)) {
+        const QString guesser = QStringLiteral("127.0.0.%1").arg(2 + (5 + i) % 8);
+        EXPECT_EQ(code(service.answer(from(guesser, wrong))), QuickLogin::kWrongPassword) << i;
+        // Held now: right and wrong alike go unchecked, from any loopback address.
+        for (const QString& next : {QStringLiteral("127.0.0.9"), QStringLiteral("::ffff:127.0.0.3")}) {
+            const auto held = service.answer(from(next, right));
+            EXPECT_EQ(held.status, 429) << i;
+            EXPECT_EQ(code(held), QuickLogin::kWrongPassword) << i;
+            EXPECT_EQ(retryAfter(held), (hold + 999) / 1000) << i;
+        }
+        // Another address is not held.
+        const auto other = service.answer(from(QStringLiteral("::1"), right));
+        EXPECT_EQ(other.status, 200) << i;
+        EXPECT_EQ(code(other), 0) << i;
+        nowMs += hold - 1;
+        EXPECT_EQ(service.answer(from(QStringLiteral("127.0.0.8"), right)).status, 429) << i;
+        nowMs += 1;
     }
-    const auto refused = service.answer(from("10.0.0.1", wrong));
-    EXPECT_EQ(refused.status, 429);
-    EXPECT_EQ(refused.delayMs, 0);
-    ASSERT_EQ(refused.headers.size(), 1);
-    EXPECT_EQ(refused.headers.first().first, "Retry-After");
-    EXPECT_EQ(refused.headers.first().second, "16");
+    EXPECT_EQ(hold, 15 * 60 * 1000) << "the hold grows to 15 minutes";
+    // The hold ended: the right password is checked again.
+    EXPECT_EQ(code(service.answer(from(QStringLiteral("127.0.0.5"), right))), 0);
 
-    const auto right = service.answer(from("10.0.0.1", login("mallory", "123456")));
-    EXPECT_EQ(QJsonDocument::fromJson(right.body).object().value("errorCode").toInt(), 0);
-    EXPECT_EQ(right.delayMs, 0);
-    EXPECT_EQ(service.answer(from("10.0.0.2", wrong)).delayMs, 0) << "another address";
+    // An IPv6 /64 is one address; another /64 is not held by it.
+    for (int i = 0; i < 6; ++i) service.answer(from(QStringLiteral("fd00::%1").arg(i + 1), wrong));
+    EXPECT_EQ(service.answer(from(QStringLiteral("fd00::ab:1"), right)).status, 429);
+    EXPECT_EQ(code(service.answer(from(QStringLiteral("fd00:0:0:1::1"), right))), 0);
 
-    // Once the late answers went, the doubling goes on up to 60 s.
-    nowMs = 9000;
-    EXPECT_EQ(service.answer(from("10.0.0.1", wrong)).delayMs, 16000);
-    for (int i = 0; i < 3; ++i) service.answer(from("10.0.0.1", wrong));
-    nowMs = 50000;
-    EXPECT_EQ(service.answer(from("10.0.0.1", wrong)).delayMs, 60000);
-    // A minute later the address starts afresh.
-    nowMs = 200000;
-    EXPECT_EQ(service.answer(from("10.0.0.1", wrong)).delayMs, 0);
+    // Many answers to a held address, one log line a minute.
+    service.answer(from(QStringLiteral("10.0.0.1"), wrong));
+    for (int i = 0; i < 5; ++i) service.answer(from(QStringLiteral("10.0.0.1"), wrong));
+    int logged = 0;
+    for (int i = 0; i < 1000; ++i) logged += service.answer(from(QStringLiteral("10.0.0.1"), wrong)).accessLog ? 1 : 0;
+    EXPECT_EQ(logged, 1);
 }

@@ -3,7 +3,7 @@
 // every event it receives (one line each, see EventLines.h) and leaves after
 // the given time, when ejected, or on SIGINT/SIGTERM.
 //
-//   netkorvel-bot --launch-code CODE [--claim-host] [--grant-host ID] [--grant-presenter ID]
+//   netkorvel-bot [--launch-code-file FILE] [--claim-host] [--grant-host ID] [--grant-presenter ID]
 //                 [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
@@ -11,6 +11,10 @@
 //                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
 //                 [--share-media FILE [--media-seek SECONDS] [--media-pause-after SECONDS] [--media-times N]]
 //   netkorvel-bot --make-test-media FILE.mkv [--test-media-seconds SECONDS]
+//
+// The launch code comes from FILE (its first line) or, without
+// --launch-code-file, from the environment variable NETKORVEL_LAUNCH_CODE,
+// never from the command line, which every local user can read (`ps`).
 //
 // Sound goes through the engine's synthetic backend (unless
 // NETKORVEL_AUDIO_BACKEND names another): --tone opens the microphone on a
@@ -68,6 +72,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -253,7 +258,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A scripted meeting participant."));
     parser.addHelpOption();
-    const QCommandLineOption codeOption(QStringLiteral("launch-code"), QStringLiteral("Engine launch code."), QStringLiteral("code"));
+    const QCommandLineOption codeOption(QStringLiteral("launch-code"), QStringLiteral("Refused: see --launch-code-file."), QStringLiteral("code"));
+    const QCommandLineOption codeFileOption(QStringLiteral("launch-code-file"),
+                                            QStringLiteral("A file whose first line is the engine launch code (else NETKORVEL_LAUNCH_CODE)."),
+                                            QStringLiteral("file"));
     const QCommandLineOption hostOption(QStringLiteral("claim-host"), QStringLiteral("Take the host role once joined."));
     const QCommandLineOption grantOption(QStringLiteral("grant-host"), QStringLiteral("Hand the host role to this participant once joined."),
                                          QStringLiteral("id"));
@@ -305,7 +313,7 @@ int main(int argc, char** argv) {
                                              QStringLiteral("file"));
     const QCommandLineOption mediaSecondsOption(QStringLiteral("test-media-seconds"), QStringLiteral("The test media's length (4 s)."),
                                                 QStringLiteral("seconds"));
-    parser.addOptions({codeOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
+    parser.addOptions({codeOption, codeFileOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
                        presenterOption, toneOption, recordOption, muteOption});
     parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
@@ -325,12 +333,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!parser.isSet(codeOption)) return badArguments(QStringLiteral("--launch-code is required"));
+    if (parser.isSet(codeOption))
+        return badArguments(QStringLiteral("a launch code on the command line is visible to every local user: "
+                                           "give it in --launch-code-file FILE or NETKORVEL_LAUNCH_CODE"));
+    // Read once and kept from whatever the bot starts.
+    QString givenCode = qEnvironmentVariable("NETKORVEL_LAUNCH_CODE");
+    qunsetenv("NETKORVEL_LAUNCH_CODE");
+    if (parser.isSet(codeFileOption)) {
+        QFile file(parser.value(codeFileOption));
+        if (!file.open(QIODevice::ReadOnly))
+            return badArguments(QStringLiteral("--launch-code-file: cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        givenCode = QString::fromUtf8(file.read(64 * 1024).split('\n').first()).trimmed();
+    }
+    if (givenCode.isEmpty()) return badArguments(QStringLiteral("a launch code is required: --launch-code-file FILE or NETKORVEL_LAUNCH_CODE"));
     // The client passes only what stands before the first "-".
-    const QString launchCode = parser.value(codeOption).section(u'-', 0, 0);
+    const QString launchCode = givenCode.section(u'-', 0, 0);
     QString codeError;
     if (!nk::proto::LaunchCode::decode(launchCode, &codeError))
-        return badArguments(QStringLiteral("bad --launch-code: %1").arg(codeError));
+        return badArguments(QStringLiteral("bad launch code: %1").arg(codeError));
     Script script;
     script.claimHost = parser.isSet(hostOption);
     if (parser.isSet(grantOption)) {

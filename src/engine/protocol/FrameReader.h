@@ -50,6 +50,8 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
     const QString& error() const { return m_error; }
     qsizetype buffered() const { return m_buffer.size() - m_offset; }
+    // The memory the buffer holds (at least what it buffers).
+    qsizetype bufferCapacity() const { return m_buffer.capacity(); }
 
 private:
     // Nothing when it skipped a frame.

@@ -10,9 +10,19 @@ namespace nk::test {
 
 BotProcess::BotProcess(const QStringList& arguments) {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral(NK_BOT_PATH), arguments);
+    QStringList rest = arguments;
+    const qsizetype code = rest.indexOf(QStringLiteral("--launch-code"));
+    if (code >= 0 && code + 1 < rest.size()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NETKORVEL_LAUNCH_CODE"), rest.takeAt(code + 1));
+        rest.removeAt(code);
+        m_process.setProcessEnvironment(environment);
+    }
+    m_process.start(program(), rest);
     m_process.waitForStarted(5000);
 }
+
+QString BotProcess::program() { return QStringLiteral(NK_BOT_PATH); }
 
 BotProcess::~BotProcess() {
     if (m_process.state() == QProcess::NotRunning) return;

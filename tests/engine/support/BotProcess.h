@@ -10,6 +10,8 @@ namespace nk::test {
 
 class BotProcess {
 public:
+    // A "--launch-code CODE" pair among `arguments` reaches the bot as
+    // run.sh passes a code, in NETKORVEL_LAUNCH_CODE, never on its command line.
     explicit BotProcess(const QStringList& arguments);
     ~BotProcess();
     // A bot that joins with `hostCode` (a host code) and hands the host role
@@ -30,6 +32,9 @@ public:
     void terminate() { m_process.terminate(); }
     // Stops the bot where it stands (SIGSTOP: it neither reads nor sends) or lets it go on.
     void freeze(bool frozen);
+    qint64 processId() const { return m_process.processId(); }
+    // The netkorvel-bot executable, for a test that runs it as a user does.
+    static QString program();
 
 private:
     void read();

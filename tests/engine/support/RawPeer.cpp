@@ -35,6 +35,11 @@ bool RawPeer::nextFrame(nk::proto::Frame* frame, int timeoutMs) {
         const auto result = m_reader.next(frame);
         if (result == nk::proto::FrameReader::Result::Ready) return true;
         if (result == nk::proto::FrameReader::Result::Error) return false;
+        // What the event loop already read into the socket comes first; waiting would wait for more.
+        if (m_socket.bytesAvailable() > 0) {
+            m_reader.append(m_socket.readAll());
+            continue;
+        }
         if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime()))) return false;
         m_reader.append(m_socket.readAll());
     }

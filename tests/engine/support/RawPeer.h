@@ -21,6 +21,7 @@ public:
     // The next frame the relay sends (control or media), or false when none
     // comes within `timeoutMs` or the stream breaks.
     bool nextFrame(nk::proto::Frame* frame, int timeoutMs);
+    bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     // Spins the main loop until the relay closed the connection.
     bool waitForClose(int timeoutMs = 10000);
 
