@@ -273,6 +273,18 @@ bool drawToolGlyph(QPainter& p, const QRectF& g, const QString& name, const QCol
     const double u = g.width() / 16;
     const QPen line(ink, 1.6 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     auto at = [&](double x, double y) { return QPointF(g.left() + x * u, g.top() + y * u); };
+    // A path through points given in sixteenths of the glyph, closed or open.
+    auto path = [&](std::initializer_list<QPointF> points, bool closed = true) {
+        QPainterPath out;
+        bool first = true;
+        for (const QPointF& q : points) {
+            if (first) out.moveTo(at(q.x(), q.y()));
+            else out.lineTo(at(q.x(), q.y()));
+            first = false;
+        }
+        if (closed) out.closeSubpath();
+        return out;
+    };
     p.setPen(line);
     p.setBrush(Qt::NoBrush);
     if (name == QLatin1String("btnNoteLaserPointer")) {
@@ -289,27 +301,14 @@ bool drawToolGlyph(QPainter& p, const QRectF& g, const QString& name, const QCol
     }
     if (name == QLatin1String("btnNotePencil")) {
         // A pencil from the top right down to its point at the bottom left.
-        QPainterPath pencil;
-        pencil.moveTo(at(11, 1));
-        pencil.lineTo(at(15, 5));
-        pencil.lineTo(at(5, 15));
-        pencil.lineTo(at(1, 15));
-        pencil.lineTo(at(1, 11));
-        pencil.closeSubpath();
+        const QPainterPath pencil = path({{11, 1}, {15, 5}, {5, 15}, {1, 15}, {1, 11}});
         p.drawPath(pencil);
         p.drawLine(at(9, 3), at(13, 7));
         return true;
     }
     if (name == QLatin1String("btnNoteBrush")) {
         // A highlighter: a broad body over a thick stroke.
-        QPainterPath body;
-        body.moveTo(at(6, 1));
-        body.lineTo(at(12, 1));
-        body.lineTo(at(12, 7));
-        body.lineTo(at(10, 10));
-        body.lineTo(at(8, 10));
-        body.lineTo(at(6, 7));
-        body.closeSubpath();
+        const QPainterPath body = path({{6, 1}, {12, 1}, {12, 7}, {10, 10}, {8, 10}, {6, 7}});
         p.fillPath(body, ink);
         p.fillRect(QRectF(at(1, 12.5), at(15, 15.5)), ink);
         return true;
@@ -334,29 +333,15 @@ bool drawToolGlyph(QPainter& p, const QRectF& g, const QString& name, const QCol
         bend.cubicTo(at(15, 6), at(15, 14), at(10, 14));
         bend.lineTo(at(6, 14));
         p.drawPath(bend);
-        QPainterPath head;
-        head.moveTo(at(0.5, 6));
-        head.lineTo(at(5, 2));
-        head.lineTo(at(5, 10));
-        head.closeSubpath();
+        const QPainterPath head = path({{0.5, 6}, {5, 2}, {5, 10}});
         p.fillPath(head, ink);
         return true;
     }
     if (name == QLatin1String("btnNoteEraser")) {
         // A tilted block, its rubber end filled.
-        QPainterPath block;
-        block.moveTo(at(9, 2));
-        block.lineTo(at(15, 8));
-        block.lineTo(at(8, 15));
-        block.lineTo(at(2, 9));
-        block.closeSubpath();
+        const QPainterPath block = path({{9, 2}, {15, 8}, {8, 15}, {2, 9}});
         p.drawPath(block);
-        QPainterPath rubber;
-        rubber.moveTo(at(5.5, 5.5));
-        rubber.lineTo(at(11.5, 11.5));
-        rubber.lineTo(at(8, 15));
-        rubber.lineTo(at(2, 9));
-        rubber.closeSubpath();
+        const QPainterPath rubber = path({{5.5, 5.5}, {11.5, 11.5}, {8, 15}, {2, 9}});
         p.fillPath(rubber, ink);
         return true;
     }
@@ -364,11 +349,7 @@ bool drawToolGlyph(QPainter& p, const QRectF& g, const QString& name, const QCol
         // Clear the page: a waste bin.
         p.drawLine(at(1, 3.5), at(15, 3.5));
         p.drawLine(at(6, 1), at(10, 1));
-        QPainterPath bin;
-        bin.moveTo(at(3, 3.5));
-        bin.lineTo(at(4, 15));
-        bin.lineTo(at(12, 15));
-        bin.lineTo(at(13, 3.5));
+        const QPainterPath bin = path({{3, 3.5}, {4, 15}, {12, 15}, {13, 3.5}}, false);
         p.drawPath(bin);
         p.drawLine(at(6.5, 6.5), at(6.5, 12.5));
         p.drawLine(at(9.5, 6.5), at(9.5, 12.5));
