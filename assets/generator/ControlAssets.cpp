@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QBuffer>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -188,18 +189,204 @@ QColor stateColour(int cell) {
     }
 }
 
+// A name without its state or size suffix ("Cur" for the current item, a
+// last capital S, M or L for a size): pictures of one stem stand for the
+// same thing and get the same mark.
+QString stemOf(const QString& name) {
+    if (name.endsWith(QLatin1String("Cur"))) return name.chopped(3);
+    if (name.size() > 1 && name.at(name.size() - 2).isLower() &&
+        (name.endsWith(QLatin1Char('S')) || name.endsWith(QLatin1Char('M')) || name.endsWith(QLatin1Char('L'))))
+        return name.chopped(1);
+    return name;
+}
+
+// Sheets that picture nothing of their own: backgrounds, borders, tracks,
+// fields and boxes, drawn as their plain shape.
+bool isPlainSheet(const QString& name) {
+    static const char* const parts[] = {"Bg", "bg", "Border", "Line", "Slider", "Input", "Inut", "SubMenu", "tipsBg"};
+    for (const char* part : parts)
+        if (name.contains(QLatin1String(part))) return true;
+    return name == QLatin1String("chatTab") || name == QLatin1String("navMoreBox") || name == QLatin1String("SubBox") ||
+           name == QLatin1String("confirmBoxBtn");
+}
+
+// Marks of 18 bits (six rows of three, mirrored into six columns), any two
+// apart in at least six bits and each with six to ten set.
+const QList<quint32>& markCodes() {
+    static const QList<quint32> codes = [] {
+        QList<quint32> out;
+        for (quint32 v = 1; v < (1u << 18) && out.size() < 512; ++v) {
+            const int set = __builtin_popcount(v);
+            if (set < 6 || set > 10) continue;
+            bool apart = true;
+            for (const quint32 c : out)
+                if (__builtin_popcount(v ^ c) < 6) { apart = false; break; }
+            if (apart) out.append(v);
+        }
+        return out;
+    }();
+    return codes;
+}
+
+// The mark of a stem: its place among the stems of the image-name table that
+// take a mark, so that no two of them share one.
+quint32 markOf(const QString& name) {
+    static const QStringList stems = [] {
+        QStringList out;
+        for (const auto& row : nk::ui::kImageNameTable) {
+            const QString stem = stemOf(QString::fromUtf8(row.name));
+            if (!out.contains(stem)) out.append(stem);
+        }
+        return out;
+    }();
+    qsizetype at = stems.indexOf(stemOf(name));
+    if (at < 0) {
+        // Not in the table: a fixed hash of the name (FNV-1a), the same on every build.
+        quint32 h = 2166136261u;
+        for (const QChar c : name) h = (h ^ c.unicode()) * 16777619u;
+        at = qsizetype(h);
+    }
+    const QList<quint32>& codes = markCodes();
+    // Spread over the codes, so that neighbouring stems differ the more.
+    return codes.at(int((size_t(at) * 3) % size_t(codes.size())));
+}
+
+void drawMark(QPainter& p, const QRectF& r, const QString& name, const QColor& ink) {
+    // Whole-pixel blocks, drawn without smoothing, so that small cells keep
+    // their marks crisp.
+    const int block = std::max(1, int(std::min(r.width(), r.height()) * 0.64 / 6));
+    const QPointF origin(std::floor(r.center().x() - 3 * block), std::floor(r.center().y() - 3 * block));
+    const quint32 code = markOf(name);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (!(code & (1u << (row * 3 + col)))) continue;
+            for (const int c : {col, 5 - col})
+                p.fillRect(QRectF(origin.x() + c * block, origin.y() + row * block, block, block), ink);
+        }
+    p.restore();
+}
+
+// The annotation tools' own glyphs, in `g`, the middle of the cell.
+bool drawToolGlyph(QPainter& p, const QRectF& g, const QString& name, const QColor& ink) {
+    const double u = g.width() / 16;
+    const QPen line(ink, 1.6 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    auto at = [&](double x, double y) { return QPointF(g.left() + x * u, g.top() + y * u); };
+    // A path through points given in sixteenths of the glyph, closed or open.
+    auto path = [&](std::initializer_list<QPointF> points, bool closed = true) {
+        QPainterPath out;
+        bool first = true;
+        for (const QPointF& q : points) {
+            if (first) out.moveTo(at(q.x(), q.y()));
+            else out.lineTo(at(q.x(), q.y()));
+            first = false;
+        }
+        if (closed) out.closeSubpath();
+        return out;
+    };
+    p.setPen(line);
+    p.setBrush(Qt::NoBrush);
+    if (name == QLatin1String("btnNoteLaserPointer")) {
+        // A dot with four rays.
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(at(8, 8), 2.6 * u, 2.6 * u);
+        p.setPen(line);
+        p.drawLine(at(8, 0.5), at(8, 3.5));
+        p.drawLine(at(8, 12.5), at(8, 15.5));
+        p.drawLine(at(0.5, 8), at(3.5, 8));
+        p.drawLine(at(12.5, 8), at(15.5, 8));
+        return true;
+    }
+    if (name == QLatin1String("btnNotePencil")) {
+        // A pencil from the top right down to its point at the bottom left.
+        const QPainterPath pencil = path({{11, 1}, {15, 5}, {5, 15}, {1, 15}, {1, 11}});
+        p.drawPath(pencil);
+        p.drawLine(at(9, 3), at(13, 7));
+        return true;
+    }
+    if (name == QLatin1String("btnNoteBrush")) {
+        // A highlighter: a broad body over a thick stroke.
+        const QPainterPath body = path({{6, 1}, {12, 1}, {12, 7}, {10, 10}, {8, 10}, {6, 7}});
+        p.fillPath(body, ink);
+        p.fillRect(QRectF(at(1, 12.5), at(15, 15.5)), ink);
+        return true;
+    }
+    if (name == QLatin1String("btnNoteLine")) {
+        p.drawLine(at(2, 14), at(14, 2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(at(2, 14), 1.8 * u, 1.8 * u);
+        p.drawEllipse(at(14, 2), 1.8 * u, 1.8 * u);
+        return true;
+    }
+    if (name == QLatin1String("btnNoteBox")) {
+        p.drawRect(QRectF(at(1.5, 3.5), at(14.5, 12.5)));
+        return true;
+    }
+    if (name == QLatin1String("btnNoteBack")) {
+        // Undo: an arrow bending back to the left.
+        QPainterPath bend;
+        bend.moveTo(at(4, 6));
+        bend.lineTo(at(10, 6));
+        bend.cubicTo(at(15, 6), at(15, 14), at(10, 14));
+        bend.lineTo(at(6, 14));
+        p.drawPath(bend);
+        const QPainterPath head = path({{0.5, 6}, {5, 2}, {5, 10}});
+        p.fillPath(head, ink);
+        return true;
+    }
+    if (name == QLatin1String("btnNoteEraser")) {
+        // A tilted block, its rubber end filled.
+        const QPainterPath block = path({{9, 2}, {15, 8}, {8, 15}, {2, 9}});
+        p.drawPath(block);
+        const QPainterPath rubber = path({{5.5, 5.5}, {11.5, 11.5}, {8, 15}, {2, 9}});
+        p.fillPath(rubber, ink);
+        return true;
+    }
+    if (name == QLatin1String("btnNoteClear")) {
+        // Clear the page: a waste bin.
+        p.drawLine(at(1, 3.5), at(15, 3.5));
+        p.drawLine(at(6, 1), at(10, 1));
+        const QPainterPath bin = path({{3, 3.5}, {4, 15}, {12, 15}, {13, 3.5}}, false);
+        p.drawPath(bin);
+        p.drawLine(at(6.5, 6.5), at(6.5, 12.5));
+        p.drawLine(at(9.5, 6.5), at(9.5, 12.5));
+        return true;
+    }
+    if (name == QLatin1String("btnNoteText")) {
+        // A capital T beside a text cursor.
+        p.fillRect(QRectF(at(1, 1), at(11, 3.5)), ink);
+        p.fillRect(QRectF(at(4.75, 1), at(7.25, 15)), ink);
+        p.drawLine(at(14, 6), at(14, 15));
+        p.drawLine(at(12.5, 6), at(15.5, 6));
+        p.drawLine(at(12.5, 15), at(15.5, 15));
+        return true;
+    }
+    return false;
+}
+
 void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& ink) {
     p.setPen(QPen(ink, std::max(1.0, std::min(r.width(), r.height()) / 12)));
     p.setBrush(Qt::NoBrush);
     const QRectF g = r.adjusted(r.width() * 0.25, r.height() * 0.25, -r.width() * 0.25, -r.height() * 0.25);
+    if (name.startsWith(QLatin1String("btnNote"))) {
+        const double side = std::min(r.width(), r.height()) * 0.6;
+        const QRectF square(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+        if (drawToolGlyph(p, square, name, ink)) return;
+    }
     // The search field's magnifier ("Participants-icon-search-ex@2x") is no cross.
     if (name.contains(QLatin1String("search")) && !name.contains(QString::fromUtf8("叉子"))) {
         p.drawEllipse(QRectF(g.topLeft(), g.size() * 0.7));
         p.drawLine(g.topLeft() + QPointF(g.width() * 0.6, g.height() * 0.6), g.bottomRight());
         return;
     }
-    if (name.contains(QString::fromUtf8("叉子")) || name.contains(QLatin1String("Close")) ||
-        name.contains(QLatin1String("Clear")) || name.endsWith(QLatin1String("-ex@2x"))) {
+    // Crosses close or empty what they sit on; the settings' "Close" icons
+    // say a device is off and take marks of their own.
+    const bool closes = name.contains(QLatin1String("Close")) && !name.startsWith(QLatin1String("iconSet"));
+    if (name.contains(QString::fromUtf8("叉子")) || closes || name.contains(QLatin1String("Clear")) ||
+        name.endsWith(QLatin1String("-ex@2x"))) {
         p.drawLine(g.topLeft(), g.bottomRight());
         p.drawLine(g.topRight(), g.bottomLeft());
         return;
@@ -218,16 +405,9 @@ void drawGlyph(QPainter& p, const QRectF& r, const QString& name, const QColor& 
         p.drawLine(g.topLeft() + QPointF(g.width() * 0.6, g.height() * 0.6), g.bottomRight());
         return;
     }
-    // A letter of the name, so that sheets can be told apart on screen.
-    QFont font;
-    font.setPixelSize(std::max(4, int(std::min(r.width(), r.height()) * 0.5)));
-    font.setBold(true);
-    p.setFont(font);
-    QString letter;
-    for (const QChar c : name)
-        if (c.isUpper()) { letter = c; break; }
-    if (letter.isEmpty() && !name.isEmpty()) letter = name.at(0).toUpper();
-    p.drawText(r, Qt::AlignCenter, letter);
+    if (isPlainSheet(name)) return;
+    // A mark of its own, so that no two sheets look alike on screen.
+    drawMark(p, r, name, ink);
 }
 
 // The rate view's icons: cell 0 an arrow up (sent), the others an arrow

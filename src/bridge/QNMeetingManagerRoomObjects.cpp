@@ -130,7 +130,8 @@ bool QNMeetingManager::setNameWithUserID(qint64 userID, const QString& name) {
 }
 
 bool QNMeetingManager::setNameWithUserID(qint64 userID, const QString& name, const QString& strData) {
-    LQSDK_LOG(QStringLiteral("userId: %1, newName : %2, strData : %3").arg(userID).arg(name, strData));
+    // The user data carries my telephone number while a line is paired.
+    LQSDK_LOG(QStringLiteral("userId: %1, newName : %2, strData : %3").arg(userID).arg(name, nk::log::mask(strData)));
     NK_REQUIRE_ROUTINE(false);
     if (!mRoutine->GetUserInfoByID(userID)) return false;
     return RoomRename(userID, stdString(name), stdString(strData));

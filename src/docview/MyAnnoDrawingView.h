@@ -405,6 +405,10 @@ private:
     std::shared_ptr<VLAnnoFreePenEx> m_annoFreePenEx;
     bool m_strokeRefused = false;  // the stroke's begin was refused
     QPointer<MyTextView> m_inputView;
+    // The open box's frame as placed (overlay terms, y up, not rounded) and
+    // the widget's size then: the widget itself sits on whole pixels.
+    QRectF m_inputFrame;
+    QSize m_inputPlacedSize;
     std::shared_ptr<VLAnnoText> m_annoText;
     Page m_textPage;  // the page the open box writes on
     std::shared_ptr<VLHitAnnoDelegate> m_hitDelegate;

@@ -59,6 +59,8 @@ void MyAnnoDrawingView::openTextBox(QPointF click) {
     box->raise();
     box->setFocus(Qt::MouseFocusReason);
     m_inputView = box;
+    m_inputFrame = frame;
+    m_inputPlacedSize = box->size();
     auto text = std::make_shared<VLAnnoText>();
     text->setAnnoID(0);
     text->setAddBySelf(true);
@@ -82,9 +84,12 @@ void MyAnnoDrawingView::commitTextBox() {
     }
     text->setFontSize(savedLineSize(QString::fromLatin1(nk::docview::kAnnoTextFontSize), m_fontSize));
     text->setTextColor(toVLColor(colorUserDefaults(QString::fromLatin1(nk::docview::kAnnoTextColor))));
-    // The box in the overlay's terms (y up); it may have grown while typing.
-    const QRectF qt = QRectF(m_inputView->geometry());
-    const QRectF f(qt.x(), frame().height() - qt.y() - qt.height(), qt.width(), qt.height());
+    // The box in the overlay's terms (y up) as placed, its top-left corner
+    // kept; it may have grown to the right and downward while typing.
+    const QSize grown = m_inputView->size() - m_inputPlacedSize;
+    const double width = m_inputFrame.width() + std::max(0, grown.width());
+    const double height = m_inputFrame.height() + std::max(0, grown.height());
+    const QRectF f(m_inputFrame.x(), m_inputFrame.y() + m_inputFrame.height() - height, width, height);
     const QPointF origin(f.x() + kBoxLeft + 0.5, f.y() + f.height() + 0.5);
     const QString typed = m_inputView->toPlainText();
     text->setText(typed);

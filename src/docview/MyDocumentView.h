@@ -106,6 +106,11 @@ public:
     void setFrame(const QRectF& frame);
     void setFrameSize(const QSizeF& size);
     QRectF bounds() const { return QRectF(0, 0, width(), height()); }
+    // The bounds the scale modes lay out in: the frame's own size, fractions
+    // kept, while the widget has the whole-pixel size placed for it; the
+    // widget's size once something else (a layout, the window manager) has
+    // resized it.
+    QRectF layoutBounds() const;
     void viewWillStartLiveResize();
     // Lays out once more 0.1 s later.
     void viewDidEndLiveResize();

@@ -59,8 +59,14 @@ void MyDocumentView::resetContentViewBySavedScaleMode(bool isChangeNew, bool sli
     resetContentViewByScaleMode(savedScaleMode(), isChangeNew, slidePage);
 }
 
+QRectF MyDocumentView::layoutBounds() const {
+    const QSizeF f = m_frameRect.size();
+    if (std::abs(f.width() - width()) < 1.0 && std::abs(f.height() - height()) < 1.0) return QRectF(QPointF(0, 0), f);
+    return bounds();
+}
+
 void MyDocumentView::resetContentViewByScaleMode(qint64 mode, bool isChangeNew, bool slidePage) {
-    const QRectF b = bounds();
+    const QRectF b = layoutBounds();
     const std::shared_ptr<VLDocPage> shown = m_pageDrawingView ? m_pageDrawingView->docPage() : nullptr;
     if (!shown) {
         const QRectF inset(10.0, 10.0, b.width() - 20.0, b.height() - 20.0);
@@ -91,7 +97,7 @@ void MyDocumentView::resetContentViewByScaleMode(qint64 mode, bool isChangeNew, 
 }
 
 void MyDocumentView::resetContentViewByScaleValue(double scale, bool isChangeNew, bool slidePage) {
-    const QRectF b = bounds();
+    const QRectF b = layoutBounds();
     const std::shared_ptr<VLDocPage> shown = m_pageDrawingView ? m_pageDrawingView->docPage() : nullptr;
     if (!shown) return;
     const double w = std::floor(double(shown->pageWidth()) * scale);

@@ -205,7 +205,7 @@ TEST_F(RoomFamilyTest, ObjectLevelOperationsLogTheirRequestAndConvertTheirArgume
         {"setNameWithUserID", [](QNMeetingManager* m) { return m->setNameWithUserID(5, "王五"); },
          "userId: 5, newName : 王五", {"RoomRename(5, \"王五\", \"\")"}},
         {"setNameWithUserID data", [](QNMeetingManager* m) { return m->setNameWithUserID(5, "王五", QString()); },
-         "userId: 5, newName : 王五, strData : ", {"GetUserInfoByID(5)", "RoomRename(5, \"王五\", \"\")"}},
+         "userId: 5, newName : 王五, strData : <0 chars>", {"GetUserInfoByID(5)", "RoomRename(5, \"王五\", \"\")"}},
         {"setStrUserDataWithUserID", [](QNMeetingManager* m) { return m->setStrUserDataWithUserID(5, "tel:9"); },
          "userId: 5, strData : <5 chars>", {"GetUserInfoByID(5)", "RoomRename(5, \"老名字\", \"tel:9\")"}},
         {"setCurrentIDC", [](QNMeetingManager* m) { return m->setCurrentIDC("bj"); }, "idcID = bj",
@@ -254,6 +254,27 @@ TEST_F(RoomFamilyTest, LooksParticipantsUpBeforeEjectingOrRenaming) {
     EXPECT_FALSE(manager->setStrUserDataWithUserID(0, "d"));
     ASSERT_EQ(noEngine.lines().size(), 2);
     EXPECT_TRUE(noEngine.lines()[1].endsWith("] userId is nil"));
+}
+
+TEST_F(RoomFamilyTest, KeepsThePairedTelephoneNumberOutOfTheRenameLog) {
+    FakeRoutine* e = engine();
+    UserInfo me;
+    me.userID = 5;
+    me.userName = "老名字";
+    e->users[5] = me;
+    const QString number = QStringLiteral("13912345678");
+    nk::test::LogCapture log;
+    EXPECT_TRUE(manager->setNameWithUserID(5, "王五", number));
+    EXPECT_TRUE(manager->setStrUserDataWithUserID(5, number));
+    ASSERT_FALSE(log.lines().isEmpty());
+    // No run of three or more of the number's digits reaches a message (the
+    // text after the function's line number).
+    for (const QString& line : log.lines()) {
+        const QString message = line.mid(line.indexOf(QLatin1String("] ")) + 2);
+        for (qsizetype i = 0; i + 3 <= number.size(); ++i)
+            EXPECT_FALSE(message.contains(number.mid(i, 3))) << line.toStdString();
+    }
+    EXPECT_TRUE(log.contains("newName : 王五, strData : <11 chars>"));
 }
 
 TEST_F(RoomFamilyTest, RefusesAnEmptyTelephoneNumberAfterTheEngineCheck) {

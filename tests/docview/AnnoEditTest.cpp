@@ -496,6 +496,44 @@ TEST_F(AnnoEdit, TextOpensABoxAtTheClickAndTheNextClickSendsIt) {
     EXPECT_TRUE(shown->annosMap().contains(VLDocPage::annotationKey(text->id())));
 }
 
+TEST_F(AnnoEdit, TheCommittedTextRectangleStartsAtTheUnroundedClick) {
+    struct Case {
+        double scale;
+        QPointF click;  // view point, y up
+    };
+    const Case cases[] = {
+        {1.0, {400.6, 200.7}}, {1.0, {123.4, 456.45}}, {2.0, {401.3, 299.2}}, {0.5, {250.75, 100.25}},
+    };
+    toolbar(9, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("scale %1 at %2, %3").arg(c.scale).arg(c.click.x()).arg(c.click.y()).toStdString());
+        sent.clear();
+        overlay->setScale(c.scale);
+        press(c.click);
+        release(c.click);
+        ASSERT_TRUE(overlay->inputView());
+        QTest::keyClicks(overlay->inputView(), "abc");
+        const double textHeight = std::max(0.0, overlay->inputView()->document()->size().height() -
+                                                    2 * overlay->inputView()->document()->documentMargin());
+        press({10.0, 10.0});
+        ASSERT_EQ(sent.size(), 1u);
+        const auto* text = dynamic_cast<const LqAnnoText*>(sent[0].anno);
+        ASSERT_TRUE(text);
+        // The box (c.x - 4, c.y - 80 + 8, 120, 80); the text 4 in from its
+        // top-left corner; page points rounded to whole units.
+        const double left = c.click.x() - 4.0 + 4.0 + 0.5;
+        const double top = c.click.y() - 80.0 + 8.0 + 80.0 + 0.5;
+        const double w = QFontMetricsF(NSContorlUtility::systemFont(overlay->fontSize())).horizontalAdvance("abc") + 10;
+        const double end = c.click.y() - 80.0 + 8.0 + 80.0 - textHeight;
+        auto pageX = [&](double x) { return std::floor(x / c.scale + 0.5); };
+        auto pageY = [&](double y) { return std::floor((overlay->frame().height() - y) / c.scale + 0.5); };
+        EXPECT_EQ(text->rect().left, pageX(left));
+        EXPECT_EQ(text->rect().top, pageY(top));
+        EXPECT_EQ(text->rect().right, pageX(left + w));
+        EXPECT_EQ(text->rect().bottom, pageY(end));
+    }
+}
+
 TEST_F(AnnoEdit, ThePopOversTextSizeAndColourReachAnOpenBoxAtOnce) {
     nk::NotificationCenter& center = nk::NotificationCenter::defaultCenter();
     setDefault("save.doc.annoText.fontSize", "0");  // the overlay's 13 then

@@ -9,8 +9,11 @@
 #include "document/VLDocManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "util/QNScaleUtility.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -100,6 +103,51 @@ TEST_F(Zoom, TheSamePageObjectLaysOutOnceAndAnotherObjectOfItAgain) {
     view.setFrameSize({700, 500});
     EXPECT_EQ(view.visibleOrigin(), QPointF(0, 0));
     EXPECT_EQ(view.pageContentView()->frame().size(), QSizeF(4116, 3092));
+}
+
+// The layout's formulas with a fractional frame B: its width and height as
+// they are, not the widget's whole pixels.
+TEST_F(Zoom, AFractionalFrameLaysOutWithItsOwnWidthAndHeight) {
+    const QSizeF frames[] = {{800.6, 600.4}, {640.25, 480.75}, {1059.5, 803.3}, {300.5, 1000.5}};
+    const double pw = 1024, ph = 768;
+    for (const QSizeF& b : frames) {
+        struct Mode {
+            const char* saved;
+            double scale;
+        };
+        const Mode modes[] = {
+            {"10", double(QNScaleUtility::ScaleOfScaleWidth(pw + 35, ph + 35, b.width(), b.height()))},
+            {"11", b.width() / (pw + 35)},
+            {"12", b.height() / (ph + 35)},
+            {"4", 1.0},
+        };
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(QString("%1 x %2 mode %3").arg(b.width()).arg(b.height()).arg(m.saved).toStdString());
+            saveMode(QString::fromLatin1(m.saved));
+            MyDocumentView view(QRectF(QPointF(0, 0), b), &host);
+            view.drawPage(page(1, 0));
+            const double w = std::floor(pw * m.scale), h = std::floor(ph * m.scale);
+            const double cw = std::max(w + 20.0, b.width()), ch = std::max(h + 20.0, b.height());
+            EXPECT_DOUBLE_EQ(view.pageDrawingView()->scale(), m.scale);
+            EXPECT_EQ(view.pageContentView()->frame(), QRectF(0, 0, cw, ch));
+            EXPECT_EQ(view.pageDrawingView()->frame(), QRectF((cw - w) * 0.5, (ch - h) * 0.5, w, h));
+            // A size change lays out in the new fractional frame too.
+            const QSizeF wider(b.width() + 0.3, b.height() + 0.6);
+            view.setFrameSize(wider);
+            if (QString::fromLatin1(m.saved) == QLatin1String("11")) {
+                const double s = wider.width() / (pw + 35);
+                EXPECT_DOUBLE_EQ(view.pageDrawingView()->scale(), s);
+                const double w2 = std::floor(pw * s), h2 = std::floor(ph * s);
+                EXPECT_EQ(view.pageContentView()->frame().size(),
+                          QSizeF(std::max(w2 + 20.0, wider.width()), std::max(h2 + 20.0, wider.height())));
+            }
+        }
+        saveMode("10");
+        MyDocumentView empty(QRectF(QPointF(0, 0), b), &host);
+        empty.drawPage(nullptr);
+        EXPECT_EQ(empty.pageDrawingView()->frame(), QRectF(10, 10, b.width() - 20, b.height() - 20));
+        EXPECT_EQ(empty.pageContentView()->frame(), QRectF(QPointF(0, 0), b));
+    }
 }
 
 TEST_F(Zoom, WithoutAPageEveryModeGivesTheInsetLayout) {

@@ -30,6 +30,8 @@ QNMeetingChatView::QNMeetingChatView(const QRectF& frame, QWidget* parent) : QNV
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(254, 254, 254));
     setPalette(p);
+    // The panel takes the focus when clicked, so that its Return key sends.
+    setFocusPolicy(Qt::ClickFocus);
     installAllSubviews();
     installNotification();
     // The target list lives in the selector's menu, never in the panel.

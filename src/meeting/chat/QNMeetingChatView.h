@@ -72,6 +72,9 @@ public:
     void uninstallNotification() override;
     // Lays out, then reloads so that the heights follow the new width.
     void setFrameSize(const QSizeF& size) override;
+    // Return or keypad Enter without modifiers, while the panel itself has the
+    // focus, sends the input when it holds text.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Fading banners centred over the title bar.
     void showDismissNormalMessage(const QString& text);

@@ -48,6 +48,15 @@ std::optional<bool> QNMeetingChatView::textViewShouldKeyDown(QNChatTextView*, QK
     return false;
 }
 
+void QNMeetingChatView::keyPressEvent(QKeyEvent* event) {
+    QNView::keyPressEvent(event);
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+    if (!m_textInputView || m_textInputView->toRawText().isEmpty()) return;
+    event->accept();
+    textViewShouldKeyDown(m_textInputView, event);
+}
+
 std::optional<bool> QNMeetingChatView::textViewBecomeFirstResponder(QNChatTextView*) {
     return chatPermitted(m_sendTargetID);
 }
@@ -152,7 +161,6 @@ QList<VLChatRun> QNMeetingChatView::inputRuns() const {
             }
             // Line separators inside a block are line breaks too.
             text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-            text.remove(QChar(QChar::ObjectReplacementCharacter));
             appendText(text);
         }
     }

@@ -34,6 +34,7 @@ void QNMeetingChatView::installChatToolsContainerView() {
     if (m_labelSenderTo || !m_toolsContainer) return;
     m_labelSenderTo = MyCommonView::subTitleLabelWithRect(QRectF(24, 3.5, 40, 25), QStringLiteral("发给"));
     m_labelSenderTo->setFont(senderToFont());
+    m_labelSenderTo->setTextColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f));
     m_labelSenderTo->setParent(m_toolsContainer);
     m_labelSenderTo->show();
     m_chatTargetSelector = popupButtonWithRect(QRectF(0, 3.5, 160, 25));

@@ -294,7 +294,10 @@ void QNMeetingMultiMediaView::lodEvent(const nk::Notification& n, bool pointSele
     const auto item = info.value(QStringLiteral("liveodItem")).value<std::shared_ptr<VLLiveodItem>>();
     const bool listed = !id.isEmpty() && VLLodManager::sharedInstance()->getLiveodItem(id) != nullptr;
     setViewShowMode(viewShowMode() | (listed ? 0x20 : 0x10));
-    if (pointSelector && touchSelector) titles()->resetPopupButtonSelectorWithLiveodItem(item);
+    if (pointSelector && touchSelector) {
+        m_lastLodItem = item;
+        titles()->resetPopupButtonSelectorWithLiveodItem(item);
+    }
     updateLodShowState(id, item);
 }
 
@@ -353,7 +356,10 @@ void QNMeetingMultiMediaView::broadcastDidActivateDesktopShare(const nk::Notific
 
 void QNMeetingMultiMediaView::broadcastDidInactivateDesktopShare(const nk::Notification&) {
     applyMode(viewShowMode() & ~qint64(0x4));
-    titles()->resetPopupButtonSelectorWithDocumentManager();
+    // The pane that takes over names itself: the media item it plays, or
+    // else the current document.
+    if (viewShowMode() & (0x10 | 0x20)) titles()->resetPopupButtonSelectorWithLiveodItem(m_lastLodItem);
+    else titles()->resetPopupButtonSelectorWithDocumentManager();
 }
 
 void QNMeetingMultiMediaView::docSelectorCellDidSlideToPageOfDocStep(const nk::Notification&) {

@@ -135,6 +135,9 @@ private:
     MyBaseView* m_multiContainer = nullptr;
     QNMultiMediaASStream* m_asstreamMedia = nullptr;
     QNMultimediaLodShare* m_lodshareMedia = nullptr;
+    // The media item of the last start, move or pause: the selector names it
+    // when a desktop share that covered it ends.
+    std::shared_ptr<VLLiveodItem> m_lastLodItem;
     QNMultiMediaDocument* m_documentMedia = nullptr;
     QWidget* m_recorderView = nullptr;
 };

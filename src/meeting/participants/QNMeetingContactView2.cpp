@@ -163,14 +163,21 @@ void QNMeetingContactView2::installNotification() {
             handler(n.object.value_or(QVariantMap()));
         });
     };
-    observe(CenterNotificationName::clearMyselfBroadcastLeave, [](const QVariantMap&) {});
-    observe(MeetingNotificationName::joinSuccessBroadcastReceive,
-            [this](const QVariantMap&) { m_buttonInvite->setEnabled(true); });
+    const auto hands = [this](const QVariantMap&) { updateAllUserHandUpStatus(); };
+    observe(CenterNotificationName::clearMyselfBroadcastLeave, hands);
+    observe(MeetingNotificationName::joinSuccessBroadcastReceive, [this](const QVariantMap&) {
+        m_buttonInvite->setEnabled(true);
+        updateAllUserHandUpStatus();
+    });
+    // Hands raised before I joined, or before a reconnect, arrive in the
+    // participants' records rather than as hand events.
+    observe(QNNotificationName::didReceiveOtherUser, hands);
+    observe(QNNotificationName::didUpdateUserInfoUpdateFlag, hands);
+    observe(CenterNotificationName::didLoseOtherUser, hands);
     observe(CenterNotificationName::setRoleLecturer, [this](const QVariantMap& o) { roleLecturerChanged(o); });
     observe(CenterNotificationName::cancelRoleLecturer, [this](const QVariantMap& o) { roleLecturerChanged(o); });
     observe(CenterNotificationName::setRoleOrganizer, [this](const QVariantMap& o) { roleOrganizerChanged(o); });
     observe(CenterNotificationName::cancelRoleOrganizer, [this](const QVariantMap& o) { roleOrganizerChanged(o); });
-    const auto hands = [this](const QVariantMap&) { updateAllUserHandUpStatus(); };
     observe(QNNotificationName::handUpUserExtraData, hands);
     observe(QNNotificationName::handDownUserByCenter, hands);
     observe(QNNotificationName::didReceiveBroadcastInfoKeyValue,

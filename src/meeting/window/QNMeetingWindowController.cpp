@@ -319,11 +319,30 @@ void QNMeetingWindowController::myCallWidowSetNeedsZoom(QObject*) {
 void QNMeetingWindowController::insertMonitorForMouseEvent() {
     removeMonitorForMouseEvent();
     // The window's application-wide event filter hands every mouse movement
-    // to theMouseMove.
+    // over our own windows to theMouseMove; movements over other windows show
+    // as a changed pointer position, read on every 2.0 s step.
     m_mouseMonitor = true;
+    m_polledPointer = QCursor::pos();
+    schedulePointerPoll(++m_pointerPoll);
 }
 
-void QNMeetingWindowController::removeMonitorForMouseEvent() { m_mouseMonitor = false; }
+void QNMeetingWindowController::removeMonitorForMouseEvent() {
+    m_mouseMonitor = false;
+    ++m_pointerPoll;
+}
+
+void QNMeetingWindowController::schedulePointerPoll(quint64 generation) {
+    QPointer<QNMeetingWindowController> self(this);
+    nk::DefaultModeTimer::singleShot(2000, this, [self, generation] {
+        if (!self || !self->m_mouseMonitor || self->m_pointerPoll != generation) return;
+        const QPoint at = QCursor::pos();
+        if (at != self->m_polledPointer) {
+            self->m_polledPointer = at;
+            self->showControls();
+        }
+        self->schedulePointerPoll(generation);
+    });
+}
 
 bool QNMeetingWindowController::theMouseMove(QMouseEvent* event) {
     monitorForEventsMatching(event);
@@ -332,6 +351,8 @@ bool QNMeetingWindowController::theMouseMove(QMouseEvent* event) {
 
 void QNMeetingWindowController::monitorForEventsMatching(QEvent* event) {
     if (!m_mouseMonitor || !event || event->type() != QEvent::MouseMove) return;
+    // A movement seen here is not counted again by the next poll.
+    m_polledPointer = QCursor::pos();
     QPointer<QNMeetingWindowController> self(this);
     QNDispatchThreadHelp::callInMainThread([self] {
         if (self) self->showControls();

@@ -149,4 +149,9 @@ private:
     bool m_cursorHidden = false;
     bool m_reverting = false;
     quint64 m_hideControls = 0;  // the generation of the pending hideControls
+    // The pointer's position at the last poll, and the generation of the
+    // running poll (a new monitor or its removal ends the old one).
+    QPoint m_polledPointer;
+    quint64 m_pointerPoll = 0;
+    void schedulePointerPoll(quint64 generation);
 };

@@ -112,6 +112,54 @@ TEST_F(ChatSend, ReturnAndEnterSendButModifiedKeysDoNot) {
     }
 }
 
+TEST_F(ChatSend, ReturnOnThePanelItselfSendsALoadedInput) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        bool sends;
+    };
+    const QList<Case> cases = {
+        {Qt::Key_Return, Qt::NoModifier, "hi", true},       {Qt::Key_Enter, Qt::KeypadModifier, "hi", true},
+        {Qt::Key_Return, Qt::ShiftModifier, "hi", false},   {Qt::Key_Return, Qt::AltModifier, "hi", false},
+        {Qt::Key_Return, Qt::ControlModifier, "hi", false}, {Qt::Key_Return, Qt::MetaModifier, "hi", false},
+        {Qt::Key_Space, Qt::NoModifier, "hi", false},       {Qt::Key_Return, Qt::NoModifier, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 '%3'").arg(int(c.key)).arg(int(c.mods)).arg(c.text).toStdString());
+        input()->clear();
+        banners.messages.clear();
+        type(c.text);
+        QTest::keyClick(panel.get(), c.key, c.mods);
+        EXPECT_EQ(input()->toRawText(), c.text);
+        EXPECT_EQ(takeBubble() == "群聊消息发送失败，请稍后重试", c.sends);
+        EXPECT_TRUE(banners.messages.isEmpty());
+    }
+}
+
+TEST_F(ChatSend, OnlyTheEmoticonsAttachmentCharactersAreReplaced) {
+    const QChar object(QChar::ObjectReplacementCharacter);
+    struct Case {
+        QString before, after;  // typed around one emoticon
+        QString plain;
+    };
+    const QList<Case> cases = {
+        {QString("a") + object, "b", QString("a") + object + "【高兴】b"},
+        {"x", QString(object) + object, QString("x【高兴】") + object + object},
+        {QString(object), "", QString(object) + "【高兴】"},
+    };
+    for (const Case& c : cases) {
+        input()->clear();
+        type(c.before);
+        emoticon("高兴");
+        type(c.after);
+        const auto message = panel->getCurrentChatMessage();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), c.plain);
+        EXPECT_EQ(message->richText().count(object), c.plain.count(object));
+    }
+}
+
 TEST_F(ChatSend, ChecksComeInOrderAndARefusedSendKeepsTheText) {
     // Blank input: nothing at all.
     press(Qt::Key_Return);

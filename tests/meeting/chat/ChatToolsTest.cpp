@@ -65,6 +65,14 @@ TEST_F(ChatTools, ARowThreeHundredWidePutsTheEmoticonButtonAt258AndTheLabelsEndA
     EXPECT_DOUBLE_EQ(panel->labelSenderTo()->frame().x(), 24);
 }
 
+TEST_F(ChatTools, TheSendToLabelIsBoldFourteenInDarkGrey) {
+    open(false);
+    const QNBaseLabel* sendTo = panel->labelSenderTo();
+    EXPECT_EQ(sendTo->text(), QStringLiteral("发给"));
+    EXPECT_EQ(sendTo->textColor(), QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f));
+    EXPECT_TRUE(sendTo->font().bold());
+}
+
 TEST_F(ChatTools, OnlyTheHostSeesTheBoxOfTheCurrentMode) {
     open(false);
     EXPECT_EQ(visibleBoxes(), "");

@@ -92,8 +92,10 @@ TEST_F(MultiViewAreaTest, MeetingEventsSwitchTheModeByPriority) {
     post(QNNotificationName::didLodStart, listed);
     EXPECT_EQ(panes(), "share");
     EXPECT_TRUE(bar()->docToolSuper()->isHidden() && bar()->lodToolSuper()->isHidden());
+    EXPECT_EQ(bar()->docSelector()->faceTitle(), QStringLiteral("桌面共享"));
     post(QNNotificationName::didInactivateDesktopShare, {{"oldUserID", "11"}});
     EXPECT_EQ(panes(), "media");
+    EXPECT_EQ(bar()->docSelector()->faceTitle(), QStringLiteral("片子")) << "the selector names what the pane shows";
     EXPECT_TRUE(bar()->playPauseButton()->isEnabled());
     EXPECT_EQ(multi()->viewShowMode(), 0x1 | 0x20);
 

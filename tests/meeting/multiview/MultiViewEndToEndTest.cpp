@@ -3,16 +3,20 @@
 // desktop fills the desktop-share pane and its end brings the document pane
 // back; a host's document reaches the client's document manager, its name
 // reads on the selector, and the next-page button steps the page player
-// before it turns the page.
+// before it turns the page. What the X server shows of the selector holds
+// the document's name and whole icon as attendee, as presenter with the
+// annotation tools in the bar, and after a desktop share.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
 #include "document/VLDocPage.h"
 #include "meeting/multiview/QNDocumentTitleView.h"
+#include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/documents/QNDocSelectScaleView.h"
@@ -23,8 +27,13 @@
 #include "ui/QNPopUpButton.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -142,4 +151,86 @@ TEST(MultiViewEndToEnd, AHostsDocumentReadsOnTheSelectorAndNextStepsTheSecondPag
     QNPopUpButton* pages = multi->doctitleView()->docPageSelector();
     EXPECT_TRUE(nk::test::waitFor([&] { return pages->faceTitle() == QStringLiteral("3/3"); }, 5000))
         << pages->faceTitle().toStdString();
+}
+
+namespace {
+
+int colourDistance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// What the X server shows of the selector, against what the selector draws:
+// the face's name in its glyphs at the title's place, and its icon whole.
+void expectSelectorOnScreen(QNPopUpButton* selector, const char* when) {
+    SCOPED_TRACE(when);
+    drainEvents();
+    const QRect r(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+    QImage drawn;
+    QImage screen;
+    // The server shows the face once the window has been painted.
+    const bool same = nk::test::waitFor(
+        [&] {
+            drainEvents();
+            drawn = selector->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            screen = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
+            if (screen.size() != drawn.size()) return false;
+            int differ = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) differ += colourDistance(drawn.pixel(x, y), screen.pixel(x, y)) > 60;
+            return differ * 100 <= drawn.width() * drawn.height() * 2;
+        },
+        10000);
+    screen.save(pngPath((std::string("selector_") + when + ".png").c_str()));
+    EXPECT_TRUE(same) << "the server shows what the selector draws";
+    // The name: dark glyph pixels right of the icon, in the middle rows.
+    int glyphs = 0;
+    for (int y = r.height() / 4; y < r.height() * 3 / 4; ++y)
+        for (int x = 26; x < r.width() - 24; ++x) glyphs += qGray(screen.pixel(x, y)) < 110;
+    EXPECT_GT(glyphs, 25) << selector->faceTitle().toStdString();
+    // The icon: as many of its coloured pixels on screen as in the icon.
+    const QImage icon = selector->faceImage().scaled(16, 16).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    auto coloured = [](QRgb c) { return qAlpha(c) > 200 && std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 80; };
+    int inIcon = 0, onScreen = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) inIcon += coloured(icon.pixel(x, y));
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < 30 && x < screen.width(); ++x) onScreen += coloured(screen.pixel(x, y) | 0xff000000u);
+    EXPECT_GT(inIcon, 10);
+    EXPECT_GE(onScreen, inIcon * 85 / 100) << "the icon lies whole inside the strip";
+}
+
+}  // namespace
+
+TEST(MultiViewEndToEnd, TheSelectorShowsTheDocumentsNameAndIconOnScreenInEveryRole) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    nk::test::BotProcess& presenter = meeting.addBot(
+        QStringLiteral("主讲"), {QStringLiteral("--open-document"), QStringLiteral("报告.pdf"), QStringLiteral("--leave-after"), QStringLiteral("90")},
+        nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(presenter.joinedUserId(), 0) << presenter.errors().toStdString();
+    QNPopUpButton* selector = multi->doctitleView()->docSelector();
+    ASSERT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 15000));
+    expectSelectorOnScreen(selector, "attendee");
+
+    // I take the presenter role with the document open: the annotation tools come in.
+    center->broadcastManager()->changeRoomPresentorWithUserID(center->myUserID());
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000));
+    ASSERT_TRUE(nk::test::waitFor([&] { return multi->doctitleView()->annoToolbar()->isVisible(); }, 15000));
+    expectSelectorOnScreen(selector, "presenter");
+
+    // A desktop share comes and goes: the document's name comes back.
+    nk::test::BotProcess& sharer = meeting.addBot(
+        QStringLiteral("演示者"), {QStringLiteral("--share-desktop"), QStringLiteral("--leave-after"), QStringLiteral("60")},
+        nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(sharer.joinedUserId(), 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return (multi->viewShowMode() & 0x4) != 0; }, 15000));
+    EXPECT_EQ(selector->faceTitle(), QStringLiteral("演示者"));
+    sharer.terminate();
+    ASSERT_TRUE(nk::test::waitFor([&] { return (multi->viewShowMode() & 0x4) == 0; }, 15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 15000));
+    expectSelectorOnScreen(selector, "after_share");
 }

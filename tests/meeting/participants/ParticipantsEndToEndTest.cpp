@@ -117,3 +117,29 @@ TEST(ParticipantsEndToEnd, AnAttendeesHostRequestsAreRefusedAndReachNoBot) {
     EXPECT_EQ(bob.count(QStringLiteral("OnRoomLeave")), 0);
     EXPECT_NE(center->getUserSessionByID(bobId), nullptr);
 }
+
+TEST(ParticipantsEndToEnd, AHostWhoJoinsAfterAHandWasRaisedCanLowerIt) {
+    nk::test::MeetingFixture meeting;
+    nk::test::BotProcess& early = meeting.addBot(QStringLiteral("王五"), {QStringLiteral("--hand")});
+    const qint64 wang = early.joinedUserId();
+    ASSERT_NE(wang, 0);
+    ASSERT_TRUE(early.waitFor(QStringLiteral("OnRoomHandup"), {{"id", wang}}, 15000));
+
+    ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    QNMeetingContactView2* panel = meeting.meetingView()->contactView();
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            const auto row = QNContactView::cellOfUser(wang);
+            return row && !row->handUpButton()->isHidden();
+        },
+        20000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return panel->buttonAllHandDown()->isEnabled(); }, 15000))
+        << "the hand raised before my join enables the lower-all button";
+
+    panel->allHandDownButtonDidPressed();
+    EXPECT_TRUE(early.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", wang}}, 15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return !panel->buttonAllHandDown()->isEnabled(); }, 15000));
+}

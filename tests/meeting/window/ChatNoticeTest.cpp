@@ -4,11 +4,14 @@
 // engine with a manual clock.
 
 #include "MeetingWindowTest.h"
+
+#include <QAbstractButton>
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "ui/MyBaseView.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "meeting/chat/QNMeetingChatPreview.h"
+#include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -191,4 +194,31 @@ TEST_F(ChatNoticeTest, TheVideoPanelsRequestsLayOutOnlyWhenTheyChangeSomething) 
     view->videoContainer()->setFrame(marker);
     post(MeetingNotificationName::videoViewHidden);
     EXPECT_TRUE(sameRect(view->videoContainer()->frame(), marker)) << "hidden already: no layout pass";
+}
+
+namespace {
+QStringList* g_warnings = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (g_warnings && type != QtDebugMsg && type != QtInfoMsg) g_warnings->append(text);
+}
+}  // namespace
+
+TEST_F(ChatNoticeTest, PressingTheChatItemRefreshesThePanelWithoutAWarning) {
+    auto* chat = qobject_cast<QNMeetingChatView*>(dispatch->chatView());
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->checkPublic(), nullptr);
+    // I became host without the panel hearing of it: only the press's
+    // refreshes bring the host's switch in.
+    joinAs(7, VLUserInfo::kRoleOrganizer);
+    chat->checkPublic()->setVisible(false);
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    view->toolBarItemLeftButtonDidPressed(
+        nk::Notification{QString(), QVariantMap{{"itemTag", 6}}, std::nullopt});
+    drainEvents();
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+    EXPECT_EQ(warnings, QStringList{});
+    EXPECT_FALSE(chat->checkPublic()->isHidden()) << "the check buttons' refresh ran";
 }

@@ -4,15 +4,79 @@
 
 #include "MeetingWindowTest.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "TestSupport.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <cstdlib>
+
 namespace {
 
 QString n(const char* name) { return QString::fromLatin1(name); }
+
+// A second X client of the test: a window of its own over the screen, the
+// pointer moved by its requests, and the cursor the server shows, read
+// through XFixes.
+class OtherClient {
+public:
+    OtherClient() : m_c(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(m_c)) return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        std::free(xcb_xfixes_query_version_reply(m_c, xcb_xfixes_query_version(m_c, 4, 0), nullptr));
+    }
+    ~OtherClient() { xcb_disconnect(m_c); }
+    bool ok() const { return !xcb_connection_has_error(m_c); }
+    void openWindow(const QRect& r) {
+        m_window = xcb_generate_id(m_c);
+        const uint32_t values[] = {1};  // override-redirect: on top, where asked
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, m_root, int16_t(r.x()), int16_t(r.y()),
+                          uint16_t(r.width()), uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_c, m_window);
+        sync();
+    }
+    void closeWindow() {
+        xcb_destroy_window(m_c, m_window);
+        m_window = 0;
+        sync();
+    }
+    void movePointer(QPoint to) {
+        xcb_warp_pointer(m_c, XCB_NONE, m_root, 0, 0, 0, 0, int16_t(to.x()), int16_t(to.y()));
+        sync();
+    }
+    // The window the pointer is over, among the screen's top-level windows.
+    xcb_window_t pointerChild() {
+        xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr);
+        const xcb_window_t child = r ? r->child : 0;
+        std::free(r);
+        return child;
+    }
+    xcb_window_t window() const { return m_window; }
+    // True when the cursor shown has no pixel with any coverage.
+    bool cursorBlank() {
+        xcb_xfixes_get_cursor_image_reply_t* r =
+            xcb_xfixes_get_cursor_image_reply(m_c, xcb_xfixes_get_cursor_image(m_c), nullptr);
+        if (!r) return false;
+        const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(r);
+        const int count = xcb_xfixes_get_cursor_image_cursor_image_length(r);
+        bool blank = true;
+        for (int i = 0; i < count && blank; ++i) blank = (pixels[i] >> 24) == 0;
+        std::free(r);
+        return blank;
+    }
+
+private:
+    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+};
 
 class WindowEventsTest : public MeetingWindowTest {};
 
@@ -170,4 +234,35 @@ TEST_F(WindowEventsTest, TheCursorHidesFourSecondsAfterTheMouseRestsOverAFullScr
     controller->showControls();
     clock.advance(10000);
     EXPECT_FALSE(controller->isCursorHidden());
+}
+
+TEST_F(WindowEventsTest, ThePointerHidesAfterStillnessWhenItLastMovedOverAnotherWindow) {
+    joinAs(7);
+    QWidget* window = controller->window();
+    window->show();
+    controller->viewController()->documentFullScreenButtonDidPress();
+    drainEvents();
+    OtherClient other;
+    ASSERT_TRUE(other.ok());
+    controller->removeMonitorForMouseEvent();
+    const QPoint start = window->mapToGlobal(QPoint(300, 300));
+    QCursor::setPos(start);
+    drainEvents();
+    // A window of another program pops up under the pointer; the pointer
+    // moves over it only, and rests over the region once it has gone.
+    other.openWindow(QRect(start - QPoint(100, 100), QSize(200, 200)));
+    ASSERT_EQ(other.pointerChild(), other.window());
+    controller->insertMonitorForMouseEvent();
+    other.movePointer(start + QPoint(40, 30));
+    drainEvents();
+    other.closeWindow();
+    drainEvents();
+    EXPECT_FALSE(controller->isCursorHidden());
+    EXPECT_FALSE(other.cursorBlank());
+    for (int step = 0; step < 4 && !controller->isCursorHidden(); ++step) {
+        clock.advance(2000);
+        drainEvents();
+    }
+    EXPECT_TRUE(controller->isCursorHidden()) << "the move over the other window counted";
+    EXPECT_TRUE(nk::test::waitFor([&] { return other.cursorBlank(); }, 5000)) << "the server shows no cursor";
 }
