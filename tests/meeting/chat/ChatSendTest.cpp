@@ -196,7 +196,7 @@ TEST_F(ChatSend, TheForbiddenPlaceholderNamesMeWhenIAmTheHost) {
     center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.public.chat", 0);
     center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.private.chat", 0);
     for (const auto& c : cases) {
-        center->getUserSessionByID(kMe)->userInfo()->setRole(c.host ? VLUserInfo::kRoleOrganizer : 0);
+        center->getUserSessionByID(kMe)->userInfo()->setRole(c.host ? qint64(VLUserInfo::kRoleOrganizer) : 0);
         panel->setSendTargetID(c.target);
         panel->updateChatMessageTextInputViewState();
         EXPECT_EQ(input()->placeholder(), QString::fromUtf8(c.placeholder)) << c.host << " " << c.target;
