@@ -43,6 +43,7 @@ TEST_F(DispatchTest, ModalAlertCodesReachTheCompletionBeforeTheCallReturns) {
         qint64 code;
     } cases[] = {
         {"Return", [](QNMeetingAlertView* v) { QTest::keyClick(v, Qt::Key_Return); }, -1000},
+        {"keypad Enter", [](QNMeetingAlertView* v) { QTest::keyClick(v, Qt::Key_Enter, Qt::KeypadModifier); }, -1000},
         {"Escape", [](QNMeetingAlertView* v) { QTest::keyClick(v, Qt::Key_Escape); }, 0},
         {"second button", [](QNMeetingAlertView* v) { v->alternateButtonDidPressed(nullptr); }, -1001},
         {"third button", [](QNMeetingAlertView* v) { v->otherButtonDidPressed(nullptr); }, -1002},

@@ -1,12 +1,12 @@
 // Annotating in a real meeting: the client joins a netkorvel-meetingd on
 // loopback through its login window; a host bot makes it presenter, opens a
-// white page and draws a pen stroke on it. The client shows the page in a
-// MyDocumentView of a plain window (the document pane of the meeting window
-// is the multi-view area's) and draws on it with QTest's mouse: a line, a
-// rectangle and a pen stroke reach the bots with these page coordinates, a
-// late bot gets the whole stroke, the eraser takes it away, the presenter's
-// clear leaves the bot's stroke on both sides, and an attendee's line is
-// refused for everyone.
+// white page and draws a pen stroke on it. The main meeting window shows the
+// page in its own document pane, and the client annotates through the real
+// title-bar toolbar and the page, both clicked and dragged with QTest's
+// mouse: a line, a rectangle and a pen stroke reach the bots with these page
+// coordinates, a late bot gets the whole stroke, the eraser takes it away,
+// the presenter's clear leaves the bot's stroke on both sides, and an
+// attendee's line is refused for everyone.
 
 #include "EventRecord.h"
 #include "MeetingFixture.h"
@@ -22,7 +22,11 @@
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
 #include "document/VLDocPage.h"
+#include "meeting/multiview/QNDocumentTitleView.h"
+#include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/multiview/QNMultiMediaPanes.h"
+#include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -48,14 +52,13 @@ QString writeWhitePage(const QString& folder) {
     return image.save(path, "png") ? path : QString();
 }
 
-// The toolbar's press of a tool button.
-void chooseTool(QNBaseButton& button, qint64 tag) {
-    button.setTag(tag);
-    button.setState(1);
-    nk::NotificationCenter::defaultCenter().post(
-        QString::fromLatin1(DocViewNotificationName::toolbarItemAnnoTouchUpInside2),
-        QVariantMap{{"itemID", QString::number(tag)}, {"itemView", QVariant::fromValue<QObject*>(&button)}});
-    QCoreApplication::processEvents();
+// A click on a tool button of the title bar's toolbar; true once the drawing
+// view took the tool (the clear button selects none).
+bool chooseTool(QNBaseButton* button, MyAnnoDrawingView* overlay, qint64 tag) {
+    if (!button || !button->isVisible()) return false;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    if (tag == MyAnnoDrawingView::kToolClear) return nk::test::waitFor([&] { return button->state() == 0; });
+    return nk::test::waitFor([&] { return overlay->selectTag() == tag; });
 }
 
 // A drag of the left button through `points` (overlay pixels), QTest's mouse.
@@ -79,17 +82,13 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     const qint64 me = center->myUserID();
     ASSERT_NE(me, 0);
     VLDocManager* docs = VLDocManager::shareDocumentManager();
-    // The main window's own document view goes: this test's view is then the
-    // one drawing view that follows the toolbar's notifications (they share
-    // the test's button).
-    delete meeting.meetingView()->multiMediaView()->documentMedia()->documentView();
-
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("annotating end to end"));
-    window.resize(900, 700);
-    auto* view = new MyDocumentView(QRectF(0, 0, 900, 700), &window);
-    window.show();
-    ASSERT_TRUE(nk::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    // The window large enough for the whole 800 x 600 page at scale 1.
+    QWidget* window = meeting.windowController()->window();
+    window->resize(1700, 1000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
+    MyDocumentView* view = multi->documentMedia()->documentView();
+    ASSERT_TRUE(view);
     ASSERT_EQ(docs->documentView(), view);
 
     QTemporaryDir folder;
@@ -135,18 +134,22 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
         10000))
         << "the bot's stroke shows along its points";
 
-    QNBaseButton button(QRectF(0, 0, 24, 24));
-    chooseTool(button, MyAnnoDrawingView::kToolLine);
+    // The page lies whole in the pane, and the title bar offers the tools.
+    const QRect shownPart = overlay->visibleRegion().boundingRect();
+    ASSERT_TRUE(shownPart.contains(QRect(0, 0, 800, 600))) << shownPart.width() << "x" << shownPart.height();
+    QNDocumentToolbar* tools = multi->doctitleView()->annoToolbar();
+    ASSERT_TRUE(nk::test::waitFor([&] { return tools->isVisible(); })) << "the presenter's toolbar";
+    ASSERT_TRUE(chooseTool(tools->toolItemLine(), overlay, MyAnnoDrawingView::kToolLine));
     stroke(overlay, {{100, 150}, {200, 250}, {300, 350}});
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"type", 7}, {"owner", me}, {"rect", corners(100, 150, 300, 350)}}))
         << host.lines().join('\n').toStdString();
-    chooseTool(button, MyAnnoDrawingView::kToolRect);
+    ASSERT_TRUE(chooseTool(tools->toolItemRect(), overlay, MyAnnoDrawingView::kToolRect));
     stroke(overlay, {{600, 200}, {500, 150}, {400, 100}});
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"type", 6}, {"owner", me}, {"rect", corners(400, 100, 600, 200)}}))
         << host.lines().join('\n').toStdString();
 
     // A pen stroke in steps: one id, its points 12 left of and below the mouse.
-    chooseTool(button, MyAnnoDrawingView::kToolPen);
+    ASSERT_TRUE(chooseTool(tools->toolItemPen(), overlay, MyAnnoDrawingView::kToolPen));
     stroke(overlay, {{512, 412}, {532, 412}, {552, 422}, {572, 432}, {592, 432}});
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"type", 16}, {"owner", me}, {"step", 3}}))
         << host.lines().join('\n').toStdString();
@@ -169,11 +172,11 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     // A bot joining now gets the whole stroke.
     BotProcess& late = meeting.addBot(QStringLiteral("后来"), {"--leave-after", "60"});
     ASSERT_TRUE(late.waitFor("OnDocReceiveAnno", {{"anno", mine}, {"points", 6}}, 15000)) << late.lines().join('\n').toStdString();
-    grabbed = window.grab().toImage();
+    grabbed = meeting.grab();
     grabbed.save(QStringLiteral(NK_BUILD_DIR "/annotating-end-to-end.png"));
 
     // The eraser on the stroke's first point takes it away for everyone.
-    chooseTool(button, MyAnnoDrawingView::kToolEraser);
+    ASSERT_TRUE(chooseTool(tools->toolItemEraser(), overlay, MyAnnoDrawingView::kToolEraser));
     QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(512, 412));
     ASSERT_TRUE(host.waitFor("OnDocRemoveAnno", {{"anno", mine}})) << host.lines().join('\n').toStdString();
     EXPECT_FALSE(shown->annosMap().contains(VLDocPage::annotationKey(mine)));
@@ -183,23 +186,23 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     for (const auto& anno : shown->annos())
         if (anno->ownerID() == me) mineLeft << anno->annoID();
     ASSERT_EQ(mineLeft.size(), 2) << "the line and the rectangle";
-    chooseTool(button, MyAnnoDrawingView::kToolClear);
-    EXPECT_EQ(button.state(), 0) << "clear runs once";
+    ASSERT_TRUE(chooseTool(tools->toolItemClean(), overlay, MyAnnoDrawingView::kToolClear)) << "clear runs once";
     EXPECT_EQ(overlay->selectTag(), MyAnnoDrawingView::kToolEraser);
     for (qint64 id : mineLeft)
         ASSERT_TRUE(host.waitFor("OnDocRemoveAnno", {{"anno", id}})) << host.lines().filter("Anno").join('\n').toStdString();
     // A line drawn afterwards reaches the bot after the service answered
     // every removal of the clear.
-    chooseTool(button, MyAnnoDrawingView::kToolLine);
+    ASSERT_TRUE(chooseTool(tools->toolItemLine(), overlay, MyAnnoDrawingView::kToolLine));
     stroke(overlay, {{700, 500}, {750, 550}});
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"type", 7}, {"rect", corners(700, 500, 750, 550)}}))
         << host.lines().join('\n').toStdString();
     EXPECT_EQ(host.count("OnDocRemoveAnno", {{"anno", botStroke}}), 0);
     ASSERT_EQ(shown->annos().size(), 2);
     EXPECT_EQ(shown->annos().front()->annoID(), botStroke);
-    grabbed = window.grab().toImage();
+    grabbed = meeting.grab();
     grabbed.save(QStringLiteral(NK_BUILD_DIR "/annotating-end-to-end-cleared.png"));
-    EXPECT_TRUE(greenish(grabbed.pixelColor(overlay->mapTo(&window, QPoint(55, 111)))));
+    const QPoint botInk = overlay->mapTo(window, QPoint(55, 111)) * grabbed.devicePixelRatio();
+    EXPECT_TRUE(greenish(grabbed.pixelColor(botInk))) << grabbed.pixelColor(botInk).name().toStdString();
 
     // An attendee's line is refused: nobody sees it. Its leave, which the
     // service passes on after its requests, marks the end of them. (Its

@@ -53,6 +53,41 @@ TEST_F(AnnoOverlay, ARectangleMapsFromThePageTopLeftAndLandsInTheCache) {
     EXPECT_EQ(overlay.cacheImage().pixelColor(60, 45).alpha(), 0);
 }
 
+// A received ellipse: mapped like a rectangle, stroked as the ellipse inside
+// it (not its box) into the cache, and hit on its outline only.
+TEST_F(AnnoOverlay, AnEllipseMapsFromThePageTopLeftLandsInTheCacheAndIsHitOnItsOutline) {
+    auto circle = std::make_shared<VLAnnoCircle>();
+    circle->setType(VLAnnoBase::kTypeCircle);
+    circle->setAnnoID(12);
+    circle->setOwnerID(77);
+    circle->setRect(QRectF(100, 100, 200, 100));
+    circle->setLineSize(3);
+    circle->setLineColor(colour(1, 0, 0));
+    overlay.drawAnno(circle, shown);
+    const auto tool = std::dynamic_pointer_cast<DrawingCircleTool>(overlay.toolsMap().value("12"));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->rectangle(), QRectF(100, 400, 200, 100));
+    EXPECT_EQ(tool->lineWidth(), 3);
+    EXPECT_EQ(tool->lineColor(), QColor(255, 0, 0));
+    EXPECT_FALSE(overlay.currentTool()) << "committed";
+    // In the cache (y down) the ellipse touches its box in the middle of
+    // each side and leaves the corners and the centre clear.
+    const QImage& cache = overlay.cacheImage();
+    for (const QPoint ink : {QPoint(200, 100), QPoint(200, 200), QPoint(100, 150), QPoint(300, 150)})
+        EXPECT_EQ(cache.pixelColor(ink).red(), 255) << ink.x() << "," << ink.y();
+    for (const QPoint clear : {QPoint(101, 101), QPoint(299, 199), QPoint(200, 150)})
+        EXPECT_EQ(cache.pixelColor(clear).alpha(), 0) << clear.x() << "," << clear.y();
+    // The hit test, in view points: within 15 of the outline, not in the
+    // middle, not at the box's corner.
+    const struct {
+        QPointF at;
+        bool hit;
+    } probes[] = {{{200, 400}, true}, {{200, 412}, true}, {{300, 450}, true}, {{200, 450}, false},
+                  {{102, 402}, false}, {{200, 380}, false}};
+    for (const auto& p : probes)
+        EXPECT_EQ(tool->pathContainsPoint(p.at), p.hit) << p.at.x() << "," << p.at.y();
+}
+
 TEST_F(AnnoOverlay, PointerAndPenTipFollowTheScale) {
     struct Case {
         double scale;

@@ -52,17 +52,18 @@ QNBaseView* plainArea(QWidget* parent) {
 
 void QNDocumentTitleView::setTextMeasure(TextMeasure measure) { textMeasure() = std::move(measure); }
 
-QNDocumentTitleView::QNDocumentTitleView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
+QNDocumentTitleView::QNDocumentTitleView(const QRectF& frame, QWidget* parent, QNMultiViewRole role)
+    : QNView(frame, parent) {
     initAllVariable();
     installAllSubviews();
     installNotification();
     m_prevPageButton->setToolTip(QStringLiteral("上一页"));
     m_nextPageButton->setToolTip(QStringLiteral("下一页"));
-    resetTitleManageVariable();
+    if (role == QNMultiViewRole::Window) resetTitleManageVariable();
     m_lodToolSuper->setHidden(true);
     updateCurrentDocPageButtonState();
     updateDocToolBarWithUseRole(QNMeetingCenter::sharedInstance()->getUserRoleByMySelf());
-    QNMultiTitleViewManage::sharedInstance()->resetPopupButtonSelectorWithDocumentID(0);
+    if (role == QNMultiViewRole::Window) QNMultiTitleViewManage::sharedInstance()->resetPopupButtonSelectorWithDocumentID(0);
 }
 
 QNDocumentTitleView::~QNDocumentTitleView() {

@@ -9,6 +9,7 @@
 // manager's, built at the moment one opens; their faces are set apart from
 // the menus. Not flipped. Main thread.
 
+#include "meeting/multiview/QNMultiViewRole.h"
 #include "ui/QNView.h"
 
 #include <QFont>
@@ -35,7 +36,10 @@ public:
     using TextMeasure = std::function<QSizeF(const QFont& font, const QString& text)>;
     static void setTextMeasure(TextMeasure measure);
 
-    explicit QNDocumentTitleView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+    // The window's bar writes its controls into the title manager; a spare
+    // one keeps them to itself.
+    explicit QNDocumentTitleView(const QRectF& frame = QRectF(), QWidget* parent = nullptr,
+                                 QNMultiViewRole role = QNMultiViewRole::Window);
     ~QNDocumentTitleView() override;
 
     bool isFlipped() const override { return false; }

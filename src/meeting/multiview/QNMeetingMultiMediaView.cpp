@@ -36,14 +36,16 @@ QNMultiTitleViewManage* titles() { return QNMultiTitleViewManage::sharedInstance
 
 }  // namespace
 
-QNMeetingMultiMediaView::QNMeetingMultiMediaView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
+QNMeetingMultiMediaView::QNMeetingMultiMediaView(const QRectF& frame, QWidget* parent, QNMultiViewRole role)
+    : QNView(frame, parent), m_role(role) {
     setFocusPolicy(Qt::StrongFocus);
     installAllSubviews();
     m_penSelectView->setHidden(true);
     installNotification();
-    setViewShowMode(QNMultiTitleViewManage::kShowDocument);
-    resetMultiMediaShowMode(QNMultiTitleViewManage::kShowDocument);
-    titles()->setMultiView(this);
+    // The window's area starts the title manager showing the document; a
+    // spare one shows what the manager shows.
+    resetMultiMediaShowMode(m_role == QNMultiViewRole::Window ? QNMultiTitleViewManage::kShowDocument : viewShowMode());
+    if (m_role == QNMultiViewRole::Window) titles()->setMultiView(this);
 }
 
 QNMeetingMultiMediaView::~QNMeetingMultiMediaView() { uninstallNotification(); }
@@ -63,10 +65,10 @@ void QNMeetingMultiMediaView::installAllSubviews() {
     m_multiContainer->setXRadius(0);
     m_multiContainer->setYRadius(0);
     const QSizeF size = frame().size();
-    m_doctitleView = new QNDocumentTitleView(QRectF(0, 4, size.width(), kTitleHeight), m_headContainer);
+    m_doctitleView = new QNDocumentTitleView(QRectF(0, 4, size.width(), kTitleHeight), m_headContainer, m_role);
     m_doctitleView->layoutAllSubviews();
     const QRectF media(0, 0, size.width(), std::max(0.0, size.height() - kHeadHeight));
-    m_documentMedia = new QNMultiMediaDocument(media, m_multiContainer);
+    m_documentMedia = new QNMultiMediaDocument(media, m_multiContainer, m_role);
     m_asstreamMedia = new QNMultiMediaASStream(media, m_multiContainer);
     m_lodshareMedia = new QNMultimediaLodShare(media, m_multiContainer);
     m_penSelectView = new QNPenSelectView(QRectF(0, 0, kPenWidth, kPenHeight), m_multiContainer);

@@ -44,7 +44,10 @@ public:
     static const QStringList& documentFileTypes();
     static const QStringList& mediaFileTypes();
 
-    explicit QNMeetingMultiMediaView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+    // The window's area becomes the title manager's and starts it showing the
+    // document; a spare one takes nothing over (QNMultiViewRole.h).
+    explicit QNMeetingMultiMediaView(const QRectF& frame = QRectF(), QWidget* parent = nullptr,
+                                     QNMultiViewRole role = QNMultiViewRole::Window);
     ~QNMeetingMultiMediaView() override;
 
     void installAllSubviews() override;
@@ -131,6 +134,7 @@ private:
 
     MyBaseView* m_headContainer = nullptr;
     QNPenSelectView* m_penSelectView = nullptr;
+    QNMultiViewRole m_role = QNMultiViewRole::Window;
     QNDocumentTitleView* m_doctitleView = nullptr;
     MyBaseView* m_multiContainer = nullptr;
     QNMultiMediaASStream* m_asstreamMedia = nullptr;

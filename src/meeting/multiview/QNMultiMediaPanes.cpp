@@ -57,11 +57,14 @@ void QNMultiMediaBase::layoutAllSubviews() {
 
 // ---- QNMultiMediaDocument ----
 
-QNMultiMediaDocument::QNMultiMediaDocument(const QRectF& frame, QWidget* parent) : QNMultiMediaBase(frame, parent) {
+QNMultiMediaDocument::QNMultiMediaDocument(const QRectF& frame, QWidget* parent, QNMultiViewRole role)
+    : QNMultiMediaBase(frame, parent) {
     installAllSubviews();
-    auto* view = new MyDocumentView(bounds(), this);
+    VLDocManager* manager = VLDocManager::shareDocumentManager();
+    DocumentViewCalls* const drawnInto = manager->documentView();
+    auto* view = new MyDocumentView(bounds(), this);  // a new view installs itself
     view->setGeometry(0, 0, int(frame.width()), int(frame.height()));
-    VLDocManager::shareDocumentManager()->setDocumentView(view);
+    manager->setDocumentView(role == QNMultiViewRole::Window ? view : drawnInto);
     m_documentView = view;
     if (backgroundView()) backgroundView()->setHidden(true);
 }

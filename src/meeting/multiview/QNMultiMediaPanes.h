@@ -10,6 +10,7 @@
 // The video views are the video region's: a VLASDrawView for the desktop,
 // a QNShowLodView for media.
 
+#include "meeting/multiview/QNMultiViewRole.h"
 #include "ui/QNView.h"
 
 #include <QImage>
@@ -45,7 +46,10 @@ class QNMultiMediaDocument : public QNMultiMediaBase {
     Q_OBJECT
 
 public:
-    explicit QNMultiMediaDocument(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+    // The window's pane hands its view to the document manager; a spare one
+    // leaves the manager drawing where it drew.
+    explicit QNMultiMediaDocument(const QRectF& frame = QRectF(), QWidget* parent = nullptr,
+                                  QNMultiViewRole role = QNMultiViewRole::Window);
 
     void layoutAllSubviews() override;
     // Null once the view went (only tests take it away).

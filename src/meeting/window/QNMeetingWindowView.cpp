@@ -266,7 +266,7 @@ void QNMeetingWindowView::installLeftTabViewAllSubviews() {
     auto* documents = new LayoutView(false, nullptr);
     m_leftTabDocumentView = documents;
     static_cast<TabPage*>(m_tabDocumentView)->setContent(documents, 0);
-    m_multiMediaView = new QNMeetingMultiMediaView(QRectF(), documents);
+    m_multiMediaView = new QNMeetingMultiMediaView(QRectF(), documents, QNMultiViewRole::Spare);
     documents->layout = [this](const QRectF& b) {
         m_multiMediaView->setFrame(QRectF(0.5, 1, b.width() - 1, b.height() - 1));
     };

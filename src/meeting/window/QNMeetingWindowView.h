@@ -7,8 +7,8 @@
 // the multi-view area), the documents tab selected; on the right (384 pt)
 // a row of four tool buttons over a tab view with the participants page
 // ("参会人", selected) and an empty chat page ("聊天"). Flipped (y down).
-// Its multi-view area becomes the multi-view title manager's, as the last
-// one built always does: one arrangement of the window lives at a time.
+// Its multi-view area is a spare one: the document and title managers stay
+// bound to the main window's area.
 // Main thread.
 
 #include "ui/QNTabView.h"

@@ -26,6 +26,7 @@
 #include "ui/QNBaseView.h"
 #include "ui/QNEventWindow.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
@@ -249,4 +250,45 @@ TEST(ChatEndToEnd, TheHostForbidsPublicChat) {
 
     AnchoredBannerCalls::install(nullptr);
     AnchoredBannerCalls::install(banner);
+}
+
+// The host's "允许群聊" box, clicked with the mouse while the service is
+// reachable: unticking writes the public-chat key 0, ticking writes 1, and
+// each comes back from the service to the other participants and the panel.
+TEST(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
+        << meeting.failure().toStdString();
+    auto* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    auto* controller = qobject_cast<QNChatWindowController*>(dispatch->chatWindowController());
+    ASSERT_TRUE(controller);
+    QNMeetingChatView* panel = controller->chatView();
+    nk::test::BotProcess& listener = meeting.addBot(QStringLiteral("听众"), {QStringLiteral("--leave-after"), QStringLiteral("60")});
+    ASSERT_NE(listener.joinedUserId(), 0) << listener.errors().toStdString();
+
+    panel->updateChatMessageCheckButtonState();
+    dispatch->showChatWindowViewController(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+    QAbstractButton* box = panel->checkPublic();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(box->isChecked()) << "a room without the key allows public chat";
+    ASSERT_TRUE(center->isMeetingReach());
+
+    const struct {
+        qint64 value;
+        bool allowed;
+    } clicks[] = {{0, false}, {1, true}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.value);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        EXPECT_EQ(box->isChecked(), click.allowed);
+        EXPECT_TRUE(listener.waitFor(QStringLiteral("OnRoomData"),
+                                     QJsonObject{{"key", "room.enable.public.chat"}, {"value", click.value}}, 15000))
+            << listener.lines().join('\n').toStdString();
+        EXPECT_TRUE(nk::test::waitFor([&] { return center->broadcastRoomEnablePublicChat() == click.allowed; }, 15000));
+        EXPECT_EQ(box->isChecked(), click.allowed);
+    }
+    controller->window()->close();
 }

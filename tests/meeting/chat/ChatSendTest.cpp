@@ -197,6 +197,60 @@ TEST_F(ChatSend, ChecksComeInOrderAndARefusedSendKeepsTheText) {
     EXPECT_TRUE(panel->chatAllList().isEmpty());
 }
 
+// Where two checks fail at once, the earlier one speaks: the room's
+// permission, an empty input, the server, blank text, my own chat.
+TEST_F(ChatSend, WhenTwoChecksFailTheEarlierOneSpeaks) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool publicForbidden, unreachable, chatOff;
+        const char* warning;  // "@" stands for the reachability text
+    } cases[] = {
+        {"forbidden before empty", "", true, false, false, "群聊功能已设置为禁止"},
+        {"empty before unreachable", "", false, true, false, ""},
+        {"unreachable before blank", "  \n ", false, true, false, "@"},
+        {"blank before my chat off", " \n", false, false, true, "发送内容不能为空，请重新输入"},
+        {"my chat off", "hi", false, false, true, "您的聊天功能已设置为禁止"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input()->clear();
+        type(QString::fromUtf8(c.text));
+        center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.public.chat", c.publicForbidden ? 0 : 1);
+        center->setIsMeetingReach(!c.unreachable);
+        center->setIsChattingEnabled(!c.chatOff);
+        const QString expected =
+            QString::fromUtf8(c.warning) == "@" ? center->reachabilityStringInfo() : QString::fromUtf8(c.warning);
+        banners.messages.clear();
+        press(Qt::Key_Return);
+        EXPECT_EQ(banners.messages, expected.isEmpty() ? QStringList() : QStringList{expected});
+        EXPECT_EQ(input()->toRawText().replace(QChar(0x2029), u'\n'), QString::fromUtf8(c.text)) << "kept";
+    }
+    EXPECT_TRUE(panel->chatAllList().isEmpty());
+}
+
+// The placeholder names the host as " (我) " when the host is me.
+TEST_F(ChatSend, TheForbiddenPlaceholderNamesMeWhenIAmTheHost) {
+    const struct {
+        bool host;
+        qint64 target;
+        const char* placeholder;
+    } cases[] = {
+        {false, 0, "主持人已经已禁止群聊"},
+        {true, 0, "主持人 (我) 已经已禁止群聊"},
+        {false, 42, "主持人已经已禁止私聊"},
+        {true, 42, "主持人 (我) 已经已禁止私聊"},
+    };
+    center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.public.chat", 0);
+    center->broadcastManagerDidReceiveBroadcastInfoKey("room.enable.private.chat", 0);
+    for (const auto& c : cases) {
+        center->getUserSessionByID(kMe)->userInfo()->setRole(c.host ? qint64(VLUserInfo::kRoleOrganizer) : 0);
+        panel->setSendTargetID(c.target);
+        panel->updateChatMessageTextInputViewState();
+        EXPECT_EQ(input()->placeholder(), QString::fromUtf8(c.placeholder)) << c.host << " " << c.target;
+    }
+}
+
 TEST_F(ChatSend, APrivateTargetIsCheckedAndLookedUp) {
     panel->setSendTargetID(42);
     type("psst");

@@ -232,4 +232,25 @@ TEST_F(ChatTargets, TheTargetLeavingFallsBackToEveryone) {
     EXPECT_EQ(selectorTitle(), "所有人");
 }
 
+TEST_F(ChatTargets, TwoRowsMakeADropDownTwoRowsHigh) {
+    participant(41, "Ann");
+    open(false);
+    dropDown();  // the rebuild: everyone and Ann
+    ASSERT_EQ(panel->selectUserView()->selectTableView()->model()->rowCount(), 2);
+    EXPECT_NEAR(dropDown().height(), 21 * 2 * 1.095, 1e-9);
+}
+
+TEST_F(ChatTargets, TheTargetLeavingWhileTheWindowIsHiddenFallsBackWithoutANotice) {
+    participant(41, "Ann");
+    open(false);
+    panel->chatSelectUserWithTextLinkOrMenuCellWithUserID(41, "Ann");
+    ASSERT_EQ(panel->sendTargetID(), 41);
+    banners.messages.clear();
+    center->broadcastManagerDidLoseOtherUser(41);
+    post(QNNotificationName::didLoseOtherUser, {{"loseUserID", "41"}});
+    EXPECT_EQ(panel->sendTargetID(), 0);
+    EXPECT_EQ(selectorTitle(), "所有人");
+    EXPECT_TRUE(banners.messages.isEmpty()) << banners.messages.join(' ').toStdString();
+}
+
 }  // namespace

@@ -19,7 +19,10 @@
 #include "ui/QNImageDataFactory.h"
 #include "ui/QNStateButton.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 
 namespace {
 
@@ -334,6 +337,41 @@ TEST_F(DocumentListTest, OnlyThoseAllowedSeeTheDeleteButtonAndOneRowIsLit) {
     drainEvents();
     EXPECT_FALSE(mine->deleteButton()->isHidden());
     EXPECT_GT(mine->deleteButton()->alphaValue(), 0.99);
+}
+
+namespace {
+
+// The running alpha fade of `target` begun last: its length in ms and its end
+// value; -1 when none runs.
+std::pair<int, double> runningFade(QObject* target) {
+    std::pair<int, double> found{-1, -1};
+    for (auto* group : QCoreApplication::instance()->findChildren<QParallelAnimationGroup*>(
+             QString(), Qt::FindDirectChildrenOnly)) {
+        if (group->state() != QAbstractAnimation::Running) continue;
+        for (int i = 0; i < group->animationCount(); ++i) {
+            auto* fade = qobject_cast<QPropertyAnimation*>(group->animationAt(i));
+            if (fade && fade->targetObject() == target && fade->propertyName() == "alphaValue")
+                found = {fade->duration(), fade->endValue().toDouble()};
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(DocumentListTest, TheDeleteButtonFadesInIn100MsAndOutIn300Ms) {
+    joinAs(8);
+    dated(42, "mine.pdf", 2, 8);
+    list->reloadData();
+    QNDocumentItemCell* mine = list->cellAtRow(0);
+    ASSERT_TRUE(mine);
+    mine->mouseEntered(nullptr);
+    EXPECT_EQ(runningFade(mine->deleteButton()), std::make_pair(100, 1.0));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !mine->isDeleteButtonFading(); }, 5000));
+    mine->mouseExited(nullptr);
+    EXPECT_EQ(runningFade(mine->deleteButton()), std::make_pair(300, 0.0));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !mine->isDeleteButtonFading(); }, 5000));
+    EXPECT_TRUE(mine->deleteButton()->isHidden());
 }
 
 TEST_F(DocumentListTest, MediaRowsShowTheirIconAndLoopAndWhoMayDelete) {

@@ -233,6 +233,27 @@ TEST_F(TitleManagerTest, TheToolbarRowSelectsOneToolAndAnnouncesEachPress) {
     EXPECT_EQ(row->toolItemEraser()->state(), 0);
 }
 
+TEST_F(TitleManagerTest, ClosingTheCurrentDocumentPutsTheChosenToolDownAndTheSeparatorBack) {
+    joinAs(7, 2);
+    QNDocumentToolbar* row = toolbar();
+    openDocument(5, QStringLiteral("报告.pdf"));
+    post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "5"}, {"pageID", "0"}, {"step", "0"}});
+    row->toolItemPen()->callInvokeAction(nullptr);
+    drainEvents();
+    ASSERT_EQ(row->toolItemPen()->state(), 1);
+    ASSERT_FALSE(row->isHidden());
+    PostRecorder presses({QString::fromLatin1(MeetingNotificationName::toolbarItemAnnoTouchUpInside)});
+    docs()->OnDocClosed(5);
+    ASSERT_EQ(docs()->currentDocID(), 0u);
+    post(QNNotificationName::didCloseDocument, {{"docID", "5"}});
+    drainEvents();
+    EXPECT_EQ(row->toolItemPen()->state(), 0);
+    ASSERT_EQ(presses.posts.size(), 1u) << "the pen goes off through its press";
+    EXPECT_EQ(presses.posts.front().object.value("itemView").value<QObject*>(), row->toolItemPen());
+    EXPECT_TRUE(row->isHidden());
+    EXPECT_FALSE(bar()->imageSeparView()->isHidden());
+}
+
 TEST_F(TitleManagerTest, OpeningChecksTheRoleAndNamesAndHandsOverTheChosenFiles) {
     // The share item's messages need their window on screen; its first move
     // (which closes messages) comes before the test's.

@@ -577,3 +577,57 @@ TEST_F(ParticipantsPanelTest, AVideoTilesCloseButtonActsOnlyInItsParticipantsRow
     EXPECT_FALSE(row(11)->cameraIndicator()->isHidden());
     EXPECT_TRUE(row(12)->cameraIndicator()->isHidden());
 }
+
+TEST_F(ParticipantsPanelTest, AnAttendeesHostOnlyMenuChoicesAreRefusedAtTheRowAndSendNothing) {
+    meAs(0);
+    arrive(11, QStringLiteral("bob"), 0, VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusHandup);
+    QNContactViewCell* bob = row(11);
+    ASSERT_NE(bob, nullptr);
+    FakeEngine::current()->users[11] = UserInfo{};  // the engine knows whom a request names
+    const struct {
+        const char* name;
+        qint64 tag;
+    } choices[] = {
+        {"lower the hand", QNContactViewCell::kMenuHandDown},     {"make presenter", QNContactViewCell::kMenuSetLecturer},
+        {"withdraw presenter", QNContactViewCell::kMenuCancelLecturer}, {"eject", QNContactViewCell::kMenuEject},
+        {"hand over the host role", QNContactViewCell::kMenuTransferHost},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        bob->closePopoverIfNeeded();
+        FakeEngine::current()->calls.clear();
+        bob->handleMoreInfoMenuItemDidPressedWithItemTag(choice.tag);
+        EXPECT_TRUE(calls("Room").empty()) << calls("Room").front();
+        EXPECT_EQ(bob->popoverText(), QStringLiteral("该操作需要主持人执行权限"));
+    }
+}
+
+TEST_F(ParticipantsPanelTest, MyRowsCameraFlagFollowsThePresenterRoleAndTheToolbarsCameraReadsIt) {
+    const struct {
+        const char* name;
+        qint64 role;
+        const char* flag;
+        bool opens;
+    } cases[] = {
+        {"attendee", 0, "NO", false},
+        {"presenter", VLUserInfo::kRoleLecturer, "YES", true},
+        {"host", VLUserInfo::kRoleOrganizer, "YES", true},
+    };
+    meAs(0, VLUserInfo::kStatusHasCamera);
+    QNLeftToolBarView* toolbar = view->leftToolBarView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        center->getUserSessionByID(kMe)->userInfo()->setRole(c.role);
+        ASSERT_NE(row(kMe), nullptr);
+        row(kMe)->reloadCellContentViewUIState();
+        const QVariantMap& flags = center->getUserSessionByID(kMe)->statusInfo();
+        EXPECT_EQ(flags.value(QStringLiteral("cameraButton")).toString(), QString::fromLatin1(c.flag));
+        EXPECT_EQ(flags.value(QStringLiteral("micphoneButton")).toString(), QStringLiteral("YES"));
+        EXPECT_EQ(row(kMe)->cameraButton()->isMouseEnabled(), c.opens);
+        FakeEngine::current()->calls.clear();
+        toolbar->leftItemButtonTouchUpInside(toolbar->videoItem());
+        EXPECT_EQ(calls("RoomOpenUserVideo").size(), c.opens ? 1u : 0u);
+        toolbar->stopCameraAnimating();
+        center->getUserSessionByID(kMe)->statusInfo().clear();
+    }
+}

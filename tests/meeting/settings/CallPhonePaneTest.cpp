@@ -284,3 +284,15 @@ TEST_F(CallPhonePaneTest, ClosingTheWindowKeepsTheCallAndLeavingResetsIt) {
     EXPECT_TRUE(pane->textCallPhone()->isEnabled());
     EXPECT_FALSE(window()->isVisible());
 }
+
+TEST_F(CallPhonePaneTest, CancelSavesATypedNumberAndAnEmptyFieldKeepsTheSavedOne) {
+    const QString key = QString::fromLatin1(nk::settingskeys::kCallMyPhoneNumber);
+    type(QStringLiteral("010-1234567"));
+    pane->cancelButtonDidPressed(nullptr);
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_EQ(nk::UserDefaults::standard().stringForKey(key), QStringLiteral("010-1234567"));
+    openPane();
+    type(QString());
+    pane->cancelButtonDidPressed(nullptr);
+    EXPECT_EQ(nk::UserDefaults::standard().stringForKey(key), QStringLiteral("010-1234567"));
+}

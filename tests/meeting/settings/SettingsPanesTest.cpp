@@ -16,6 +16,7 @@
 #include "meeting/settings/SettingsDefaultsKeys.h"
 #include "platform/CredentialStore.h"
 #include "platform/UserDefaults.h"
+#include "ui/MyStateButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseTextField.h"
 #include "ui/QNStateButton.h"
@@ -332,6 +333,28 @@ TEST_F(HostPaneTest, TheRightPasswordGrantsMeTheHostRoleAndPrefillsTheNextOpenin
         EXPECT_NE(nk::UserDefaults::standard().stringForKey(key), QStringLiteral("1234")) << key.toStdString();
 }
 
+TEST_F(HostPaneTest, TheStoredLoginPasswordPrefillsOnlyOutsideTheLaunchStatesTwoFour32And64) {
+    center->setLoginInfoDictionary({{"hPcode", "4321"}});
+    nk::CredentialStore::standard().setSecret(QString::fromLatin1(nk::settingskeys::kLoginPassword), QStringLiteral("4321"));
+    const struct {
+        qint64 state;
+        bool prefilled;
+    } rows[] = {{0, true}, {1, true}, {8, true}, {16, true}, {128, true}, {1 | 8 | 16 | 128, true},
+                {2, false}, {4, false}, {32, false}, {64, false}, {4 | 128, false}};
+    QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
+    const qint64 before = dispatch->launcherState;
+    for (const auto& row : rows) {
+        dispatch->launcherState = row.state;
+        auto* pane = openPane<QNRoomHostWindowController>();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->hostPassword()->text(), row.prefilled ? QStringLiteral("4321") : QString()) << row.state;
+        pane->cancelButtonDidPressed(nullptr);
+        ASSERT_TRUE(released("MyRoomHostWindowControllerKey"));
+    }
+    dispatch->launcherState = before;
+    nk::CredentialStore::standard().removeSecret(QString::fromLatin1(nk::settingskeys::kLoginPassword));
+}
+
 TEST(HostPasswordCompare, ConstantTimeEqualsIsPlainEquality) {
     const struct {
         const char *a, *b;
@@ -403,6 +426,18 @@ TEST_F(SettingsPanesTest, TheAddressIsSavedOnlyAsAServerAddressAndThePortAsTyped
 }
 
 // ---- whiteboard name ----
+
+TEST_F(SettingsPanesTest, RestoreDefaultsStandsThirtyPointsLeftOfCancelWithItsSize) {
+    auto* pane = openPane<QNAddressWindowController>();
+    ASSERT_NE(pane, nullptr);
+    const QRectF cancel = pane->cancelButton()->frame();
+    ASSERT_FALSE(cancel.isEmpty());
+    MyStateButton* restore = pane->defualtButton();
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->parentWidget(), static_cast<QWidget*>(pane->toolsContainer()));
+    EXPECT_EQ(restore->frame(), QRectF(cancel.x() - cancel.width() - 30, cancel.y(), cancel.width(), cancel.height()));
+    EXPECT_EQ(restore->title(), QStringLiteral("恢复默认"));
+}
 
 TEST_F(SettingsPanesTest, TheWhiteboardNameAnswersMinus1002AndSendsNothing) {
     auto* pane = openPane<QNWhiteboardWindowController>();

@@ -13,6 +13,7 @@
 #include "util/QNDispatchThreadHelp.h"
 
 #include "../../ui/UiTestSupport.h"
+#include "ui/MyFlashLightView.h"
 #include "ui/QNDismissPopoverController.h"
 
 #include <QTest>
@@ -238,4 +239,29 @@ TEST_F(ItemViewTest, MessagesReplaceEachOtherAndNeedTextAndAShownItem) {
     view->hide();
     view->showDismissPopoverNormalMessage(QStringLiteral("x"), 1);
     EXPECT_EQ(view->messageController(), nullptr);
+}
+
+TEST_F(ItemViewTest, EachTextKindHasItsBackBorderAndBlinkColour) {
+    nk::uitest::HostWindow host(300, 200);
+    auto* view = new QNLeftToolBarItemView(QRectF(0, 0, 116, 88), 7, QStringLiteral("x"), &host.window);
+    view->show();
+    const struct {
+        const char* kind;
+        void (QNLeftToolBarItemView::*show)(const QString&, int);
+        QColor colour;
+    } kinds[] = {
+        {"normal", &QNLeftToolBarItemView::showDismissPopoverNormalMessage, QColor(121, 147, 231, 239)},
+        {"error", &QNLeftToolBarItemView::showDismissPopoverErrorsMessage, QColor(236, 43, 61, 239)},
+        {"warning", &QNLeftToolBarItemView::showDismissPopoverForciblyMessage, QColor(0, 0, 0, 166)},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        (view->*k.show)(QString::fromLatin1(k.kind), 1);
+        QNDismissPopoverController* bubble = view->messageController();
+        ASSERT_TRUE(bubble && bubble->dismissView());
+        EXPECT_EQ(bubble->dismissView()->popoverBackgroundColor, k.colour);
+        EXPECT_EQ(bubble->dismissView()->popoverBorderColor, k.colour);
+        EXPECT_EQ(view->QNBasePopoverView::flashlightView()->strokeLight(), k.colour);
+        view->closePopoverIfNeeded();
+    }
 }

@@ -107,6 +107,7 @@ TEST_F(PendingRequestsTest, WhoMayPressTheAudioAndVideoItemsAndWhatIsSent) {
         qint64 state;
         bool sends;
         const char* message;
+        const char* flagKey = "micphoneButton";
     } cases[] = {
         {"attendee without a flag, quietly", 0, nullptr, false, 1, 0, false, ""},
         {"attendee with NO, quietly", 0, "NO", false, 1, 0, false, ""},
@@ -117,11 +118,12 @@ TEST_F(PendingRequestsTest, WhoMayPressTheAudioAndVideoItemsAndWhatIsSent) {
         {"presenter without a flag opens", VLUserInfo::kRoleLecturer, nullptr, false, 1, 0, true, ""},
         {"attendee's telephone line without its flag", 0, "YES", false, 3, 0, false, ""},
         {"attendee's camera without its flag", 0, "YES", false, 4, 0, false, ""},
+        {"attendee's camera with its own flag opens", 0, "YES", false, 4, 0, true, "", "cameraButton"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QVariantMap flags;
-        if (c.flag) flags.insert(QStringLiteral("micphoneButton"), QString::fromLatin1(c.flag));
+        if (c.flag) flags.insert(QString::fromLatin1(c.flagKey), QString::fromLatin1(c.flag));
         const auto session = meAs(c.role, VLUserInfo::kStatusHasMicrophone | VLUserInfo::kStatusHasCamera |
                                               (c.state ? VLUserInfo::kStatusMicrophoneOpen : 0u), flags);
         center->setIsAllMuteState(c.muteAll);
@@ -180,6 +182,17 @@ TEST_F(PendingRequestsTest, TheCameraPressOpensAndATimeOutWithTheWantedStateEnds
     clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
     EXPECT_FALSE(hasAnyKey(request::kCamera));
     EXPECT_EQ(video->popoverText(), QString());
+}
+
+TEST_F(PendingRequestsTest, AnUnconfirmedCameraRequestTimesOutWithItsMessage) {
+    meAs(VLUserInfo::kRoleOrganizer, VLUserInfo::kStatusHasCamera);
+    QNLeftToolBarItemView* video = toolbar->videoItem();
+    toolbar->leftItemButtonTouchUpInside(video);
+    ASSERT_EQ(want(request::kCamera), QStringLiteral("1"));
+    clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
+    EXPECT_EQ(video->popoverText(), QStringLiteral("您的视频广播操作超时"));
+    EXPECT_FALSE(hasAnyKey(request::kCamera));
+    EXPECT_FALSE(video->isProgressAnimation());
 }
 
 TEST_F(PendingRequestsTest, ClearedRecordsAndAnEndWithoutARequestLeaveTheTimerNothingToDo) {

@@ -173,3 +173,33 @@ TEST_F(RatePopoverTest, TheWindowsChangesCloseItButGoingToTheDockDoesNot) {
     hover(MeetingNotificationName::toolBarNetStateIsMouseEntered, 9);
     EXPECT_FALSE(popover->isPopoverVisible());
 }
+
+TEST_F(RatePopoverTest, EachOfTheSevenWindowChangesClosesTheBubble) {
+    ASSERT_NE(popover, nullptr);
+    controller->window()->show();
+    const QVariantMap mine{{"meetingView", QVariant::fromValue<QObject*>(view)}};
+    const struct {
+        const char* name;
+        bool closes;
+    } changes[] = {
+        {MeetingNotificationName::windowWillMove, true},
+        {MeetingNotificationName::windowWillResize, true},
+        {MeetingNotificationName::windowWillUseStandardFrame, true},
+        {MeetingNotificationName::viewWillEnterFullScreen, true},
+        {MeetingNotificationName::viewWillExitFullScreen, true},
+        {MeetingNotificationName::windowWillEnterFullScreen, true},
+        {MeetingNotificationName::windowWillExitFullScreen, true},
+        {MeetingNotificationName::windowWillMiniaturize, false},
+        {MeetingNotificationName::windowDidDeminiaturize, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        hover(MeetingNotificationName::toolBarNetStateIsMouseEntered, 9);
+        ASSERT_TRUE(popover->isPopoverVisible());
+        post(change.name, mine);
+        EXPECT_EQ(popover->isPopoverVisible(), !change.closes);
+        EXPECT_EQ(popover->popoverController() == nullptr, change.closes);
+        popover->closePopover();
+        drainEvents();
+    }
+}

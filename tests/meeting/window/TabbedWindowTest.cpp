@@ -6,7 +6,12 @@
 #include "MeetingWindowTest.h"
 #include "TestSupport.h"
 #include "dispatch/QNNotificationNames.h"
+#include "docview/MyDocumentView.h"
+#include "document/VLDocManager.h"
+#include "meeting/multiview/QNDocumentTitleView.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/multiview/QNMultiMediaPanes.h"
+#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNMeetingContactView.h"
 #include "meeting/window/QNMeetingInfoView.h"
@@ -66,6 +71,32 @@ void click(QNBaseButton* button) {
 }
 
 }  // namespace
+
+// The spare arrangement takes nothing over from the main window: the
+// document manager still draws into the window's pane, and the title
+// manager still knows the window's area, its title bar's controls and the
+// show mode the window is in.
+TEST_F(TabbedWindowTest, BuildingTheArrangementLeavesTheManagersBoundToTheMainWindow) {
+    QNMeetingMultiMediaView* windows = view->multiMediaView();
+    ASSERT_TRUE(windows);
+    QNMultiTitleViewManage* titles = QNMultiTitleViewManage::sharedInstance();
+    VLDocManager* docs = VLDocManager::shareDocumentManager();
+    ASSERT_EQ(docs->documentView(), windows->documentMedia()->documentView());
+    ASSERT_EQ(titles->multiView(), windows);
+    titles->setViewShowMode(QNMultiTitleViewManage::kShowDocument | 0x4);
+
+    QNMeetingWindowView* tabbed = showTabbed(1290, 756);
+    QNMeetingMultiMediaView* spare = tabbed->multiMediaView();
+    ASSERT_TRUE(spare && spare != windows);
+    EXPECT_EQ(docs->documentView(), windows->documentMedia()->documentView());
+    EXPECT_EQ(titles->multiView(), windows);
+    EXPECT_EQ(titles->annoToolbar(), windows->doctitleView()->annoToolbar());
+    EXPECT_EQ(titles->docSelector(), windows->doctitleView()->docSelector());
+    EXPECT_EQ(titles->prevPageButton(), windows->doctitleView()->prevPageButton());
+    EXPECT_EQ(titles->viewShowMode(), QNMultiTitleViewManage::kShowDocument | 0x4);
+    window.reset();
+    EXPECT_EQ(docs->documentView(), windows->documentMedia()->documentView());
+}
 
 TEST_F(TabbedWindowTest, RegionsPagesAndBlocksAtTwoSizes) {
     struct Size {
