@@ -14,6 +14,7 @@
 #include "util/NSContorlUtility.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,6 +89,35 @@ protected:
             },
             60000);
         return joined && nk::test::waitFor([&] { return meetingWindow() != 0; }, 30000);
+    }
+
+    // The watcher sees the client leave, or, when the frozen service made it
+    // join again, finds the client no longer in the meeting it rejoined
+    // (its list of participants, which ends before the lock state).
+    bool watcherSeesTheClientGone(int timeoutMs) {
+        return nk::test::waitFor(
+            [&] {
+                m_watcher->waitFor(QStringLiteral("OnRoomLock"), {}, 10);
+                const QStringList lines = m_watcher->lines();
+                bool listed = false, complete = false;
+                int joins = 0;
+                for (const QString& line : lines) {
+                    const auto id = [&](int from) {
+                        return QJsonDocument::fromJson(line.mid(from).toUtf8()).object().value("id").toInteger();
+                    };
+                    if (line.startsWith(QLatin1String("OnRoomUserLeave ")) && id(16) == m_clientId) return true;
+                    if (line.startsWith(QLatin1String("OnRoomJoin "))) {
+                        ++joins;
+                        listed = complete = false;
+                    } else if (line.startsWith(QLatin1String("OnRoomUserJoin ")) && id(15) == m_clientId) {
+                        listed = true;
+                    } else if (line.startsWith(QLatin1String("OnRoomLock "))) {
+                        complete = true;
+                    }
+                }
+                return joins > 1 && complete && !listed;
+            },
+            timeoutMs);
     }
 
     // The client's largest shown window, when wider than the login window: the meeting window.
@@ -165,17 +195,35 @@ TEST_F(RealClient, HostsEndMeetingEndsTheRunAndTheMeeting) {
         m_service->launchCode(QStringLiteral("granter"), nk::test::RelayProcess::Standing::Host), m_clientId);
     ASSERT_TRUE(m_watcher->waitFor(QStringLiteral("OnRoomUserUpdate"), {{"id", m_clientId}, {"role", 1}}, 20000))
         << m_watcher->lines().join("\n").toStdString();
-    leaveThroughTheDialog([&](xs::Window dialog) {
-        // The end-for-everyone choice: its radio stands left of its text.
-        xs::TextMatch all;
-        nk::test::waitFor([&] {
+    // The client takes the role on the same broadcast: until it has, its
+    // close asks the attendee's question, which the test cancels.
+    const xs::Window meeting = meetingWindow();
+    ASSERT_NE(meeting, 0u);
+    xs::Window dialog = 0;
+    xs::TextMatch all;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            xs::closeAsWindowManager(meeting);
+            dialog = windowShowing(QStringLiteral("确定"), meeting).first;
+            if (!dialog) return false;
             all = xs::findText(xs::readWindow(dialog), QStringLiteral("确认结束会议（会影响其他参会者）"),
                                NSContorlUtility::systemFont(13));
-            return all.score >= kAlike;
-        });
-        ASSERT_GE(all.score, kAlike) << "the end-meeting dialog has no 确认结束会议";
-        xs::click(dialog, QPoint(all.where.left() - 10, all.where.center().y()));
-    });
+            if (all.score >= kAlike) return true;
+            const xs::TextMatch cancel = xs::findText(xs::readWindow(dialog), QStringLiteral("取消"), NSContorlUtility::systemFont(13));
+            xs::click(dialog, cancel.where.center());
+            nk::test::waitFor([&] {
+                const std::vector<xs::Window> shown = xs::windowsOfProcess(m_client.processId());
+                return std::find(shown.begin(), shown.end(), dialog) == shown.end();
+            });
+            return false;
+        },
+        30000))
+        << "no end-meeting dialog opened\n" << clientLogs().toStdString();
+    // The end-for-everyone choice: its radio stands left of its text.
+    xs::click(dialog, QPoint(all.where.left() - 10, all.where.center().y()));
+    const xs::TextMatch ok = xs::findText(xs::readWindow(dialog), QStringLiteral("确定"), NSContorlUtility::systemFont(13));
+    ASSERT_GE(ok.score, kAlike);
+    xs::click(dialog, ok.where.center());
     expectEndsWithStatusZero();
     EXPECT_TRUE(m_watcher->waitFor(QStringLiteral("OnRoomLeave"), {}, 10000))
         << "the meeting did not end for the others\n" << m_watcher->lines().join("\n").toStdString();
@@ -202,8 +250,7 @@ TEST_F(RealClientPlacesNotKept, SignalAfterAStartedLeaveEndsTheRun) {
     ::kill(pid_t(m_client.processId()), SIGTERM);
     expectEndsWithStatusZero();
     m_service->freeze(false);
-    EXPECT_TRUE(m_watcher->waitFor(QStringLiteral("OnRoomUserLeave"), {{"id", m_clientId}}, 30000))
-        << m_watcher->lines().join("\n").toStdString();
+    EXPECT_TRUE(watcherSeesTheClientGone(30000)) << m_watcher->lines().join("\n").toStdString();
 }
 
 // With no confirmation the leave watchdog ends the leave itself after its
@@ -214,8 +261,7 @@ TEST_F(RealClientPlacesNotKept, TheLeaveWatchdogsEndEndsTheRun) {
     leaveThroughTheDialog();
     expectEndsWithStatusZero(kEndMs + 10000);
     m_service->freeze(false);
-    EXPECT_TRUE(m_watcher->waitFor(QStringLiteral("OnRoomUserLeave"), {{"id", m_clientId}}, 30000))
-        << m_watcher->lines().join("\n").toStdString();
+    EXPECT_TRUE(watcherSeesTheClientGone(30000)) << m_watcher->lines().join("\n").toStdString();
 }
 
 }  // namespace

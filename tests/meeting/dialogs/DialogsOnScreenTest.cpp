@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -65,6 +64,26 @@ Shown readOnScreen(const QString& what, QWidget* window, const QString& text, co
         10000);
     return shown;
 }
+
+// A window that draws one text in one font.
+class TextWindow : public QWidget {
+public:
+    TextWindow(QString text, QFont font) : m_text(std::move(text)), m_font(std::move(font)) {}
+    QSize sizeHint() const override { return QSize(160, 40); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(240, 240, 240));
+        p.setFont(m_font);
+        p.setPen(QColor(51, 51, 51));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QFont m_font;
+};
 
 class DialogsOnScreen : public ::testing::Test {
 protected:
@@ -112,7 +131,8 @@ protected:
             const char* key;
             const char* title;
         } dialogs[] = {
-            {"MyAboutWindowControllerKey", "关于"},          {"MyCameraWindowControllerKey", "视频设置"},
+            // The about view has no title bar: its heading is "for Linux <version>".
+            {"MyAboutWindowControllerKey", "for Linux"},          {"MyCameraWindowControllerKey", "视频设置"},
             {"MyMicphoneWindowControllerKey", "音频设置"},   {"MyCallPhoneWindowControllerKey", "呼叫我的电话"},
             {"MySetNameWindowControllerKey", "修改姓名"},    {"MyMessageWindowControllerKey", "消息通知"},
             {"MyInviteUserWindowControllerKey", "邀请"},
@@ -145,8 +165,7 @@ protected:
         }
         // A pop-up bubble (the chat's recipient list and the notices use it).
         {
-            auto* content = new QLabel(QStringLiteral("所有人"));
-            content->setFont(NSContorlUtility::systemFont(13));
+            auto* content = new TextWindow(QStringLiteral("所有人"), NSContorlUtility::systemFont(13));
             content->setMinimumSize(160, 40);
             QNPopoverWindow popover(content, false);
             popover.resize(180, 60);
@@ -206,25 +225,6 @@ TEST_F(DialogsOnScreen, EveryDialogAlertAndPopUpShowsItsTitleWhileEveryCoreIsBus
     }
     expectAllShown(all, "loaded");
 }
-
-// A window that draws one text in one font.
-class TextWindow : public QWidget {
-public:
-    TextWindow(QString text, QFont font) : m_text(std::move(text)), m_font(std::move(font)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(240, 240, 240));
-        p.setFont(m_font);
-        p.setPen(QColor(51, 51, 51));
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QFont m_font;
-};
 
 // The same window with nothing drawn in it fails the check.
 TEST(ScreenReading, ASingleColourWindowShowsNoTitle) {
