@@ -14,12 +14,14 @@
 #include "ui/MyMeetingWindowController.h"
 #include "ui/QNAlertWindowController.h"
 #include "ui/QNMeetingAlertView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/QNMenu.h"
 #include "ui/QNPopoverWindow.h"
 #include "util/NSContorlUtility.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMenu>
+#include <QAction>
 #include <QPainter>
 #include <QProcess>
 #include <QThread>
@@ -45,8 +47,22 @@ struct Shown {
     QString what;
     double score = 0;
     bool singleColour = true;
+    // The share of pure black pixels: what a transparent pixel shows without a compositing manager.
+    double blackShare = 1;
     QImage picture;
 };
+
+// Inside a frame of 2 pixels, which may be drawn dark.
+double blackShare(const QImage& source) {
+    if (source.width() <= 4 || source.height() <= 4) return 1;
+    const QImage image = source.copy(source.rect().adjusted(2, 2, -2, -2)).convertToFormat(QImage::Format_RGB32);
+    qint64 black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) black += (line[x] & 0xffffff) == 0;
+    }
+    return double(black) / double(qint64(image.width()) * image.height());
+}
 
 // Waits until `window` shows `text` in `font` on screen, up to 10 s.
 Shown readOnScreen(const QString& what, QWidget* window, const QString& text, const QFont& font) {
@@ -59,6 +75,7 @@ Shown readOnScreen(const QString& what, QWidget* window, const QString& text, co
             shown.picture = xs::readWindow(id);
             shown.singleColour = xs::singleColour(shown.picture);
             shown.score = xs::findText(shown.picture, text, font).score;
+            shown.blackShare = blackShare(shown.picture);
             return shown.score >= kAlike;
         },
         10000);
@@ -174,17 +191,20 @@ protected:
             all.push_back(readOnScreen(QStringLiteral("popover"), &popover, QStringLiteral("所有人"),
                                        NSContorlUtility::systemFont(13)));
         }
-        // A menu.
+        // The toolbar's "more" menu, as the client builds it.
         {
-            QMenu menu;
-            menu.setFont(NSContorlUtility::systemFont(13));
-            menu.addAction(QStringLiteral("修改姓名"));
+            std::unique_ptr<QNMenu> menu(meeting.meetingView()->toolBarItemMenuWithTag(8));
             Shown shown(QStringLiteral("menu"));
-            QTimer::singleShot(0, meetingWindow, [&] {
-                shown = readOnScreen(QStringLiteral("menu"), &menu, QStringLiteral("修改姓名"), menu.font());
-                menu.close();
-            });
-            menu.exec(meetingWindow->mapToGlobal(QPoint(300, 300)));
+            if (menu && !menu->actions().isEmpty()) {
+                QString first;
+                for (QAction* action : menu->actions())
+                    if (first.isEmpty() && !action->text().trimmed().isEmpty()) first = action->text().trimmed();
+                QTimer::singleShot(0, meetingWindow, [&] {
+                    shown = readOnScreen(QStringLiteral("menu"), menu.get(), first, menu->font());
+                    menu->close();
+                });
+                menu->popUpMenuPositioningItem(meetingWindow->mapToGlobal(QPoint(300, 300)));
+            }
             all.push_back(shown);
         }
         return all;
@@ -196,7 +216,11 @@ protected:
         for (const Shown& s : all) {
             EXPECT_FALSE(s.singleColour) << run << ": " << s.what.toStdString() << " is one colour on screen";
             EXPECT_GE(s.score, kAlike) << run << ": " << s.what.toStdString() << " does not show its title";
-            if (s.score < kAlike && !s.picture.isNull())
+            // The camera preview may be black until its first picture.
+            if (s.what != QLatin1String("MyCameraWindowControllerKey")) {
+                EXPECT_LT(s.blackShare, 0.02) << run << ": " << s.what.toStdString() << " shows black";
+            }
+            if ((s.score < kAlike || s.blackShare >= 0.02) && !s.picture.isNull())
                 s.picture.save(artifacts + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(run), s.what.left(40)));
         }
     }
