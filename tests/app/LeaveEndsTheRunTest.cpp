@@ -45,7 +45,7 @@ QString clientLogs() {
 class RealClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!xs::available()) GTEST_SKIP() << "needs an X server";
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ARealClientsEnd";
         m_service = std::make_unique<nk::test::RelayProcess>(QJsonObject(), reconnectWindowMs());
         ASSERT_TRUE(m_service->started()) << m_service->log().toStdString();
         auto& defaults = nk::UserDefaults::standard();
@@ -262,6 +262,14 @@ TEST_F(RealClientPlacesNotKept, TheLeaveWatchdogsEndEndsTheRun) {
     expectEndsWithStatusZero(kEndMs + 10000);
     m_service->freeze(false);
     EXPECT_TRUE(watcherSeesTheClientGone(30000)) << m_watcher->lines().join("\n").toStdString();
+}
+
+// The tests above on an X server of their own: what they read on screen is
+// the client's alone.
+TEST(OwnScreen, ARealClientsEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("RealClient*.*"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
+#include <QThread>
+#include <QCoreApplication>
 #include <QScreen>
 #include <xcb/xcb.h>
 
@@ -316,6 +319,57 @@ bool singleColour(const QImage& source) {
             if (line[x] != first) return false;
     }
     return true;
+}
+
+bool onOwnXServer() { return qEnvironmentVariable("NK_OWN_X_SERVER") == QLatin1String("1"); }
+
+OwnServerRun runOnOwnXServer(const QString& filter, bool windowManager) {
+    OwnServerRun run;
+    QProcess xvfb;
+    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    if (!xvfb.waitForStarted(5000)) {
+        run.output = QStringLiteral("Xvfb did not start");
+        return run;
+    }
+    // The display's number comes on the descriptor once the server listens.
+    QByteArray number;
+    while (!number.contains('\n') && xvfb.waitForReadyRead(10000)) number += xvfb.readAllStandardOutput();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
+    QProcess manager;
+    if (windowManager) {
+        manager.setProcessEnvironment(env);
+        manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        manager.waitForStarted(5000);
+        // The window manager is up once it names itself on the root window.
+        for (int i = 0; i < 100; ++i) {
+            QProcess probe;
+            probe.setProcessEnvironment(env);
+            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            probe.waitForFinished(5000);
+            if (probe.readAllStandardOutput().contains("window id")) break;
+            QThread::msleep(100);
+        }
+    }
+    env.insert(QStringLiteral("NK_OWN_X_SERVER"), QStringLiteral("1"));
+    QProcess inner;
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    inner.waitForFinished(280000);
+    run.output = QString::fromUtf8(inner.readAll());
+    run.passed = inner.exitStatus() == QProcess::NormalExit && inner.exitCode() == 0 &&
+                 !run.output.contains(QLatin1String("[  FAILED  ]")) && run.output.contains(QLatin1String("[  PASSED  ]"));
+    if (windowManager) {
+        manager.terminate();
+        manager.waitForFinished(5000);
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    return run;
 }
 
 }  // namespace nk::test::xscreen

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -55,5 +56,16 @@ struct TextMatch {
 TextMatch findText(const QImage& image, const QString& text, const QFont& font);
 // True when every pixel of `image` has the same colour.
 bool singleColour(const QImage& image);
+
+// Screen checks need a screen no other test draws on: the tests of this
+// binary that match `filter` run again in a child process on an X server of
+// their own (Xvfb, 1920x1080, no compositing manager), under openbox when
+// `windowManager`. The child sees onOwnXServer() true.
+struct OwnServerRun {
+    bool passed = false;
+    QString output;
+};
+OwnServerRun runOnOwnXServer(const QString& filter, bool windowManager);
+bool onOwnXServer();
 
 }  // namespace nk::test::xscreen

@@ -12,7 +12,6 @@
 #include "meeting/window/QNMeetingWindowController.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -30,8 +29,7 @@ int stackIndex(const std::vector<xs::Window>& order, xs::Window w) {
 
 // Run by the next test inside an X server of its own with openbox.
 TEST(DialogStacking, Inner) {
-    if (qEnvironmentVariable("NK_DIALOG_STACKING_INNER") != QLatin1String("1"))
-        GTEST_SKIP() << "run by DialogStacking.UnderAWindowManager";
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by DialogStacking.UnderAWindowManager";
     nk::meeting::registerMeetingDialogs();
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("叠放者"), nk::test::MeetingFixture::attendeePassword()))
@@ -77,49 +75,7 @@ TEST(DialogStacking, Inner) {
 }
 
 TEST(DialogStacking, UnderAWindowManager) {
-    if (qEnvironmentVariable("NK_DIALOG_STACKING_INNER") == QLatin1String("1")) GTEST_SKIP();
-    if (!xs::available()) GTEST_SKIP() << "needs an X server";
-    QProcess xvfb;
-    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb.waitForStarted(5000));
-    QByteArray number;
-    ASSERT_TRUE(nk::test::waitFor(
-        [&] {
-            number += xvfb.readAllStandardOutput();
-            return number.contains('\n');
-        },
-        10000));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
-    QProcess openbox;
-    openbox.setProcessEnvironment(env);
-    openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(openbox.waitForStarted(5000));
-    // The window manager is up once it names itself on the root window.
-    QProcess probe;
-    nk::test::waitFor(
-        [&] {
-            probe.setProcessEnvironment(env);
-            probe.start(QStringLiteral("sh"),
-                        {QStringLiteral("-c"), QStringLiteral("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true")});
-            probe.waitForFinished(5000);
-            return probe.readAllStandardOutput().contains("window id");
-        },
-        10000);
-    env.insert(QStringLiteral("NK_DIALOG_STACKING_INNER"), QStringLiteral("1"));
-    QProcess inner;
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DialogStacking.Inner")});
-    ASSERT_TRUE(inner.waitForFinished(180000));
-    const QString output = QString::fromUtf8(inner.readAll());
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    openbox.terminate();
-    openbox.waitForFinished(5000);
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("DialogStacking.Inner"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

@@ -105,12 +105,13 @@ private:
 class DialogsOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!xs::available()) GTEST_SKIP() << "needs an X server";
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.DialogsAlertsAndPopUps";
+        meetingPtr = std::make_unique<nk::test::MeetingFixture>();
         ASSERT_FALSE(nk::compositorRuns()) << "the test's X server has a compositing manager";
         nk::meeting::registerMeetingDialogs();
-        ASSERT_TRUE(meeting.join(QStringLiteral("读屏者"), nk::test::MeetingFixture::attendeePassword()))
-            << meeting.failure().toStdString();
-        meetingWindow = meeting.windowController()->window();
+        ASSERT_TRUE(meetingPtr->join(QStringLiteral("读屏者"), nk::test::MeetingFixture::attendeePassword()))
+            << meetingPtr->failure().toStdString();
+        meetingWindow = meetingPtr->windowController()->window();
         ASSERT_TRUE(nk::test::waitFor([&] { return meetingWindow->isVisible(); }));
     }
 
@@ -193,7 +194,7 @@ protected:
         }
         // The toolbar's "more" menu, as the client builds it.
         {
-            std::unique_ptr<QNMenu> menu(meeting.meetingView()->toolBarItemMenuWithTag(8));
+            std::unique_ptr<QNMenu> menu(meetingPtr->meetingView()->toolBarItemMenuWithTag(8));
             Shown shown(QStringLiteral("menu"));
             if (menu && !menu->actions().isEmpty()) {
                 QString first;
@@ -225,7 +226,7 @@ protected:
         }
     }
 
-    nk::test::MeetingFixture meeting;
+    std::unique_ptr<nk::test::MeetingFixture> meetingPtr;
     QWidget* meetingWindow = nullptr;
 };
 
@@ -252,7 +253,7 @@ TEST_F(DialogsOnScreen, EveryDialogAlertAndPopUpShowsItsTitleWhileEveryCoreIsBus
 
 // The same window with nothing drawn in it fails the check.
 TEST(ScreenReading, ASingleColourWindowShowsNoTitle) {
-    if (!xs::available()) GTEST_SKIP() << "needs an X server";
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.DialogsAlertsAndPopUps";
     QWidget blank;
     blank.setGeometry(100, 100, 300, 120);
     QPalette palette = blank.palette();
@@ -273,6 +274,13 @@ TEST(ScreenReading, ASingleColourWindowShowsNoTitle) {
     // Another text in the same font is not taken for it.
     EXPECT_LT(xs::findText(text.picture, QStringLiteral("音频设置"), NSContorlUtility::systemFont(16)).score,
               text.score);
+}
+
+// The checks above on an X server of their own, which no other test draws on.
+TEST(OwnScreen, DialogsAlertsAndPopUps) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("DialogsOnScreen.*:ScreenReading.*"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 }  // namespace
