@@ -219,8 +219,12 @@ void QNAppDelegate::quitApplication() {
         m_quit();
         return;
     }
+    // The decision to quit is made: the run ends with status 0. Not through
+    // QCoreApplication::quit, whose close of every window a window that
+    // refuses its close (the meeting window once a leave started) would
+    // cancel.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool QNAppDelegate::terminateApplication(QObject*) {

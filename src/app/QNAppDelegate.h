@@ -86,7 +86,8 @@ public:
     // quit once the leave is done; otherwise, and on a second request, the
     // client quits at once.
     void terminationRequested(int signal);
-    // What quitting does: QCoreApplication::quit, queued. Tests replace it.
+    // What quitting does: QCoreApplication::exit(0), queued, which no window
+    // can refuse. Tests replace it.
     void setQuitApplication(std::function<void()> quit) { m_quit = std::move(quit); }
 
     // ---- menu actions ----

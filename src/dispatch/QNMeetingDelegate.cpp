@@ -1,6 +1,7 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "ui/QNCoreViewController.h"
+#include "ui/QNEventWindow.h"
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNCoreUtility.h"
@@ -222,6 +223,19 @@ QWidget* QNMeetingDelegate::contentViewForKey(const QString& key) {
 
 void QNMeetingDelegate::showWindowForKey(const QString& key) {
     if (QWidget* window = windowForKey(key)) {
+        // A dialog opened during a meeting stays above the meeting window
+        // (its transient) and hides with it; the shell's own windows and the
+        // floating strip stand on their own.
+        static const QStringList own{QStringLiteral("MyMeetingWindowControllerKey"), QStringLiteral("MyLoginWindowControllerKey"),
+                                     QStringLiteral("MyChatWindowControllerKey"), QStringLiteral("MyASStreamWindowControllerKey")};
+        auto* dialog = qobject_cast<QNEventWindow*>(window);
+        MeetingWindowControllerCalls* meeting =
+            own.contains(key) || !hasWindowController(QStringLiteral("MyMeetingWindowControllerKey"))
+                ? nullptr
+                : mainMeetingWindowController();
+        QWidget* meetingWindow = meeting ? meeting->window() : nullptr;
+        if (dialog && meetingWindow && meetingWindow != window && meetingWindow->isVisible())
+            dialog->setLevelParent(meetingWindow);
         window->show();
         window->raise();
         window->activateWindow();
@@ -265,7 +279,7 @@ void QNMeetingDelegate::invokeTerminateApplictaion(QObject* sender) {
     // The ordinary quit request: the application's own quit decision applies.
     if (ApplicationQuitCalls::current().terminateApplication(sender)) return;
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void QNMeetingDelegate::resetForTests() {

@@ -72,11 +72,13 @@ bool MyMeetingWindowController::showNormalForWindow(QWidget* parent) {
 bool MyMeetingWindowController::show(QWidget* parent, Completion completion, ShowMode mode) {
     if (!parent || !m_contentView || !m_viewController || isBusy()) return false;
     if (mode == Modal) m_modalForWindow = parent;
-    if (m_window) m_window->setLevelParent(parent);
     m_completionHandle = std::move(completion);
     auto& slot = mode == Modal ? m_currentModalInstance : m_currentSheetInstance;
     if (mode == Modal) slot = std::make_unique<QNMeetingModalController>(this, m_viewController.get());
     else slot = std::make_unique<QNMeetingSheetController>(this, m_viewController.get());
+    // After the run's controller set its window flags: they make the native
+    // window anew, and the parent is named on the one that is shown.
+    if (m_window) m_window->setLevelParent(parent);
     m_showMode |= mode;
     QPointer<MyMeetingWindowController> self(this);
     const bool shown = slot->modelSheetWindowController(parent, [self](qint64 code) {

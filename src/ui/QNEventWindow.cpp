@@ -108,6 +108,10 @@ bool QNEventWindow::offer(QEvent* event) {
 }
 
 bool QNEventWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The parent hidden by the program (not minimised by the window
+    // manager, which takes its transients along itself): this window goes too.
+    if (watched == m_levelParent.data() && event->type() == QEvent::Hide && !event->spontaneous() && isVisible())
+        hide();
     auto* widget = qobject_cast<QWidget*>(watched);
     // Each event once, at the first widget of this window it is sent to
     // (Qt passes an unaccepted event on to the parents with the same object).
@@ -146,10 +150,25 @@ void QNEventWindow::setWindowLevel(int level) {
 void QNEventWindow::setLevelParent(QWidget* parent) {
     QWidget* top = parent && m_windowLevel >= 1 ? parent->window() : nullptr;
     if (top == this) top = nullptr;
+    if (m_levelParent && m_levelParent != top) m_levelParent->removeEventFilter(this);
+    m_levelParent = top;
+    if (top) top->installEventFilter(this);
+    applyLevelParent();
+}
+
+void QNEventWindow::applyLevelParent() {
+    QWidget* top = m_levelParent.data();
     // Both native windows must exist for the link.
     if (top) top->winId();
     winId();
     if (QWindow* handle = windowHandle()) handle->setTransientParent(top ? top->windowHandle() : nullptr);
+}
+
+void QNEventWindow::showEvent(QShowEvent* event) {
+    // Sent before the native window is mapped: the window manager learns the
+    // parent before it places and stacks the window.
+    if (m_levelParent) applyLevelParent();
+    QWidget::showEvent(event);
 }
 
 void QNEventWindow::closeEvent(QCloseEvent* event) {

@@ -100,8 +100,11 @@ public:
     int windowLevel() const { return m_windowLevel; }
     void setWindowLevel(int level);
     // At level 1, makes `parent`'s window the transient parent (its window
-    // manager's WM_TRANSIENT_FOR); null, or level 0, clears it.
+    // manager's WM_TRANSIENT_FOR); null, or level 0, clears it. The link
+    // holds across a re-creation of the native window (a change of window
+    // flags makes a new one), and the window hides when its parent is hidden.
     void setLevelParent(QWidget* parent);
+    QWidget* levelParent() const { return m_levelParent; }
     // While false, a close the user asks of the window manager (its close
     // button, Alt+F4) is refused; the window's own close() still closes it.
     void setUserClosable(bool closable) { m_userClosable = closable; }
@@ -121,6 +124,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,6 +137,8 @@ private:
     bool m_handleKeyEvents = false;
     bool m_notifiedClosing = false;
     int m_windowLevel = 0;
+    QPointer<QWidget> m_levelParent;
+    void applyLevelParent();
     bool m_userClosable = true;
     bool m_willHideMouse = false;
     bool m_cursorHidden = false;

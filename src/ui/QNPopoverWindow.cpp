@@ -1,5 +1,6 @@
 #include "QNPopoverWindow.h"
 
+#include "platform/Compositor.h"
 #include "platform/MainDispatcher.h"
 
 #include <QApplication>
@@ -12,7 +13,9 @@
 
 QNPopoverWindow::QNPopoverWindow(QWidget* content, bool transient)
     : QWidget(nullptr, (transient ? Qt::Popup : Qt::Tool) | Qt::FramelessWindowHint), m_content(content) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Outside the bubble the window is see-through only where a compositing
+    // manager blends it; without one it is filled (see paintEvent).
+    if (nk::compositorRuns()) setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     if (content) {
         content->setParent(this);
@@ -137,6 +140,7 @@ void QNPopoverWindow::closeEvent(QCloseEvent* event) {
 
 void QNPopoverWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!testAttribute(Qt::WA_TranslucentBackground)) p.fillRect(rect(), palette().color(QPalette::Window));
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).marginsRemoved(QMarginsF(arrowMargins()));
     QPainterPath bubble;

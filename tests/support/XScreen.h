@@ -1,0 +1,71 @@
+#pragma once
+// What the X server shows and what a person does to it, for tests that look
+// at windows from outside, as a person sees them: a client process's windows
+// found by their _NET_WM_PID, their place on the root window, their pixels
+// read from the X server's screen (not a widget grab, which paints off
+// screen), a click or a key sent to them, and a text's glyphs found in a
+// screen image by the shape of their ink. Needs the xcb platform. Main thread.
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace nk::test::xscreen {
+
+using Window = uint32_t;
+
+bool available();
+// Mapped client windows of process `pid`, bottom to top as the X server
+// stacks them (their window manager frames in the root's order).
+std::vector<Window> windowsOfProcess(qint64 pid);
+// All mapped top-level client windows, bottom to top.
+std::vector<Window> stackingOrder();
+QString title(Window window);
+// The window's inside on the root window.
+QRect rootRect(Window window);
+// WM_TRANSIENT_FOR, or 0.
+Window transientFor(Window window);
+
+// The pixels of `rect` (root coordinates) as the X server holds them now.
+QImage readScreen(const QRect& rect);
+inline QImage readWindow(Window window) { return readScreen(rootRect(window)); }
+
+// The window manager's close (WM_DELETE_WINDOW).
+void closeAsWindowManager(Window window);
+// A press and release of the first button at `local` (window coordinates).
+void click(Window window, const QPoint& local);
+// A press and release of the key that gives `keysym` (e.g. 0xff0d, Return).
+void key(Window window, uint32_t keysym);
+// Waits until the X server has handled every request sent so far.
+void sync();
+
+// Where `text`, drawn alone in `font`, shows best in `image`: at each place
+// where most of its outline has an outline of the image beside it, the
+// normalised correlation of the brightness of the sample and of the image
+// there, 0 (nothing alike; a single-colour image) to 1 (the same picture, in
+// any two colours).
+struct TextMatch {
+    double score = 0;
+    QRect where;  // in image coordinates
+};
+TextMatch findText(const QImage& image, const QString& text, const QFont& font);
+// True when every pixel of `image` has the same colour.
+bool singleColour(const QImage& image);
+
+// Screen checks need a screen no other test draws on: the tests of this
+// binary that match `filter` run again in a child process on an X server of
+// their own (Xvfb, 1920x1080, no compositing manager), under openbox when
+// `windowManager`. The child sees onOwnXServer() true.
+struct OwnServerRun {
+    bool passed = false;
+    QString output;
+};
+OwnServerRun runOnOwnXServer(const QString& filter, bool windowManager);
+bool onOwnXServer();
+
+}  // namespace nk::test::xscreen
