@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QtEndian>
 #include <algorithm>
+#include <set>
 
 namespace nk::engine {
 namespace op = nk::proto::op;
@@ -265,8 +266,21 @@ void FamilySession::reset(bool notify) {
     m_mediaUserItem.clear();
 }
 
-void FamilySession::rejoined() {
+void FamilySession::rejoined(const QJsonObject& media) {
     m_awaiting.clear();
+    // The media items held that the new join does not list are gone, and so
+    // is the film shown from one: its last picture would stay on screen.
+    std::set<std::string> listed;
+    for (const QJsonValue& v : media.value(QLatin1String("items")).toArray())
+        listed.insert(nk::proto::MediaItem::read(v.toObject()).item.strID);
+    if (!m_mediaUserItem.empty()) endMediaStream(m_mediaUserItem);
+    std::vector<std::string> gone;
+    for (const auto& [id, playing] : m_items)
+        if (!listed.count(id)) gone.push_back(id);
+    for (const std::string& id : gone) {
+        m_files.erase(id);
+        if (m_sinks.lod) m_sinks.lod->OnLodResourceRemove(id);
+    }
     for (auto& [id, doc] : m_docs) m_staleDocs.push_back(std::move(doc));
     for (auto& [id, annos] : m_removedAnnos)
         for (auto& anno : annos) m_staleAnnos.push_back(std::move(anno));
@@ -277,6 +291,11 @@ void FamilySession::rejoined() {
     // My files stay mine under their ids; what played starts again only when asked.
     m_player.stop();
     m_mediaUserItem.clear();
+}
+
+void FamilySession::reportOpenDevices() {
+    if (m_cameraOpen) send(op::kUserVideo, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), true}});
+    if (m_micOpen) send(op::kUserAudio, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), true}});
 }
 
 // ---- Audio -----------------------------------------------------------------
