@@ -68,6 +68,8 @@ public:
     int64_t tokenHolder(int32_t token) const;
     int32_t tokenHeldByMe() const;
     uint32_t publishSeconds() const;
+    // The client's capture devices, counted when the relay welcomed me.
+    int32_t cameras() const { return m_cameras; }
 
 private:
     using Handler = void (RoomSession::*)(const QJsonObject&);

@@ -95,7 +95,7 @@ TEST_F(RoomCoreTest, TwoParticipantsSeeEachOtherJoinUpdateAndLeave) {
     EXPECT_TRUE(alice.waitFor("OnRoomUserJoin", {{"id", bobId}, {"name", "bob"}}));
     EXPECT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", bobId}, {"name", "Bobby"}, {"flag", USER_UPDATE_NAME}}));
     EXPECT_TRUE(alice.waitFor("OnRoomHandup", {{"id", bobId}}));
-    EXPECT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x8003)}, {"flag", USER_UPDATE_STATUS}}));
+    EXPECT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x8001)}, {"flag", USER_UPDATE_STATUS}}));
     const UserInfo* bobInfo = alice.routine()->GetUserInfoByID(bobId);
     ASSERT_NE(bobInfo, nullptr);
     EXPECT_EQ(bobInfo->userName, "Bobby");

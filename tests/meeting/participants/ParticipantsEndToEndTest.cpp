@@ -11,6 +11,8 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/participants/QNContactView.h"
+#include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
 #include "meeting/video/QNShowVideoView.h"
@@ -226,4 +228,35 @@ TEST(ParticipantsEndToEnd, AfterAServiceRestartTheListHoldsEachParticipantOnceAn
         EXPECT_FALSE(text.contains(QStringLiteral("会议锁定"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("会议录制"))) << text.toStdString();
     }
+}
+
+// The host's "打开视频" on a participant without a camera opens nothing: no
+// client shows a camera there, so it takes no place among the videos.
+TEST(ParticipantsEndToEnd, AHostOpeningACameraThatIsNotThereShowsNoCamera) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    nk::test::BotProcess& without = meeting.addBot(QStringLiteral("无摄像头"));
+    nk::test::BotProcess& observer = meeting.addBot(QStringLiteral("旁观者"));
+    const qint64 id = without.joinedUserId();
+    ASSERT_TRUE(id != 0 && observer.joinedUserId() != 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return QNContactView::cellOfUser(id) != nullptr; }, 15000));
+    const auto session = center->getUserSessionByID(id);
+    ASSERT_TRUE(session && session->userInfo());
+    EXPECT_FALSE(session->userInfo()->hasCamera());
+
+    center->openUserCamera(id);
+    // A later request of mine marks the point by which the first was handled everywhere.
+    ASSERT_TRUE(center->broadcastManager()->setBroadcastInfo(QStringLiteral("after.camera"), 1));
+    for (nk::test::BotProcess* bot : {&without, &observer})
+        ASSERT_TRUE(bot->waitFor(QStringLiteral("OnRoomData"), {{"key", "after.camera"}}, 15000));
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->broadcastKeyValues().contains(QStringLiteral("after.camera")); }, 15000));
+    drainEvents();
+    EXPECT_FALSE(center->getUserSessionByID(id)->userInfo()->isCameraOpen());
+    EXPECT_FALSE(center->activeVideoUserList().contains(QString::number(id)));
+    EXPECT_EQ(meeting.meetingView()->videoView()->getVideoItemViewByItemID(id), nullptr);
+    EXPECT_EQ(observer.count(QStringLiteral("OnVideoJoin"), {{"id", id}}), 0) << observer.lines().join('\n').toStdString();
+    EXPECT_EQ(without.count(QStringLiteral("OnVideoStartCaptureVideo")), 0);
 }
