@@ -239,6 +239,7 @@ bool FamilySession::stopFrameInput() {
 }
 
 void FamilySession::reset(bool notify) {
+    m_videoInput.showLocal(false);
     if (m_cameraOpen && notify && m_sinks.video) {
         m_sinks.video->OnVideoStopCaptureVideo();
         if (m_sinks.video) m_sinks.video->OnVideoCameraClosed();
@@ -425,6 +426,17 @@ void FamilySession::stopCapture() {
 }
 
 bool FamilySession::displayVideo(int64_t userId, bool display) {
+    if (userId == me() && me() != 0) {
+        // My own tile: my pictures come from my own capture, not the relay.
+        if (!inMeeting()) return false;
+        m_videoInput.showLocal(display);
+        m_post([this, userId, display] {
+            if (!m_sinks.video) return;
+            if (!display) m_sinks.video->OnVideoUndisplay(userId);
+            else if (const UserInfo* user = m_room.participants().find(userId)) m_sinks.video->OnVideoDisplay(user);
+        });
+        return true;
+    }
     if (!send(op::kVideoDisplay, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("on"), display}})) return false;
     m_post([this, userId, display] {
         if (!m_sinks.video) return;
@@ -500,6 +512,11 @@ void FamilySession::onMedia(const nk::proto::Frame& frame) {
 }
 
 void FamilySession::deliverPictures() {
+    QByteArray mine;
+    int width = 0, height = 0;
+    if (m_videoInput.takeLocal(mine, width, height) && m_sinks.video)
+        m_sinks.video->OnVideoData4Render(me(), width, height, LQ_VIDEO_FORMAT_YUYV422, 1.0f,
+                                          reinterpret_cast<const uint8_t*>(mine.constData()), int32_t(mine.size()));
     for (const video::VideoReceiver::Picture& p : m_videoReceiver.take()) {
         const auto* data = reinterpret_cast<const uint8_t*>(p.yuyv.constData());
         if (p.channel == op::kChannelVideo && m_sinks.video)
