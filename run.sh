@@ -76,19 +76,26 @@ if [ "$demo" -eq 1 ]; then
     bot_pids+=($!)
   }
   start_bot "摄像头" attendee --camera
-  # A desktop share takes the content area before a media item, so this
-  # bot leaves after 90 s and the shared film below shows from then on.
-  start_bot "桌面共享" presenter --share-desktop --leave-after 90
+  # A desktop share takes the content area before a media item and a
+  # document: this bot shares for 150 s, so that a person who joins a
+  # minute after the start still finds it; the film follows.
+  desktop_seconds=150
+  start_bot "桌面共享" presenter --share-desktop --leave-after "$desktop_seconds"
   start_bot "文档演示" presenter --open-document "报告.pdf" --annotate pen
   start_bot "举手者" attendee --hand
-  start_bot "发言者" attendee --say "大家好，欢迎参加演示会议"
+  start_bot "发言者" attendee --say "大家好，欢迎参加演示会议" --greet
   # A short film of the project's own test media (a moving pattern and a
-  # 440 Hz tone), shared and played over and over as a media item.
+  # 440 Hz tone), shared as a media item once the desktop share ended and
+  # played three times (90 s), after which the document shows again.
   media="$botlogs/演示影片.mkv"
   [ -s "$media" ] || "$bot" --make-test-media "$media" --test-media-seconds 30
-  start_bot "影片分享" presenter --share-media "$media" --media-times 1000
-  echo "run.sh: six demo participants joined the demo meeting (their output: $botlogs)."
-  echo "run.sh: the desktop share ends after 90 s; the shared film shows from then on."
+  ( sleep "$desktop_seconds"
+    NETKORVEL_LAUNCH_CODE="$("$meetingd" --launch-code demo "影片分享" --presenter)" \
+      exec "$bot" --share-media "$media" --media-times 3 ) >"$botlogs/影片分享.log" 2>&1 &
+  bot_pids+=($!)
+  echo "run.sh: five demo participants join the demo meeting, the film's sharer after $desktop_seconds s (their output: $botlogs)."
+  echo "run.sh: the shared desktop shows for $desktop_seconds s, then the shared film for 90 s; the box at the top"
+  echo "run.sh: of the content area turns it to the document with its pen stroke."
   echo "run.sh: log in with any nickname and the meeting password 123456, or with 654321 as host."
   trap 'stop_bots; [ -n "${meetingd_pid:-}" ] && kill "$meetingd_pid" 2>/dev/null || true' EXIT
 fi

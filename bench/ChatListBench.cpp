@@ -6,12 +6,16 @@
 //   BM_AppendMessage/N      listing one more message in a panel of N and
 //                           showing it (the reload and the newest row in view)
 //   BM_PageScroll/N         scrolling one page up or down in a panel of N
+//   BM_LongReceivedBody/N   reading a received body of N characters into
+//                           its shown pieces (cut past what an input writes)
+//                           and measuring them
 // The list should cost the same at 10,000 messages as at 1,000.
 // Run under Xvfb (or QT_QPA_PLATFORM=offscreen).
 
 #include "meeting/chat/QNMeetingChatView.h"
 #include "records/VLChatMessageInfo.h"
 #include "records/VLRichParserEvent.h"
+#include "records/VLTransferString.h"
 
 #include <QApplication>
 #include <QFont>
@@ -158,8 +162,24 @@ void BM_PageScroll(benchmark::State& state) {
     state.counters["cells"] = panel->cachedCellCount();
 }
 
+void BM_LongReceivedBody(benchmark::State& state) {
+    QString typed;
+    for (int i = 0; typed.size() < state.range(0); ++i) typed += QStringLiteral("第%1段 words and more ").arg(i);
+    typed.truncate(state.range(0));
+    const QString rich = VLTransferString::getChatRichText({VLChatRun{typed, {}}}, {});
+    VLChatMessageInfo message;
+    message.setStrID(QStringLiteral("long"));
+    message.setContentStyle({"normal", "#333333", "10pt", "normal"});
+    for (auto _ : state) {
+        message.setChatContent(VLRichParserEvent::sharedInstance()->getChatParserRichTextShown(rich));
+        benchmark::DoNotOptimize(QNMeetingChatView::measureChatBody(message.chatContent(), message.contentStyle(), kWidthLimit));
+    }
+    state.counters["pieces"] = double(message.chatContent().size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_LongReceivedBody)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndMeasureBody);
 BENCHMARK(BM_AppendMessage)->Arg(1000)->Arg(10000)->Iterations(300);
 BENCHMARK(BM_PageScroll)->Arg(1000)->Arg(10000)->Iterations(400);

@@ -5,6 +5,7 @@
 #include "center/CenterDefaultsKeys.h"
 #include "center/KeepAwakeCalls.h"
 #include "center/MeetingDispatchCalls.h"
+#include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "center/QNMeetingUtility.h"
 #include "center/QuickLoginCalls.h"
@@ -60,9 +61,14 @@ void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUs
     const qint64 previousUserID = m_myUserID;
     setMyUserID(selfUserID);
     checkExtraInitVideoAttributesSetting();
-    // A reconnect joins again under my id: my session stays; only the session
-    // of a previous id other than mine goes.
-    if (previousUserID != selfUserID) removeUserSessionByID(previousUserID);
+    // A reconnect joins again under my id: my session stays. Under a new id
+    // (the service lost the meeting) my previous presence goes; the engine
+    // has reported the others of that meeting gone.
+    if (previousUserID != selfUserID && previousUserID != 0) {
+        m_activeUserList.remove(QNCoreUtility::stringForLongLong(previousUserID));
+        removeUserSessionByID(previousUserID);
+        fixHandUpUserSessionStatusByUserID(previousUserID);
+    }
     m_myWorkStatus = (m_myWorkStatus | kWorkJoined) & ~kWorkLeft;
     checkMeetingCanJoinSuccess(rootServerRebooted);
     nk::log::write(QStringLiteral("[center] ==== VLBroadcastJoinResultSuccess %1 ====").arg(selfUserID));

@@ -41,7 +41,10 @@ bool QNMeetingCenter::lectureTouchUpInsideByUserID(qint64 userID) {
     if (session && session->userPhoneID() != 0) openUserMicrophone(session->userPhoneID());
     else if (record && record->hasMicrophone()) openUserMicrophone(userID);
     if (record && record->hasCamera()) {
-        openUserCamera(userID);
+        // My own camera, when I make myself presenter, is asked for like any
+        // camera the host opens: the capture waits for my consent.
+        if (userID == m_myUserID) m_broadcastManager->activateUserCamera(userID);
+        else openUserCamera(userID);
         m_broadcastManager->activateUserCamera(userID);
         m_broadcastManager->setVideo(userID, true);
     }

@@ -47,12 +47,15 @@ void QNMeetingCenter::broadcastManagerDidReceiveBroadcastInfoKey(const QString& 
     const bool wasOrganizer = (myRole & VLUserInfo::kRoleOrganizer) != 0;
     const auto known = m_broadcastKeyValues.find(key);
     const bool firstSight = known == m_broadcastKeyValues.end();
+    const bool changed = firstSight || *known != valueText;
     if (firstSight) m_broadcastKeyValues.insert(key, valueText);
     else *known = valueText;
 
     if (key == kRoomLock) {
         m_broadcastLocked = value != 0 ? 1 : 0;
-        if (wasOrganizer || (firstSight && isMyUserOrganizerLoginPassword()))
+        // A join or rejoin repeats the key: only a lock, or a change, is news.
+        const bool news = firstSight ? value != 0 : changed;
+        if (news && (wasOrganizer || (firstSight && isMyUserOrganizerLoginPassword())))
             showQueuedBanner(value == 1 ? QStringLiteral("主持人已打开会议锁定") : QStringLiteral("主持人已关闭会议锁定"));
     } else if (key == kPublicChat) {
         showChatBanner(value, firstSight, QStringLiteral("主持人已禁止群聊"), QStringLiteral("主持人已启用群聊"));

@@ -120,7 +120,7 @@ std::shared_ptr<VLChatMessageInfo> QNMeetingDelegate::receiveChatMessage(const s
 
     info->setReceiveTime(now.toString(QStringLiteral("HH:mm:ss")));
     const QString richText = message ? message->richText() : QString();
-    info->setChatContent(VLRichParserEvent::sharedInstance()->getChatParserRichText(richText));
+    info->setChatContent(VLRichParserEvent::sharedInstance()->getChatParserRichTextShown(richText));
     info->setContentStyle(VLRichParserEvent::getChatContentStyle(richText));
     return info;
 }

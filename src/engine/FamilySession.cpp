@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QtEndian>
 #include <algorithm>
+#include <set>
 
 namespace nk::engine {
 namespace op = nk::proto::op;
@@ -238,6 +239,7 @@ bool FamilySession::stopFrameInput() {
 }
 
 void FamilySession::reset(bool notify) {
+    m_videoInput.showLocal(false);
     if (m_cameraOpen && notify && m_sinks.video) {
         m_sinks.video->OnVideoStopCaptureVideo();
         if (m_sinks.video) m_sinks.video->OnVideoCameraClosed();
@@ -265,8 +267,21 @@ void FamilySession::reset(bool notify) {
     m_mediaUserItem.clear();
 }
 
-void FamilySession::rejoined() {
+void FamilySession::rejoined(const QJsonObject& media) {
     m_awaiting.clear();
+    // The media items held that the new join does not list are gone, and so
+    // is the film shown from one: its last picture would stay on screen.
+    std::set<std::string> listed;
+    for (const QJsonValue& v : media.value(QLatin1String("items")).toArray())
+        listed.insert(nk::proto::MediaItem::read(v.toObject()).item.strID);
+    if (!m_mediaUserItem.empty()) endMediaStream(m_mediaUserItem);
+    std::vector<std::string> gone;
+    for (const auto& [id, playing] : m_items)
+        if (!listed.count(id)) gone.push_back(id);
+    for (const std::string& id : gone) {
+        m_files.erase(id);
+        if (m_sinks.lod) m_sinks.lod->OnLodResourceRemove(id);
+    }
     for (auto& [id, doc] : m_docs) m_staleDocs.push_back(std::move(doc));
     for (auto& [id, annos] : m_removedAnnos)
         for (auto& anno : annos) m_staleAnnos.push_back(std::move(anno));
@@ -277,6 +292,11 @@ void FamilySession::rejoined() {
     // My files stay mine under their ids; what played starts again only when asked.
     m_player.stop();
     m_mediaUserItem.clear();
+}
+
+void FamilySession::reportOpenDevices() {
+    if (m_cameraOpen) send(op::kUserVideo, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), true}});
+    if (m_micOpen) send(op::kUserAudio, {{QStringLiteral("id"), qint64(me())}, {QStringLiteral("open"), true}});
 }
 
 // ---- Audio -----------------------------------------------------------------
@@ -406,6 +426,17 @@ void FamilySession::stopCapture() {
 }
 
 bool FamilySession::displayVideo(int64_t userId, bool display) {
+    if (userId == me() && me() != 0) {
+        // My own tile: my pictures come from my own capture, not the relay.
+        if (!inMeeting()) return false;
+        m_videoInput.showLocal(display);
+        m_post([this, userId, display] {
+            if (!m_sinks.video) return;
+            if (!display) m_sinks.video->OnVideoUndisplay(userId);
+            else if (const UserInfo* user = m_room.participants().find(userId)) m_sinks.video->OnVideoDisplay(user);
+        });
+        return true;
+    }
     if (!send(op::kVideoDisplay, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("on"), display}})) return false;
     m_post([this, userId, display] {
         if (!m_sinks.video) return;
@@ -481,6 +512,11 @@ void FamilySession::onMedia(const nk::proto::Frame& frame) {
 }
 
 void FamilySession::deliverPictures() {
+    QByteArray mine;
+    int width = 0, height = 0;
+    if (m_videoInput.takeLocal(mine, width, height) && m_sinks.video)
+        m_sinks.video->OnVideoData4Render(me(), width, height, LQ_VIDEO_FORMAT_YUYV422, 1.0f,
+                                          reinterpret_cast<const uint8_t*>(mine.constData()), int32_t(mine.size()));
     for (const video::VideoReceiver::Picture& p : m_videoReceiver.take()) {
         const auto* data = reinterpret_cast<const uint8_t*>(p.yuyv.constData());
         if (p.channel == op::kChannelVideo && m_sinks.video)

@@ -59,10 +59,14 @@ public:
     // heartbeat only) a running capture is stopped through the client.
     void reset(bool notify);
     // Back in the meeting after a lost link: the documents and media items
-    // come again with the join burst, so the ones held go; the records stay
-    // alive (the client may still point at them) until the next reset. The
-    // devices stay as they are.
-    void rejoined();
+    // come again with the join burst (`media`, the join's media), so the ones
+    // held go, and the client hears of the items the join no longer lists;
+    // the records stay alive (the client may still point at them) until the
+    // next reset. The devices stay as they are.
+    void rejoined(const QJsonObject& media);
+    // After a rejoin into a meeting the relay started anew: my open camera
+    // and microphone are reported to it as a fresh open would.
+    void reportOpenDevices();
     // Disarms my camera's frame input, waiting for a push in flight; true when
     // a capture was running. Any thread the owner calls from; calls no sink.
     bool stopFrameInput();

@@ -13,6 +13,9 @@ const UserInfo* ParticipantTable::apply(const QJsonObject& user) {
     info.role = int32_t(user.value(QLatin1String("role")).toInteger(LQ_ROLE_ATTENDEE));
     info.privilege = user.value(QLatin1String("privilege")).toInteger();
     info.status = uint32_t(user.value(QLatin1String("status")).toInteger());
+    // A camera is open only where there is one: a participant without a
+    // camera shows none, whatever a host asked of it.
+    if (!(info.status & LQ_STATUS_HAS_VIDEO)) info.status &= ~LQ_STATUS_VIDEO_OPEN;
     info.userType = int32_t(user.value(QLatin1String("userType")).toInteger());
     info.userData = user.value(QLatin1String("data")).toString().toStdString();
     info.order = user.value(QLatin1String("order")).toInteger();

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <set>
 
 namespace nk::engine {
 namespace op = nk::proto::op;
@@ -82,6 +83,9 @@ void RoomSession::reset() {
     m_publish = 0;
     m_publishBaseSeconds = 0;
     m_publishClock.invalidate();
+    m_toldLocked = false;
+    m_toldRecord = STATE::INITIAL;
+    m_joinedId = 0;
 }
 
 bool RoomSession::setCurrentDataCentre(const std::string& id) {
@@ -345,9 +349,18 @@ void RoomSession::onJoined(const QJsonObject& m) {
         return;
     }
     m_phase = Phase::Joined;
-    if (failover && m_families) m_families->rejoined();
+    const int64_t previousId = m_joinedId;
+    const QString previousSecret = m_resumeSecret;
     m_myId = integer(m, "you");
+    m_joinedId = m_myId;
     m_resumeSecret = m.value(QLatin1String("resume")).toString();
+    // My place kept (same id, same secret): the meeting went on while I was
+    // away. A new place: the relay lost the meeting, and its ids are new.
+    const bool placeKept = m_myId == previousId && m_resumeSecret == previousSecret;
+    if (failover) {
+        leaveTheMeetingBefore(m, previousId, placeKept);
+        if (m_families) m_families->rejoined(m.value(QLatin1String("media")).toObject());
+    }
     m_participants.clear();
     std::vector<int64_t> order;
     for (const QJsonValue& v : m.value(QLatin1String("users")).toArray())
@@ -368,12 +381,15 @@ void RoomSession::onJoined(const QJsonObject& m) {
         if (const UserInfo* user = m_participants.find(id); user && m_sinks.room) m_sinks.room->OnRoomUserJoin(user);
     for (const QJsonValue& v : m.value(QLatin1String("data")).toArray())
         if (m_sinks.room) m_sinks.room->OnRoomData(text(v.toObject(), "key"), integer(v.toObject(), "value"));
-    if (m_sinks.room) m_sinks.room->OnRoomLock(flag(m, "locked"));
+    // The client takes every lock and recording event for a change the host
+    // made: the join reports them only where they differ from what the client
+    // was told before (nothing, at a first join: unlocked, not recording).
+    if (const bool locked = flag(m, "locked") != 0; locked != m_toldLocked) {
+        m_toldLocked = locked;
+        if (m_sinks.room) m_sinks.room->OnRoomLock(locked ? 1 : 0);
+    }
     if (m_sinks.room) m_sinks.room->OnRoomPublish(stateOf(m_publish));
-    // A meeting never recorded says nothing of recording: its state 0 would
-    // read as a recording the host stopped.
-    if (const int record = int(integer(m, "record")); record != STATE::INITIAL && m_sinks.room)
-        m_sinks.room->OnRoomRecord(stateOf(record));
+    tellRecord(int(integer(m, "record")));
     if (m_sinks.audio) m_sinks.audio->OnAudioMicAvailable(m_families && !m_families->micAvailable() ? 0 : 1);
     if (m_sinks.audio) m_sinks.audio->OnAudioSpeakerAvailable(m_families && !m_families->speakerAvailable() ? 0 : 1);
     if (m_sinks.video) m_sinks.video->OnVideoCameraAvailiable(m_cameras > 0 ? 1 : 0);
@@ -386,7 +402,27 @@ void RoomSession::onJoined(const QJsonObject& m) {
                 cameras.append(qint64(id));
         media.insert(QStringLiteral("cameras"), cameras);
         m_families->onJoined(media);
+        // A new meeting knows nothing of my open devices: they are mine to report.
+        if (failover && !placeKept && m_families && inMeeting()) m_families->reportOpenDevices();
     }
+}
+
+void RoomSession::leaveTheMeetingBefore(const QJsonObject& m, int64_t previousId, bool placeKept) {
+    // The join burst reports who is here; the client still holds who was.
+    // Those not here any more leave first, all of them when the meeting
+    // itself is new (its ids may be the old ones for other people).
+    std::set<int64_t> present;
+    if (placeKept)
+        for (const QJsonValue& v : m.value(QLatin1String("users")).toArray()) present.insert(integer(v.toObject(), "id"));
+    std::vector<int64_t> gone;
+    m_participants.forEach([&](const UserInfo& user) {
+        if (user.userID != previousId && !present.count(user.userID)) gone.push_back(user.userID);
+    });
+    if (!gone.empty())
+        EngineLog::write(EngineLog::Info, QStringLiteral("%1 participants of the meeting before the rejoin are gone").arg(gone.size()));
+    // Each record stays readable during its event.
+    for (int64_t id : gone)
+        if (m_sinks.room) m_sinks.room->OnRoomUserLeave(id);
 }
 
 void RoomSession::leftMeeting(LeaveReason reason) {
@@ -396,6 +432,8 @@ void RoomSession::leftMeeting(LeaveReason reason) {
     m_participants.clear();
     m_tokens.clear();
     setPublishState(0, 0);
+    m_toldLocked = false;
+    m_toldRecord = STATE::INITIAL;
     EngineLog::write(EngineLog::Info, QStringLiteral("==== left meeting %1 (reason %2) ====").arg(m_code.meeting).arg(int(reason)));
     if (m_sinks.room) m_sinks.room->OnRoomLeave(reason);
 }
@@ -436,7 +474,18 @@ void RoomSession::onData(const QJsonObject& m) {
 }
 
 void RoomSession::onLock(const QJsonObject& m) {
+    m_toldLocked = flag(m, "locked") != 0;
     if (m_sinks.room) m_sinks.room->OnRoomLock(flag(m, "locked"));
+}
+
+void RoomSession::tellRecord(int state) {
+    // A meeting never recorded (state 0) records no more than a stopped one;
+    // the client would read 0 as a recording the host stopped.
+    const int told = m_toldRecord == STATE::INITIAL ? int(STATE::STOPPED) : m_toldRecord;
+    const int now = state == STATE::INITIAL ? int(STATE::STOPPED) : state;
+    if (now == told) return;
+    m_toldRecord = now;
+    if (m_sinks.room) m_sinks.room->OnRoomRecord(stateOf(now));
 }
 
 void RoomSession::setPublishState(int state, int64_t seconds) {
@@ -452,7 +501,8 @@ void RoomSession::onPublish(const QJsonObject& m) {
 }
 
 void RoomSession::onRecord(const QJsonObject& m) {
-    if (m_sinks.room) m_sinks.room->OnRoomRecord(stateOf(int(integer(m, "state"))));
+    m_toldRecord = int(integer(m, "state"));
+    if (m_sinks.room) m_sinks.room->OnRoomRecord(stateOf(m_toldRecord));
 }
 
 void RoomSession::onHandUp(const QJsonObject& m) {

@@ -68,6 +68,8 @@ public:
     int64_t tokenHolder(int32_t token) const;
     int32_t tokenHeldByMe() const;
     uint32_t publishSeconds() const;
+    // The client's capture devices, counted when the relay welcomed me.
+    int32_t cameras() const { return m_cameras; }
 
 private:
     using Handler = void (RoomSession::*)(const QJsonObject&);
@@ -107,14 +109,20 @@ private:
     void giveUp(LeaveReason reason);
     static qint64 reconnectWindowMs();
     void setPublishState(int state, int64_t seconds);
+    // Reports the recording state when it differs from the one last reported.
+    void tellRecord(int state);
     std::string querySetting(const char* key, const char* fallback);
     void leftMeeting(LeaveReason reason);
+    // At a rejoin: the participants held that the new join does not list leave.
+    void leaveTheMeetingBefore(const QJsonObject& joined, int64_t previousId, bool placeKept);
 
     const EventSinks& m_sinks;
     RelayLink& m_link;
     Phase m_phase = Phase::Idle;
     nk::proto::LaunchCode m_code;
     int64_t m_myId = 0;
+    // My id in the meeting I last joined (m_myId changes at a welcome already).
+    int64_t m_joinedId = 0;
     // The relay's proof that my place is mine, from my join; a hello after a
     // lost link shows it to get the place back. A secret: never logged.
     QString m_resumeSecret;
@@ -123,6 +131,10 @@ private:
     std::string m_currentDataCentre;
     std::map<int32_t, int64_t> m_tokens;
     int m_publish = 0;
+    // The lock and recording states last reported to the client; a rejoin
+    // after a lost link keeps them.
+    bool m_toldLocked = false;
+    int m_toldRecord = 0;
     QElapsedTimer m_publishClock;
     int64_t m_publishBaseSeconds = 0;
     int32_t m_cameras = 0;

@@ -115,7 +115,8 @@ bool Routine::Join() {
     if (m_session.phase() != RoomSession::Phase::Welcomed) return false;
     m_link.send(nk::proto::FrameWriter::control(
         {{QStringLiteral("op"), QLatin1String(op::kJoin)},
-         {QStringLiteral("status"), qint64(LQ_STATUS_HAS_AUDIO | LQ_STATUS_HAS_VIDEO)},
+         // A camera only when there is one to open (the count asked at the welcome).
+         {QStringLiteral("status"), qint64(LQ_STATUS_HAS_AUDIO | (m_session.cameras() > 0 ? LQ_STATUS_HAS_VIDEO : 0))},
          {QStringLiteral("userType"), LQ_USER_PC}}));
     m_session.markJoining();
     return true;

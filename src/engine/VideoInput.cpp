@@ -4,6 +4,9 @@
 #include "engine/protocol/VideoPacket.h"
 
 #include <libyuv/convert.h>
+#include <libyuv/convert_from_argb.h>
+
+#include <cstring>
 
 namespace nk::engine {
 
@@ -39,6 +42,7 @@ int32_t VideoInput::PushVideoData(const VideoParam* param, const uint8_t* data, 
     if (uint64_t(stride) * uint64_t(height - 1) + uint64_t(width * bpp) > length) return -1;
     const int64_t even = width & ~int64_t(1);
     if (even == 0 || even > nk::proto::VideoPacket::kMaxSide || height > nk::proto::VideoPacket::kMaxSide) return -1;
+    if (m_showLocal.load()) keepLocal(data, stride, bpp, int(even), int(height));
     // Nobody displays it: taken, and neither converted nor coded.
     if (!m_watched.load()) return 0;
 
@@ -51,6 +55,39 @@ int32_t VideoInput::PushVideoData(const VideoParam* param, const uint8_t* data, 
     if (converted != 0 || !m_sender.send()) return -1;
     m_sent.fetch_add(1);
     return 0;
+}
+
+void VideoInput::showLocal(bool show) {
+    m_showLocal.store(show);
+    if (show) return;
+    std::lock_guard<std::mutex> lock(m_localLock);
+    m_local.clear();
+    m_localFresh = false;
+}
+
+void VideoInput::keepLocal(const uint8_t* data, int64_t stride, int64_t bpp, int width, int height) {
+    std::lock_guard<std::mutex> lock(m_localLock);
+    const int rowBytes = width * 2;
+    m_local.resize(qsizetype(rowBytes) * height);
+    auto* out = reinterpret_cast<uint8_t*>(m_local.data());
+    if (bpp == 4) {
+        libyuv::ARGBToYUY2(data, int(stride), out, rowBytes, width, height);
+    } else {
+        for (int row = 0; row < height; ++row) std::memcpy(out + qsizetype(row) * rowBytes, data + row * stride, size_t(rowBytes));
+    }
+    m_localWidth = width;
+    m_localHeight = height;
+    m_localFresh = true;
+}
+
+bool VideoInput::takeLocal(QByteArray& yuyv, int& width, int& height) {
+    std::lock_guard<std::mutex> lock(m_localLock);
+    if (!m_localFresh) return false;
+    m_localFresh = false;
+    yuyv = m_local;
+    width = m_localWidth;
+    height = m_localHeight;
+    return true;
 }
 
 }  // namespace nk::engine

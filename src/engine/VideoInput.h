@@ -11,11 +11,14 @@
 // frame is taken and dropped, neither converted nor coded: the capture and
 // its local preview go on, nothing reaches the link; the first frame once
 // someone displays it again is a key frame.
+//
+// My own tile is drawn from the frames pushed here, not from the relay.
 
 #include "LqRoutine/VideoFrame.h"
 #include "RelayLink.h"
 #include "video/VideoSender.h"
 
+#include <QByteArray>
 #include <atomic>
 #include <mutex>
 
@@ -35,15 +38,30 @@ public:
     void setWatched(bool watched);
     bool watched() const { return m_watched.load(); }
 
+    // My own tile shows my own pictures: while shown, each pushed frame,
+    // watched by others or not, is also kept as packed 4:2:2 (the latest one
+    // only) until taken. Any thread.
+    void showLocal(bool show);
+    // The picture kept since the last take; false when there is none.
+    bool takeLocal(QByteArray& yuyv, int& width, int& height);
+
     int32_t PushVideoData(const VideoParam* param, const uint8_t* data, uint32_t length) override;
 
 private:
+    void keepLocal(const uint8_t* data, int64_t stride, int64_t bpp, int width, int height);
+
     RelayLink& m_link;
     std::mutex m_pushing;  // held for the length of a push and by arm()
     bool m_armed = false;
     video::VideoSender m_sender;
     std::atomic<bool> m_watched{true};
     std::atomic<uint64_t> m_sent{0};
+    std::atomic<bool> m_showLocal{false};
+    std::mutex m_localLock;  // guards the kept picture
+    QByteArray m_local;
+    int m_localWidth = 0;
+    int m_localHeight = 0;
+    bool m_localFresh = false;
 };
 
 }  // namespace nk::engine

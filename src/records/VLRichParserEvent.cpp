@@ -166,6 +166,35 @@ QStringList VLRichParserEvent::getChatParserRichText(const QString& richText) co
     return pieces;
 }
 
+const QString& VLRichParserEvent::cutMark() {
+    static const QString mark = QStringLiteral("……（消息过长，其余部分未显示）");
+    return mark;
+}
+
+QStringList VLRichParserEvent::getChatParserRichTextShown(const QString& richText) const {
+    QStringList pieces = getChatParserRichText(richText);
+    if (richText.size() <= VLTransferString::longestChatRichText(emojiPaths())) return pieces;
+    const QList<QString> images = emojiImages().values();
+    QStringList shown;
+    qsizetype room = VLTransferString::kMaxInputLength;
+    for (const QString& piece : pieces) {
+        if (room == 0) break;
+        // An emoticon's image and a line break are one unit each.
+        const bool single = piece == QLatin1String("\n") || images.contains(piece);
+        if (single || piece.size() <= room) {
+            shown.append(piece);
+            room -= single ? 1 : piece.size();
+            continue;
+        }
+        qsizetype cut = room;
+        if (piece.at(cut - 1).isHighSurrogate()) --cut;
+        shown.append(piece.left(cut));
+        room = 0;
+    }
+    shown.append(cutMark());
+    return shown;
+}
+
 QStringList VLRichParserEvent::getChatContentStyle(const QString& richText) {
     QStringList values;
     const VLRichTextDocument document(richText);

@@ -40,6 +40,12 @@ public:
     // The emoticon image of that table file name; null for any other name.
     QImage imageForEmojiFile(const QString& fileName) const;
     // Text runs, "\n" line breaks and emoticon image file names, in reading order.
+    // The pieces of a received body to show: those of getChatParserRichText,
+    // and, for rich text longer than any input can produce, only its first
+    // VLTransferString::kMaxInputLength units (text units, emoticons and line
+    // breaks) followed by the piece cutMark(), so that its layout stays bounded.
+    QStringList getChatParserRichTextShown(const QString& richText) const;
+    static const QString& cutMark();
     QStringList getChatParserRichText(const QString& richText) const;
 
     // Emoticon name -> path in rich text ("emotionPath"); empty when missing.

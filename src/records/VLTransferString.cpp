@@ -1,5 +1,6 @@
 #include "VLTransferString.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -72,4 +73,17 @@ QString VLTransferString::getChatRichText(const QList<VLChatRun>& runs, const QM
         else body += getSendImageXml(paths.value(run.emoticon));
     }
     return getChatSpanStartTag(style) + body + QStringLiteral("</SPAN>");
+}
+
+int VLTransferString::longestChatRichText(const QMap<QString, QString>& paths) {
+    // A typed unit is at most "&nbsp;" or "&quot;" long once escaped.
+    qsizetype longestUnit = 6;
+    for (const QString& path : paths) longestUnit = std::max(longestUnit, getSendImageXml(path).size());
+    VLChatTextStyle longestStyle;
+    longestStyle.fontStyle = QStringLiteral("italic");
+    longestStyle.color = QStringLiteral("#000000");
+    longestStyle.size = QStringLiteral("100");
+    longestStyle.weight = QStringLiteral("normal");
+    const qsizetype frame = getChatSpanStartTag(longestStyle).size() + qsizetype(sizeof "</SPAN>") - 1;
+    return int(frame + kMaxInputLength * longestUnit);
 }

@@ -46,4 +46,11 @@ public:
     // are set one by one, so no typed character can stand in for an emoticon.
     static QString getChatRichText(const QList<VLChatRun>& runs, const QMap<QString, QString>& paths,
                                    const VLChatTextStyle& style = {});
+
+    // The longest message an input takes, in UTF-16 code units (an emoticon is one).
+    static constexpr int kMaxInputLength = 512;
+    // The longest rich text an input of kMaxInputLength units can become,
+    // with the emoticons of `paths`: every unit written in its longest form,
+    // in the longest style. Longer rich text came from no such input.
+    static int longestChatRichText(const QMap<QString, QString>& paths);
 };

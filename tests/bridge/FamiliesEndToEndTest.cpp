@@ -258,10 +258,11 @@ TEST_F(FamiliesEndToEnd, MyMicrophoneShowsInMyStatusBitsForTheOthers) {
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     ASSERT_TRUE(manager->activateMicrophone());
     ASSERT_TRUE(arrived("didActivateMicrophone")) << dump();
-    ASSERT_TRUE(bot.waitFor("OnRoomUserUpdate", {{"id", families->me}, {"status", 0x4 | 0x3}}))
+    // A microphone (0x1) and no camera: this client has none to open.
+    ASSERT_TRUE(bot.waitFor("OnRoomUserUpdate", {{"id", families->me}, {"status", 0x4 | 0x1}}))
         << bot.lines().join('\n').toStdString();
     ASSERT_TRUE(manager->muteMicrophone(true));
-    ASSERT_TRUE(bot.waitFor("OnRoomUserUpdate", {{"id", families->me}, {"status", 0x10 | 0x4 | 0x3}}))
+    ASSERT_TRUE(bot.waitFor("OnRoomUserUpdate", {{"id", families->me}, {"status", 0x10 | 0x4 | 0x1}}))
         << bot.lines().join('\n').toStdString();
     EXPECT_TRUE(manager->isMicrophoneMute());
     ASSERT_TRUE(manager->activateSpeaker());

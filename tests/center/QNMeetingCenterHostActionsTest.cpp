@@ -1,4 +1,5 @@
 #include "CenterTest.h"
+#include "center/CameraEngineCalls.h"
 #include "util/QNNetworkReachability.h"
 
 #include <QCoreApplication>
@@ -146,6 +147,28 @@ TEST_F(CenterHostActionsTest, ThePresenterToggle) {
     EXPECT_EQ(requests(), (Texts{"RoomGrantPresentor(11)"}));
     engine()->boolAnswers["RoomGrantPresentor"] = false;
     EXPECT_FALSE(center->lectureTouchUpInsideByUserID(kPresenter));
+}
+
+// Making myself presenter opens my microphone, and asks for my camera: the
+// capture start it brings waits for my consent like a host's request.
+struct ConsentRecorder final : CameraEngineCalls {
+    int allowed = 0;
+    void allowCaptureStart() override { ++allowed; }
+};
+
+TEST_F(CenterHostActionsTest, MakingMyselfPresenterAsksForMyCamera) {
+    ConsentRecorder camera;
+    CameraEngineCalls::install(&camera);
+    meeting(Me::Host);
+    center->getUserSessionByID(kMe)->userInfo()->setStatus(VLUserInfo::kStatusHasMicrophone | VLUserInfo::kStatusHasCamera);
+    EXPECT_TRUE(center->lectureTouchUpInsideByUserID(kMe));
+    EXPECT_EQ(requests(), (Texts{"RoomGrantPresentor(11)", "RoomOpenUserAudio(11)", "RoomOpenUserVideo(11)",
+                                 "RoomOpenUserVideo(11)", "VideoActive(11, true)"}));
+    EXPECT_EQ(camera.allowed, 0);
+    // Another participant's camera is the host's request to that participant.
+    EXPECT_TRUE(center->lectureTouchUpInsideByUserID(kAttendee));
+    EXPECT_EQ(camera.allowed, 0);
+    CameraEngineCalls::install(nullptr);
 }
 
 TEST_F(CenterHostActionsTest, ThePresenterToggleWithoutAHostAsksNothing) {

@@ -5,6 +5,7 @@
 #include "dispatch/QNNotificationNames.h"
 #include "records/VLChatMessage.h"
 #include "records/VLChatMessageInfo.h"
+#include "records/VLRichParserEvent.h"
 #include "records/VLUserInfo.h"
 
 #include <QDateTime>
@@ -64,6 +65,15 @@ TEST_F(ChatEventTest, EnvelopePartiesFollowTheType) {
     }
     for (qint64 type : {0, 6, -1})
         EXPECT_FALSE(dispatch->receiveChatMessage(message("hi"), user(42, "A"), nullptr, type)) << type;
+}
+
+TEST_F(ChatEventTest, AReceivedBodyLongerThanAnyInputWritesIsCutWithTheMark) {
+    const QString body = QStringLiteral("<SPAN>") + QString(100000, u'x') + QStringLiteral("</SPAN>");
+    auto info = dispatch->receiveChatMessage(message(body), user(42, "A"), nullptr, 2);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->chatContent(), (QStringList{QString(512, u'x'), VLRichParserEvent::cutMark()}));
+    // The message itself is kept whole.
+    EXPECT_EQ(info->chatMessage()->richText(), body);
 }
 
 TEST_F(ChatEventTest, MessageNotificationsCarryTheRecordsAndTheEnvelope) {

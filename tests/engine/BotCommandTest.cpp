@@ -4,6 +4,7 @@
 
 #include "BotProcess.h"
 #include "RelayProcess.h"
+#include "TestSupport.h"
 #include "engine/protocol/LaunchCode.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ TEST(BotCommands, RefusesOptionsItCannotCarryOutAndNamesTheFault) {
         {{"--leave-after", "nan"}, "--leave-after takes seconds"},
         {{"--say-to", "bob:hi"}, "--say-to takes id:text"},
         {{"--display-video", "x"}, "--display-video takes a participant id"},
+        {{"--greet"}, "--greet needs --say"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -124,4 +126,30 @@ TEST(BotCommands, ABotTheServiceDropsExitsWithFourOneThatLeavesWithZero) {
     EXPECT_EQ(stayer.exitCode(), 4);
     EXPECT_EQ(stayer.count("OnRoomReconnecting"), 1);
     EXPECT_EQ(stayer.count("OnRoomLeave", {{"reason", 2}}), 1);
+}
+
+// --greet says the message again to each later joiner, once, and not to
+// those who were there when the bot joined.
+TEST(BotCommands, AGreeterSaysItsMessageToEachLaterJoinerOnce) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    BotProcess early({"--launch-code", relay.launchCode(QStringLiteral("early")), "--leave-after", "30"});
+    ASSERT_NE(early.joinedUserId(), 0);
+    BotProcess greeter({"--launch-code", relay.launchCode(QStringLiteral("greeter")), "--say", "欢迎", "--greet",
+                        "--leave-after", "30"});
+    const qint64 greeterId = greeter.joinedUserId();
+    ASSERT_NE(greeterId, 0);
+    ASSERT_TRUE(early.waitFor("OnChatMessage", {{"from", greeterId}, {"text", "欢迎"}}));
+    BotProcess late({"--launch-code", relay.launchCode(QStringLiteral("late")), "--leave-after", "30"});
+    ASSERT_NE(late.joinedUserId(), 0);
+    ASSERT_TRUE(late.waitFor("OnChatMessage", {{"from", greeterId}, {"text", "欢迎"}}, 15000)) << greeter.lines().join('\n').toStdString();
+    // One more joiner: its greeting reaches everyone present, after any
+    // second greeting for late would have.
+    BotProcess last({"--launch-code", relay.launchCode(QStringLiteral("last")), "--leave-after", "30"});
+    ASSERT_TRUE(last.waitFor("OnChatMessage", {{"from", greeterId}, {"text", "欢迎"}}, 15000));
+    EXPECT_TRUE(waitFor([&] { return late.count("OnChatMessage", {{"from", greeterId}}) >= 2; }, 15000));
+    EXPECT_TRUE(waitFor([&] { return early.count("OnChatMessage", {{"from", greeterId}}) >= 3; }, 15000));
+    EXPECT_EQ(early.count("OnChatMessage", {{"from", greeterId}}), 3) << "its start, then one for late and one for last";
+    EXPECT_EQ(late.count("OnChatMessage", {{"from", greeterId}}), 2);
+    EXPECT_EQ(last.count("OnChatMessage", {{"from", greeterId}}), 1);
 }

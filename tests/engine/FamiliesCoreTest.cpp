@@ -199,6 +199,8 @@ TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheSound) {
 
 TEST_F(FamiliesCoreTest, ActivatingAVideoReachesEveryoneWithTheStatusBitAndNeedsTheHostForAnother) {
     IRoutine* engine = alice.routine();
+    // Bob has a microphone and no camera.
+    constexpr qint64 kMicrophone = 0x1;
     const qint64 bobId =
         EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
 
@@ -210,28 +212,28 @@ TEST_F(FamiliesCoreTest, ActivatingAVideoReachesEveryoneWithTheStatusBitAndNeeds
     ASSERT_TRUE(alice.waitFor("OnVideoSyncDisplay", {{"sync", 0}}));
     EXPECT_EQ(alice.count("OnVideoActived"), 0);
     EXPECT_EQ(bob->count("OnVideoActived"), 0);
-    EXPECT_EQ(alice.count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x3 | 0x2000)}}), 0);
-    EXPECT_EQ(bob->count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x3 | 0x2000)}}), 0);
+    EXPECT_EQ(alice.count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}}), 0);
+    EXPECT_EQ(bob->count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}}), 0);
 
     // As host: the event and bit 0x2000 reach both engines, mine included.
     const auto host = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     ASSERT_TRUE(engine->VideoActive(bobId, true));
-    const QJsonObject activated{{"id", bobId}, {"status", qint64(0x3 | 0x2000)}};
+    const QJsonObject activated{{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}};
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", activated)) << alice.lines().join('\n').toStdString();
-    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(0x3 | 0x2000)}}));
+    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(kMicrophone | 0x2000)}}));
     ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", activated)) << bob->lines().join('\n').toStdString();
-    ASSERT_TRUE(bob->waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(0x3 | 0x2000)}}));
+    ASSERT_TRUE(bob->waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(kMicrophone | 0x2000)}}));
 
     // A late joiner finds the bit on Bob's record.
     BotProcess late(QStringList{"--launch-code", relay.launchCode("late"), "--leave-after", "30"});
-    ASSERT_TRUE(late.waitFor("OnRoomUserJoin", {{"id", bobId}, {"status", qint64(0x3 | 0x2000)}})) << late.lines().join('\n').toStdString();
+    ASSERT_TRUE(late.waitFor("OnRoomUserJoin", {{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}})) << late.lines().join('\n').toStdString();
 
     // Clearing it clears it for everyone.
     ASSERT_TRUE(engine->VideoActive(bobId, false));
-    ASSERT_TRUE(late.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(0x3)}}));
-    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(0x3)}}));
-    ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x3)}}));
+    ASSERT_TRUE(late.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(kMicrophone)}}));
+    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(kMicrophone)}}));
+    ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(kMicrophone)}}));
 }
 
 TEST_F(FamiliesCoreTest, SyncDisplayReachesEveryoneWithTheVideosIDisplay) {

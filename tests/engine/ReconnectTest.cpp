@@ -85,6 +85,32 @@ TEST_F(ReconnectTest, ACutLinkComesBackWithItsPlaceAndTheOthersSeeNoLeave) {
     EXPECT_EQ(bob.count("OnRoomUserLeave", {{"id", carolId}}), 0);
 }
 
+TEST_F(ReconnectTest, ARejoinReportsLockAndRecordingOnlyWhereTheyChanged) {
+    IRoutine* engine = alice.routine();
+    STATE running;
+    running.value = STATE::RUNNING;
+    ASSERT_TRUE(engine->RoomRecord(running));
+    ASSERT_TRUE(alice.waitFor("OnRoomRecord", {{"state", 1}}));
+    ASSERT_TRUE(engine->RoomLock(true));
+    ASSERT_TRUE(alice.waitFor("OnRoomLock", {{"locked", 1}}));
+
+    // Back with my place: the meeting is as I left it, and nothing is said.
+    int from = alice.lines().size();
+    ASSERT_GE(cutTcpConnections(relay.port()), 1);
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 15000, from)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomPhoneServiceStatus", {}, 10000, from));
+    EXPECT_EQ(countFrom("OnRoomLock", {}, from), 0) << alice.lines().mid(from).join('\n').toStdString();
+    EXPECT_EQ(countFrom("OnRoomRecord", {}, from), 0);
+
+    // A restarted service lost the meeting: unlocked and not recording now, which is news.
+    from = alice.lines().size();
+    ASSERT_TRUE(relay.restart()) << relay.log().toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 20000, from)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomPhoneServiceStatus", {}, 10000, from));
+    EXPECT_EQ(countFrom("OnRoomLock", {{"locked", 0}}, from), 1) << alice.lines().mid(from).join('\n').toStdString();
+    EXPECT_EQ(countFrom("OnRoomRecord", {{"state", 2}}, from), 1);
+}
+
 TEST_F(ReconnectTest, ARestartedServiceTakesTheParticipantBack) {
     const int from = alice.lines().size();
     ASSERT_TRUE(relay.restart()) << relay.log().toStdString();

@@ -54,9 +54,12 @@ TEST_F(RoomCoreTest, JoinDeliversTheWholeRoomInOrderFromTheHeartbeatOnly) {
     const int audio = alice.indexOf("OnAudioJoinConfirm", {{"result", 1}});
     const int vote = alice.indexOf("OnVoteJoinConfirm", {{"result", 1}});
     const int me = alice.indexOf("OnRoomUserJoin", {{"id", alice.me()}, {"name", "alice"}});
-    const int lock = alice.indexOf("OnRoomLock", {{"locked", 0}});
+    const int publish = alice.indexOf("OnRoomPublish");
     const int mic = alice.indexOf("OnAudioMicAvailable", {{"available", 1}});
-    EXPECT_TRUE(joined >= 0 && joined < audio && audio < vote && vote < me && me < lock && lock < mic) << l.join('\n').toStdString();
+    EXPECT_TRUE(joined >= 0 && joined < audio && audio < vote && vote < me && me < publish && publish < mic) << l.join('\n').toStdString();
+    // An unlocked meeting that was never recorded says nothing of either.
+    EXPECT_EQ(alice.count("OnRoomLock"), 0);
+    EXPECT_EQ(alice.count("OnRoomRecord"), 0);
     EXPECT_GE(alice.indexOf("OnSettingSet", {{"key", "training.user.my.id"}, {"value", alice.me()}}), 0);
     EXPECT_LT(alice.indexOf("OnSettingQuery", {{"key", "app.version"}}), alice.indexOf("OnInit"));
 
@@ -92,7 +95,7 @@ TEST_F(RoomCoreTest, TwoParticipantsSeeEachOtherJoinUpdateAndLeave) {
     EXPECT_TRUE(alice.waitFor("OnRoomUserJoin", {{"id", bobId}, {"name", "bob"}}));
     EXPECT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", bobId}, {"name", "Bobby"}, {"flag", USER_UPDATE_NAME}}));
     EXPECT_TRUE(alice.waitFor("OnRoomHandup", {{"id", bobId}}));
-    EXPECT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x8003)}, {"flag", USER_UPDATE_STATUS}}));
+    EXPECT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(0x8001)}, {"flag", USER_UPDATE_STATUS}}));
     const UserInfo* bobInfo = alice.routine()->GetUserInfoByID(bobId);
     ASSERT_NE(bobInfo, nullptr);
     EXPECT_EQ(bobInfo->userName, "Bobby");
@@ -131,7 +134,7 @@ TEST_F(RoomCoreTest, RoomDataComesBackToEveryoneIncludingTheWriter) {
     // A later participant finds the keys in its join.
     auto carol = bot("carol");
     EXPECT_TRUE(carol->waitFor("OnRoomData", {{"key", "alice.key"}, {"value", 0x7fffffffffffLL}}));
-    EXPECT_LT(EventRecord::indexOf(carol->lines(), "OnRoomData", {{"key", "bob.key"}}), EventRecord::indexOf(carol->lines(), "OnRoomLock"));
+    EXPECT_LT(EventRecord::indexOf(carol->lines(), "OnRoomData", {{"key", "bob.key"}}), EventRecord::indexOf(carol->lines(), "OnRoomPublish"));
 }
 
 TEST_F(RoomCoreTest, AHostOnlyWriteFromANonHostIsRefusedAndSeenByNobody) {
@@ -294,7 +297,7 @@ STATE recordState(uint8_t value) {
 }
 }  // namespace
 
-TEST_F(RoomCoreTest, TheJoinReportsTheRecordingOnlyOnceAMeetingWasRecorded) {
+TEST_F(RoomCoreTest, TheJoinReportsLockAndRecordingOnlyWhileOn) {
     // Never recorded: the join says nothing of recording.
     ASSERT_TRUE(alice.waitFor("OnRoomPhoneServiceStatus"));
     EXPECT_EQ(alice.count("OnRoomRecord"), 0) << alice.lines().join('\n').toStdString();
@@ -304,10 +307,16 @@ TEST_F(RoomCoreTest, TheJoinReportsTheRecordingOnlyOnceAMeetingWasRecorded) {
     auto bob = bot("bob");
     ASSERT_TRUE(bob->waitFor("OnRoomPhoneServiceStatus"));
     EXPECT_EQ(bob->count("OnRoomRecord", {{"state", 1}}), 1);
-    // Stopped is a state of its own, reported at the join too.
+    // A stopped recording is no news to one who joins after it, nor is a
+    // meeting unlocked again.
     ASSERT_TRUE(alice.routine()->RoomRecord(recordState(STATE::STOPPED)));
     ASSERT_TRUE(bob->waitFor("OnRoomRecord", {{"state", 2}}));
+    ASSERT_TRUE(alice.routine()->RoomLock(true));
+    ASSERT_TRUE(bob->waitFor("OnRoomLock", {{"locked", 1}}));
+    ASSERT_TRUE(alice.routine()->RoomLock(false));
+    ASSERT_TRUE(bob->waitFor("OnRoomLock", {{"locked", 0}}));
     auto carol = bot("carol");
     ASSERT_TRUE(carol->waitFor("OnRoomPhoneServiceStatus"));
-    EXPECT_EQ(carol->count("OnRoomRecord", {{"state", 2}}), 1);
+    EXPECT_EQ(carol->count("OnRoomRecord"), 0) << carol->lines().join('\n').toStdString();
+    EXPECT_EQ(carol->count("OnRoomLock"), 0);
 }

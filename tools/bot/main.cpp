@@ -5,7 +5,7 @@
 //
 //   netkorvel-bot [--launch-code-file FILE] [--claim-host] [--grant-host ID] [--grant-presenter ID]
 //                 [--set-data KEY=VALUE]...
-//                 [--rename NAME] [--hand] [--say TEXT] [--say-to ID:TEXT] [--say-raw MARKUP]
+//                 [--rename NAME] [--hand] [--say TEXT [--greet]] [--say-to ID:TEXT] [--say-raw MARKUP]
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--save-sent DIR] [--leave-after SECONDS]
 //                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
@@ -24,7 +24,8 @@
 // --say and --say-to send a message as the client's chat writer makes it: the
 // plain text as typed and the chat rich-text markup of it. --say-raw sends
 // MARKUP unchanged as the rich text (and as the plain text), for readers that
-// must cope with whatever another client writes.
+// must cope with whatever another client writes. --greet says the --say
+// text again, once, to each participant who joins after the bot.
 //
 // --camera opens a synthetic camera (a moving test pattern), --share-desktop
 // shares a synthetic desktop, --open-document opens a document and
@@ -76,6 +77,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -129,6 +131,7 @@ struct Script {
     int mediaSeekMs = 0;
     int mediaPauseAfterMs = -1;
     int mediaTimes = 1;
+    bool greet = false;
 };
 
 struct Progress {
@@ -139,6 +142,7 @@ struct Progress {
     bool reconnecting = false;  // OnRoomReconnecting until the next OnInit
     int leaveReason = -1;       // OnRoomLeave
     QStringList mediaAdded;     // OnLodResourceAdd: the items' ids and names, "id name"
+    QList<int64_t> userJoins;   // OnRoomUserJoin: the ids, in order, join bursts included
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -155,6 +159,7 @@ void track(const QString& line, Progress* progress) {
         progress->left = true;
         progress->leaveReason = args.value(QLatin1String("reason")).toInt();
     }
+    if (event == QLatin1String("OnRoomUserJoin")) progress->userJoins << args.value(QLatin1String("id")).toInteger();
     if (event == QLatin1String("OnLodResourceAdd"))
         progress->mediaAdded << args.value(QLatin1String("id")).toString() + u' ' + args.value(QLatin1String("name")).toString();
     if (event == QLatin1String("OnRoomReconnecting")) {
@@ -277,6 +282,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption sayRawOption(QStringLiteral("say-raw"), QStringLiteral("Send this chat markup unchanged once joined."),
                                           QStringLiteral("markup"));
     const QCommandLineOption cameraOption(QStringLiteral("camera"), QStringLiteral("Open a synthetic camera once joined."));
+    const QCommandLineOption greetOption(QStringLiteral("greet"), QStringLiteral("Say the --say text again to each later joiner."));
     const QCommandLineOption desktopOption(QStringLiteral("share-desktop"), QStringLiteral("Share a synthetic desktop once joined."));
     const QCommandLineOption documentOption(QStringLiteral("open-document"), QStringLiteral("Open a document once joined."),
                                             QStringLiteral("name"));
@@ -314,6 +320,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption mediaSecondsOption(QStringLiteral("test-media-seconds"), QStringLiteral("The test media's length (4 s)."),
                                                 QStringLiteral("seconds"));
     parser.addOptions({codeOption, codeFileOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
+                       greetOption,
                        desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
                        presenterOption, toneOption, recordOption, muteOption});
     parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
@@ -379,6 +386,8 @@ int main(int argc, char** argv) {
         if (entry.indexOf(u':') <= 0 || !integerText(entry.left(entry.indexOf(u':'))))
             return badArguments(QStringLiteral("--say-to takes id:text, the id a number"));
     script.camera = parser.isSet(cameraOption);
+    script.greet = parser.isSet(greetOption);
+    if (script.greet && script.say.isEmpty()) return badArguments(QStringLiteral("--greet needs --say"));
     script.shareDesktop = parser.isSet(desktopOption);
     script.document = parser.value(documentOption);
     script.annotate = parser.value(annotateOption);
@@ -458,6 +467,7 @@ int main(int argc, char** argv) {
     QElapsedTimer leaveClock;
     std::string mediaId;
     QElapsedTimer mediaClock;
+    QSet<int64_t> greeted;
     for (;;) {
         VlHeartBeat();
         if (progress.connected == 0) {
@@ -484,7 +494,16 @@ int main(int argc, char** argv) {
         if (progress.joinResult == 0 && !inMeeting.isValid()) {
             inMeeting.start();
             runScript(routine, script, progress.me);
+            // Those of my join burst heard the message already.
+            for (int64_t id : progress.userJoins) greeted.insert(id);
         }
+        // Whoever joins later hears it too, once.
+        if (script.greet && inMeeting.isValid())
+            for (int64_t id : progress.userJoins)
+                if (id != progress.me && !greeted.contains(id)) {
+                    greeted.insert(id);
+                    routine->ChatWithPublic(script.say.toStdString(), chatMarkup(script.say));
+                }
         if (progress.left) {
             if (progress.leaveReason == LEAVE_TIMEOUT || progress.leaveReason == LEAVE_EJECTED) exitCode = kExitDropped;
             break;

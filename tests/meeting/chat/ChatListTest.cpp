@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "records/VLChatMessage.h"
 #include "records/VLRichParserEvent.h"
+#include "records/VLTransferString.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
 
@@ -202,6 +203,55 @@ TEST_F(ChatPanelTest, AMessageOfTooMuchMarkupShowsAnEmptyBody) {
     ASSERT_TRUE(cell && cell->messageContent());
     EXPECT_EQ(cell->messageContent()->size(), QSize(10, 4));
     EXPECT_TRUE(cell->messageContent()->document()->isEmpty());
+}
+
+// A peer's body longer than any input can write is shown cut, with the
+// mark; the panel, shown and on the real text measure, lays it out and draws.
+TEST_F(ChatPanelTest, ABodyLongerThanAnyInputWritesIsShownCutAndLaysOut) {
+    QNChatStyle::setBodyMeasureForTests(nullptr);
+    const QMap<QString, QString> paths = VLRichParserEvent::sharedInstance()->emojiPaths();
+    const int longest = VLTransferString::longestChatRichText(paths);
+    // The longest an input writes: every unit a space, or an emoticon.
+    EXPECT_GE(longest, VLTransferString::getChatRichText({VLChatRun{QString(512, u' '), {}}}, paths).size());
+    if (!paths.isEmpty()) {
+        QList<VLChatRun> emoticons;
+        for (int i = 0; i < 512; ++i) emoticons.append(VLChatRun{{}, paths.lastKey()});
+        EXPECT_GE(longest, VLTransferString::getChatRichText(emoticons, paths).size());
+    }
+    QString typed;
+    for (int i = 0; typed.size() < 100000; ++i) typed += QStringLiteral("第%1段 words and more\n").arg(i);
+    typed.truncate(100000);
+    const QString rich = VLTransferString::getChatRichText({VLChatRun{typed, {}}}, paths);
+    ASSERT_GT(rich.size(), longest);
+    const QStringList shown = VLRichParserEvent::sharedInstance()->getChatParserRichTextShown(rich);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), VLRichParserEvent::cutMark());
+    qsizetype units = 0;
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) units += shown[i] == QLatin1String("\n") ? 1 : shown[i].size();
+    EXPECT_EQ(units, 512);
+    // The body's start, as written: its first line and the line break after it.
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("第0段"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("\n"));
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("第1段")));
+    // Within the limit nothing is cut.
+    const QString fits = VLTransferString::getChatRichText({VLChatRun{typed.left(512), {}}}, paths);
+    EXPECT_EQ(VLRichParserEvent::sharedInstance()->getChatParserRichTextShown(fits),
+              VLRichParserEvent::sharedInstance()->getChatParserRichText(fits));
+
+    QNMeetingChatView panel(QRectF(0, 0, 300, 600));
+    panel.show();
+    postReceived(QNNotificationName::didReceivePublicMessageFromUser, message(5, kStart, 2, 42, "A", 0, shown));
+    drain();
+    ASSERT_EQ(panel.chatShowList().size(), 2);
+    QNChatListView* table = panel.chatTableView();
+    const double height = panel.tableViewHeightOfRow(table, 1);
+    EXPECT_GT(height, 100);
+    EXPECT_LT(height, 20000);
+    auto* cell = panel.getChatMessageItem(table, 1);
+    ASSERT_TRUE(cell && cell->messageContent());
+    EXPECT_TRUE(cell->messageContent()->document()->toPlainText().endsWith(VLRichParserEvent::cutMark()));
+    panel.repaint();
 }
 
 TEST_F(ChatPanelTest, TableRowsHeightsAndViews) {

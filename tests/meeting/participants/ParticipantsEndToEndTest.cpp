@@ -11,16 +11,27 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/participants/QNContactView.h"
+#include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
+#include "meeting/video/QNShowVideoView.h"
+#include "meeting/video/QNVideoItemView.h"
+#include "meeting/video/QNVideoRegionView.h"
+#include "meeting/video/VLShowVideoView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBasePopoverView.h"
 #include "ui/QNSearchField.h"
+#include "ui/QNDismissAlertView.h"
 #include "ui/QNStateButton.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +56,13 @@ TEST(ParticipantsEndToEnd, TheHostSeesTheBotsInOrderFindsOneByInitialsLowersEver
 
     nk::test::BotProcess& renamed = meeting.addBot(QStringLiteral("zoe"), {QStringLiteral("--rename"), QStringLiteral("Adam")});
     nk::test::BotProcess& hand = meeting.addBot(QStringLiteral("张三"), {QStringLiteral("--hand")});
+    // Ids the restarted service hands out again go to passers-by first, so
+    // that the bots come back under ids of their own.
+    for (const QString& name : {QStringLiteral("过客一"), QStringLiteral("过客二"), QStringLiteral("过客三")}) {
+        nk::test::BotProcess& passer = meeting.addBot(name, {QStringLiteral("--leave-after"), QStringLiteral("0.2")});
+        ASSERT_NE(passer.joinedUserId(), 0);
+        ASSERT_TRUE(passer.waitForExit(15000));
+    }
     nk::test::BotProcess& camera = meeting.addBot(QStringLiteral("李四"), {QStringLiteral("--camera")});
     const qint64 adam = renamed.joinedUserId(), zhang = hand.joinedUserId(), li = camera.joinedUserId();
     ASSERT_TRUE(adam != 0 && zhang != 0 && li != 0);
@@ -116,6 +134,131 @@ TEST(ParticipantsEndToEnd, AnAttendeesHostRequestsAreRefusedAndReachNoBot) {
     EXPECT_EQ(bob.count(QStringLiteral("OnRoomData"), {{"key", "mute.all"}}), 0);
     EXPECT_EQ(bob.count(QStringLiteral("OnRoomLeave")), 0);
     EXPECT_NE(center->getUserSessionByID(bobId), nullptr);
+}
+
+namespace {
+
+// Every banner shown over the meeting window while it lives, in order.
+class BannerWatch {
+public:
+    BannerWatch() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* banner = qobject_cast<QNDismissAlertView*>(widget); banner && !m_seen.contains(banner)) {
+                    m_seen.insert(banner);
+                    texts << banner->text();
+                }
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QSet<QObject*> m_seen;
+};
+
+// The bot's user id in its latest join (a rejoin after a restart gets a new one).
+qint64 latestId(nk::test::BotProcess& bot) {
+    qint64 id = 0;
+    for (const QString& line : bot.lines()) {
+        if (!line.startsWith(QLatin1String("OnRoomJoin "))) continue;
+        const QJsonObject args = QJsonDocument::fromJson(line.mid(11).toUtf8()).object();
+        if (args.value(QLatin1String("result")).toInt() == 0) id = args.value(QLatin1String("me")).toInteger();
+    }
+    return id;
+}
+
+}  // namespace
+
+TEST(ParticipantsEndToEnd, AfterAServiceRestartTheListHoldsEachParticipantOnceAndNoLockOrRecordingNews) {
+    BannerWatch banners;
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("访客"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    QNMeetingContactView2* panel = meeting.meetingView()->contactView();
+    QNContactView* list = panel->contactView();
+    // Ids the restarted service hands out again go to passers-by first, so
+    // that the bots come back under ids of their own.
+    for (const QString& name : {QStringLiteral("过客一"), QStringLiteral("过客二"), QStringLiteral("过客三")}) {
+        nk::test::BotProcess& passer = meeting.addBot(name, {QStringLiteral("--leave-after"), QStringLiteral("0.2")});
+        ASSERT_NE(passer.joinedUserId(), 0);
+        ASSERT_TRUE(passer.waitForExit(15000));
+    }
+    nk::test::BotProcess& camera = meeting.addBot(QStringLiteral("李四"), {QStringLiteral("--camera")});
+    nk::test::BotProcess& plain = meeting.addBot(QStringLiteral("张三"));
+    const qint64 oldCamera = camera.joinedUserId(), oldPlain = plain.joinedUserId(), oldMe = center->myUserID();
+    ASSERT_TRUE(oldCamera != 0 && oldPlain != 0);
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] { return listed(list).size() == 3 && center->activeVideoUserList().contains(QString::number(oldCamera)); },
+        20000))
+        << "listed: " << listed(list).size();
+
+    ASSERT_TRUE(meeting.service().restart()) << meeting.service().log().toStdString();
+    // Everyone is back under a new id, each once.
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            const qint64 me = center->myUserID(), cam = latestId(camera), other = latestId(plain);
+            const QList<qint64> now = listed(list);
+            return cam != oldCamera && other != oldPlain && now.size() == 3 && now.contains(me) &&
+                   now.contains(cam) && now.contains(other) && center->activeUserList().size() == 3 &&
+                   center->activeUserSessions().size() == 3 && center->activeVideoUserList().size() == 1 &&
+                   center->activeVideoUserList().contains(QString::number(cam));
+        },
+        40000))
+        << "listed: " << listed(list).size() << ", sessions " << center->activeUserSessions().size()
+        << ", camera " << oldCamera << " then " << latestId(camera) << ", me " << oldMe << " then " << center->myUserID()
+        << ", videos " << center->activeVideoUserList().keys().join(',').toStdString()
+        << ", presence " << center->activeUserList().size() << "\n"
+        << meeting.failure().toStdString();
+    EXPECT_EQ(panel->contactCountLabel()->text(), QStringLiteral("(3)"));
+    // No tile of the meeting before: the camera shows once, under its new id
+    // (the one video listed above), with its pictures.
+    QNVideoRegionView* region = meeting.meetingView()->videoView();
+    EXPECT_TRUE(nk::test::waitFor([&] { return !region->getVideoItemViewByItemID(oldCamera); }, 10000));
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            QNVideoItemView* tile = region->getVideoItemViewByItemID(latestId(camera));
+            return tile && tile->videoView()->openGLView()->framesDrawn() >= 2;
+        },
+        15000));
+    drainEvents();
+    for (const QString& text : banners.texts) {
+        EXPECT_FALSE(text.contains(QStringLiteral("会议锁定"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("会议录制"))) << text.toStdString();
+    }
+}
+
+// The host's "打开视频" on a participant without a camera opens nothing: no
+// client shows a camera there, so it takes no place among the videos.
+TEST(ParticipantsEndToEnd, AHostOpeningACameraThatIsNotThereShowsNoCamera) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    nk::test::BotProcess& without = meeting.addBot(QStringLiteral("无摄像头"));
+    nk::test::BotProcess& observer = meeting.addBot(QStringLiteral("旁观者"));
+    const qint64 id = without.joinedUserId();
+    ASSERT_TRUE(id != 0 && observer.joinedUserId() != 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return QNContactView::cellOfUser(id) != nullptr; }, 15000));
+    const auto session = center->getUserSessionByID(id);
+    ASSERT_TRUE(session && session->userInfo());
+    EXPECT_FALSE(session->userInfo()->hasCamera());
+
+    center->openUserCamera(id);
+    // A later request of mine marks the point by which the first was handled everywhere.
+    ASSERT_TRUE(center->broadcastManager()->setBroadcastInfo(QStringLiteral("after.camera"), 1));
+    for (nk::test::BotProcess* bot : {&without, &observer})
+        ASSERT_TRUE(bot->waitFor(QStringLiteral("OnRoomData"), {{"key", "after.camera"}}, 15000));
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->broadcastKeyValues().contains(QStringLiteral("after.camera")); }, 15000));
+    drainEvents();
+    EXPECT_FALSE(center->getUserSessionByID(id)->userInfo()->isCameraOpen());
+    EXPECT_FALSE(center->activeVideoUserList().contains(QString::number(id)));
+    EXPECT_EQ(meeting.meetingView()->videoView()->getVideoItemViewByItemID(id), nullptr);
+    EXPECT_EQ(observer.count(QStringLiteral("OnVideoJoin"), {{"id", id}}), 0) << observer.lines().join('\n').toStdString();
+    EXPECT_EQ(without.count(QStringLiteral("OnVideoStartCaptureVideo")), 0);
 }
 
 TEST(ParticipantsEndToEnd, AHostWhoJoinsAfterAHandWasRaisedCanLowerIt) {
