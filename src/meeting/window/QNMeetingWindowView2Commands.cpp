@@ -8,6 +8,8 @@
 #include "media/QNDesktopEngine.h"
 #include "media/VLCameraEngine.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/chat/QNMeetingChatView.h"
+#include "meeting/dialogs/QNMeetingCameraView.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/toolbar/MyMenuHelper.h"
@@ -118,9 +120,9 @@ void QNMeetingWindowView2::toolBarItemLeftButtonDidPressed(const nk::Notificatio
             item->updateToolBarItemResourceByTagOrStateChange();
         }
         QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
-        if (QObject* chat = dispatch->chatView()) {
-            QMetaObject::invokeMethod(chat, "updateChatMessageCheckButtonState");
-            QMetaObject::invokeMethod(chat, "updateChatMessageTextInputViewState");
+        if (auto* chat = qobject_cast<QNMeetingChatView*>(dispatch->chatView())) {
+            chat->updateChatMessageCheckButtonState();
+            chat->updateChatMessageTextInputViewState();
         }
         dispatch->showChatWindowViewController(false);
         break;
@@ -293,10 +295,10 @@ void QNMeetingWindowView2::saveVideoPixelSize(const QVariant& representedObject)
     VLCameraEngine* camera = VLCameraEngine::sharedInstance();
     if (dispatch->hasWindowController(QStringLiteral("MyCameraWindowControllerKey")) &&
         (camera->myStatus() & VLCameraEngine::kStatusPreview)) {
-        if (QObject* view = dispatch->cameraView()) {
-            QMetaObject::invokeMethod(view, "setOldSaveVideoUniqueName", Q_ARG(QString, name));
-            QMetaObject::invokeMethod(view, "updatePopupPixelSizeCurrentCameraInfo");
-            QMetaObject::invokeMethod(view, "resetCameraPreviewLayer");
+        if (auto* view = qobject_cast<QNMeetingCameraView*>(dispatch->cameraView())) {
+            view->setOldSaveVideoUniqueName(name);
+            view->updatePopupPixelSizeCurrentCameraInfo();
+            view->resetCameraPreviewLayer();
         }
         return;
     }
