@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new WatchEachTest);
         nk::callslot::setRefusalHandler(failOnRefusedInstall);
         result = RUN_ALL_TESTS();
+        // What the tests left (an HTTP client's network manager, whose thread
+        // closes its connections through the TLS backend) goes while the
+        // application object is still there, as the client's own objects
+        // go when it is about to quit.
+        nk::resetAllForTests();
     }
     return nk::test::brokenOutsideTests().load() ? 1 : result;
 }

@@ -43,16 +43,6 @@ constexpr const char* kBroken[] = {
     "QObject: Cannot create children",
 };
 
-// Warnings of that kind that Qt itself gives where our code is not at
-// fault, each with the reason.
-struct Excused {
-    const char* fragment;
-    const char* reason;
-};
-constexpr Excused kQtOwn[] = {
-    {nullptr, nullptr},
-};
-
 std::atomic<QtMessageHandler> s_next{nullptr};
 
 bool isBroken(const QString& message) {
@@ -61,14 +51,8 @@ bool isBroken(const QString& message) {
     return false;
 }
 
-bool isExcused(const QString& message) {
-    for (const Excused& excused : kQtOwn)
-        if (excused.fragment && message.contains(QLatin1String(excused.fragment))) return true;
-    return false;
-}
-
 void watch(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && isBroken(message) && !isExcused(message)) {
+    if (type != QtDebugMsg && type != QtInfoMsg && isBroken(message)) {
         if (::testing::UnitTest::GetInstance()->current_test_info()) {
             ADD_FAILURE() << "Qt warned: " << message.toStdString();
         } else {
