@@ -116,10 +116,16 @@ QNetworkAccessManager* HttpClient::manager() {
     if (!m_manager) {
         m_manager = std::make_unique<QNetworkAccessManager>();
         // The network objects must not outlive the application object, which
-        // owns the TLS backend.
+        // owns the TLS backend. They go when the application is about to
+        // quit: the manager's thread then closes the connections it keeps
+        // while the backend is still there (from the application object's
+        // destruction on, Qt's TLS code warns of a connect to no object).
+        // Whatever was made after that goes with the application object.
         if (!m_watchingApplication) {
             m_watchingApplication = true;
-            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [this] {
+            QCoreApplication* application = QCoreApplication::instance();
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application, [this] { resetForTests(); });
+            QObject::connect(application, &QObject::destroyed, [this] {
                 resetForTests();
                 m_watchingApplication = false;
             });

@@ -56,6 +56,11 @@ void QNCoreAnimation::animate(QObject* target, const QByteArray& property, const
     animation->setDuration(g_durationMs);
     animation->setEndValue(value);
     g_group->addAnimation(animation);
+    // A view that goes while its fade runs (a pop-over closed meanwhile)
+    // takes its animation out of the group: the group would start it again
+    // on its next step, without a target. The group still finishes, and its
+    // completion runs.
+    QObject::connect(target, &QObject::destroyed, animation, [animation] { delete animation; });
 }
 
 void QNCoreAnimation::animateFrame(QNFrameWidget* view, const QRectF& frame) {

@@ -176,6 +176,7 @@ TEST_F(FeedbackTest, LocalAddresses) {
     // Without an "en0" every IPv4 address is listed, the loopback's too.
     const QStringList addresses = QNHostUtility::getIPAddress();
     for (const QString& address : addresses) EXPECT_FALSE(QHostAddress(address).isNull()) << address.toStdString();
-    if (addresses.size() != 1 || QHostAddress(addresses.first()).protocol() != QAbstractSocket::IPv6Protocol)
+    if (addresses.size() != 1 || QHostAddress(addresses.first()).protocol() != QAbstractSocket::IPv6Protocol) {
         EXPECT_TRUE(addresses.contains("127.0.0.1"));
+    }
 }

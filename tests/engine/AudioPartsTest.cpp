@@ -205,7 +205,9 @@ TEST(AudioLevelTest, TheMicrophoneLevelRisesWithTheAmplitudeAndFollowsTheVolume)
             return measures >= 2;
         }, 5000));
         EXPECT_NEAR(level, c.expected, 2) << c.dbfs << " dBFS, volume " << c.volume;
-        if (c.volume == 32768) EXPECT_GT(level, previous);
+        if (c.volume == 32768) {
+            EXPECT_GT(level, previous);
+        }
         previous = level;
         EXPECT_EQ(engine.packetsSent(), 0u) << "captured, not sent";
     }

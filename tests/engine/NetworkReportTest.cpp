@@ -49,8 +49,9 @@ TEST_F(NetworkReportTest, ALoopbackLinkReadsFullAndTheRatesAreTheBytesMoved) {
     EXPECT_GE(joined.elapsed(), 3 * 2000 * 8 / 10);
     EXPECT_GE(alice.count("OnNetworkBandwidth"), 2 * alice.count("OnNetworkReport") - 1);
     for (const QString& line : alice.lines())
-        if (const EventRecord r = EventRecord::parse(line); r.event == "OnNetworkReport")
+        if (const EventRecord r = EventRecord::parse(line); r.event == "OnNetworkReport") {
             EXPECT_GE(r.args.value("level").toInt(), 90) << line.toStdString();
+        }
 
     // 300 kB of chat: what alice's link sent and bob's received in the reports
     // after it, next to the few bytes of keep-alives.

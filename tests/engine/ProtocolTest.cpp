@@ -275,7 +275,9 @@ TEST(LaunchCodeFormat, NamesAreValidUnicodeWithoutControlCharacters) {
         EXPECT_EQ(LaunchCode::isValidName(c.name), c.valid) << c.what;
         const QString text = LaunchCode{"h", 1, "demo", c.name, token}.encode();
         EXPECT_EQ(text.isEmpty(), !c.valid) << c.what;
-        if (c.valid) EXPECT_EQ(LaunchCode::decode(text)->name, c.name) << c.what;
+        if (c.valid) {
+            EXPECT_EQ(LaunchCode::decode(text)->name, c.name) << c.what;
+        }
     }
     // UTF-8 that spells a surrogate on its own is not UTF-8.
     const QByteArray plain = "nk1\nh\n1\ndemo\na\xED\xA0\xBD\n" + token.toLatin1();

@@ -83,7 +83,9 @@ TEST(VideoQualityTest, AViewerStartingMidStreamFirstDecodesTheKeyFrameItAskedFor
     ASSERT_TRUE(waitFor([&] { return QFile::exists(sentDir.filePath("sent-15.ppm")); }, 15000)) << camera.errors().toStdString();
     // What --save-sent writes is what the camera sent.
     const std::vector<uint8_t> written = ppmPixels(sentDir.filePath("sent-15.ppm"), 640, 480);
-    if (!written.empty()) EXPECT_EQ(written, sentPicture(15));
+    if (!written.empty()) {
+        EXPECT_EQ(written, sentPicture(15));
+    }
 
     BotProcess viewer({"--launch-code", relay.launchCode("viewer"), "--display-video", QString::number(id), "--save-frames",
                        savedDir.path(), "--leave-after", "30"});
@@ -189,7 +191,9 @@ TEST(VideoQualityTest, AReceiverStoppedForTwoSecondsStaysWithinTheRelaysBoundAnd
     ASSERT_FALSE(steadyNow.empty());
     EXPECT_GT(*steadyNow.rbegin(), sentAtResume);
     for (uint64_t n : steadyNow)
-        if (const double q = savedQuality(steadyDir.path(), idA, n); q >= 0) EXPECT_GE(q, kCutRateQuality) << "steady picture " << n;
+        if (const double q = savedQuality(steadyDir.path(), idA, n); q >= 0) {
+            EXPECT_GE(q, kCutRateQuality) << "steady picture " << n;
+        }
 }
 
 TEST(VideoQualityTest, ACorruptPacketCostsOneLogLineAndThePicturesUpToTheNextKeyFrame) {
@@ -293,7 +297,9 @@ TEST(VideoQualityTest, ASixteenCameraMeetingMovesAtMostAFiftiethOfTheRawBytesToE
         const std::optional<nk::proto::VideoPacket> packet = nk::proto::VideoPacket::read(frame.media.mid(8));
         ASSERT_TRUE(packet.has_value());
         const int n = pictures[sender]++;
-        if (n == 0) EXPECT_TRUE(packet->key) << "camera " << sender;
+        if (n == 0) {
+            EXPECT_TRUE(packet->key) << "camera " << sender;
+        }
         if (n == 0 || n > kCounted) continue;
         coded += frame.media.size();
         raw += qint64(packet->width) * packet->height * 2;

@@ -1,7 +1,10 @@
+#include "TestSupport.h"
 #include "platform/Log.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QTemporaryFile>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,4 +57,17 @@ TEST(LogRouting, HoldsLinesUntilTheLogFileAndEchoesOnlyWhenAsked) {
     EXPECT_EQ(readAllOf(logFile), QByteArray("first\nsecond\nthird\nfourth\n"));
     EXPECT_EQ(readAllOf(echo), QByteArray("first\nsecond\nthird\n"));
     for (int fd : {saved, terminal, logFile, echo}) ::close(fd);
+}
+
+// The test main's watch: Qt's warnings of a call by a name that does not
+// exist and of a failed connect fail the test that caused them; other
+// warnings pass on to the handler before it.
+TEST(QtWarningWatch, ABrokenCallOrConnectFailsTheRunningTest) {
+    static QObject object;
+    nk::test::watchQtWarnings();
+    EXPECT_NONFATAL_FAILURE(QMetaObject::invokeMethod(&object, "noSuchMethod"), "No such method");
+    EXPECT_NONFATAL_FAILURE(QObject::connect(&object, SIGNAL(noSuchSignal()), &object, SLOT(deleteLater())), "QObject::connect");
+    EXPECT_NONFATAL_FAILURE(QObject::connect(&object, &QObject::destroyed, static_cast<QObject*>(nullptr), [] {}),
+                            "invalid nullptr parameter");
+    qWarning("an ordinary warning");
 }

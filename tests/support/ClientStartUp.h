@@ -38,6 +38,7 @@ struct ClientStartUp {
     // False when start-up failed or made no login window.
     bool start() {
         if (!nk::app::hasStarted()) nk::app::start();
+        nk::test::watchQtWarnings();
         if (!delegate.applicationDidFinishLaunching()) return false;
         QNLoginWindowController* login = delegate.loginWindowController();
         if (!login) return false;

@@ -21,6 +21,12 @@ class ResetBeforeEachSuite final : public ::testing::EmptyTestEventListener {
     void OnTestSuiteStart(const ::testing::TestSuite&) override { nk::resetAllForTests(); }
 };
 
+// A test that started the client (which routes Qt's messages into its log)
+// leaves the next one watched all the same.
+class WatchEachTest final : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { nk::test::watchQtWarnings(); }
+};
+
 // A slot holds one implementation: a test that installs a second one over
 // it fails where it did.
 void failOnRefusedInstall(const std::string& name) {
@@ -44,11 +50,22 @@ int main(int argc, char** argv) {
     // server the machine has; a test of the sound server names "qt" itself.
     if (qEnvironmentVariableIsEmpty("NETKORVEL_AUDIO_BACKEND")) qputenv("NETKORVEL_AUDIO_BACKEND", "synthetic");
 
-    QApplication app(argc, argv);
-    nk::MainDispatcher::instance();
-    // No test reaches the desktop's keyring.
-    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachSuite);
-    nk::callslot::setRefusalHandler(failOnRefusedInstall);
-    return RUN_ALL_TESTS();
+    nk::test::watchQtWarnings();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        nk::MainDispatcher::instance();
+        // No test reaches the desktop's keyring.
+        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachSuite);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new WatchEachTest);
+        nk::callslot::setRefusalHandler(failOnRefusedInstall);
+        result = RUN_ALL_TESTS();
+        // What the tests left (an HTTP client's network manager, whose thread
+        // closes its connections through the TLS backend) goes while the
+        // application object is still there, as the client's own objects
+        // go when it is about to quit.
+        nk::resetAllForTests();
+    }
+    return nk::test::brokenOutsideTests().load() ? 1 : result;
 }

@@ -3,6 +3,9 @@
 #include "platform/Log.h"
 
 #include <QTest>
+#include <atomic>
+#include <cstdio>
+#include <gtest/gtest.h>
 
 namespace nk::test {
 
@@ -28,6 +31,48 @@ int LogCapture::count(const QString& fragment) const {
     for (const QString& line : m_lines)
         if (line.contains(fragment)) ++n;
     return n;
+}
+
+namespace {
+
+// The warnings that mean a broken call, connection or object tree.
+constexpr const char* kBroken[] = {
+    "No such method",
+    "QObject::connect",
+    "invalid nullptr parameter",
+    "QObject: Cannot create children",
+};
+
+std::atomic<QtMessageHandler> s_next{nullptr};
+
+bool isBroken(const QString& message) {
+    for (const char* fragment : kBroken)
+        if (message.contains(QLatin1String(fragment))) return true;
+    return false;
+}
+
+void watch(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && isBroken(message)) {
+        if (::testing::UnitTest::GetInstance()->current_test_info()) {
+            ADD_FAILURE() << "Qt warned: " << message.toStdString();
+        } else {
+            std::fprintf(stderr, "Qt warned outside a test: %s\n", qPrintable(message));
+            brokenOutsideTests().store(true);
+        }
+    }
+    if (QtMessageHandler next = s_next.load()) next(type, context, message);
+}
+
+}  // namespace
+
+std::atomic<bool>& brokenOutsideTests() {
+    static std::atomic<bool> seen{false};
+    return seen;
+}
+
+void watchQtWarnings() {
+    const QtMessageHandler previous = qInstallMessageHandler(watch);
+    if (previous != watch) s_next.store(previous);
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -21,6 +22,19 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_lines;
 };
+
+// Qt's warnings of a broken call or object tree fail the running test: a
+// call by a method name that does not exist ("No such method"), a connect
+// that failed ("QObject::connect: ...", "... invalid nullptr parameter"),
+// and "QObject: Cannot create children" (a parent on another thread). Other
+// messages pass on to the handler that was there before. The test main
+// installs the watch; code that installs a handler of its own (the
+// client's start-up routes Qt's messages into its log) calls this again
+// after it, and each test starts with the watch in place.
+void watchQtWarnings();
+// Set by such a warning while no test ran (set-up of a suite, exit): the
+// test binary then fails.
+std::atomic<bool>& brokenOutsideTests();
 
 // Spins the main loop until `done` or the time-out; answers `done()`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);

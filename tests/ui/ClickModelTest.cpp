@@ -260,6 +260,28 @@ TEST(CoreAnimation, GroupsRunTheirChangesAndCompleteAfterwards) {
     EXPECT_DOUBLE_EQ(view.alphaValue(), 0.25);
 }
 
+namespace {
+QStringList g_qtMessages;
+void keepQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) { g_qtMessages << message; }
+}  // namespace
+
+// A view that goes while its fade runs (a pop-over closed meanwhile) leaves
+// the group: Qt's group would start its animation again, without a target,
+// with a warning on the terminal. The group's completion still runs.
+TEST(CoreAnimation, AViewGoneWhileItsFadeRunsLeavesTheGroupWhoseCompletionStillRuns) {
+    g_qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepQtMessage);
+    bool completed = false;
+    auto* view = new QNView(QRectF(0, 0, 10, 10));
+    QNCoreAnimation::animateWithDuration(0.3, [&]() { QNCoreAnimation::animateAlpha(view, 0.0); },
+                                         [&completed](bool) { completed = true; });
+    EXPECT_TRUE(nk::test::waitFor([&]() { return view->alphaValue() < 1.0; }));
+    delete view;
+    EXPECT_TRUE(nk::test::waitFor([&completed]() { return completed; }));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_qtMessages.filter(QStringLiteral("without target")), QStringList()) << g_qtMessages.join('\n').toStdString();
+}
+
 TEST(ViewMouseManager, ExitTestKeepsTheKeptViewAndDropsHiddenOnes) {
     auto* manager = QNViewMouseManager::sharedInstance();
     nk::uitest::HostWindow host;

@@ -98,7 +98,9 @@ TEST(Toast, CloseButtonEndsItEarlyAndItFollowsItsView) {
     EXPECT_EQ(toast->parentWidget(), &host);
     clock.advanceTo(2.81);
     EXPECT_TRUE(!toast || toast->parentWidget() == nullptr);
-    if (toast) EXPECT_FALSE(toast->isCallFadeOut()) << "the timed fade-out never started";
+    if (toast) {
+        EXPECT_FALSE(toast->isCallFadeOut()) << "the timed fade-out never started";
+    }
 }
 
 TEST(LoadingOverlay, SpinnerTextAndButtonCentred) {

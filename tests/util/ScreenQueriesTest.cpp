@@ -128,11 +128,22 @@ TEST(WindowQueries, KeyWindowsAndPanelsWhileTheApplicationIsActive) {
 // focus is inactive (Qt still calls it active, as the dialog's transient
 // parent), the dialog is active.
 TEST(WindowQueries, AMainWindowIsInactiveWhileItsDialogHasTheFocus) {
+    // The tests share one X server, whose focus another test's window may
+    // take at any time: each window asks for it again until it has it, and
+    // what a window answers is read in the turn that saw it focused.
+    const auto focusOn = [](QWindow& window) {
+        return nk::test::waitFor(
+            [&] {
+                if (QGuiApplication::focusWindow() == &window) return true;
+                window.requestActivate();
+                return false;
+            },
+            30000);
+    };
     QWindow main;
     main.setGeometry(40, 40, 200, 150);
     main.show();
-    main.requestActivate();
-    ASSERT_TRUE(nk::test::waitFor([&] { return QGuiApplication::focusWindow() == &main; }));
+    ASSERT_TRUE(focusOn(main));
     EXPECT_TRUE(QNWindowAdditions::isWindowActive(&main));
 
     QWindow dialog;
@@ -140,8 +151,7 @@ TEST(WindowQueries, AMainWindowIsInactiveWhileItsDialogHasTheFocus) {
     dialog.setTransientParent(&main);
     dialog.setGeometry(60, 60, 100, 80);
     dialog.show();
-    dialog.requestActivate();
-    ASSERT_TRUE(nk::test::waitFor([&] { return QGuiApplication::focusWindow() == &dialog; }));
+    ASSERT_TRUE(focusOn(dialog));
     EXPECT_TRUE(QNWindowAdditions::isWindowActive(&dialog));
     EXPECT_FALSE(QNWindowAdditions::isWindowActive(&main));
 }

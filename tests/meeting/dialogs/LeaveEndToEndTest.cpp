@@ -114,7 +114,9 @@ TEST(LeaveEndToEnd, AConfirmedLeaveEndsAtTheServicesAnswerAndEndingForEveryoneLe
         ASSERT_TRUE(nk::test::waitFor([&] { return client.quits >= 1; }, 15000));
         EXPECT_EQ(client.quits, 1);
         EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(QLatin1Char('|')).toStdString();
-        if (!endForAll) EXPECT_EQ(bot.count(QStringLiteral("OnRoomLeave")), 0) << "the meeting goes on for the bot";
+        if (!endForAll) {
+            EXPECT_EQ(bot.count(QStringLiteral("OnRoomLeave")), 0) << "the meeting goes on for the bot";
+        }
     }
 }
 

@@ -36,30 +36,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
-
-// The window as it draws itself, once its title band is drawn, saved as
-// screenshots/<name>.png.
-QImage grab(QWidget* window, const QString& name) {
-    const auto once = [window] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    QImage image;
-    nk::test::waitFor(
-        [&] {
-            image = once();
-            const QColor band = image.pixelColor(8, QNMeetingWindow::kTitleBarHeight + 28);
-            return band.isValid() && band != QColor(Qt::white);
-        },
-        10000);
-    QTest::qWait(100);
-    image = once();
-    QDir().mkpath(QStringLiteral("screenshots"));
-    image.save(QStringLiteral("screenshots/%1.png").arg(name));
-    return image;
-}
 
 // Pixels of `widget` drawn near `colour`.
 int pixelsNear(const QImage& image, QWidget* widget, QColor colour) {
@@ -99,6 +81,24 @@ constexpr qint64 kMyNumber = 13812345678;
 constexpr qint64 kInvited = 13900001111;
 constexpr qint64 kBusy = 13900002222;
 
+// The window as it draws itself, once its title band is drawn and the
+// picture shows what `ready` asks of it (a dialog lays out and draws its
+// parts on turns of the event loop after its first paint), saved as
+// screenshots/<name>.png.
+QImage grab(QWidget* window, const QString& name, const std::function<bool(const QImage&)>& ready) {
+    QImage image;
+    nk::test::waitFor(
+        [&] {
+            image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor band = image.pixelColor(8, QNMeetingWindow::kTitleBarHeight + 28);
+            return band.isValid() && band != QColor(Qt::white) && ready(image);
+        },
+        15000);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    image.save(QStringLiteral("screenshots/%1.png").arg(name));
+    return image;
+}
+
 }  // namespace
 
 TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) {
@@ -126,7 +126,9 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(phone->window()));
     pane->textCallPhone()->setText(QString::number(kMyNumber));
     ASSERT_TRUE(pane->buttonCallPhone()->isEnabled());
-    const QImage shot = grab(phone->window(), QStringLiteral("call-my-phone"));
+    const QImage shot = grab(phone->window(), QStringLiteral("call-my-phone"), [&](const QImage& image) {
+        return titleGlyphs(image) > 20 && bluePixels(image, pane->buttonCallPhone()) > 100;
+    });
     EXPECT_GT(titleGlyphs(shot), 20) << "no title glyphs";
     EXPECT_GT(bluePixels(shot, pane->buttonCallPhone()), 100) << "the call button is not blue";
 
@@ -145,17 +147,22 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     EXPECT_FALSE(center->mySpeakerIsActivate());
     EXPECT_EQ(pane->labelCallState()->text(), QStringLiteral("呼叫电话连接成功"));
     EXPECT_EQ(pane->buttonCallPhone()->title(), QStringLiteral("挂断"));
-    const QImage connected = grab(phone->window(), QStringLiteral("call-my-phone-connected"));
-    EXPECT_GT(redPixels(connected, pane->buttonCallPhone()), 100) << "the hang-up button is not red";
     // The state text "呼叫电话连接成功" in blue glyphs.
-    const QRect state(pane->labelCallState()->mapTo(phone->window(), QPoint()), pane->labelCallState()->size());
-    int bluish = 0;
-    for (int y = state.top(); y <= state.bottom(); ++y)
-        for (int x = state.left(); x <= state.right(); ++x) {
-            const QColor c = connected.pixelColor(x, y);
-            if (c.blue() > c.red() + 60 && c.blue() > 120) ++bluish;
-        }
-    EXPECT_GT(bluish, 40) << "no blue state text";
+    const auto bluishState = [&](const QImage& image) {
+        const QRect state(pane->labelCallState()->mapTo(phone->window(), QPoint()), pane->labelCallState()->size());
+        int bluish = 0;
+        for (int y = state.top(); y <= state.bottom(); ++y)
+            for (int x = state.left(); x <= state.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > c.red() + 60 && c.blue() > 120) ++bluish;
+            }
+        return bluish;
+    };
+    const QImage connected = grab(phone->window(), QStringLiteral("call-my-phone-connected"), [&](const QImage& image) {
+        return redPixels(image, pane->buttonCallPhone()) > 100 && bluishState(image) > 40;
+    });
+    EXPECT_GT(redPixels(connected, pane->buttonCallPhone()), 100) << "the hang-up button is not red";
+    EXPECT_GT(bluishState(connected), 40) << "no blue state text";
     // "挂断" removes the line.
     pane->buttonCallPhone()->callInvokeAction(nullptr);
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserLeave"), QJsonObject{{"id", kMyNumber}}, 15000));
@@ -174,7 +181,10 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     ASSERT_TRUE(invitePane->isMyUserRoleOrganizer());
     QNMeetingInviteCallView* call = invitePane->meetingUserCall();
     call->textCallPhone()->setText(QString::number(kInvited));
-    const QImage inviteShot = grab(invite->window(), QStringLiteral("invite"));
+    const QImage inviteShot = grab(invite->window(), QStringLiteral("invite"), [&](const QImage& image) {
+        return titleGlyphs(image) > 20 && bluePixels(image, call->buttonCallPhone()) > 100 &&
+               bluePixels(image, invitePane->meetingNameInfo()->buttonCopyString()) > 100;
+    });
     EXPECT_GT(titleGlyphs(inviteShot), 20) << "no title glyphs";
     EXPECT_GT(bluePixels(inviteShot, call->buttonCallPhone()), 100) << "the call button is not blue";
     EXPECT_GT(bluePixels(inviteShot, invitePane->meetingNameInfo()->buttonCopyString()), 100) << "the copy button is not blue";

@@ -123,15 +123,25 @@ TEST(ParticipantOrder, TheComparisonIsAStrictWeakOrderOverEveryPairAndTriple) {
         EXPECT_FALSE(lt(a, a)) << a.name.toStdString();
         EXPECT_FALSE(nameLess(a, a));
         for (const auto& b : keys) {
-            if (lt(a, b)) EXPECT_FALSE(lt(b, a)) << a.name.toStdString() << " / " << b.name.toStdString();
+            if (lt(a, b)) {
+                EXPECT_FALSE(lt(b, a)) << a.name.toStdString() << " / " << b.name.toStdString();
+            }
             EXPECT_EQ(QNContactSortKey::compareNames(a, b), -QNContactSortKey::compareNames(b, a))
                 << a.name.toStdString() << " / " << b.name.toStdString();
             for (const auto& c : keys) {
-                if (lt(a, b) && lt(b, c)) EXPECT_TRUE(lt(a, c));
-                if (equivalent(a, b) && equivalent(b, c)) EXPECT_TRUE(equivalent(a, c));
-                if (nameLess(a, b) && nameLess(b, c)) EXPECT_TRUE(nameLess(a, c));
+                if (lt(a, b) && lt(b, c)) {
+                    EXPECT_TRUE(lt(a, c));
+                }
+                if (equivalent(a, b) && equivalent(b, c)) {
+                    EXPECT_TRUE(equivalent(a, c));
+                }
+                if (nameLess(a, b) && nameLess(b, c)) {
+                    EXPECT_TRUE(nameLess(a, c));
+                }
                 const auto nameEq = [&](const auto& x, const auto& y) { return !nameLess(x, y) && !nameLess(y, x); };
-                if (nameEq(a, b) && nameEq(b, c)) EXPECT_TRUE(nameEq(a, c));
+                if (nameEq(a, b) && nameEq(b, c)) {
+                    EXPECT_TRUE(nameEq(a, c));
+                }
             }
         }
     }

@@ -50,6 +50,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,50 +65,61 @@ QNDialogWindowControllerBase* dialogFor(const char* key) {
 // centred, so the screen at the window's place may show another test's.
 QImage grabOnce(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// The window once it is drawn (its title band other than the window's
-// white), saved as screenshots/<name>.png.
-QImage grab(QWidget* window, const QString& name) {
-    QImage image;
-    nk::test::waitFor(
-        [&] {
-            image = grabOnce(window);
-            const QColor band = image.pixelColor(8, QNMeetingWindow::kTitleBarHeight + 28);
-            return band.isValid() && band != QColor(Qt::white);
-        },
-        10000);
-    QTest::qWait(100);
-    image = grabOnce(window);
-    QDir().mkpath(QStringLiteral("screenshots"));
-    image.save(QStringLiteral("screenshots/%1.png").arg(name));
-    return image;
-}
-
 bool isGrey(QColor c, int level, int tolerance = 6) {
     return std::abs(c.red() - level) <= tolerance && std::abs(c.green() - level) <= tolerance &&
            std::abs(c.blue() - level) <= tolerance;
 }
 
-// The checks every dialog passes: the grey title band, dark glyphs of the
-// title in it, and the blue OK button.
-void checkDialogLook(QNDialogWindowControllerBase* dialog, const QImage& image) {
+// What every dialog shows once it is drawn: the grey title band, dark
+// glyphs of the title in it, and the blue OK button (its outline and title).
+struct DialogLook {
+    QColor band;
+    int titleInk = 0;
+    int blueOk = 0;
+    bool drawn() const { return isGrey(band, 246) && titleInk > 20 && blueOk > 40; }
+};
+
+DialogLook lookOf(QNDialogWindowControllerBase* dialog, const QImage& image) {
+    DialogLook look;
     QNMeetingBaseView* pane = dialog->pane();
-    ASSERT_NE(pane, nullptr);
+    if (!pane || image.isNull()) return look;
     const int top = QNMeetingWindow::kTitleBarHeight;
-    EXPECT_TRUE(isGrey(image.pixelColor(8, top + 28), 246)) << image.pixelColor(8, top + 28).name().toStdString();
-    int dark = 0;
+    look.band = image.pixelColor(8, top + 28);
     for (int y = top + 15; y < top + 41; ++y)
         for (int x = 30; x < 200; ++x)
-            if (qGray(image.pixel(x, y)) < 110) ++dark;
-    EXPECT_GT(dark, 20) << "no title glyphs";
-    // OK is drawn in blue (its outline and title).
+            if (qGray(image.pixel(x, y)) < 110) ++look.titleInk;
     const QRect ok(pane->enterButton()->mapTo(pane->window(), QPoint()), pane->enterButton()->size());
-    int blue = 0;
     for (int y = ok.top(); y <= ok.bottom(); ++y)
         for (int x = ok.left(); x <= ok.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.blue() > c.red() + 60 && c.blue() > 120) ++blue;
+            if (c.blue() > c.red() + 60 && c.blue() > 120) ++look.blueOk;
         }
-    EXPECT_GT(blue, 40) << "OK is not blue";
+    return look;
+}
+
+// The dialog's window once it shows that look and whatever `ready` asks of
+// the picture besides (a dialog lays out and draws its parts on turns of the
+// event loop after its first paint), saved as screenshots/<name>.png.
+QImage grab(QNDialogWindowControllerBase* dialog, const QString& name,
+            const std::function<bool(const QImage&)>& ready = {}) {
+    QImage image;
+    nk::test::waitFor(
+        [&] {
+            image = grabOnce(dialog->window());
+            return lookOf(dialog, image).drawn() && (!ready || ready(image));
+        },
+        15000);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    image.save(QStringLiteral("screenshots/%1.png").arg(name));
+    return image;
+}
+
+void checkDialogLook(QNDialogWindowControllerBase* dialog, const QImage& image) {
+    ASSERT_NE(dialog->pane(), nullptr);
+    const DialogLook look = lookOf(dialog, image);
+    EXPECT_TRUE(isGrey(look.band, 246)) << look.band.name().toStdString();
+    EXPECT_GT(look.titleInk, 20) << "no title glyphs";
+    EXPECT_GT(look.blueOk, 40) << "OK is not blue";
 }
 
 // Distinct saturated colours among the pixels of `area`.
@@ -153,8 +165,7 @@ TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoi
     QNDialogWindowControllerBase* address = dialogFor("MyAddressWindowControllerKey");
     ASSERT_NE(address, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(address->window()));
-    QTest::qWait(50);
-    checkDialogLook(address, grab(address->window(), QStringLiteral("address")));
+    checkDialogLook(address, grab(address, QStringLiteral("address")));
     QPointer<QNEventWindow> addressWindow = address->window();
 
     QNMeetingLoginView* form = login->loginView();
@@ -196,14 +207,19 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
         QNDialogWindowControllerBase* dialog = dialogFor(row.key);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()));
         auto* camera = dynamic_cast<QNCameraWindowController*>(dialog);
-        if (camera) ASSERT_TRUE(nk::test::waitFor([&] { return camera->contentPane()->previewFramesShown() > 2; }, 10000));
-        QTest::qWait(50);
-        const QImage shot = grab(dialog->window(), QString::fromLatin1(row.shot));
-        checkDialogLook(dialog, shot);
+        if (camera) {
+            ASSERT_TRUE(nk::test::waitFor([&] { return camera->contentPane()->previewFramesShown() > 2; }, 10000));
+        }
+        QRect previewArea;
         if (camera) {
             QNImageView* preview = camera->contentPane()->videoView2();
-            const QRect area(preview->mapTo(preview->window(), QPoint()), preview->size());
-            EXPECT_GE(barColours(shot, area), 4) << "the preview shows no colour bars";
+            previewArea = QRect(preview->mapTo(preview->window(), QPoint()), preview->size());
+        }
+        const QImage shot = grab(dialog, QString::fromLatin1(row.shot),
+                                 [&](const QImage& image) { return !camera || barColours(image, previewArea) >= 4; });
+        checkDialogLook(dialog, shot);
+        if (camera) {
+            EXPECT_GE(barColours(shot, previewArea), 4) << "the preview shows no colour bars";
         }
         if (row.tag != 417) {
             dialog->window()->close();

@@ -4,6 +4,7 @@
 // end-to-end tests.
 
 #include "RecordingBanners.h"
+#include "TestSupport.h"
 #include "app/Startup.h"
 #include "center/AnchoredBannerCalls.h"
 
@@ -12,6 +13,7 @@ struct ClientServices {
     ClientServices() {
         // Start-up installs the same objects again silently.
         nk::app::start();
+        nk::test::watchQtWarnings();
         AnchoredBannerCalls::install(nullptr);
         AnchoredBannerCalls::install(&banners);
     }

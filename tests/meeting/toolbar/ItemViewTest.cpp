@@ -86,7 +86,9 @@ TEST_F(ItemViewTest, PicturesFollowTheTagAndTheState) {
         EXPECT_EQ(main->imageStateOn(), main->imagePress());
         EXPECT_EQ(main->imageEnter(), cached(row.tag, btn("浮动大", row.normal))) << row.tag;
         EXPECT_EQ(!view->rightBaseButton()->isHidden(), row.triangle) << row.tag;
-        if (row.triangle) EXPECT_EQ(view->rightBaseButton()->imageNormal(), cached(16, btn("正常", "三角更多")));
+        if (row.triangle) {
+            EXPECT_EQ(view->rightBaseButton()->imageNormal(), cached(16, btn("正常", "三角更多")));
+        }
     }
     // The video item has disabled pictures; the microphone item none.
     auto video = item(4);

@@ -138,7 +138,9 @@ TEST_F(PendingRequestsTest, WhoMayPressTheAudioAndVideoItemsAndWhatIsSent) {
         const QString kind = c.tag == 4 ? request::kCamera : request::kMicphone;
         EXPECT_EQ(hasAnyKey(kind), c.sends);
         EXPECT_EQ(item->isProgressAnimation(), c.sends);
-        if (c.sends) EXPECT_EQ(want(kind), c.state ? QStringLiteral("0") : QStringLiteral("1"));
+        if (c.sends) {
+            EXPECT_EQ(want(kind), c.state ? QStringLiteral("0") : QStringLiteral("1"));
+        }
         toolbar->stopMicphoneAnimating();
         toolbar->stopCameraAnimating();
         session->statusInfo().clear();
