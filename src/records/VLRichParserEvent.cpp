@@ -168,7 +168,8 @@ QStringList VLRichParserEvent::getChatParserRichText(const QString& richText) co
 
 QStringList VLRichParserEvent::getChatContentStyle(const QString& richText) {
     QStringList values;
-    const VLRichTextDocument document(richText);
+    // The body's reading (getChatParserRichText) logs a refusal of the same text.
+    const VLRichTextDocument document(richText, true);
     QString style = document.isParsed() ? document.spanStyle() : QString();
     if (style.isNull()) return values;
     QString compact;
