@@ -268,6 +268,10 @@ TEST_F(MediaEndToEnd, IShareAWindowAndAnotherReceivesItsPicture) {
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
     ASSERT_NE(watcher.joinedUserId(), 0);
 
+    // Sharing is the presenter's: a host code's holder grants me the role.
+    BotProcess host({QStringLiteral("--launch-code"), relay->launchCode(QStringLiteral("host"), nk::test::RelayProcess::Standing::Host),
+                     QStringLiteral("--grant-presenter"), QString::number(receiver->me), QStringLiteral("--leave-after"), QStringLiteral("30")});
+    ASSERT_TRUE(host.waitFor("OnRoomUserUpdate", {{"id", receiver->me}, {"role", 2}})) << host.lines().join('\n').toStdString();
     QNMeetingCenter::sharedInstance()->setMyUserID(receiver->me);
     QNDesktopEngine desktop(std::make_unique<X11CaptureSource>());
     DesktopCaptureCalls::install(&desktop);
