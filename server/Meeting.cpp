@@ -1,5 +1,6 @@
 #include "Meeting.h"
 
+#include "engine/protocol/ChatLimits.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/ProtocolOps.h"
 
@@ -20,6 +21,7 @@ constexpr int kMaxKeyLength = 256;
 constexpr int kMaxTextLength = 1 << 20;
 const QString kTransferHostKey = QStringLiteral("room.transfer.host");
 const QString kHandDownKey = QStringLiteral("handdown.userid");
+constexpr char kMuteAllKey[] = "mute.all";
 
 using op::kUpdateName;
 using op::kUpdateOrder;
@@ -348,6 +350,26 @@ QStringList Meeting::operations() {
     return names + MeetingMedia::operations();
 }
 
+bool Meeting::muteAll() const { return m_data.value(QLatin1String(kMuteAllKey), 0) != 0; }
+
+Outbox Meeting::closeMicrophonesForMuteAll() {
+    // Mute-all covers everyone but the host and the presenter, and the
+    // telephone lines of everyone else.
+    const auto holdsRole = [this](qint64 id) {
+        const Participant* p = find(id);
+        return p && (p->role & (kRoleHost | kRolePresenter));
+    };
+    Outbox out;
+    for (auto& [id, participant] : m_participants) {
+        if (!(participant.status & kStatusMicOpen)) continue;
+        if (participant.userType == kUserTypeTelephone ? holdsRole(participant.userData.toLongLong()) : holdsRole(id))
+            continue;
+        participant.setStatus(kStatusMicOpen, false);
+        out.push_back(update(participant, kUpdateStatus));
+    }
+    return out;
+}
+
 bool Meeting::chatSwitchOff(const char* key) const {
     // A switch never set counts as on.
     return m_data.value(QLatin1String(key), 1) == 0;
@@ -357,6 +379,7 @@ QString Meeting::checkRule(const OperationRule& rule, const Participant& writer,
     if (rule.who == Who::Host && !writer.isHost()) return MeetingRules::whoReason(rule);
     if (rule.who == Who::HostOrPresenter && !writer.isHost() && !(writer.role & kRolePresenter))
         return MeetingRules::whoReason(rule);
+    if (rule.who == Who::Presenter && !(writer.role & kRolePresenter)) return MeetingRules::whoReason(rule);
     if (rule.who == Who::HostOrLineCaller && !writer.isHost()) {
         qint64 target = 0;
         const Participant* line = readInt(request, "id", &target) ? find(target) : nullptr;
@@ -368,6 +391,10 @@ QString Meeting::checkRule(const OperationRule& rule, const Participant& writer,
         bool all = false;
         const bool others = (readInt(request, "id", &target) && target != writer.id) || (readBool(request, "all", &all) && all);
         if (others) return MeetingRules::whoReason(rule);
+    }
+    if ((rule.needs & kNeedMicrophoneRights) && muteAll() && !writer.isHost() && !(writer.role & kRolePresenter)) {
+        bool open = false;
+        if (readBool(request, "open", &open) && open) return QStringLiteral("the host has muted everyone (mute-all)");
     }
     if ((rule.needs & kNeedChatAllowed) && (writer.status & kStatusChatForbidden))
         return QStringLiteral("the host has forbidden this participant's chat");
@@ -420,10 +447,16 @@ Outbox Meeting::setData(Participant& writer, const QJsonObject& request) {
         return refuse(writer.id, request, QStringLiteral("no host grant to announce"));
     if (!m_data.contains(key) && m_data.size() >= kMaxKeys)
         return refuse(writer.id, request, QStringLiteral("too many room keys"));
+    const bool muting = key == QLatin1String(kMuteAllKey) && value != 0 && !muteAll();
     m_data.insert(key, value);
-    return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kData)},
-                                               {QStringLiteral("key"), key},
-                                               {QStringLiteral("value"), value}}}};
+    Outbox out{{Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kData)},
+                                                  {QStringLiteral("key"), key},
+                                                  {QStringLiteral("value"), value}}}};
+    if (muting) {
+        Outbox closed = closeMicrophonesForMuteAll();
+        out.insert(out.end(), closed.begin(), closed.end());
+    }
+    return out;
 }
 
 Outbox Meeting::setLock(Participant& writer, const QJsonObject& request) {
@@ -563,7 +596,20 @@ Outbox Meeting::audioMute(Participant& writer, const QJsonObject& request) {
 }
 
 Outbox Meeting::userVideo(Participant& writer, const QJsonObject& request) {
-    return deviceChange(writer, request, kStatusCameraOpen);
+    bool open = false;
+    qint64 id = 0;
+    if (!readBool(request, "open", &open) || !readInt(request, "id", &id))
+        return refuse(writer.id, request, QStringLiteral("bad request"));
+    if (!open || id == writer.id) return deviceChange(writer, request, kStatusCameraOpen);
+    // A camera is open when its owner's engine has opened one and says so:
+    // the host's open goes to the owner as a request and changes no state.
+    Outbox refusal;
+    const Participant* target = targetFor(writer, request, true, &refusal);
+    if (!target) return refusal;
+    return {{Audience::only(target->id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserVideo)},
+                                                     {QStringLiteral("id"), target->id},
+                                                     {QStringLiteral("open"), true},
+                                                     {QStringLiteral("from"), writer.id}}}};
 }
 
 Outbox Meeting::videoActive(Participant& writer, const QJsonObject& request) {
@@ -747,6 +793,12 @@ Outbox Meeting::chatPublic(Participant& writer, const QJsonObject& request) {
     QString rich;
     if (!readText(request, "text", &text) || !readText(request, "rich", &rich))
         return refuse(writer.id, request, QStringLiteral("bad message"));
+    // No client's input writes more; every client would have to hold and parse it.
+    if (rich.size() > nk::proto::kMaxChatRichLength || text.size() > nk::proto::kMaxChatPlainLength)
+        return refuse(writer.id, request,
+                      QStringLiteral("a chat message is at most %1 characters of rich text and %2 of plain text")
+                          .arg(nk::proto::kMaxChatRichLength)
+                          .arg(nk::proto::kMaxChatPlainLength));
     return {{Audience::everyoneBut(writer.id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kChat)},
                                                            {QStringLiteral("from"), writer.id},
                                                            {QStringLiteral("name"), writer.name},

@@ -83,6 +83,9 @@ private:
     // Why the rule refuses the request; empty when it may go ahead.
     QString checkRule(const OperationRule& rule, const Participant& writer, const QJsonObject& request) const;
     bool chatSwitchOff(const char* key) const;
+    // Room key "mute.all" is set: the attendees' microphones stay closed.
+    bool muteAll() const;
+    Outbox closeMicrophonesForMuteAll();
 
     Outbox setData(Participant& writer, const QJsonObject& request);
     Outbox setLock(Participant& writer, const QJsonObject& request);

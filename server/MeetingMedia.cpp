@@ -180,6 +180,7 @@ Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) 
         return out;
     }
     if (name == QLatin1String(op::kLodFail)) {
+        it->failed = true;
         it->state = Item::State::Stopped;
         it->current = 0;
         return {{Audience::everyone(), QJsonObject{{QStringLiteral("op"), name}, {QStringLiteral("from"), from}, {QStringLiteral("id"), id}}}};
@@ -189,6 +190,7 @@ Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) 
     if (name == QLatin1String(op::kLodStart)) {
         if (it->ownerGone)
             return refuse(from, request, QStringLiteral("the owner of media item %1 has left with its file").arg(id));
+        if (it->failed) return refuse(from, request, QStringLiteral("media item %1 failed to play").arg(id));
         // Another item that plays stops first: one item's streams at a time.
         for (const Item& other : m_items)
             if (other.id != id && other.state != Item::State::Stopped) out = stopActive(from);

@@ -81,6 +81,7 @@ private:
         State state = State::Stopped;
         qint64 sinceMs = 0;  // when it last started or moved, while it plays
         bool ownerGone = false;  // its owner left, and its file with it: it cannot play again
+        bool failed = false;     // its owner's engine could not play its file: it does not start again
     };
     static QJsonObject passOn(qint64 from, const QJsonObject& request);
     QJsonObject itemObject(const Item& item) const;

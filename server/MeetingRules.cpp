@@ -16,7 +16,7 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kPublishSet, Who::Anyone, kNeedNothing, kCapNone},
         {op::kRecordSet, Who::Host, kNeedNothing, kCapNone},
         // Participants.
-        {op::kUserAudio, Who::Self, kNeedNothing, kCapNone},
+        {op::kUserAudio, Who::Self, kNeedMicrophoneRights, kCapNone},
         {op::kUserVideo, Who::Self, kNeedNothing, kCapNone},
         {op::kVideoActive, Who::Self, kNeedNothing, kCapNone},
         {op::kVideoSync, Who::Anyone, kNeedNothing, kCapNone},
@@ -50,8 +50,8 @@ const std::vector<OperationRule>& MeetingRules::table() {
         // Audio and video.
         {op::kAudioMute, Who::Anyone, kNeedNothing, kCapNone},
         {op::kVideoDisplay, Who::Anyone, kNeedNothing, kCapNone},
-        // Desktop share: one sharer at a time, and only the sharer ends it.
-        {op::kAsBegin, Who::Anyone, kNeedNothing, kCapNone},
+        // Desktop share: the presenter's, one sharer at a time, and only the sharer ends it.
+        {op::kAsBegin, Who::Presenter, kNeedNothing, kCapNone},
         {op::kAsEnd, Who::Anyone, kNeedNothing, kCapNone},
         // Documents and annotations. Opening under an id already open replaces that document.
         {op::kDocOpen, Who::Anyone, kNeedDocumentRights, kCapDocuments | kCapSnapshotBytes},
@@ -63,10 +63,11 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kAnnoRemove, Who::Anyone, kNeedAnnotationRights, kCapNone},
         // Clearing a page takes everyone's annotations away: the host's call.
         {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone},
-        // Live-on-demand media items.
-        {op::kLodAdd, Who::Anyone, kNeedNothing, kCapMediaItems},
-        // Its owner's engine plays an item from its own file; the owner or a
-        // host moves, pauses, stops and removes it, and the owner fails it.
+        // Live-on-demand media items: added by the presenter or the host. Its
+        // owner's engine plays an item from its own file; the owner or a host
+        // moves, pauses, stops and removes it, and the owner fails it; an item
+        // that failed does not start again.
+        {op::kLodAdd, Who::HostOrPresenter, kNeedNothing, kCapMediaItems},
         {op::kLodRemove, Who::Anyone, kNeedMediaRights, kCapNone},
         {op::kLodStart, Who::Anyone, kNeedMediaRights, kCapNone},
         {op::kLodSkip, Who::Anyone, kNeedMediaRights, kCapNone},
@@ -99,6 +100,7 @@ const OperationRule* MeetingRules::find(const QString& name) {
 QString MeetingRules::whoReason(const OperationRule& rule) {
     switch (rule.who) {
     case Who::Host: return QStringLiteral("\"%1\" needs the host role").arg(QLatin1String(rule.op));
+    case Who::Presenter: return QStringLiteral("\"%1\" needs the presenter role").arg(QLatin1String(rule.op));
     case Who::HostOrPresenter: return QStringLiteral("\"%1\" needs the host or the presenter role").arg(QLatin1String(rule.op));
     case Who::HostOrLineCaller:
         return QStringLiteral("\"%1\" needs the host role, or a telephone line of one's own").arg(QLatin1String(rule.op));

@@ -20,6 +20,7 @@ enum class Who {
     Host,    // the host alone, also when the request names the host itself
     HostOrLineCaller,  // the host, or the caller on a telephone line it called ("id")
     HostOrPresenter,   // the host or the presenter
+    Presenter,         // the presenter alone, as the clients offer it (a host without the role included)
 };
 
 // The state a request needs, as bits.
@@ -32,6 +33,8 @@ enum Need : unsigned {
     kNeedAnnotationRights = 0x10, // removing an annotation: its author or the host; an add under a
                                   // kept id only by its author, a stroke's later step extending it
     kNeedMediaRights = 0x20,   // controlling a media item: its owner (who added it) or a host
+    kNeedMicrophoneRights = 0x40,  // opening one's own microphone: not under mute-all ("mute.all"),
+                                   // the host and the presenter excepted
 };
 
 // The per-meeting caps a request may run into (MeetingSettings), as bits.

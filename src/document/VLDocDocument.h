@@ -3,6 +3,8 @@
 // name, owner, current page and its pages, by position and by id (decimal).
 // It holds client values only, no engine record. Main thread only.
 
+#include "platform/Log.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -42,12 +44,12 @@ public:
     QDateTime docReceiveDate() const { return m_docReceiveDate; }
     void setDocReceiveDate(const QDateTime& value) { m_docReceiveDate = value; }
 
-    // A short description for log lines.
+    // A short description for log lines; the name is a peer's, cut and escaped as a log field.
     QString description() const {
         return QStringLiteral("{id %1, type %2, name %3, owner %4, pages %5}")
             .arg(m_docID)
             .arg(m_docType)
-            .arg(m_docName)
+            .arg(nk::log::field(m_docName))
             .arg(m_ownerID)
             .arg(m_pages.size());
     }

@@ -8,6 +8,7 @@
 #include "engine/protocol/PageFormat.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/protocol/StreamWatch.h"
+#include "engine/protocol/VideoPacket.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -406,6 +407,9 @@ void FamilySession::startCapture() {
         m_sinks.room->OnSettingQuery("save.video.height", height);
     }
     if (width <= 0 || height <= 0) width = 640, height = 480;
+    // No receiver takes a camera picture larger than the largest camera setting.
+    width = std::min<int32_t>(width, int32_t(nk::proto::VideoPacket::kMaxCameraWidth));
+    height = std::min<int32_t>(height, int32_t(nk::proto::VideoPacket::kMaxCameraHeight));
     m_videoInput.arm(true);
     if (!m_sinks.video || !m_sinks.video->OnVideoStartCaptureVideo(&m_videoInput, uniqueName, width, height, 15)) {
         m_videoInput.arm(false);
@@ -437,7 +441,11 @@ bool FamilySession::displayVideo(int64_t userId, bool display) {
         });
         return true;
     }
-    if (!send(op::kVideoDisplay, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("on"), display}})) return false;
+    // The media pseudo-participant is no participant of the relay's: its
+    // pictures reach everyone while its item plays, unasked.
+    const bool media = userId >= op::kLodUserId;
+    if (media ? !inMeeting() : !send(op::kVideoDisplay, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("on"), display}}))
+        return false;
     m_post([this, userId, display] {
         if (!m_sinks.video) return;
         if (!display) {
@@ -915,6 +923,11 @@ void FamilySession::onLod(const QString& name, const QJsonObject& m) {
 // ---- Dispatch and ticks ------------------------------------------------------------
 
 bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
+    if (name == QLatin1String(op::kUserVideo)) {
+        // The host asks me to open my camera; the relay marks it open when I report one opened.
+        if (integer(m, "id") == me() && m.value(QLatin1String("open")).toBool()) openCamera(true);
+        return true;
+    }
     if (name == QLatin1String(op::kVideoActive)) {
         // The user.update before it has set the record's status bit.
         if (const UserInfo* user = m_room.participants().find(integer(m, "id")); user && m_sinks.video)

@@ -41,7 +41,9 @@ int32_t VideoInput::PushVideoData(const VideoParam* param, const uint8_t* data, 
     if (stride < width * bpp) return -1;
     if (uint64_t(stride) * uint64_t(height - 1) + uint64_t(width * bpp) > length) return -1;
     const int64_t even = width & ~int64_t(1);
-    if (even == 0 || even > nk::proto::VideoPacket::kMaxSide || height > nk::proto::VideoPacket::kMaxSide) return -1;
+    // A camera's picture is at most what receivers take from a camera.
+    if (even == 0 || even > nk::proto::VideoPacket::kMaxCameraWidth || height > nk::proto::VideoPacket::kMaxCameraHeight)
+        return -1;
     if (m_showLocal.load()) keepLocal(data, stride, bpp, int(even), int(height));
     // Nobody displays it: taken, and neither converted nor coded.
     if (!m_watched.load()) return 0;

@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -38,15 +39,25 @@ QString pathOrDefault(const QString& path) { return path.isEmpty() ? LocalLinkSe
 struct LocalLinkServer::Private {
     QLocalServer server;
     std::function<bool()> hasVisibleWindow;
+    int unfinishedTimeoutMs = LocalLinkServer::kUnfinishedTimeoutMs;
 };
 
 // One accepted peer: reads its lines, answers each.
 class LocalLinkServer::Connection : public QObject {
 public:
-    Connection(QLocalSocket* socket, LocalLinkServer* server) : QObject(server), m_socket(socket), m_server(server) {
+    Connection(QLocalSocket* socket, LocalLinkServer* server, int unfinishedTimeoutMs)
+        : QObject(server), m_socket(socket), m_server(server) {
         socket->setParent(this);
         connect(socket, &QLocalSocket::readyRead, this, &Connection::read);
         connect(socket, &QLocalSocket::disconnected, this, &QObject::deleteLater);
+        m_unfinished.setSingleShot(true);
+        m_unfinished.setInterval(unfinishedTimeoutMs);
+        connect(&m_unfinished, &QTimer::timeout, this, [this] {
+            nk::log::write(QStringLiteral("local link: a connection unfinished after %1 ms closed").arg(m_unfinished.interval()));
+            m_socket->abort();
+            deleteLater();
+        });
+        m_unfinished.start();
     }
 
 private:
@@ -56,6 +67,7 @@ private:
         while ((end = m_buffer.indexOf('\n')) >= 0) {
             const QByteArray line = m_buffer.left(end);
             m_buffer.remove(0, end + 1);
+            m_unfinished.start();
             answer(line);
         }
         if (m_buffer.size() > LocalLinkMessage::kMaxLine) {
@@ -87,6 +99,7 @@ private:
     QLocalSocket* m_socket;
     LocalLinkServer* m_server;
     QByteArray m_buffer;
+    QTimer m_unfinished;
 };
 
 QString LocalLinkServer::defaultSocketPath() {
@@ -105,7 +118,7 @@ LocalLinkServer::LocalLinkServer(QObject* parent) : QObject(parent), d(std::make
                 socket->deleteLater();
                 continue;
             }
-            new Connection(socket, this);
+            new Connection(socket, this, d->unfinishedTimeoutMs);
         }
     });
 }
@@ -136,6 +149,7 @@ void LocalLinkServer::close() {
 bool LocalLinkServer::isListening() const { return d->server.isListening(); }
 QString LocalLinkServer::socketPath() const { return d->server.fullServerName(); }
 void LocalLinkServer::setHasVisibleWindow(std::function<bool()> query) { d->hasVisibleWindow = std::move(query); }
+void LocalLinkServer::setUnfinishedTimeoutMs(int ms) { d->unfinishedTimeoutMs = ms; }
 
 namespace LocalLinkClient {
 

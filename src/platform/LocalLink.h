@@ -4,7 +4,9 @@
 // running copy listens; a copy started later forwards its launch link, asks
 // whether one runs (ping) or asks it to come to the front (raise), then
 // quits. Both ends check the other's user with SO_PEERCRED and refuse any
-// other user. The server runs on the main thread and never blocks; the
+// other user. A connection that has not finished a message within
+// kUnfinishedTimeoutMs of its start or its last answer is closed, so no
+// peer holds one open. The server runs on the main thread and never blocks; the
 // client calls block for at most their time-out and must not be made on the
 // thread of a server they talk to.
 
@@ -24,6 +26,8 @@ public:
     // refused.
     static QString defaultSocketPath();
 
+    static constexpr int kUnfinishedTimeoutMs = 10000;
+
     explicit LocalLinkServer(QObject* parent = nullptr);
     ~LocalLinkServer() override;
 
@@ -37,6 +41,8 @@ public:
     // Asked for each ping: whether this copy shows a window. Without one a
     // ping is answered as by a copy that does.
     void setHasVisibleWindow(std::function<bool()> query);
+    // How long a connection may stay unfinished (tests); kUnfinishedTimeoutMs by default.
+    void setUnfinishedTimeoutMs(int ms);
 
 signals:
     void linkReceived(const QString& link);

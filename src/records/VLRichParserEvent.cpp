@@ -197,7 +197,8 @@ QStringList VLRichParserEvent::getChatParserRichTextShown(const QString& richTex
 
 QStringList VLRichParserEvent::getChatContentStyle(const QString& richText) {
     QStringList values;
-    const VLRichTextDocument document(richText);
+    // The body's reading (getChatParserRichText) logs a refusal of the same text.
+    const VLRichTextDocument document(richText, true);
     QString style = document.isParsed() ? document.spanStyle() : QString();
     if (style.isNull()) return values;
     QString compact;

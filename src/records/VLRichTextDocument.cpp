@@ -57,12 +57,12 @@ QString serialise(xmlDoc* doc, xmlNode* node) {
 
 }  // namespace
 
-VLRichTextDocument::VLRichTextDocument(const QString& richText) {
+VLRichTextDocument::VLRichTextDocument(const QString& richText, bool quiet) {
     if (richText.isEmpty()) return;
     const QByteArray utf8 = richText.toUtf8();
     if (utf8.size() > kMaxBytes) {
         m_refused = true;
-        LQSDK_LOG(QStringLiteral("rich text of %1 bytes refused (limit %2)").arg(utf8.size()).arg(kMaxBytes));
+        if (!quiet) LQSDK_LOG(QStringLiteral("rich text of %1 bytes refused (limit %2)").arg(utf8.size()).arg(kMaxBytes));
         return;
     }
     initLibxmlOnce();

@@ -20,7 +20,8 @@ public:
         QString markup;  // the node's HTML serialisation
     };
 
-    explicit VLRichTextDocument(const QString& richText);
+    // A refusal is logged unless `quiet` (a second reading of the same text).
+    explicit VLRichTextDocument(const QString& richText, bool quiet = false);
     ~VLRichTextDocument();
     VLRichTextDocument(const VLRichTextDocument&) = delete;
     VLRichTextDocument& operator=(const VLRichTextDocument&) = delete;

@@ -357,6 +357,10 @@ TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
     media.seconds = 8;
     QString error;
     ASSERT_TRUE(media.write(dir.filePath("intro.mkv"), &error)) << error.toStdString();
+    // Adding a media item is the presenter's or the host's: a host code's holder hands me the host role.
+    const auto host = BotProcess::grantingHost(relay->launchCode(QStringLiteral("host"), nk::test::RelayProcess::Standing::Host),
+                                               families->me);
+    ASSERT_TRUE(host->waitFor("OnRoomUserUpdate", {{"id", families->me}, {"role", 1}})) << host->lines().join('\n').toStdString();
     ASSERT_TRUE(manager->LodAdd("片头", dir.filePath("intro.mkv").toStdString()));
     ASSERT_TRUE(arrived("didLodResourceAdd(")) << dump();
     auto item = VLLodManager::shareLodMediaManager()->getLiveodItem(families->items.front()->strID());
@@ -372,7 +376,7 @@ TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
 }
 
 TEST_F(FamiliesEndToEnd, TheBotsDesktopShareArrivesAsImagesAndEndsWithItsLeave) {
-    auto* bot = new BotProcess(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
+    auto* bot = new BotProcess(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}, nk::test::RelayProcess::Standing::Presenter));
     const qint64 id = bot->joinedUserId();
     ASSERT_NE(id, 0);
     ASSERT_TRUE(arrived(QStringLiteral("didActivateDesktopShare(%1)").arg(id))) << dump();

@@ -71,8 +71,9 @@ protected:
         QNMeetingCenter::resetForTests();
         RecordingMeetingViewController::uninstall();
     }
-    QStringList botArgs(const QString& name, QStringList extra) {
-        return QStringList{QStringLiteral("--launch-code"), relay.launchCode(name), QStringLiteral("--leave-after"),
+    QStringList botArgs(const QString& name, QStringList extra,
+                        nk::test::RelayProcess::Standing standing = nk::test::RelayProcess::Standing::Attendee) {
+        return QStringList{QStringLiteral("--launch-code"), relay.launchCode(name, standing), QStringLiteral("--leave-after"),
                            QStringLiteral("30")} +
                extra;
     }
@@ -101,7 +102,7 @@ TEST_F(MediaHandOverEndToEnd, ABotsCameraAndDesktopShareReachTheMainView) {
     EXPECT_GT(frame->width(), 0);
     EXPECT_GT(frame->height(), 0);
 
-    BotProcess presenter(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
+    BotProcess presenter(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}, nk::test::RelayProcess::Standing::Presenter));
     const qint64 sharer = presenter.joinedUserId();
     ASSERT_NE(sharer, 0);
     const QString share = QStringLiteral("view.didRenderDesktopShareImage(%1)").arg(sharer);

@@ -124,3 +124,15 @@ TEST(DocConverterTest, APageWritesItsBlobsAndConvertsItsAnnotations) {
     EXPECT_EQ(record->annos()[0]->annoPtr(), line);
     EXPECT_FALSE(record->annos()[0]->deletePtr());
 }
+
+// A peer's document name in a log line: cut and escaped as the service writes its fields.
+TEST(DocConverterTest, ADocumentsDescriptionCutsAPeersLongNameForTheLog) {
+    VLDocDocument doc;
+    doc.setDocName(QString(4030, QChar(0x6587)) + "\n");
+    const QString line = doc.description();
+    EXPECT_LT(line.size(), 260) << line.size();
+    EXPECT_TRUE(line.contains(QString(200, QChar(0x6587)) + QChar(0x2026)));
+    EXPECT_FALSE(line.contains('\n'));
+    doc.setDocName("a\nb.pdf");
+    EXPECT_TRUE(doc.description().contains("name a\\x0ab.pdf,"));
+}

@@ -2,6 +2,7 @@
 // error correction and concealment, the mix, the levels and volumes, and
 // the echo canceller.
 
+#include "StderrCapture.h"
 #include "TestSupport.h"
 #include "ToneEncoder.h"
 #include "engine/audio/AudioEngine.h"
@@ -171,6 +172,32 @@ TEST(AudioMixerTest, VoicesAddUpUnderTheLimiterAndVolumeAndMuteAreGains) {
         ASSERT_EQ(levels.size(), 2u) << c.what;
         for (const auto& [sender, meter] : levels) EXPECT_GT(audio::LevelMeter(meter).take(), 80) << c.what;
     }
+}
+
+// Packets a voice cannot use are logged at most once per 5 s per sender and
+// kind, with the count: repeated sequence numbers and ones far behind the
+// stream's, and payloads that are not Opus.
+TEST(AudioMixerTest, UnusablePacketsAreLoggedOncePerSenderAndKindWithACount) {
+    nk::test::StderrCapture log;
+    audio::AudioMixer mixer;
+    const std::vector<QByteArray> tone = tonePackets(40);
+    const QByteArray garbage(40, char(0xff));
+    std::int64_t now = 0;
+    for (std::uint32_t n = 0; n < 40; ++n, now += 20) {
+        mixer.push(1, n, tone[n], now);
+        if (n == 5) mixer.push(1, 5, tone[5], now);                            // a repeat
+        if (n >= 10 && n < 15) mixer.push(1, 3, tone[3], now);                 // late, as networks deliver: not logged
+        if (n >= 15 && n < 20) mixer.push(1, n + 0x80000000u, tone[0], now);  // wild
+        mixer.push(2, n, garbage, now);
+        std::int16_t out[kBlockSamples];
+        for (int block = 0; block < 2; ++block) mixer.mix(out, audio::kUnityVolume, false, nullptr, now);
+    }
+    const QString text = log.text();
+    EXPECT_EQ(text.count(QStringLiteral("from user 1 dropped")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("audio from user 2 is not Opus")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("user 2 dropped")), 0) << text.toStdString();
+    EXPECT_GT(mixer.stats(2).undecodable, 30u);
+    EXPECT_EQ(mixer.stats(1).undecodable, 0u);
 }
 
 // My microphone's level from its captured samples, on the meters' scale, for

@@ -72,7 +72,7 @@ TEST(MediaShareTest, ABotSharesAFileAndAnotherSeesItsPicturesAtThePlaySizeAndHea
     const QString file = writeMedia(dir, "clip.mkv", 8);
     BotProcess listener({"--launch-code", relay.launchCode("listener"), "--record-audio", dir.filePath("heard.wav"), "--leave-after", "6"});
     ASSERT_NE(listener.joinedUserId(), 0) << dump(listener).toStdString();
-    BotProcess presenter({"--launch-code", relay.launchCode("presenter"), "--share-media", file, "--leave-after", "20"});
+    BotProcess presenter({"--launch-code", relay.launchCode("presenter", RelayProcess::Standing::Presenter), "--share-media", file, "--leave-after", "20"});
     const qint64 owner = presenter.joinedUserId();
     ASSERT_NE(owner, 0) << dump(presenter).toStdString();
     const qint64 stream = nk::proto::op::kLodUserId + owner;
@@ -102,7 +102,7 @@ TEST(MediaShareTest, StartAtAPositionPauseMoveBackAndStopReachEveryone) {
     QTemporaryDir dir;
     const QString file = writeMedia(dir, "clip.mkv", 12);
     EngineParticipant me;
-    ASSERT_TRUE(me.connectAndJoin(relay.launchCode("presenter")));
+    ASSERT_TRUE(me.connectAndJoin(relay.launchCode("presenter", RelayProcess::Standing::Presenter)));
     IRoutine* engine = me.routine();
     BotProcess viewer({"--launch-code", relay.launchCode("viewer"), "--record-audio", dir.filePath("heard.wav"), "--leave-after", "30"});
     ASSERT_NE(viewer.joinedUserId(), 0) << dump(viewer).toStdString();
@@ -178,7 +178,7 @@ TEST(MediaShareTest, ALateJoinerGetsTheItemAndItsPicturesAtTheCurrentPosition) {
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
     QTemporaryDir dir;
     const QString file = writeMedia(dir, "clip.mkv", 15);
-    BotProcess presenter({"--launch-code", relay.launchCode("presenter"), "--share-media", file, "--leave-after", "30"});
+    BotProcess presenter({"--launch-code", relay.launchCode("presenter", RelayProcess::Standing::Presenter), "--share-media", file, "--leave-after", "30"});
     const qint64 owner = presenter.joinedUserId();
     ASSERT_NE(owner, 0);
     const qint64 stream = nk::proto::op::kLodUserId + owner;
@@ -213,7 +213,7 @@ TEST(MediaShareTest, FilesThatCannotPlayFailTheirItemsAndTheMeetingGoesOn) {
     ASSERT_TRUE(subtitles.write(dir.filePath("subtitles.mkv"), &error)) << error.toStdString();
 
     EngineParticipant me;
-    ASSERT_TRUE(me.connectAndJoin(relay.launchCode("presenter")));
+    ASSERT_TRUE(me.connectAndJoin(relay.launchCode("presenter", RelayProcess::Standing::Presenter)));
     BotProcess viewer({"--launch-code", relay.launchCode("viewer"), "--leave-after", "30"});
     ASSERT_NE(viewer.joinedUserId(), 0);
     for (const char* name : {"cut", "subtitles"}) {
@@ -222,9 +222,11 @@ TEST(MediaShareTest, FilesThatCannotPlayFailTheirItemsAndTheMeetingGoesOn) {
         const QString id = itemId(me.lines(), name);
         ASSERT_TRUE(me.waitFor("OnLodFailed", {{"id", id}})) << me.lines().join('\n').toStdString();
         ASSERT_TRUE(viewer.waitFor("OnLodFailed", {{"id", id}})) << dump(viewer).toStdString();
-        // Started anyway, it fails again and nothing plays.
+        // Started anyway, the service refuses it: an item that failed does not start again.
         ASSERT_TRUE(me.routine()->LodStart(id.toStdString(), 0, 1));
-        ASSERT_TRUE(waitFor([&] { return EventRecord::count(viewer.lines(), "OnLodFailed", {{"id", id}}) >= 2; }, 10000)) << dump(viewer).toStdString();
+        ASSERT_TRUE(waitFor([&] { return relay.log().contains(QStringLiteral("media item %1 failed to play").arg(id)); }, 10000))
+            << relay.log().toStdString();
+        EXPECT_EQ(EventRecord::count(viewer.lines(), "OnLodFailed", {{"id", id}}), 1) << dump(viewer).toStdString();
     }
     ASSERT_TRUE(me.routine()->LodAdd("good", good.toStdString()));
     ASSERT_TRUE(me.waitFor("OnLodResourceAdd", {{"name", "good"}}));

@@ -53,12 +53,14 @@ TEST_F(NetworkReportTest, ALoopbackLinkReadsFullAndTheRatesAreTheBytesMoved) {
             EXPECT_GE(r.args.value("level").toInt(), 90) << line.toStdString();
         }
 
-    // 300 kB of chat: what alice's link sent and bob's received in the reports
-    // after it, next to the few bytes of keep-alives.
-    constexpr qint64 kBytes = 300 * 1000;
+    // 300 kB of chat, in messages as long as the service takes: what alice's
+    // link sent and bob's received in the reports after it, next to the few
+    // bytes of keep-alives.
+    constexpr int kMessages = 100;
+    constexpr qint64 kBytes = kMessages * 3000;
     const int from = alice.lines().size();
-    ASSERT_TRUE(alice.routine()->ChatWithPublic(std::string(size_t(kBytes), 'x'), ""));
-    ASSERT_TRUE(bob.waitFor("OnChatMessage", {{"from", alice.me()}}, 15000));
+    for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(alice.routine()->ChatWithPublic(std::string(3000, 'x'), ""));
+    ASSERT_TRUE(waitFor([&] { return bob.count("OnChatMessage", {{"from", alice.me()}}) >= kMessages; }, 15000));
     const int bobFrom = bob.lines().size();
     ASSERT_TRUE(waitFor([&] { return countFrom(alice.lines(), "OnNetworkBandwidth", from) >= 3; }, 15000));
     ASSERT_TRUE(waitFor([&] { return countFrom(bob.lines(), "OnNetworkBandwidth", bobFrom) >= 2; }, 15000));

@@ -9,6 +9,8 @@
 #include "VideoQuality.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/protocol/VideoPacket.h"
+#include "engine/protocol/VpxFrameHeader.h"
+#include "engine/RefusalLog.h"
 #include "engine/video/VideoCodec.h"
 #include "engine/video/VideoReceiver.h"
 #include "engine/video/VideoSender.h"
@@ -277,6 +279,162 @@ TEST(VideoReceiverTest, ADeltaAfterLostPicturesIsNotDecodedAndTheStreamWaitsForT
     EXPECT_EQ(receiver.dropped(), 1u);
     EXPECT_EQ(asked.load(), 1);
     EXPECT_EQ(log.text().count(QStringLiteral("lost pictures 2 to 2")), 1) << log.text().toStdString();
+}
+
+// Bits written most significant first, as VP9's uncompressed header reads.
+struct BitWriter {
+    QByteArray bytes;
+    int used = 8;
+    BitWriter& put(uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (used == 8) {
+                bytes.append('\0');
+                used = 0;
+            }
+            if ((value >> i) & 1u) bytes[bytes.size() - 1] = char(uint8_t(bytes.back()) | (0x80u >> used));
+            ++used;
+        }
+        return *this;
+    }
+};
+
+// A VP9 profile-0 key frame's uncompressed header declaring w x h, padded.
+QByteArray vp9Key(uint32_t w, uint32_t h) {
+    BitWriter b;
+    b.put(2, 2).put(0, 2).put(0, 1).put(0, 1).put(1, 1).put(0, 1);  // marker, profile 0, shown key frame
+    b.put(0x49, 8).put(0x83, 8).put(0x42, 8).put(1, 3).put(0, 1);   // sync code, BT.601, studio range
+    b.put(w - 1, 16).put(h - 1, 16).put(0, 1);
+    return b.bytes + QByteArray(8, '\0');
+}
+
+// A VP8 key frame's header declaring w x h, padded.
+QByteArray vp8Key(uint32_t w, uint32_t h) {
+    const char bytes[] = {0x10, 0x02, 0x00, char(0x9d), 0x01, 0x2a, char(w & 0xff), char(w >> 8), char(h & 0xff), char(h >> 8)};
+    return QByteArray(bytes, sizeof bytes) + QByteArray(8, '\0');
+}
+
+// Two VP9 frames in a superframe: the sizes of both, an index of 1-byte sizes.
+QByteArray superframe(const QByteArray& a, const QByteArray& b) {
+    const char marker = char(0xc0 | 0x1);  // two frames, one byte each
+    return a + b + marker + char(a.size()) + char(b.size()) + marker;
+}
+
+std::vector<QByteArray> coded(StreamKind kind, int w, int h, int frames) {
+    VideoEncoder encoder;
+    QString error;
+    EXPECT_TRUE(encoder.open(kind, w, h, 15, targetKbps(kind, w, h, 15), &error)) << error.toStdString();
+    std::vector<QByteArray> out;
+    for (int n = 0; n < frames; ++n) {
+        copyInto(kind == StreamKind::Camera ? cameraPicture(w, h, uint64_t(n)) : textScreen(w, h, n), encoder.input());
+        encoder.encode(false, [&](const uint8_t* data, size_t size, bool) { out.emplace_back(reinterpret_cast<const char*>(data), qsizetype(size)); });
+    }
+    return out;
+}
+
+TEST(VpxFrameHeaderTest, KnownFramesGiveTheirSizesAndHostileOnesAreRefused) {
+    using nk::proto::VpxFrameHeader;
+    using Codec = VpxFrameHeader::Codec;
+    using Size = VpxFrameHeader::Size;
+    const std::vector<QByteArray> vp8 = coded(StreamKind::Camera, 640, 360, 2);
+    const std::vector<QByteArray> vp9 = coded(StreamKind::Screen, 640, 360, 2);
+    ASSERT_EQ(vp8.size(), 2u);
+    ASSERT_EQ(vp9.size(), 2u);
+    QByteArray showExisting(1, char(0x88));  // marker, profile 0, shows frame 0
+    struct Case {
+        const char* what;
+        Codec codec;
+        QByteArray bytes;
+        bool read;
+        bool key;
+        std::vector<Size> sizes;
+    };
+    const Case cases[] = {
+        {"libvpx VP8 key frame", Codec::Vp8, vp8[0], true, true, {{640, 360}}},
+        {"libvpx VP8 delta frame", Codec::Vp8, vp8[1], true, false, {}},
+        {"libvpx VP9 key frame", Codec::Vp9, vp9[0], true, true, {{640, 360}}},
+        {"libvpx VP9 inter frame", Codec::Vp9, vp9[1], true, false, {}},
+        {"VP8 key frame of 16383 x 16383", Codec::Vp8, vp8Key(0x3fff, 0x3fff), true, true, {{16383, 16383}}},
+        {"VP8 scaling bits are not size", Codec::Vp8, vp8Key(0xc000 | 640, 0x4000 | 360), true, true, {{640, 360}}},
+        {"VP9 key frame of 16384 x 16384", Codec::Vp9, vp9Key(16384, 16384), true, true, {{16384, 16384}}},
+        {"VP9 key frame of 65536 x 1", Codec::Vp9, vp9Key(65536, 1), true, true, {{65536, 1}}},
+        {"VP9 superframe hiding a huge frame", Codec::Vp9, superframe(vp9Key(640, 360), vp9Key(16384, 16384)), true, true,
+         {{640, 360}, {16384, 16384}}},
+        {"VP9 frame showing an existing one", Codec::Vp9, showExisting, true, false, {}},
+        {"empty VP8", Codec::Vp8, {}, false, false, {}},
+        {"empty VP9", Codec::Vp9, {}, false, false, {}},
+        {"VP8 key frame cut in its size", Codec::Vp8, vp8Key(640, 360).left(8), false, false, {}},
+        {"VP8 key frame without start code", Codec::Vp8, QByteArray(vp8Key(640, 360)).replace(3, 1, "\x9e"), false, false, {}},
+        {"VP8 key frame of 0 x 360", Codec::Vp8, vp8Key(0, 360), false, false, {}},
+        {"VP9 without frame marker", Codec::Vp9, QByteArray(vp9Key(640, 360)).replace(0, 1, "\x42"), false, false, {}},
+        {"VP9 key frame without sync code", Codec::Vp9, QByteArray(vp9Key(640, 360)).replace(1, 1, "\x48"), false, false, {}},
+        {"VP9 key frame cut in its size", Codec::Vp9, vp9Key(640, 360).left(6), false, false, {}},
+        {"VP9 profile 3 reserved bit", Codec::Vp9, QByteArray(1, char(0xb8)) + QByteArray(16, '\0'), false, false, {}},
+        {"VP9 superframe index past its frames", Codec::Vp9,
+         QByteArray(superframe(vp9Key(640, 360), vp9Key(640, 360))).replace(vp9Key(640, 360).size() * 2 + 1, 1, "\x7f"), false, false, {}},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const auto header = VpxFrameHeader::read(c.codec, reinterpret_cast<const uint8_t*>(c.bytes.constData()), size_t(c.bytes.size()), &error);
+        ASSERT_EQ(header.has_value(), c.read) << c.what << ": " << error.toStdString();
+        if (!header) {
+            EXPECT_FALSE(error.isEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(header->key, c.key) << c.what;
+        EXPECT_EQ(header->sizes, c.sizes) << c.what;
+    }
+}
+
+// A key frame whose own header declares another size than its packet, or a
+// packet past its stream's limit, never reaches a decoder; the refusals are
+// logged once for a run of them, and the stream takes the next sound key frame.
+TEST(VideoReceiverTest, APictureWhoseFrameDeclaresAnotherSizeOrPassesItsChannelsLimitIsRefusedUndecoded) {
+    const std::vector<QByteArray> vp8 = coded(StreamKind::Camera, 640, 360, 1);
+    ASSERT_EQ(vp8.size(), 1u);
+    auto relayed = [](int64_t sender, uint32_t w, uint32_t h, uint32_t sequence, const QByteArray& payload) {
+        QByteArray out(8, Qt::Uninitialized);
+        qToBigEndian<qint64>(sender, out.data());
+        return out + VideoPacket::make(w, h, VideoPacket::kCodecVp8, sequence, true, payload.constData(), payload.size());
+    };
+    QByteArray huge = vp8[0];
+    huge[6] = char(0xff), huge[7] = char(0x3f), huge[8] = char(0xff), huge[9] = char(0x3f);
+    nk::test::StderrCapture log;
+    VideoReceiver receiver([](int64_t, uint16_t) {});
+    for (uint32_t n = 0; n < 10; ++n) receiver.push(1, relayed(10002, 640, 360, n, huge));
+    // A camera's packet past 1920 x 1080; the same size is a desktop share's to send.
+    receiver.push(1, relayed(10003, 1922, 1080, 0, vp8Key(1922, 1080)));
+    receiver.push(2, relayed(10003, 1922, 1080, 0, vp8Key(1922, 1080)));
+    receiver.push(1, relayed(10002, 640, 360, 10, vp8[0]));
+    receiver.drain();
+    std::vector<uint32_t> shown;
+    for (const VideoReceiver::Picture& p : receiver.take()) shown.push_back(p.sequence);
+    EXPECT_EQ(shown, std::vector<uint32_t>{10});
+    const QString text = log.text();
+    EXPECT_EQ(text.count(QStringLiteral("a frame of 16383 x 16383 in a 640 x 360 packet")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("a 1922 x 1080 picture, past the channel's 1920 x 1080")), 1) << text.toStdString();
+    // The share's packet passed the size checks and reached its decoder, which found no picture in it.
+    EXPECT_EQ(text.count(QStringLiteral("from user 10003 on channel 2 dropped")), 1) << text.toStdString();
+
+    EXPECT_EQ(VideoReceiver::limitFor(1, 10002).width, 1920u);
+    EXPECT_EQ(VideoReceiver::limitFor(1, 10002).height, 1080u);
+    EXPECT_EQ(VideoReceiver::limitFor(1, nk::proto::op::kLodUserId + 10002).width, 4096u);
+    EXPECT_EQ(VideoReceiver::limitFor(2, 10002).height, 8192u);
+}
+
+TEST(RefusalLogTest, OneLinePerKeyEveryFiveSecondsWithTheCountSinceTheLast) {
+    int64_t now = 0;
+    nk::engine::RefusalLog refusals([&now] { return now; });
+    nk::test::StderrCapture log;
+    std::vector<bool> written;
+    for (const int64_t at : {0, 1000, 4999, 5000, 5001, 12000}) {
+        now = at;
+        written.push_back(refusals.refuse({7, 1}, QStringLiteral("refused picture")));
+    }
+    EXPECT_EQ(written, (std::vector<bool>{true, false, false, true, false, true}));
+    EXPECT_TRUE(refusals.refuse({8, 1}, QStringLiteral("another sender's"))) << "each key on its own";
+    const QString text = log.text();
+    for (const char* count : {"(1 refused", "(3 refused", "(2 refused"})
+        EXPECT_EQ(text.count(QStringLiteral("refused picture %1 since the last line)").arg(QLatin1String(count))), 1) << text.toStdString();
 }
 
 }  // namespace

@@ -79,8 +79,11 @@ TEST(VideoInputTest, PushedFramesReachTheOthersAsPackedYuvAndBadOnesAreRefused) 
         {"one pixel wide", 1, 480, 2, 0, 480 * 4, -1},
         {"unknown format", 640, 480, 7, 0, 640 * 480 * 4, -1},
         {"negative stride", 640, 480, 2, -4, 640 * 480 * 4, -1},
+        // A camera's picture is at most what receivers take from a camera.
+        {"YUYV, wider than a camera's", 1922, 1080, 22, 0, -1, -1},
+        {"YUYV, taller than a camera's", 1920, 1082, 22, 0, -1, -1},
     };
-    std::vector<uint8_t> bytes(2600 * 480 + 4, 0x80);
+    std::vector<uint8_t> bytes(1922 * 1082 * 2 + 4, 0x80);
     for (const Case& c : cases) {
         const int64_t bpp = c.format == 2 ? 4 : 2;
         const int64_t stride = c.stride > 0 ? c.stride : c.width * bpp;

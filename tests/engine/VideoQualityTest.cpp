@@ -25,6 +25,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <libyuv/convert.h>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -196,6 +197,32 @@ TEST(VideoQualityTest, AReceiverStoppedForTwoSecondsStaysWithinTheRelaysBoundAnd
         }
 }
 
+// A raw peer's own camera: the bot camera's pictures, coded as an engine
+// codes them; each wire frame goes through `alter` before it is sent.
+struct RawCamera {
+    RawCamera(RawPeer& peer, std::function<void(QByteArray&)> alter)
+        : sender(nk::engine::video::StreamKind::Camera, nk::proto::op::kChannelVideo, [&peer, alter](QByteArray frame) {
+              alter(frame);
+              peer.sendRaw(frame);
+          }) {}
+    bool send(bool key) {
+        if (key) sender.requestKey();
+        const nk::engine::video::I420View in = sender.prepare(640, 480, 15);
+        const std::vector<uint8_t> yuyv = SyntheticCamera::frame(640, 480, n++);
+        libyuv::YUY2ToI420(yuyv.data(), 640 * 2, in.y, in.strideY, in.u, in.strideU, in.v, in.strideV, 640, 480);
+        return sender.send();
+    }
+    // Key frames until the viewer saving into `dir` shows one of `id`'s (its display reaches the relay meanwhile).
+    bool untilShown(const QString& dir, qint64 id) {
+        return waitFor([&] {
+            send(true);
+            return !savedNumbers(dir, id).empty();
+        }, 15000);
+    }
+    nk::engine::video::VideoSender sender;
+    uint64_t n = 0;
+};
+
 TEST(VideoQualityTest, ACorruptPacketCostsOneLogLineAndThePicturesUpToTheNextKeyFrame) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
@@ -208,30 +235,17 @@ TEST(VideoQualityTest, ACorruptPacketCostsOneLogLineAndThePicturesUpToTheNextKey
                        savedDir.path(), "--leave-after", "30"});
     ASSERT_NE(viewer.joinedUserId(), 0);
 
-    // This test's own camera: the bot camera's pictures, coded as an engine codes them.
     QByteArray corruptNext;
-    nk::engine::video::VideoSender sender(nk::engine::video::StreamKind::Camera, nk::proto::op::kChannelVideo, [&](QByteArray frame) {
-        if (!corruptNext.isNull()) {
-            // A delta whose payload is garbage: its header still reads, so the relay forwards it.
-            for (qsizetype i = 8 + nk::proto::VideoPacket::kHeaderBytes; i < frame.size(); ++i) frame[i] = char(0xff);
-            corruptNext = QByteArray();
-        }
-        peer.sendRaw(frame);
+    RawCamera camera(peer, [&](QByteArray& frame) {
+        if (corruptNext.isNull()) return;
+        // A delta whose payload is garbage: its header still reads, so the relay forwards it.
+        for (qsizetype i = 8 + nk::proto::VideoPacket::kHeaderBytes; i < frame.size(); ++i) frame[i] = char(0xff);
+        corruptNext = QByteArray();
     });
-    uint64_t n = 0;
-    auto send = [&](bool key) {
-        if (key) sender.requestKey();
-        const nk::engine::video::I420View in = sender.prepare(640, 480, 15);
-        const std::vector<uint8_t> yuyv = SyntheticCamera::frame(640, 480, n++);
-        libyuv::YUY2ToI420(yuyv.data(), 640 * 2, in.y, in.strideY, in.u, in.strideU, in.v, in.strideV, 640, 480);
-        ASSERT_TRUE(sender.send());
-    };
+    uint64_t& n = camera.n;
+    auto send = [&](bool key) { ASSERT_TRUE(camera.send(key)); };
     auto shown = [&](uint64_t number) { return savedNumbers(savedDir.path(), id).count(number) > 0; };
-    // Key frames until the viewer shows one (its display reaches the relay meanwhile).
-    ASSERT_TRUE(waitFor([&] {
-        send(true);
-        return !savedNumbers(savedDir.path(), id).empty();
-    }, 15000)) << viewer.errors().toStdString();
+    ASSERT_TRUE(camera.untilShown(savedDir.path(), id)) << viewer.errors().toStdString();
     send(false);
     ASSERT_TRUE(waitFor([&] { return shown(n - 1); }, 10000));
 
@@ -314,7 +328,7 @@ TEST(VideoQualityTest, ASixteenCameraMeetingMovesAtMostAFiftiethOfTheRawBytesToE
 TEST(VideoQualityTest, ALateJoinerOfARunningShareFirstDecodesTheKeyFrameItsJoinAskedFor) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
-    BotProcess sharer({"--launch-code", relay.launchCode("sharer"), "--share-desktop", "--leave-after", "40"});
+    BotProcess sharer({"--launch-code", relay.launchCode("sharer", RelayProcess::Standing::Presenter), "--share-desktop", "--leave-after", "40"});
     ASSERT_NE(sharer.joinedUserId(), 0);
     // Desktop packets as a participant reads them off the wire, kept alive with pings.
     auto nextPicture = [](RawPeer& peer, QElapsedTimer& ping) -> QByteArray {
@@ -377,3 +391,81 @@ TEST(VideoQualityTest, ALateJoinerOfARunningShareFirstDecodesTheKeyFrameItsJoinA
 }
 
 }  // namespace
+
+// The most the process `pid` has held resident so far, in bytes; -1 when unknown.
+static qint64 peakResidentBytes(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// A peer's key frames whose own VP8 header says 16383 x 16383 in a
+// 640 x 480 packet never reach a viewer's decoder: the viewer holds no more
+// after as many of them as of the peer's sound key frames, and logs them once.
+TEST(VideoQualityTest, KeyFramesWhoseOwnHeaderClaimsAHugePictureCostAViewerNoMemory) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    RawPeer peer(relay.port(), relay.launchCode("raw"));
+    ASSERT_TRUE(peer.joined());
+    const qint64 id = peer.userId();
+    QTemporaryDir savedDir;
+    BotProcess viewer({"--launch-code", relay.launchCode("viewer"), "--display-video", QString::number(id), "--save-frames",
+                       savedDir.path(), "--leave-after", "120"});
+    ASSERT_NE(viewer.joinedUserId(), 0);
+    bool oversize = false;
+    RawCamera camera(peer, [&](QByteArray& frame) {
+        // The wire frame's 8 bytes, the packet header, then the VP8 key frame's size fields.
+        const qsizetype size = 8 + nk::proto::VideoPacket::kHeaderBytes + 6;
+        if (oversize && frame.size() > size + 4)
+            for (int i = 0; i < 4; ++i) frame[size + i] = char(i % 2 ? 0x3f : 0xff);
+    });
+    uint64_t& n = camera.n;
+    auto send = [&](bool key) { EXPECT_TRUE(camera.send(key)); };
+    auto shown = [&](uint64_t number) { return savedNumbers(savedDir.path(), id).count(number) > 0; };
+    ASSERT_TRUE(camera.untilShown(savedDir.path(), id)) << viewer.errors().toStdString();
+    // A run of key frames at the camera's pace, then a sound one the viewer shows once it took the run.
+    constexpr int kRun = 150;
+    auto run = [&](bool huge) {
+        oversize = huge;
+        for (int i = 0; i < kRun; ++i) {
+            send(true);
+            waitFor([] { return false; }, 1000 / 15);
+        }
+        oversize = false;
+        send(true);
+        const uint64_t last = n - 1;
+        EXPECT_TRUE(waitFor([&] { return shown(last); }, 30000)) << viewer.errors().toStdString();
+        return peakResidentBytes(viewer.processId());
+    };
+    const qint64 afterSound = run(false);
+    const qint64 afterHuge = run(true);
+    ASSERT_GT(afterSound, 0);
+    EXPECT_LE(afterHuge, afterSound + 20 * 1024 * 1024) << "after sound key frames " << afterSound << ", after huge ones " << afterHuge;
+    const QString log = viewer.errors();
+    EXPECT_GE(log.count(QStringLiteral("a frame of 16383 x 16383 in a 640 x 480 packet")), 1) << log.toStdString();
+    EXPECT_LE(log.count(QStringLiteral("a frame of 16383 x 16383 in a 640 x 480 packet")), 3) << "once per 5 s: " << log.toStdString();
+}
+
+// A desktop share of 5120 x 1440 (two wide screens side by side) is within a
+// share's limit: a viewer shows it at its size.
+TEST(VideoQualityTest, AWideShareOf5120By1440StillShows) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    BotProcess sharer({"--launch-code", relay.launchCode("sharer", RelayProcess::Standing::Presenter), "--share-desktop",
+                       "--desktop-size", "5120x1440", "--leave-after", "60"});
+    ASSERT_NE(sharer.joinedUserId(), 0);
+    QTemporaryDir savedDir;
+    BotProcess viewer({"--launch-code", relay.launchCode("viewer"), "--save-frames", savedDir.path(), "--leave-after", "60"});
+    ASSERT_NE(viewer.joinedUserId(), 0);
+    const QString saved = QDir(savedDir.path()).filePath("desktop.ppm");
+    QByteArray head;
+    EXPECT_TRUE(waitFor([&] {
+        QFile file(saved);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        head = file.read(32);
+        return head.startsWith("P6");
+    }, 30000)) << viewer.errors().toStdString();
+    EXPECT_EQ(head.simplified().split(' ').mid(1, 2), (QList<QByteArray>{"5120", "1440"})) << head.toStdString();
+}

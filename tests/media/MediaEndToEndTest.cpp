@@ -164,8 +164,9 @@ protected:
         ASSERT_NE(receiver->me, 0) << journal->entries().join('\n').toStdString();
     }
 
-    QStringList botArgs(const QString& name, QStringList extra) {
-        return QStringList{QStringLiteral("--launch-code"), relay->launchCode(name), QStringLiteral("--leave-after"),
+    QStringList botArgs(const QString& name, QStringList extra,
+                        nk::test::RelayProcess::Standing standing = nk::test::RelayProcess::Standing::Attendee) {
+        return QStringList{QStringLiteral("--launch-code"), relay->launchCode(name, standing), QStringLiteral("--leave-after"),
                            QStringLiteral("30")} +
                extra;
     }
@@ -202,7 +203,7 @@ TEST_F(MediaEndToEnd, ABotsDesktopShareArrivesAsOpaqueImages) {
     QTemporaryDir saved;
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
     ASSERT_NE(watcher.joinedUserId(), 0);
-    BotProcess presenter(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}));
+    BotProcess presenter(botArgs(QStringLiteral("presenter"), {QStringLiteral("--share-desktop")}, nk::test::RelayProcess::Standing::Presenter));
     ASSERT_NE(presenter.joinedUserId(), 0);
     ASSERT_TRUE(nk::test::waitFor([] { return receiver->shareFrames >= 2; }, 15000));
     receiver->share.save(artifactPath(QStringLiteral("media-e2e-desktop.png")));
@@ -267,6 +268,10 @@ TEST_F(MediaEndToEnd, IShareAWindowAndAnotherReceivesItsPicture) {
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--save-frames"), saved.path()}));
     ASSERT_NE(watcher.joinedUserId(), 0);
 
+    // Sharing is the presenter's: a host code's holder grants me the role.
+    BotProcess host({QStringLiteral("--launch-code"), relay->launchCode(QStringLiteral("host"), nk::test::RelayProcess::Standing::Host),
+                     QStringLiteral("--grant-presenter"), QString::number(receiver->me), QStringLiteral("--leave-after"), QStringLiteral("30")});
+    ASSERT_TRUE(host.waitFor("OnRoomUserUpdate", {{"id", receiver->me}, {"role", 2}})) << host.lines().join('\n').toStdString();
     QNMeetingCenter::sharedInstance()->setMyUserID(receiver->me);
     QNDesktopEngine desktop(std::make_unique<X11CaptureSource>());
     DesktopCaptureCalls::install(&desktop);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -159,4 +160,29 @@ TEST(LocalLink, NoSocketWithoutACheckedRuntimeFolder) {
     EXPECT_EQ(nk::LocalLinkClient::forwardLink("netkorvel://x"), Answer::NoRunningCopy);
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// A peer that connects and never finishes a message is closed after the
+// time-out; one that finishes is answered, and the time-out starts again
+// from its answer.
+TEST(LocalLink, AConnectionLeftUnfinishedIsClosed) {
+    nk::LocalLinkServer server;
+    server.setUnfinishedTimeoutMs(300);
+    ASSERT_TRUE(server.listen());
+    QLocalSocket silent, partial, answered;
+    for (QLocalSocket* socket : {&silent, &partial, &answered}) {
+        socket->connectToServer(server.socketPath());
+        ASSERT_TRUE(socket->waitForConnected(3000));
+    }
+    partial.write("link netkorvel://6170");
+    answered.write("ping\n");
+    for (QLocalSocket* socket : {&partial, &answered}) socket->flush();
+    QByteArray answer;
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        answer += answered.readAll();
+        return answer == "ok\n";
+    }, 5000));
+    for (QLocalSocket* socket : {&silent, &partial, &answered})
+        EXPECT_TRUE(nk::test::waitFor([&] { return socket->state() == QLocalSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(nk::LocalLinkServer::kUnfinishedTimeoutMs, 10000);
 }

@@ -3,6 +3,7 @@
 #include "records/VLChatMessage.h"
 #include "records/VLRichParserEvent.h"
 #include "records/VLTransferString.h"
+#include "engine/protocol/ChatLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -87,3 +88,28 @@ TEST_F(ChatWriter, WritesTheStyleItIsGivenAndAnUnknownEmoticonAsNothing) {
 }
 
 }  // namespace
+
+// The meeting service holds a chat message to what a 512-unit input can
+// write: every unit's longest element (each escape, each emoticon of the
+// table) fits the bound, and 512 of the longest give it exactly.
+TEST_F(ChatWriter, NoInputOf512UnitsWritesMoreThanTheServiceTakes) {
+    const auto paths = VLRichParserEvent::sharedInstance()->emojiPaths();
+    ASSERT_FALSE(paths.isEmpty());
+    QString longestName;
+    int longestRich = 0;
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        const int rich = int(VLTransferString::getSendImageXml(it.value()).size());
+        EXPECT_LE(rich, nk::proto::kMaxChatRichUnitLength) << it.key().toStdString();
+        EXPECT_LE(it.key().size() + 2, nk::proto::kMaxChatPlainUnitLength) << it.key().toStdString();
+        if (rich > longestRich) longestRich = rich, longestName = it.key();
+    }
+    for (QChar c = QChar(1); c.unicode() < 0x3000; c = QChar(c.unicode() + 1))
+        EXPECT_LE(VLTransferString::getEscapeString(QString(c)).size(), nk::proto::kMaxChatRichUnitLength) << c.unicode();
+    EXPECT_EQ(VLTransferString::getChatSpanStartTag({}).size(), nk::proto::kChatSpanStartLength);
+
+    const QList<VLChatRun> emoticons(nk::proto::kMaxChatInputUnits, VLChatRun{{}, longestName});
+    EXPECT_EQ(VLTransferString::getChatRichText(emoticons, paths).size(), nk::proto::kMaxChatRichLength);
+    EXPECT_LE(VLTransferString::getChatPlainText(emoticons).size(), nk::proto::kMaxChatPlainLength);
+    const QList<VLChatRun> spaces{VLChatRun{QString(nk::proto::kMaxChatInputUnits, ' '), {}}};
+    EXPECT_LE(VLTransferString::getChatRichText(spaces, paths).size(), nk::proto::kMaxChatRichLength);
+}

@@ -176,10 +176,11 @@ TEST_F(RichTextReader, RefusesOversizedInput) {
     nk::test::LogCapture log;
     // One character more, and a multi-byte one: the limit counts UTF-8 bytes.
     const QString over = open + QString(limit - open.size() - close.size() - 1, QLatin1Char('a')) + "é" + close;
+    // A received message is read for its pieces and its style: one refusal, one line.
     EXPECT_TRUE(pieces(over).isEmpty());
     EXPECT_TRUE(VLRichParserEvent::getChatContentStyle(over).isEmpty());
+    EXPECT_EQ(log.count("rich text of 262145 bytes refused"), 1);
     EXPECT_TRUE(VLRichTextDocument(over).wasRefused());
-    EXPECT_TRUE(log.contains("rich text of 262145 bytes refused"));
 }
 
 TEST(RichTextStyle, ReadsTheFirstSpansStyleValues) {

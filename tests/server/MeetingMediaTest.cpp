@@ -59,7 +59,11 @@ TEST_F(MeetingMediaTest, VideoGoesOnlyToThoseWhoDisplayIt) {
 }
 
 TEST_F(MeetingMediaTest, OneShareAtATimeAndOnlyTheSharerEndsIt) {
+    // Sharing is the presenter's; a presenter that lost the role to another keeps its share.
+    nk::relay::test::claimHost(meeting, 3);
+    meeting.handle(3, req("presenter.grant", {{"id", 1}}));
     EXPECT_EQ(summary(meeting.handle(1, req("as.begin"))), QStringList{"as.begin>all"});
+    meeting.handle(3, req("presenter.grant", {{"id", 2}}));
     EXPECT_EQ(summary(meeting.handle(2, req("as.begin"))), QStringList{"refused>only-2"});
     EXPECT_EQ(summary(meeting.handle(2, req("as.end"))), QStringList{"refused>only-2"});
     EXPECT_EQ(meeting.media().sharer(), 1);
@@ -83,6 +87,7 @@ TEST_F(MeetingMediaTest, DocumentsAnnotationsAndBoardsArePassedOnWithTheirSender
 }
 
 TEST_F(MeetingMediaTest, LiveOnDemandItemsGetIdsAndUnknownOnesAreRefused) {
+    nk::relay::test::claimHost(meeting, 1);
     const Outbox added = meeting.handle(1, req("lod.add", {{"name", "intro"}, {"url", "/tmp/a.mp4"}}));
     ASSERT_EQ(summary(added), QStringList{"lod.add>all"});
     const QString id = added[0].message.value("item").toObject().value("id").toString();
@@ -101,7 +106,11 @@ TEST_F(MeetingMediaTest, LiveOnDemandItemsGetIdsAndUnknownOnesAreRefused) {
 TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAndItsOwnerLeavingStopsIt) {
     qint64 now = 0;
     Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
-    for (qint64 id : {1, 2, 3}) meeting.join(id, QString("p%1").arg(id), 0x3, 0);
+    // Items are added by the presenter (or a host); their owners control them with or without the role.
+    meeting.join(1, "p1", 0x3, 0);
+    meeting.join(2, "p2", 0x3, 0, Standing::Presenter);
+    meeting.join(3, "p3", 0x3, 0);
+    meeting.join(5, "host", 0x3, 0, Standing::Host);
     auto item = [](const Outbox& out, int i = 0) { return out[size_t(i)].message.value("item").toObject(); };
 
     const Outbox added = meeting.handle(2, req("lod.add", {{"name", "film"}, {"total", 10000}, {"ref", "r1"}, {"url", "/home/p2/film.mkv"}}));
@@ -111,6 +120,8 @@ TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAn
     EXPECT_EQ(item(added).value("owner").toInteger(), 2);
     // The path stays with its owner: nobody is told it.
     EXPECT_FALSE(QJsonDocument(added[0].message).toJson().contains("film.mkv"));
+    EXPECT_EQ(summary(meeting.handle(3, req("lod.add", {{"name", "other"}, {"total", 5000}}))), QStringList{"refused>only-3"});
+    meeting.handle(5, req("presenter.grant", {{"id", 3}}));
     meeting.handle(3, req("lod.add", {{"name", "other"}, {"total", 5000}}));
     EXPECT_EQ(meeting.media().mediaPlayer(), 0);
 
@@ -250,13 +261,13 @@ TEST_F(MeetingMediaTest, ANewcomerIsToldOfOpenDocumentsTheirAnnotationsItemsAndT
     meeting.handle(1, req("anno.remove", {{"doc", 5}, {"page", 1}, {"id", 11}}));
     meeting.handle(1, req("doc.close", {{"doc", 6}}));
     meeting.handle(1, req("lod.add", {{"name", "intro"}}));
-    meeting.handle(3, req("as.begin"));
+    meeting.handle(2, req("as.begin"));
 
     // Each document, annotation and item comes in its own message, as first announced.
     const Outbox out = meeting.join(4, "late", 0x3, 0);
     ASSERT_EQ(summary(out), QStringList({"joined>only-4", "user.join>all-but-4", "doc.open>only-4", "anno.add>only-4", "lod.add>only-4"}));
     const QJsonObject media = out[0].message.value("media").toObject();
-    EXPECT_EQ(media.value("sharer").toInteger(), 3);
+    EXPECT_EQ(media.value("sharer").toInteger(), 2);
     EXPECT_EQ(out[2].message.value("doc").toObject().value("name").toString(), "a.pdf");
     EXPECT_EQ(out[2].message.value("from").toInteger(), 1);
     EXPECT_EQ(out[3].message.value("doc").toInteger(), 5);

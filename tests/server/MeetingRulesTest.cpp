@@ -4,6 +4,7 @@
 #include "Meeting.h"
 #include "MeetingRules.h"
 #include "MeetingTestSupport.h"
+#include "engine/protocol/ChatLimits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,10 +69,11 @@ std::vector<RuleCase> ruleCases() {
         {kHost, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}})}};
     // A media item is controlled by its owner (who added it) or a host.
     using Requests = std::vector<std::pair<qint64, QJsonObject>>;
-    const auto annItem = Requests{{kAnn, req("lod.add", {{"name", "intro"}})}};
-    const auto bobItem = Requests{{kBob, req("lod.add", {{"name", "intro"}})}};
-    const auto annPlays = Requests{annItem[0], {kAnn, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
-    const auto bobPlays = Requests{bobItem[0], {kBob, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
+    const auto presenterItem = Requests{{kPresenter, req("lod.add", {{"name", "intro"}})}};
+    const auto hostItem = Requests{{kHost, req("lod.add", {{"name", "intro"}})}};
+    const auto presenterPlays = Requests{presenterItem[0], {kPresenter, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
+    const auto hostPlays = Requests{hostItem[0], {kHost, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
+    const auto muteAll = Requests{{kHost, req("data.set", {{"key", "mute.all"}, {"value", 1}})}};
     return {
         {"data.set", {{"key", "x"}, {"value", 1}}, "HPSOC"},
         {"data.set", {{"key", "room.lock"}, {"value", 1}}, "H"},
@@ -79,6 +81,8 @@ std::vector<RuleCase> ruleCases() {
         {"publish.set", {{"state", 1}}, "HPSOC"},
         {"record.set", {{"state", 1}}, "H"},
         {"user.audio", {{"open", true}}, "HSC"},
+        {"user.audio", {{"open", true}}, "H", muteAll},
+        {"user.audio", {{"open", false}}, "HSC", muteAll},
         {"user.video", {{"open", true}}, "HSC"},
         {"video.active", {{"active", true}}, "HSC"},
         {"video.sync", {{"sync", true}}, "HPSOC"},
@@ -111,8 +115,8 @@ std::vector<RuleCase> ruleCases() {
         {"phone.cancel", {{"number", "12345"}}, "HPSOC"},
         {"audio.mute", {{"mute", true}}, "HPSOC"},
         {"video.display", {{"on", true}}, "HPSOC"},
-        {"as.begin", {}, "HPSOC"},
-        {"as.end", {}, "H", {{kHost, req("as.begin")}}},
+        {"as.begin", {}, "P"},
+        {"as.end", {}, "P", {{kPresenter, req("as.begin")}}},
         {"doc.open", {{"doc", kDoc}}, "HPSOC"},
         {"doc.open", {{"doc", kDoc}}, "HP", bobOpens},  // replacing another's document
         {"doc.open", {{"doc", kDoc}}, "HPSOC", annOpens},
@@ -124,19 +128,20 @@ std::vector<RuleCase> ruleCases() {
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "HPSOC", bobOpens},
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "H", hostDraws},  // another's annotation
         {"anno.clear", {{"doc", 5}, {"page", 1}}, "H", bobOpens},
-        {"lod.add", {{"name", "x"}}, "HPSOC"},
-        {"lod.remove", {{"id", "lod-1"}}, "HSOC", annItem},
-        {"lod.remove", {{"id", "lod-1"}}, "H", bobItem},
-        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "HSOC", annItem},
-        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "H", bobItem},
-        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "HSOC", annPlays},
-        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "H", bobPlays},
-        {"lod.pause", {{"id", "lod-1"}}, "HSOC", annPlays},
-        {"lod.pause", {{"id", "lod-1"}}, "H", bobPlays},
-        {"lod.stop", {{"id", "lod-1"}}, "HSOC", annPlays},
-        {"lod.stop", {{"id", "lod-1"}}, "H", bobPlays},
-        {"lod.fail", {{"id", "lod-1"}}, "HSOC", annItem},
-        {"lod.fail", {{"id", "lod-1"}}, "H", bobItem},
+        {"lod.add", {{"name", "x"}}, "HP"},
+        {"lod.remove", {{"id", "lod-1"}}, "HP", presenterItem},
+        {"lod.remove", {{"id", "lod-1"}}, "H", hostItem},
+        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "HP", presenterItem},
+        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "H", hostItem},
+        {"lod.start", {{"id", "lod-1"}, {"time", 0}}, "", {presenterItem[0], {kPresenter, req("lod.fail", {{"id", "lod-1"}})}}},
+        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "HP", presenterPlays},
+        {"lod.skip", {{"id", "lod-1"}, {"time", 10}}, "H", hostPlays},
+        {"lod.pause", {{"id", "lod-1"}}, "HP", presenterPlays},
+        {"lod.pause", {{"id", "lod-1"}}, "H", hostPlays},
+        {"lod.stop", {{"id", "lod-1"}}, "HP", presenterPlays},
+        {"lod.stop", {{"id", "lod-1"}}, "H", hostPlays},
+        {"lod.fail", {{"id", "lod-1"}}, "HP", presenterItem},
+        {"lod.fail", {{"id", "lod-1"}}, "H", hostItem},
         {"qa.add", {{"content", "?"}}, "HPSOC"},
         {"vote.publish", {}, "HPSOC"},
         {"card.end", {}, "HPSOC"},
@@ -294,8 +299,8 @@ TEST(MeetingRules, DocumentsAnnotationsItemsAndSnapshotBytesHaveTheirCaps) {
     EXPECT_EQ(m.media().documentCount(), 2);
     EXPECT_LE(m.media().snapshotBytes(), 400);
 
-    EXPECT_EQ(summary(m.handle(kAnn, req("lod.add", {{"name", "a"}}))), QStringList{"lod.add>all"});
-    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("lod.add", {{"name", "b"}})), kAnn));
+    EXPECT_EQ(summary(m.handle(kPresenter, req("lod.add", {{"name", "a"}}))), QStringList{"lod.add>all"});
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kPresenter, req("lod.add", {{"name", "b"}})), kPresenter));
 
     // Closing frees the room it took.
     m.handle(kAnn, req("doc.close", {{"doc", 1}}));
@@ -327,4 +332,67 @@ TEST(MeetingRules, AnotherOnesDocumentIsNeitherClosedNorReplacedByAnAttendee) {
     ASSERT_EQ(summary(late).count("doc.open>only-9"), 1);
     EXPECT_EQ(late[2].message.value("doc").toObject().value("name").toString(), "a.pdf");
     EXPECT_EQ(summary(m.handle(kPresenter, req("doc.close", {{"doc", 5}}))), QStringList{"doc.close>all"});
+}
+
+// Mute-all is the relay's own state: it closes the open microphones of all but
+// the host and the presenter, and holds them closed against their own opening.
+TEST(MeetingRules, MuteAllClosesTheAttendeesMicrophonesAndHoldsThemClosed) {
+    Room room;
+    Meeting& m = room.meeting;
+    for (qint64 id : {kHost, kPresenter, kAnn, kBob}) m.handle(id, req("user.audio", {{"id", id}, {"open", true}}));
+    const Outbox muted = m.handle(kHost, req("data.set", {{"key", "mute.all"}, {"value", 1}}));
+    EXPECT_EQ(summary(muted), (QStringList{"data>all", "user.update>all", "user.update>all"}));
+    for (auto [id, open] : {std::pair{kHost, true}, {kPresenter, true}, {kAnn, false}, {kBob, false}})
+        EXPECT_EQ(bool(m.find(id)->status & kStatusMicOpen), open) << id;
+
+    const Outbox refused = m.handle(kAnn, req("user.audio", {{"id", kAnn}, {"open", true}}));
+    ASSERT_TRUE(refusedOnlyTo(refused, kAnn));
+    EXPECT_EQ(refused[0].message.value("reason").toString(), "the host has muted everyone (mute-all)");
+    EXPECT_FALSE(m.find(kAnn)->status & kStatusMicOpen);
+    // The presenter may open its own again, the host anyone's.
+    m.handle(kPresenter, req("user.audio", {{"id", kPresenter}, {"open", false}}));
+    EXPECT_EQ(summary(m.handle(kPresenter, req("user.audio", {{"id", kPresenter}, {"open", true}}))), QStringList{"user.update>all"});
+    EXPECT_EQ(summary(m.handle(kHost, req("user.audio", {{"id", kBob}, {"open", true}}))), QStringList{"user.update>all"});
+    // Setting it again closes nothing more; lifting it frees the attendees' own opening.
+    EXPECT_EQ(summary(m.handle(kHost, req("data.set", {{"key", "mute.all"}, {"value", 1}}))), QStringList{"data>all"});
+    m.handle(kHost, req("data.set", {{"key", "mute.all"}, {"value", 0}}));
+    EXPECT_EQ(summary(m.handle(kAnn, req("user.audio", {{"id", kAnn}, {"open", true}}))), QStringList{"user.update>all"});
+}
+
+// The host's open of another's camera is a request to its owner: the camera
+// is open for everyone only once the owner's engine says it opened one.
+TEST(MeetingRules, TheHostsOpenOfAnothersCameraIsARequestToItsOwner) {
+    Room room;
+    Meeting& m = room.meeting;
+    const Outbox asked = m.handle(kHost, req("user.video", {{"id", kBob}, {"open", true}}));
+    ASSERT_EQ(summary(asked), QStringList{"user.video>only-4"});
+    EXPECT_EQ(asked[0].message.value("from").toInteger(), kHost);
+    EXPECT_TRUE(asked[0].message.value("open").toBool());
+    EXPECT_FALSE(m.find(kBob)->status & kStatusCameraOpen);
+    EXPECT_EQ(summary(m.handle(kBob, req("user.video", {{"id", kBob}, {"open", true}}))), QStringList{"user.update>all"});
+    EXPECT_TRUE(m.find(kBob)->status & kStatusCameraOpen);
+    // Closing another's camera is the host's to do at once.
+    EXPECT_EQ(summary(m.handle(kHost, req("user.video", {{"id", kBob}, {"open", false}}))), QStringList{"user.update>all"});
+    EXPECT_FALSE(m.find(kBob)->status & kStatusCameraOpen);
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("user.video", {{"id", kBob}, {"open", true}})), kAnn));
+}
+
+// A chat message is at most what a client's 512-unit input can write: every
+// unit an emoticon's IMG element in the rich text, its bracketed name in the plain text.
+TEST(MeetingRules, AChatMessageLongerThanAnyInputCanWriteIsRefused) {
+    Room room;
+    Meeting& m = room.meeting;
+    const QString longestRich = QString(nk::proto::kMaxChatRichLength, 'x');
+    const QString longestText = QString(nk::proto::kMaxChatPlainLength, 'x');
+    for (const char* op : {"chat.public", "chat.panelist", "chat.private"}) {
+        const QJsonObject fields{{"to", kBob}, {"text", longestText}, {"rich", longestRich}};
+        EXPECT_NE(summary(m.handle(kAnn, req(op, fields))).first(), "refused>only-3") << op;
+        for (const auto& [field, text] : {std::pair{"rich", longestRich}, {"text", longestText}}) {
+            QJsonObject longer = fields;
+            longer.insert(field, text + 'x');
+            const Outbox out = m.handle(kAnn, req(op, longer));
+            ASSERT_TRUE(refusedOnlyTo(out, kAnn)) << op << " " << field;
+            EXPECT_TRUE(out[0].message.value("reason").toString().startsWith("a chat message is at most 42591 characters"));
+        }
+    }
 }

@@ -409,7 +409,7 @@ TEST_F(RelayServerTest, AnEjectedParticipantThatRenamedItselfCannotReturnWithIts
 // the last other one gone.
 TEST_F(RelayServerTest, ASenderHearsWhetherAnyoneReceivesItsCameraShareAndMediaItem) {
     Peer ann(relay->port());
-    ASSERT_TRUE(ann.join("ann"));
+    ASSERT_TRUE(ann.join("ann", Standing::Presenter));
     auto heard = [&](int count) {
         QStringList told;
         for (int i = 0; i < count; ++i) {

@@ -28,7 +28,7 @@
 // text again, once, to each participant who joins after the bot.
 //
 // --camera opens a synthetic camera (a moving test pattern), --share-desktop
-// shares a synthetic desktop, --open-document opens a document and
+// shares a synthetic desktop (320 x 240, or --desktop-size WxH), --open-document opens a document and
 // --annotate draws on its first page once the document is open: KIND "line",
 // "pen" (a freehand stroke in five steps: begin, three adds, end; two points
 // a step, one at the end) or "text". Drawing needs the host or presenter
@@ -119,6 +119,8 @@ struct Script {
     QString sayRaw;
     bool camera = false;
     bool shareDesktop = false;
+    int desktopWidth = 320;
+    int desktopHeight = 240;
     QString document;
     QString annotate;
     QList<qint64> displayVideo;
@@ -284,6 +286,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption cameraOption(QStringLiteral("camera"), QStringLiteral("Open a synthetic camera once joined."));
     const QCommandLineOption greetOption(QStringLiteral("greet"), QStringLiteral("Say the --say text again to each later joiner."));
     const QCommandLineOption desktopOption(QStringLiteral("share-desktop"), QStringLiteral("Share a synthetic desktop once joined."));
+    const QCommandLineOption desktopSizeOption(QStringLiteral("desktop-size"), QStringLiteral("The synthetic desktop's size."),
+                                               QStringLiteral("WxH"));
     const QCommandLineOption documentOption(QStringLiteral("open-document"), QStringLiteral("Open a document once joined."),
                                             QStringLiteral("name"));
     const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw on the opened document: line, pen or text."),
@@ -320,8 +324,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption mediaSecondsOption(QStringLiteral("test-media-seconds"), QStringLiteral("The test media's length (4 s)."),
                                                 QStringLiteral("seconds"));
     parser.addOptions({codeOption, codeFileOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
-                       greetOption,
-                       desktopOption, documentOption, annotateOption, displayOption, saveOption, leaveOption, dropOption, grantOption,
+                       greetOption, desktopOption, desktopSizeOption, documentOption, annotateOption, displayOption, saveOption, leaveOption,
+                       dropOption, grantOption,
                        presenterOption, toneOption, recordOption, muteOption});
     parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
                        mediaSecondsOption});
@@ -389,6 +393,15 @@ int main(int argc, char** argv) {
     script.greet = parser.isSet(greetOption);
     if (script.greet && script.say.isEmpty()) return badArguments(QStringLiteral("--greet needs --say"));
     script.shareDesktop = parser.isSet(desktopOption);
+    if (parser.isSet(desktopSizeOption)) {
+        const QStringList sides = parser.value(desktopSizeOption).split(u'x');
+        bool wide = false, tall = false;
+        script.desktopWidth = sides.size() == 2 ? sides[0].toInt(&wide) : 0;
+        script.desktopHeight = sides.size() == 2 ? sides[1].toInt(&tall) : 0;
+        if (!wide || !tall || script.desktopWidth < 2 || script.desktopHeight < 2 || script.desktopWidth > 8192 ||
+            script.desktopHeight > 8192)
+            return badArguments(QStringLiteral("--desktop-size takes WxH, each side 2 to 8192"));
+    }
     script.document = parser.value(documentOption);
     script.annotate = parser.value(annotateOption);
     if (parser.isSet(annotateOption) && !QStringList{"line", "pen", "text"}.contains(script.annotate))
@@ -447,7 +460,7 @@ int main(int argc, char** argv) {
     const ExtraInitParam extra{};
     routine->SetExtraInitParam(&extra);
     SyntheticCamera camera;
-    SyntheticDesktop desktop(320, 240, 5);
+    SyntheticDesktop desktop(script.desktopWidth, script.desktopHeight, 5);
     if (script.camera) lines.setCamera(&camera);
     if (script.shareDesktop) lines.setDesktop(&desktop);
     FrameSaver saver(parser.value(saveOption).toStdString());

@@ -7,11 +7,18 @@
 
 namespace nk::engine::audio {
 
+namespace {
+// Each kind of a sender's refusals is logged on its own.
+constexpr std::int64_t kSequenceRefusal = 1;
+constexpr std::int64_t kPayloadRefusal = 2;
+}  // namespace
+
 void AudioMixer::push(std::int64_t sender, std::uint32_t sequence, const QByteArray& payload, std::int64_t nowMs) {
     auto& voice = m_voices[sender];
     if (!voice) voice = std::make_unique<Voice>();
     voice->lastHeardMs = nowMs;
-    voice->buffer.push(sequence, payload, nowMs);
+    if (const char* refused = voice->buffer.push(sequence, payload, nowMs))
+        m_refusals.refuse({sender, kSequenceRefusal}, QStringLiteral("audio packet %1 from user %2 dropped: %3").arg(sequence).arg(sender).arg(QLatin1String(refused)));
 }
 
 void AudioMixer::mix(std::int16_t* out, int volume, bool mute, const std::int16_t* extra, std::int64_t nowMs) {
@@ -19,8 +26,11 @@ void AudioMixer::mix(std::int16_t* out, int volume, bool mute, const std::int16_
     for (auto it = m_voices.begin(); it != m_voices.end();) {
         Voice& v = *it->second;
         if (v.position >= kFrameSamples) {
+            const std::uint64_t undecodable = v.buffer.stats().undecodable;
             v.sounding = v.buffer.pop(v.frame);
             v.position = 0;
+            if (v.buffer.stats().undecodable != undecodable)
+                m_refusals.refuse({it->first, kPayloadRefusal}, QStringLiteral("audio from user %1 is not Opus the decoder reads; played as silence").arg(it->first));
         }
         if (v.sounding) {
             const std::int16_t* block = v.frame + v.position;
@@ -31,8 +41,13 @@ void AudioMixer::mix(std::int16_t* out, int volume, bool mute, const std::int16_
             v.level.add(kSilence, kBlockSamples);
         }
         v.position += kBlockSamples;
-        if (!v.sounding && !v.buffer.playing() && nowMs - v.lastHeardMs > kIdleVoiceMs) it = m_voices.erase(it);
-        else ++it;
+        if (!v.sounding && !v.buffer.playing() && nowMs - v.lastHeardMs > kIdleVoiceMs) {
+            m_refusals.forget({it->first, kSequenceRefusal});
+            m_refusals.forget({it->first, kPayloadRefusal});
+            it = m_voices.erase(it);
+        } else {
+            ++it;
+        }
     }
     if (extra)
         for (int i = 0; i < kBlockSamples; ++i) sum[i] += extra[i];
@@ -54,6 +69,7 @@ void AudioMixer::mix(std::int16_t* out, int volume, bool mute, const std::int16_
 
 void AudioMixer::clear() {
     m_voices.clear();
+    m_refusals.clear();
     m_limiterGain = 1.0;
 }
 

@@ -5,12 +5,15 @@
 // would pass kCeiling and lets it recover over about half a second). Each
 // voice's level is measured on its decoded samples before the mix; a muted
 // speaker still drains the buffers, so unmuting plays what is current.
+// Packets a voice cannot use (a wild sequence number, a payload that is not
+// Opus) are logged at most once per 5 s per sender, with a count.
 //
 // Not thread-safe: the audio thread owns it.
 
 #include "AudioFormat.h"
 #include "AudioLevel.h"
 #include "JitterBuffer.h"
+#include "engine/RefusalLog.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +51,7 @@ private:
     };
     std::map<std::int64_t, std::unique_ptr<Voice>> m_voices;
     double m_limiterGain = 1.0;
+    RefusalLog m_refusals;
 };
 
 }  // namespace nk::engine::audio

@@ -5,10 +5,15 @@
 
 namespace nk::engine::audio {
 
-void JitterBuffer::push(std::uint32_t sequence, const QByteArray& payload, std::int64_t arrivalMs) {
-    if ((m_playing && before(sequence, m_next)) || m_packets.count(sequence)) {
+const char* JitterBuffer::push(std::uint32_t sequence, const QByteArray& payload, std::int64_t arrivalMs) {
+    if (m_packets.count(sequence)) {
         ++m_stats.dropped;
-        return;
+        return "a repeated sequence number";
+    }
+    // Late: its time has passed, as happens on any network.
+    if (m_playing && before(sequence, m_next) && std::int32_t(m_next - sequence) <= kWindow) {
+        ++m_stats.dropped;
+        return nullptr;
     }
     // Everything held lies within kWindow frames, so that the order by
     // sequence (which wraps) stays one order. A packet far ahead of it is a
@@ -17,9 +22,9 @@ void JitterBuffer::push(std::uint32_t sequence, const QByteArray& payload, std::
     const std::uint32_t newest = m_packets.empty() ? m_next : m_packets.rbegin()->first;
     if (!m_packets.empty() || m_playing) {
         const std::int64_t ahead = std::int32_t(sequence - newest);
-        if (ahead < -kWindow) {
+        if (ahead < -kWindow || (m_playing && before(sequence, m_next))) {
             ++m_stats.dropped;
-            return;
+            return "a sequence number far behind the stream's";
         }
         if (ahead > kWindow) {
             m_stats.dropped += m_packets.size();
@@ -37,6 +42,7 @@ void JitterBuffer::push(std::uint32_t sequence, const QByteArray& payload, std::
         m_packets.erase(m_packets.begin());
         ++m_stats.dropped;
     }
+    return nullptr;
 }
 
 int JitterBuffer::targetDelayMs() const {
@@ -67,9 +73,9 @@ bool JitterBuffer::pop(std::int16_t* out) {
         }
     }
     if (const auto it = m_packets.find(m_next); it != m_packets.end()) {
-        m_decoder.decode(it->second, out);
+        if (m_decoder.decode(it->second, out)) ++m_stats.decoded;
+        else ++m_stats.undecodable;
         m_packets.erase(it);
-        ++m_stats.decoded;
         m_missing = 0;
     } else if (const auto after = m_packets.find(m_next + 1); after != m_packets.end()) {
         m_decoder.recover(after->second, out);

@@ -34,9 +34,12 @@ public:
         std::uint64_t recovered = 0;  // from forward error correction
         std::uint64_t concealed = 0;
         std::uint64_t dropped = 0;    // late, repeated, or skipped to catch up
+        std::uint64_t undecodable = 0;  // not an Opus packet the decoder reads
     };
 
-    void push(std::uint32_t sequence, const QByteArray& payload, std::int64_t arrivalMs);
+    // Why the packet is refused: a repeated sequence number, or one far
+    // behind the stream's; null when it is held, and for a packet merely late.
+    const char* push(std::uint32_t sequence, const QByteArray& payload, std::int64_t arrivalMs);
     // The next 20 ms (kFrameSamples samples); false, with `out` untouched,
     // while there is nothing to play.
     bool pop(std::int16_t* out);

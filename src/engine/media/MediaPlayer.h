@@ -15,6 +15,7 @@
 // played to its end or begun again) queues for takeEvents(). `sendVideo` and `sendAudio`
 // are called on the media thread.
 
+#include "engine/protocol/VideoPacket.h"
 #include "engine/video/VideoSender.h"
 
 #include <QByteArray>
@@ -55,7 +56,7 @@ public:
     static constexpr size_t kMaxPictures = 6;
     static constexpr int64_t kSoundLeadMs = 60;
     // Larger play parameters are refused: the pictures that wait stay a few megabytes.
-    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxSide = int(nk::proto::VideoPacket::kMaxMediaSide);
     static constexpr int kMaxFps = 60;  // sound is coded this far ahead of the clock
 
     MediaPlayer(video::VideoSender::Send sendVideo, video::VideoSender::Backlog backlog, SendAudio sendAudio, ClockMs clock = {});

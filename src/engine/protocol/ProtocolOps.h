@@ -24,7 +24,8 @@ inline constexpr char kLockSet[] = "lock.set";         // locked
 inline constexpr char kPublishSet[] = "publish.set";   // state
 inline constexpr char kRecordSet[] = "record.set";     // state
 inline constexpr char kUserAudio[] = "user.audio";     // id, open
-inline constexpr char kUserVideo[] = "user.video";     // id, open
+inline constexpr char kUserVideo[] = "user.video";     // id, open; the host's open of another's camera reaches
+                                                       // its owner alone as user.video (id, open, from), a request
 inline constexpr char kUserTop[] = "user.top";         // id, top
 inline constexpr char kUserEject[] = "user.eject";     // id, blockIP
 inline constexpr char kUserRename[] = "user.rename";   // id, name, data

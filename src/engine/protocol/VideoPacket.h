@@ -24,6 +24,12 @@ struct VideoPacket {
     static constexpr int kHeaderBytes = 17;
     // Larger pictures are refused before any decoder sees them.
     static constexpr std::uint32_t kMaxSide = 8192;
+    // What each stream may carry, sent and received: a desktop share up to
+    // kMaxSide per side; a camera up to the largest size its settings offer;
+    // a media item's pictures up to kMaxMediaSide per side.
+    static constexpr std::uint32_t kMaxCameraWidth = 1920;
+    static constexpr std::uint32_t kMaxCameraHeight = 1080;
+    static constexpr std::uint32_t kMaxMediaSide = 4096;
 
     std::uint32_t width = 0;
     std::uint32_t height = 0;

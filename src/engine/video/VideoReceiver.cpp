@@ -1,7 +1,9 @@
 #include "VideoReceiver.h"
 
 #include "engine/EngineLog.h"
+#include "engine/protocol/ProtocolOps.h"
 #include "engine/protocol/VideoPacket.h"
+#include "engine/protocol/VpxFrameHeader.h"
 
 #include <QtEndian>
 #include <chrono>
@@ -16,7 +18,41 @@ int64_t steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Each kind of refusal of a sender's stream is logged on its own.
+enum class Refusal { Unreadable = 1, Size, Lost, Undecodable };
+
+RefusalLog::Key refusalKey(int64_t sender, uint16_t channel, Refusal kind) {
+    return {sender, (int64_t(channel) << 8) | int64_t(kind)};
+}
+
 }  // namespace
+
+VideoReceiver::Limit VideoReceiver::limitFor(uint16_t channel, int64_t sender) {
+    using nk::proto::VideoPacket;
+    if (channel == nk::proto::op::kChannelVideo) {
+        // A media item's pictures come as its pseudo-participant's camera.
+        if (sender >= nk::proto::op::kLodUserId) return {VideoPacket::kMaxMediaSide, VideoPacket::kMaxMediaSide};
+        return {VideoPacket::kMaxCameraWidth, VideoPacket::kMaxCameraHeight};
+    }
+    return {VideoPacket::kMaxSide, VideoPacket::kMaxSide};
+}
+
+QString VideoReceiver::sizeRefusal(uint16_t channel, int64_t sender, const nk::proto::VideoPacket& packet) {
+    using nk::proto::VpxFrameHeader;
+    const Limit limit = limitFor(channel, sender);
+    if (packet.width > limit.width || packet.height > limit.height)
+        return QStringLiteral("a %1 x %2 picture, past the channel's %3 x %4")
+            .arg(packet.width).arg(packet.height).arg(limit.width).arg(limit.height);
+    QString error;
+    const auto codec = packet.codec == nk::proto::VideoPacket::kCodecVp8 ? VpxFrameHeader::Codec::Vp8 : VpxFrameHeader::Codec::Vp9;
+    const std::optional<VpxFrameHeader> header =
+        VpxFrameHeader::read(codec, reinterpret_cast<const uint8_t*>(packet.payload), size_t(packet.payloadBytes), &error);
+    if (!header) return error;
+    for (const VpxFrameHeader::Size& size : header->sizes)
+        if (size.width != packet.width || size.height != packet.height)
+            return QStringLiteral("a frame of %1 x %2 in a %3 x %4 packet").arg(size.width).arg(size.height).arg(packet.width).arg(packet.height);
+    return {};
+}
 
 VideoReceiver::VideoReceiver(AskKey askKey) : m_askKey(std::move(askKey)) {
     m_thread = std::thread([this] {
@@ -95,6 +131,7 @@ void VideoReceiver::run() {
             m_seenGeneration = m_resetGeneration;
             lock.unlock();
             m_streams.clear();
+            m_refusals.clear();
             lock.lock();
             continue;
         }
@@ -139,8 +176,16 @@ void VideoReceiver::decode(const Packet& packet) {
         if (m_queuedNeedsKey.erase(id)) stream.awaitingKey = true;
     }
     if (!p) {
-        EngineLog::write(EngineLog::Warning, QStringLiteral("video packet from user %1 on channel %2 dropped: %3; waiting for a key frame")
-                                                 .arg(sender).arg(packet.channel).arg(error));
+        m_refusals.refuse(refusalKey(sender, packet.channel, Refusal::Unreadable), QStringLiteral("video packet from user %1 on channel %2 dropped: %3; waiting for a key frame")
+                                                        .arg(sender).arg(packet.channel).arg(error));
+        needKey(stream, sender, packet.channel);
+        drop();
+        return;
+    }
+    // What the frame itself declares, read before any decoder allocates for it.
+    if (const QString refusal = sizeRefusal(packet.channel, sender, *p); !refusal.isEmpty()) {
+        m_refusals.refuse(refusalKey(sender, packet.channel, Refusal::Size), QStringLiteral("video picture %1 from user %2 on channel %3 refused: %4; waiting for a key frame")
+                                                        .arg(p->sequence).arg(sender).arg(packet.channel).arg(refusal));
         needKey(stream, sender, packet.channel);
         drop();
         return;
@@ -151,8 +196,8 @@ void VideoReceiver::decode(const Packet& packet) {
         return;
     }
     if (!p->key && p->sequence != stream.lastSequence + 1) {
-        EngineLog::write(EngineLog::Warning, QStringLiteral("video from user %1 on channel %2 lost pictures %3 to %4; waiting for a key frame")
-                                                 .arg(sender).arg(packet.channel).arg(stream.lastSequence + 1).arg(p->sequence - 1));
+        m_refusals.refuse(refusalKey(sender, packet.channel, Refusal::Lost), QStringLiteral("video from user %1 on channel %2 lost pictures %3 to %4; waiting for a key frame")
+                                                        .arg(sender).arg(packet.channel).arg(stream.lastSequence + 1).arg(p->sequence - 1));
         needKey(stream, sender, packet.channel);
         drop();
         return;
@@ -170,8 +215,8 @@ void VideoReceiver::decode(const Packet& packet) {
         picture.width != int(p->width) || picture.height != int(p->height)) {
         if (error.isEmpty())
             error = QStringLiteral("a %1 x %2 picture in a %3 x %4 packet").arg(picture.width).arg(picture.height).arg(p->width).arg(p->height);
-        EngineLog::write(EngineLog::Warning, QStringLiteral("video picture %1 from user %2 on channel %3 dropped: %4; waiting for a key frame")
-                                                 .arg(p->sequence).arg(sender).arg(packet.channel).arg(error));
+        m_refusals.refuse(refusalKey(sender, packet.channel, Refusal::Undecodable), QStringLiteral("video picture %1 from user %2 on channel %3 dropped: %4; waiting for a key frame")
+                                                        .arg(p->sequence).arg(sender).arg(packet.channel).arg(error));
         // The decoder's references may be broken: it starts afresh at the key frame.
         stream.decoder.close();
         needKey(stream, sender, packet.channel);

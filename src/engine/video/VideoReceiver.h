@@ -5,7 +5,13 @@
 // YUV 4:2:2 the client reads. The heartbeat takes the pictures and hands them
 // to the client.
 //
-// A packet that cannot be read or decoded is dropped with one log line; the
+// Before a decoder sees a packet, the frame's own headers are read: a picture
+// whose declared size differs from its packet's, or whose packet is larger
+// than its stream may carry (limitFor), is refused, so a decoder never
+// allocates more than the stream's limit.
+//
+// A packet that cannot be read, decoded or is refused is dropped, logged at
+// most once per 5 s per sender and channel with a count (RefusalLog); the
 // stream then drops its pictures up to the next key frame and asks for one
 // (`askKey`, from the decoding thread), at most once a second. A delta whose
 // sequence number does not follow the stream's last picture (pictures lost on
@@ -15,6 +21,8 @@
 // from the oldest, each stream's up to its next key frame, which it asks for.
 
 #include "VideoCodec.h"
+#include "engine/RefusalLog.h"
+#include "engine/protocol/VideoPacket.h"
 
 #include <QByteArray>
 #include <condition_variable>
@@ -60,6 +68,16 @@ public:
     uint64_t decoded() const;
     uint64_t dropped() const;
 
+    // The largest picture a stream may carry: a camera, a media item's
+    // pictures (its pseudo-participant's on the video channel), a desktop share.
+    struct Limit {
+        uint32_t width;
+        uint32_t height;
+    };
+    static Limit limitFor(uint16_t channel, int64_t sender);
+    // Why `sender`'s packet on `channel` may not reach a decoder; empty when it may.
+    static QString sizeRefusal(uint16_t channel, int64_t sender, const nk::proto::VideoPacket& packet);
+
 private:
     struct Packet {
         uint16_t channel;
@@ -93,6 +111,7 @@ private:
     // Decoding thread only.
     std::map<std::pair<int64_t, uint16_t>, Stream> m_streams;
     uint64_t m_seenGeneration = 0;
+    RefusalLog m_refusals;
     std::thread m_thread;
 };
 

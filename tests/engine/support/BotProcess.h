@@ -26,6 +26,7 @@ public:
     // The bot's own user id once it joined, or 0 when no join arrived in time.
     qint64 joinedUserId(int timeoutMs = 15000);
     int exitCode() const { return m_process.exitCode(); }
+    qint64 processId() const { return m_process.processId(); }
     // What the bot wrote to standard error so far.
     QString errors();
     void kill() { m_process.kill(); }
