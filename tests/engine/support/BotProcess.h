@@ -33,7 +33,6 @@ public:
     void terminate() { m_process.terminate(); }
     // Stops the bot where it stands (SIGSTOP: it neither reads nor sends) or lets it go on.
     void freeze(bool frozen);
-    qint64 processId() const { return m_process.processId(); }
     // The netkorvel-bot executable, for a test that runs it as a user does.
     static QString program();
 
