@@ -185,7 +185,10 @@ void PeerConnection::readFrames() {
             if (m_closed) return;
             if (helloAccepted() && m_readBufferBounded) {
                 m_readBufferBounded = false;
-                m_socket->setReadBufferSize(kMaxUnfinishedBytes);
+                // The reader takes what it needs from the socket as it comes,
+                // so the socket's own buffer stays small: the memory a frame
+                // in progress holds is the reader's, which the cap counts.
+                m_socket->setReadBufferSize(kSocketReadBufferBytes);
             }
         }
     }
@@ -237,6 +240,10 @@ void PeerConnection::excuse(qint64 ms) {
 void PeerConnection::finish(const QString& reason) {
     if (m_closed) return;
     m_closed = true;
+    // A closed connection reads nothing more: the frame it left unfinished
+    // goes now, not when the connection object does, so that connections
+    // dropped together for the cap never hold their frames together.
+    m_reader = nk::proto::FrameReader();
     if (unfinishedInput) unfinishedInput->forget(this);
     if (onClosed) onClosed(this, reason);
     if (!m_lingering) deleteLater();

@@ -77,6 +77,7 @@ public:
     bool helloAccepted() const { return userId != 0; }
 
     static constexpr qint64 kMaxBytesBeforeHello = 64 * 1024;
+    static constexpr qint64 kSocketReadBufferBytes = 1024 * 1024;
     static constexpr qint64 kFrameDeadlineMs = 10000;
     static constexpr qint64 kMaxUnfinishedBytes = nk::proto::kMaxBody + 8 + 4 * 1024 * 1024;
 
