@@ -362,7 +362,8 @@ OwnServerRun runOnOwnXServer(const QString& filter, bool windowManager) {
     inner.waitForFinished(280000);
     run.output = QString::fromUtf8(inner.readAll());
     run.passed = inner.exitStatus() == QProcess::NormalExit && inner.exitCode() == 0 &&
-                 !run.output.contains(QLatin1String("[  FAILED  ]")) && run.output.contains(QLatin1String("[  PASSED  ]"));
+                 !run.output.contains(QLatin1String("[  FAILED  ]")) && !run.output.contains(QLatin1String("[  SKIPPED ]")) &&
+                 run.output.contains(QLatin1String("[  PASSED  ]"));
     if (windowManager) {
         manager.terminate();
         manager.waitForFinished(5000);

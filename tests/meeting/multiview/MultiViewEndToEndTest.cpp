@@ -9,6 +9,7 @@
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
+#include "XScreen.h"
 #include "WindowTestSupport.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
@@ -34,6 +35,8 @@
 
 #include <algorithm>
 #include <string>
+
+namespace xs = nk::test::xscreen;
 
 namespace {
 
@@ -202,7 +205,9 @@ void expectSelectorOnScreen(QNPopUpButton* selector, const char* when) {
 
 }  // namespace
 
+// Read from a screen that no other test draws on: see OwnScreen below.
 TEST(MultiViewEndToEnd, TheSelectorShowsTheDocumentsNameAndIconOnScreenInEveryRole) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.TheSelectorInEveryRole";
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
@@ -233,4 +238,11 @@ TEST(MultiViewEndToEnd, TheSelectorShowsTheDocumentsNameAndIconOnScreenInEveryRo
     ASSERT_TRUE(nk::test::waitFor([&] { return (multi->viewShowMode() & 0x4) == 0; }, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 15000));
     expectSelectorOnScreen(selector, "after_share");
+}
+
+// The selector's screen checks on an X server of their own.
+TEST(OwnScreen, TheSelectorInEveryRole) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("MultiViewEndToEnd.TheSelectorShows*"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
