@@ -32,8 +32,12 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QPaintEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -58,6 +62,61 @@ double median(std::vector<double> v) {
 
 double peak(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
+// The process's CPU time, every thread, in seconds.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Counts the paint events of every widget by its class, and the whole
+// seconds (of a run's clock) in which any widget painted.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    void restart() {
+        m_byClass.clear();
+        m_seconds.clear();
+        m_total = 0;
+        m_clock.start();
+    }
+    quint64 total() const { return m_total; }
+    int secondsWithPaint() const { return int(m_seconds.size()); }
+    void print(double seconds) const {
+        QList<QPair<quint64, QString>> sorted;
+        for (auto it = m_byClass.cbegin(); it != m_byClass.cend(); ++it) sorted << qMakePair(it.value(), it.key());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& entry : sorted)
+            std::printf("    %8.2f paints/s  %s\n", double(entry.first) / seconds, qPrintable(entry.second));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            ++m_total;
+            auto* widget = static_cast<QWidget*>(watched);
+            QString key = QString::fromLatin1(watched->metaObject()->className());
+            if (qEnvironmentVariableIsSet("NK_BENCH_PAINT_DETAIL")) {
+                // The widget's ancestry and the painted rectangle.
+                for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+                    key += QStringLiteral(" < ") + QString::fromLatin1(w->metaObject()->className());
+                const QRect r = static_cast<QPaintEvent*>(event)->rect();
+                key += QStringLiteral(" [%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            }
+            ++m_byClass[key];
+            if (m_clock.isValid()) m_seconds.insert(m_clock.elapsed() / 1000, true);
+        }
+        return false;
+    }
+
+private:
+    QMap<QString, quint64> m_byClass;
+    QMap<qint64, bool> m_seconds;
+    quint64 m_total = 0;
+    QElapsedTimer m_clock;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,13 +134,29 @@ int main(int argc, char** argv) {
     const double seconds = parser.value(secondsOption).toDouble();
     const double idleSeconds = parser.value(idleOption).toDouble();
 
+    const double beforeJoining = nk::bench::residentMegabytes();
     nk::test::MeetingFixture meeting;
     if (!meeting.join(QStringLiteral("测量"), nk::test::MeetingFixture::attendeePassword())) {
         std::fprintf(stderr, "join failed: %s\n", qPrintable(meeting.failure()));
         return 1;
     }
     QNVideoRegionView* region = meeting.meetingView()->videoView();
+    // Settle: the window's first layout and paints, and the join's transient
+    // message fading out, are not the idle state.
+    sampleFor(10);
+    PaintCounter paints;
+    paints.restart();
+    const double idleCpu0 = cpuSeconds();
+    QElapsedTimer idleClock;
+    idleClock.start();
     const std::vector<double> idle = sampleFor(idleSeconds);
+    const double idleElapsed = idleClock.elapsed() / 1000.0;
+    const double idleCore = (cpuSeconds() - idleCpu0) / idleElapsed;
+    std::printf("joined without video, %.1f s: CPU %.2f %% of one core (goal below 3 %%); %llu paints, %d of %d "
+                "seconds with a paint (goal 0)\n",
+                idleElapsed, idleCore * 100, (unsigned long long)paints.total(), paints.secondsWithPaint(),
+                int(idleElapsed));
+    paints.print(idleElapsed);
     const bool printMap = parser.isSet(mapOption);
     auto printMappings = [](const char* when) {
         std::printf("largest resident mappings %s:\n", when);
@@ -90,6 +165,9 @@ int main(int argc, char** argv) {
             std::printf("  %8.1f MB  %s\n", mappings[i].second, qPrintable(mappings[i].first));
     };
     if (printMap) printMappings("without video");
+    std::printf("resident memory before joining %.1f MB; joined without video median %.1f MB (goal below 150 MB)\n",
+                beforeJoining, median(idle));
+    if (bots == 0) return 0;
 
     QList<qint64> ids;
     for (int i = 0; i < bots; ++i)
