@@ -92,6 +92,32 @@ void VLVideoRender::OnVideoData4RenderYUV(int64_t userID, int32_t nWidth, int32_
     nk::media::runOnMainThread(std::move(task));
 }
 
+bool VLVideoRender::OnVideoPicture4Render(int64_t userID, const std::shared_ptr<const VideoPicture>& picture) {
+    if (!picture) return true;
+    const uint32_t format = uint32_t(picture->format);
+    const uint32_t bytesPerPixel = FrameGeometry::bytesPerPixel(format);
+    if (!FrameGeometry::fits(picture->width, picture->height, bytesPerPixel, uint64_t(picture->bytes.size()))) {
+        logDropped(picture->width, picture->height, format, int64_t(picture->bytes.size()));
+        return true;
+    }
+    nk::media::runOnMainThread([userID, picture] {
+        std::shared_ptr<VLVideoFrame> frame;
+        try {
+            frame = std::make_shared<VLVideoFrame>();
+        } catch (const std::bad_alloc&) {
+            LQSDK_LOG(QStringLiteral("内存不足"));
+            return;
+        }
+        frame->setWidth(float(picture->width));
+        frame->setHeight(float(picture->height));
+        frame->setFrameFormat(uint32_t(picture->format));
+        frame->setPicture(picture);
+        deliver(userID, frame);
+        releaseFrameYUV(*frame);
+    });
+    return true;
+}
+
 void VLVideoRender::OnVideoData4RenderRGB(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
                                           float, const uint8_t* pData, int32_t iLen) {
     // The route reads the bytes as planar 4:2:0 of the frame's size.
