@@ -25,9 +25,11 @@ struct VideoPicture {
 
 class VideoPicturePool {
 public:
-    // Buffers a stream keeps: the engine's queue keeps up to three
-    // untaken pictures, and a view holds one until drawn.
-    static constexpr size_t kBuffers = 5;
+    // Buffers a stream keeps: the heartbeat takes each picture within a
+    // few milliseconds and a view holds one until drawn, so three cover a
+    // stream in its steady state; a main thread that lags (the engine's
+    // queue keeps up to three untaken pictures) gets buffers of their own.
+    static constexpr size_t kBuffers = 3;
 
     // A buffer nobody holds, `size` bytes long, to be written by the caller
     // and then shared; a new buffer while the pool has fewer than kBuffers;
@@ -47,15 +49,16 @@ public:
                 else ++m_unpooled;
             }
             slot->picture.bytes.resize(size);
+            slot->held.store(true, std::memory_order_relaxed);
+            slot->picture.generation.fetch_add(1, std::memory_order_relaxed);
+            // The slot outlives the pool while a reference holds it.
+            return std::shared_ptr<VideoPicture>(&slot->picture, [slot](VideoPicture*) {
+                slot->held.store(false, std::memory_order_release);
+            });
         } catch (const std::bad_alloc&) {
+            if (slot) slot->held.store(false, std::memory_order_relaxed);
             return nullptr;
         }
-        slot->held.store(true, std::memory_order_relaxed);
-        slot->picture.generation.fetch_add(1, std::memory_order_relaxed);
-        // The slot outlives the pool while a reference holds it.
-        return std::shared_ptr<VideoPicture>(&slot->picture, [slot](VideoPicture*) {
-            slot->held.store(false, std::memory_order_release);
-        });
     }
 
     size_t buffers() const { return m_slots.size(); }
