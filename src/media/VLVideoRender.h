@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class VLVideoFrame;
@@ -56,6 +57,10 @@ private:
     // Main thread; observing again replaces the earlier observation.
     void observeReachability();
     static void deliver(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame);
+    // Main thread: a record of the frame, its bytes set by `setBytes`,
+    // delivered and then emptied; dropped (logged) without memory.
+    static void deliverRecord(qint64 userID, int32_t width, int32_t height, uint32_t format,
+                              const std::function<void(VLVideoFrame&)>& setBytes);
     static void deliverRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame);
 
     nk::SerialQueue videoRenderQueue{QStringLiteral("com.netkorvel.videoRender")};
