@@ -11,9 +11,17 @@
 // dropping pictures (lost on the way, or not decoded).
 //
 //   bench_video_region_load [--bots N] [--seconds S] [--idle-seconds S] [--memory-map]
+//                           [--client-cores LIST]
 //
-// --memory-map also prints the largest resident mappings without and with
-// video.
+// Joined without video it prints the client's CPU (every thread, as a share
+// of one core), the paints counted by widget class and the seconds that had
+// any (NK_BENCH_PAINT_DETAIL=1 adds each widget's ancestry and rectangle),
+// and the resident memory before joining; --bots 0 ends there. With video it
+// prints the client's CPU as well. --memory-map also prints the largest
+// resident mappings without and with video. --client-cores pins every
+// thread of the client to those cores once the bots run (the service and
+// the bots stay unpinned) and prints how busy each core was the second
+// before.
 //
 // bench/video_region_load.sh runs it bounded to 90 s. Not a test.
 
@@ -32,8 +40,15 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QPaintEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <QDir>
+#include <QThread>
+#include <ctime>
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -58,6 +73,113 @@ double median(std::vector<double> v) {
 
 double peak(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
+// The process's CPU time, every thread, in seconds.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Counts the paint events of every widget by its class, and the whole
+// seconds (of a run's clock) in which any widget painted.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    void restart() {
+        m_byClass.clear();
+        m_seconds.clear();
+        m_total = 0;
+        m_clock.start();
+    }
+    quint64 total() const { return m_total; }
+    int secondsWithPaint() const { return int(m_seconds.size()); }
+    void print(double seconds) const {
+        QList<QPair<quint64, QString>> sorted;
+        for (auto it = m_byClass.cbegin(); it != m_byClass.cend(); ++it) sorted << qMakePair(it.value(), it.key());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& entry : sorted)
+            std::printf("    %8.2f paints/s  %s\n", double(entry.first) / seconds, qPrintable(entry.second));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            ++m_total;
+            auto* widget = static_cast<QWidget*>(watched);
+            QString key = QString::fromLatin1(watched->metaObject()->className());
+            if (qEnvironmentVariableIsSet("NK_BENCH_PAINT_DETAIL")) {
+                // The widget's ancestry and the painted rectangle.
+                for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+                    key += QStringLiteral(" < ") + QString::fromLatin1(w->metaObject()->className());
+                const QRect r = static_cast<QPaintEvent*>(event)->rect();
+                key += QStringLiteral(" [%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            }
+            ++m_byClass[key];
+            if (m_clock.isValid()) m_seconds.insert(m_clock.elapsed() / 1000, true);
+        }
+        return false;
+    }
+
+private:
+    QMap<QString, quint64> m_byClass;
+    QMap<qint64, bool> m_seconds;
+    quint64 m_total = 0;
+    QElapsedTimer m_clock;
+};
+
+// The cores of a list such as "4-7" or "0,2".
+std::vector<int> parseCores(const QString& list) {
+    std::vector<int> cores;
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList range = part.split(QLatin1Char('-'));
+        const int first = range.first().toInt();
+        const int last = range.size() > 1 ? range.last().toInt() : first;
+        for (int c = first; c <= last; ++c) cores.push_back(c);
+    }
+    return cores;
+}
+
+// The busy share of each core over `ms` (from /proc/stat).
+std::vector<double> coreBusy(const std::vector<int>& cores, int ms) {
+    auto read = [&] {
+        std::vector<std::pair<double, double>> out(cores.size());
+        QFile stat(QStringLiteral("/proc/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) return out;
+        for (const QByteArray& line : stat.readAll().split('\n')) {
+            if (!line.startsWith("cpu") || line.startsWith("cpu ")) continue;
+            const QList<QByteArray> f = line.simplified().split(' ');
+            const int core = f[0].mid(3).toInt();
+            for (size_t i = 0; i < cores.size(); ++i)
+                if (cores[i] == core && f.size() > 5) {
+                    double total = 0;
+                    for (int k = 1; k < f.size(); ++k) total += f[k].toDouble();
+                    out[i] = {total, f[4].toDouble() + f[5].toDouble()};  // idle + iowait
+                }
+        }
+        return out;
+    };
+    const auto a = read();
+    QThread::msleep(ms);
+    const auto b = read();
+    std::vector<double> busy;
+    for (size_t i = 0; i < cores.size(); ++i) {
+        const double total = b[i].first - a[i].first, idle = b[i].second - a[i].second;
+        busy.push_back(total > 0 ? 1.0 - idle / total : 0);
+    }
+    return busy;
+}
+
+// Every thread of this process (and those they start) on `cores`; the
+// service and the bots, started before, stay where they are.
+void pinProcess(const std::vector<int>& cores) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cores) CPU_SET(c, &set);
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sched_setaffinity(task.toInt(), sizeof set, &set);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,19 +191,38 @@ int main(int argc, char** argv) {
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Seconds with video."), QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption idleOption(QStringLiteral("idle-seconds"), QStringLiteral("Seconds without video."), QStringLiteral("s"), QStringLiteral("8"));
     const QCommandLineOption mapOption(QStringLiteral("memory-map"), QStringLiteral("Print the largest resident mappings."));
-    parser.addOptions({botsOption, secondsOption, idleOption, mapOption});
+    const QCommandLineOption coresOption(QStringLiteral("client-cores"),
+                                         QStringLiteral("Cores the client is pinned to once the bots run (e.g. 4-7)."),
+                                         QStringLiteral("list"));
+    parser.addOptions({botsOption, secondsOption, idleOption, mapOption, coresOption});
     parser.process(app);
     const int bots = parser.value(botsOption).toInt();
     const double seconds = parser.value(secondsOption).toDouble();
     const double idleSeconds = parser.value(idleOption).toDouble();
 
+    const double beforeJoining = nk::bench::residentMegabytes();
     nk::test::MeetingFixture meeting;
     if (!meeting.join(QStringLiteral("测量"), nk::test::MeetingFixture::attendeePassword())) {
         std::fprintf(stderr, "join failed: %s\n", qPrintable(meeting.failure()));
         return 1;
     }
     QNVideoRegionView* region = meeting.meetingView()->videoView();
+    // Settle: the window's first layout and paints, and the join's transient
+    // message fading out, are not the idle state.
+    sampleFor(10);
+    PaintCounter paints;
+    paints.restart();
+    const double idleCpu0 = cpuSeconds();
+    QElapsedTimer idleClock;
+    idleClock.start();
     const std::vector<double> idle = sampleFor(idleSeconds);
+    const double idleElapsed = idleClock.elapsed() / 1000.0;
+    const double idleCore = (cpuSeconds() - idleCpu0) / idleElapsed;
+    std::printf("joined without video, %.1f s: CPU %.2f %% of one core (goal below 3 %%); %llu paints, %d of %d "
+                "seconds with a paint (goal 0)\n",
+                idleElapsed, idleCore * 100, (unsigned long long)paints.total(), paints.secondsWithPaint(),
+                int(idleElapsed));
+    paints.print(idleElapsed);
     const bool printMap = parser.isSet(mapOption);
     auto printMappings = [](const char* when) {
         std::printf("largest resident mappings %s:\n", when);
@@ -90,10 +231,21 @@ int main(int argc, char** argv) {
             std::printf("  %8.1f MB  %s\n", mappings[i].second, qPrintable(mappings[i].first));
     };
     if (printMap) printMappings("without video");
+    std::printf("resident memory before joining %.1f MB; joined without video median %.1f MB (goal below 150 MB)\n",
+                beforeJoining, median(idle));
+    if (bots == 0) return 0;
 
     QList<qint64> ids;
     for (int i = 0; i < bots; ++i)
         ids << meeting.addBot(QStringLiteral("cam%1").arg(i + 1), {QStringLiteral("--camera")}).joinedUserId();
+    if (parser.isSet(coresOption)) {
+        const std::vector<int> cores = parseCores(parser.value(coresOption));
+        const std::vector<double> busy = coreBusy(cores, 1000);
+        std::printf("client pinned to cores");
+        for (size_t i = 0; i < cores.size(); ++i) std::printf(" %d (%.0f %% busy before)", cores[i], busy[i] * 100);
+        std::printf("\n");
+        pinProcess(cores);
+    }
     auto glViewOf = [&](qint64 id) -> VLShowVideoView* {
         QNVideoItemView* tile = region->getVideoItemViewByItemID(id);
         return tile ? tile->videoView()->openGLView() : nullptr;
@@ -120,8 +272,10 @@ int main(int argc, char** argv) {
     const int clientLogAtStart = int(meeting.client().log.lines().size());
     QElapsedTimer clock;
     clock.start();
+    const double loadedCpu0 = cpuSeconds();
     const std::vector<double> loaded = sampleFor(seconds);
     const double elapsed = clock.elapsed() / 1000.0;
+    std::printf("with video: CPU %.1f %% of one core\n", (cpuSeconds() - loadedCpu0) / elapsed * 100);
 
     std::printf("tiles %d, grid %lldx%lld, %.1f s with video\n", int(ids.size()), region->lineSubviews(),
                 region->lineSubviews(), elapsed);

@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QByteArray& body : bodies) receiver.push(1, body);
     receiver.drain();
     for (const video::VideoReceiver::Picture& p : receiver.take())
-        if (p.yuyv.size() != qsizetype(p.width) * p.height * 2) std::abort();
+        if (p.bytes() != size_t(p.width) * size_t(p.height) * 2) std::abort();
     return 0;
 }

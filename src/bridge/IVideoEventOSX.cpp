@@ -36,6 +36,9 @@ void IVideoEventOSX::OnVideoData4Render(int64_t userId, int32_t nWidth, int32_t 
                                         float fDisplayRatio, const uint8_t* pData, int32_t iLen) {
     if (m_owner) m_owner->OnVideoData4Render(userId, nWidth, nHeight, dwFrameFormat, fDisplayRatio, pData, iLen);
 }
+bool IVideoEventOSX::OnVideoPicture4Render(int64_t userId, const std::shared_ptr<const VideoPicture>& picture) {
+    return m_owner ? m_owner->OnVideoPicture4Render(userId, picture) : false;
+}
 bool IVideoEventOSX::OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::string& strUniqueName,
                                               int32_t width, int32_t height, int32_t fps) {
     return m_owner ? m_owner->OnVideoStartCaptureVideo(vSink, strUniqueName, width, height, fps) : false;

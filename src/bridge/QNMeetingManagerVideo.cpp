@@ -128,6 +128,18 @@ void QNMeetingManagerVideo::OnVideoData4Render(int64_t userId, int32_t nWidth, i
                                                    iLen);
 }
 
+bool QNMeetingManagerVideo::OnVideoPicture4Render(int64_t userId, const std::shared_ptr<const VideoPicture>& picture) {
+    if (!picture) return true;
+    const auto* data = picture->bytes.data();
+    const auto length = int32_t(picture->bytes.size());
+    if (auto controller = videoController())
+        controller->OnVideoData4Render(userId, picture->width, picture->height, uint32_t(picture->format), 1.0f, data, length);
+    if (!VideoRenderCalls::current().OnVideoPicture4Render(userId, picture))
+        VideoRenderCalls::current().OnVideoData4Render(userId, picture->width, picture->height, uint32_t(picture->format),
+                                                       1.0f, data, length);
+    return true;
+}
+
 int32_t QNMeetingManagerVideo::OnVideoNumberOfCaptureDevices() {
     const int count = CameraCaptureCalls::current().numberOfCaptureDevices();
     nk::log::write(QStringLiteral("OnVideoNumberOfCaptureDevices %1").arg(count));

@@ -45,6 +45,10 @@ public:
     void OnVideoSyncDisplay(int8_t bSync, const std::list<int64_t>& userIds);
     void OnVideoData4Render(int64_t userId, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
                             float fDisplayRatio, const uint8_t* pData, int32_t iLen);
+    // The same frame by reference: the controller gets its bytes, the
+    // renderer the reference (or the bytes when it takes no reference).
+    // Always taken.
+    bool OnVideoPicture4Render(int64_t userId, const std::shared_ptr<const VideoPicture>& picture);
     bool OnVideoStartCaptureVideo(IVideoDataSink* vSink, const std::string& strUniqueName, int32_t width,
                                   int32_t height, int32_t fps);
     bool OnVideoStopCaptureVideo();

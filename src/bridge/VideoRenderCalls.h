@@ -6,7 +6,10 @@
 
 #include "platform/CallSlot.h"
 
+#include <LqRoutine/VideoPicture.h>
+
 #include <cstdint>
+#include <memory>
 
 class VideoRenderCalls : public nk::CallSlot<VideoRenderCalls> {
 public:
@@ -16,5 +19,12 @@ public:
                                     float displayRatio, const uint8_t* data, int32_t length) {
         (void)userId, (void)width, (void)height, (void)frameFormat, (void)displayRatio, (void)data,
             (void)length;
+    }
+    // The frame by reference, held for as long as a view needs its bytes;
+    // false when the renderer takes no reference (the bytes then come to
+    // OnVideoData4Render).
+    virtual bool OnVideoPicture4Render(int64_t userId, const std::shared_ptr<const VideoPicture>& picture) {
+        (void)userId, (void)picture;
+        return false;
     }
 };

@@ -526,11 +526,15 @@ void FamilySession::deliverPictures() {
         m_sinks.video->OnVideoData4Render(me(), width, height, LQ_VIDEO_FORMAT_YUYV422, 1.0f,
                                           reinterpret_cast<const uint8_t*>(mine.constData()), int32_t(mine.size()));
     for (const video::VideoReceiver::Picture& p : m_videoReceiver.take()) {
-        const auto* data = reinterpret_cast<const uint8_t*>(p.yuyv.constData());
-        if (p.channel == op::kChannelVideo && m_sinks.video)
-            m_sinks.video->OnVideoData4Render(p.sender, p.width, p.height, LQ_VIDEO_FORMAT_YUYV422, 1.0f, data, int32_t(p.yuyv.size()));
-        else if (p.channel == op::kChannelDesktop && m_sinks.as)
-            m_sinks.as->OnAsData(data, uint32_t(p.yuyv.size()), p.width, p.height);
+        if (!p.picture) continue;
+        const uint8_t* data = p.picture->bytes.data();
+        const auto length = int32_t(p.bytes());
+        if (p.channel == op::kChannelVideo && m_sinks.video) {
+            if (!m_sinks.video->OnVideoPicture4Render(p.sender, p.picture))
+                m_sinks.video->OnVideoData4Render(p.sender, p.width, p.height, LQ_VIDEO_FORMAT_YUYV422, 1.0f, data, length);
+        } else if (p.channel == op::kChannelDesktop && m_sinks.as) {
+            m_sinks.as->OnAsData(data, uint32_t(length), p.width, p.height);
+        }
         if (!inMeeting()) return;
     }
 }

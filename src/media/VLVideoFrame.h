@@ -8,6 +8,13 @@
 // A record handed to a delegate is valid during that hand-over only: the
 // render empties it (releaseFrameYUV) once the call returns. A view that
 // keeps a frame for redrawing keeps a copyWithZone.
+//
+// A frame the engine hands over by reference keeps that reference
+// (`picture`, a buffer of the stream's pool) and `yuvData` reads its bytes
+// in place: whoever keeps `yuvData` past the hand-over keeps `picture` as
+// well, for the pool writes the buffer again once nobody holds it.
+
+#include <LqRoutine/VideoPicture.h>
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -33,7 +40,18 @@ public:
     const QByteArray& chromaR() const { return m_chromaR; }
     void setChromaR(const QByteArray& bytes) { m_chromaR = bytes; }
     const QByteArray& yuvData() const { return m_yuvData; }
-    void setYuvData(const QByteArray& bytes) { m_yuvData = bytes; }
+    void setYuvData(const QByteArray& bytes) {
+        m_yuvData = bytes;
+        m_picture.reset();
+    }
+    const std::shared_ptr<const VideoPicture>& picture() const { return m_picture; }
+    // The picture's bytes become `yuvData`, read in place.
+    void setPicture(std::shared_ptr<const VideoPicture> picture) {
+        m_picture = std::move(picture);
+        m_yuvData = m_picture ? QByteArray::fromRawData(reinterpret_cast<const char*>(m_picture->bytes.data()),
+                                                        qsizetype(m_picture->bytes.size()))
+                              : QByteArray();
+    }
 
     std::shared_ptr<VLVideoFrame> copyWithZone() const { return std::make_shared<VLVideoFrame>(*this); }
     // Drops the four buffers; the size stays.
@@ -42,6 +60,7 @@ public:
         m_chromaB = QByteArray();
         m_chromaR = QByteArray();
         m_yuvData = QByteArray();
+        m_picture.reset();
     }
 
 private:
@@ -52,4 +71,5 @@ private:
     QByteArray m_chromaB;
     QByteArray m_chromaR;
     QByteArray m_yuvData;
+    std::shared_ptr<const VideoPicture> m_picture;
 };

@@ -74,22 +74,41 @@ void VLVideoRender::OnVideoData4RenderYUV(int64_t userID, int32_t nWidth, int32_
     }
     const QByteArray copy = copyOf(pData, *FrameGeometry::frameBytes(nWidth, nHeight, bytesPerPixel));
     if (copy.isEmpty()) return;
-    auto task = [userID, nWidth, nHeight, dwFrameFormat, copy] {
-        std::shared_ptr<VLVideoFrame> frame;
-        try {
-            frame = std::make_shared<VLVideoFrame>();
-        } catch (const std::bad_alloc&) {
-            LQSDK_LOG(QStringLiteral("内存不足"));
-            return;
-        }
-        frame->setWidth(float(nWidth));
-        frame->setHeight(float(nHeight));
-        frame->setFrameFormat(dwFrameFormat);
-        frame->setYuvData(copy);
-        deliver(userID, frame);
-        releaseFrameYUV(*frame);
-    };
-    nk::media::runOnMainThread(std::move(task));
+    nk::media::runOnMainThread([userID, nWidth, nHeight, dwFrameFormat, copy] {
+        deliverRecord(userID, nWidth, nHeight, dwFrameFormat, [&copy](VLVideoFrame& frame) { frame.setYuvData(copy); });
+    });
+}
+
+void VLVideoRender::deliverRecord(qint64 userID, int32_t width, int32_t height, uint32_t format,
+                                  const std::function<void(VLVideoFrame&)>& setBytes) {
+    std::shared_ptr<VLVideoFrame> frame;
+    try {
+        frame = std::make_shared<VLVideoFrame>();
+    } catch (const std::bad_alloc&) {
+        LQSDK_LOG(QStringLiteral("内存不足"));
+        return;
+    }
+    frame->setWidth(float(width));
+    frame->setHeight(float(height));
+    frame->setFrameFormat(format);
+    setBytes(*frame);
+    deliver(userID, frame);
+    releaseFrameYUV(*frame);
+}
+
+bool VLVideoRender::OnVideoPicture4Render(int64_t userID, const std::shared_ptr<const VideoPicture>& picture) {
+    if (!picture) return true;
+    const uint32_t format = uint32_t(picture->format);
+    const uint32_t bytesPerPixel = FrameGeometry::bytesPerPixel(format);
+    if (!FrameGeometry::fits(picture->width, picture->height, bytesPerPixel, uint64_t(picture->bytes.size()))) {
+        logDropped(picture->width, picture->height, format, int64_t(picture->bytes.size()));
+        return true;
+    }
+    nk::media::runOnMainThread([userID, picture] {
+        deliverRecord(userID, picture->width, picture->height, uint32_t(picture->format),
+                      [&picture](VLVideoFrame& frame) { frame.setPicture(picture); });
+    });
+    return true;
 }
 
 void VLVideoRender::OnVideoData4RenderRGB(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,

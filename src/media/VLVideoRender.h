@@ -1,7 +1,9 @@
 #pragma once
 // The renderer of received video. Each frame arrives on the engine's calling
-// thread and is copied before the call returns (the engine reuses its buffer
-// at once); its size is checked against the bytes delivered first.
+// thread, by reference to a buffer of its stream's pool (the record takes
+// the reference: no bytes are copied), or as bytes that are copied before
+// the call returns (the engine reuses that buffer at once); its size is
+// checked against the bytes delivered first.
 //
 // Packed-YUV route (every frame): on the main thread the copy becomes a
 // VLVideoFrame that goes to the bridge's raw video controller, then to its
@@ -18,6 +20,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class VLVideoFrame;
@@ -30,6 +33,8 @@ public:
     // Forwards to the packed-YUV route.
     void OnVideoData4Render(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
                             float fDisplayRatio, const uint8_t* pData, int32_t iLen) override;
+    // Always taken; a picture whose size does not fit its bytes is dropped.
+    bool OnVideoPicture4Render(int64_t userID, const std::shared_ptr<const VideoPicture>& picture) override;
     void OnVideoData4RenderYUV(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
                                float fDisplayRatio, const uint8_t* pData, int32_t iLen);
     void OnVideoData4RenderRGB(int64_t userID, int32_t nWidth, int32_t nHeight, uint32_t dwFrameFormat,
@@ -52,6 +57,10 @@ private:
     // Main thread; observing again replaces the earlier observation.
     void observeReachability();
     static void deliver(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame);
+    // Main thread: a record of the frame, its bytes set by `setBytes`,
+    // delivered and then emptied; dropped (logged) without memory.
+    static void deliverRecord(qint64 userID, int32_t width, int32_t height, uint32_t format,
+                              const std::function<void(VLVideoFrame&)>& setBytes);
     static void deliverRGB(qint64 userID, const std::shared_ptr<VLVideoFrameRGB>& frame);
 
     nk::SerialQueue videoRenderQueue{QStringLiteral("com.netkorvel.videoRender")};

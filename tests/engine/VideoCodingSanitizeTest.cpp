@@ -102,7 +102,7 @@ TEST(VideoCodingSanitizeTest, SmallCameraAndScreenStreamsDecodeIntoTheClientsFor
             EXPECT_EQ(p.sender, 10002);
             EXPECT_EQ(p.width, c.w);
             EXPECT_EQ(p.height, c.h);
-            EXPECT_EQ(p.yuyv.size(), qsizetype(c.w) * c.h * 2);
+            EXPECT_EQ(p.bytes(), size_t(c.w) * size_t(c.h) * 2);
         }
         EXPECT_EQ(pictures.back().sequence, uint32_t(frames - 1)) << c.name;
         if (!seeds.isEmpty()) writeSeed(seeds, QString::fromLatin1(c.name), packets);

@@ -239,7 +239,7 @@ TEST(VideoReceiverTest, ACorruptPacketIsDroppedWithOneLineAndTheStreamRecoversAt
         EXPECT_EQ(p.sender, 10002);
         EXPECT_EQ(p.width, 160);
         EXPECT_EQ(p.height, 120);
-        EXPECT_EQ(p.yuyv.size(), 160 * 120 * 2);
+        EXPECT_EQ(p.bytes(), size_t(160 * 120 * 2));
         shown.push_back(p.sequence);
     }
     // At most kKeptPictures wait; the newest of 0, 1, 5, 6 are kept.

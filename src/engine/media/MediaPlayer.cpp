@@ -31,19 +31,11 @@ MediaPlayer::MediaPlayer(video::VideoSender::Send sendVideo, video::VideoSender:
     : m_sender(video::StreamKind::Camera, uint16_t(nk::proto::op::kChannelLodVideo), std::move(sendVideo), std::move(backlog)),
       m_sendAudio(std::move(sendAudio)),
       m_clock(clock ? std::move(clock) : ClockMs(steadyMs)) {
-    m_thread = std::thread([this] {
-        pthread_setname_np(pthread_self(), "media decoding");
-        run();
-    });
+    startThread("media decoding");
 }
 
 MediaPlayer::~MediaPlayer() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
+    stopThread();
     sws_freeContext(m_sws);
 }
 

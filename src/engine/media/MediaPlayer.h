@@ -15,6 +15,7 @@
 // played to its end or begun again) queues for takeEvents(). `sendVideo` and `sendAudio`
 // are called on the media thread.
 
+#include "engine/WorkerThread.h"
 #include "engine/protocol/VideoPacket.h"
 #include "engine/video/VideoSender.h"
 
@@ -28,7 +29,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct SwsContext;
@@ -41,7 +41,7 @@ namespace nk::engine::media {
 
 class MediaFile;
 
-class MediaPlayer {
+class MediaPlayer : private nk::engine::WorkerThread {
 public:
     struct Event {
         enum class Kind { Probed, Failed, Ended, Looped };  // Looped: a pass ended and the next began at 0
@@ -103,7 +103,7 @@ private:
         std::vector<uint8_t> i420;  // m_width x m_height
     };
     void push(Command command);
-    void run();
+    void run() override;
     void apply(const Command& c);
     // One step of playing; the milliseconds until the next thing is due.
     int64_t step();
@@ -120,14 +120,11 @@ private:
     SendAudio m_sendAudio;
     ClockMs m_clock;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Command> m_commands;
     std::vector<Event> m_events;
     std::string m_current;
     bool m_busy = false;
-    bool m_stopping = false;
 
     // Media thread only.
     std::unique_ptr<MediaFile> m_file;
@@ -150,7 +147,6 @@ private:
     std::atomic<uint32_t> m_position{0};
     std::atomic<uint64_t> m_picturesSent{0};
     std::atomic<uint64_t> m_soundSent{0};
-    std::thread m_thread;
 };
 
 }  // namespace nk::engine::media

@@ -3,26 +3,15 @@
 #include "engine/protocol/VideoPacket.h"
 
 #include <libyuv/convert.h>
-#include <pthread.h>
 
 namespace nk::engine::video {
 
 ShareEncoder::ShareEncoder(uint16_t channel, VideoSender::Send send, VideoSender::Backlog backlog)
     : m_sender(StreamKind::Screen, channel, std::move(send), std::move(backlog)) {
-    m_thread = std::thread([this] {
-        pthread_setname_np(pthread_self(), "share encoding");
-        run();
-    });
+    startThread("share encoding");
 }
 
-ShareEncoder::~ShareEncoder() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
+ShareEncoder::~ShareEncoder() { stopThread(); }
 
 bool ShareEncoder::offer(std::string bgr, int width, int height, int fps) {
     const int even = width & ~1;

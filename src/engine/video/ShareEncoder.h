@@ -6,16 +6,16 @@
 // sends it. A picture offered while the last one is still being coded
 // replaces any that waits.
 
+#include "engine/WorkerThread.h"
 #include "VideoSender.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace nk::engine::video {
 
-class ShareEncoder {
+class ShareEncoder : private nk::engine::WorkerThread {
 public:
     ShareEncoder(uint16_t channel, VideoSender::Send send, VideoSender::Backlog backlog);
     ~ShareEncoder();
@@ -32,11 +32,9 @@ public:
     void drain();
 
 private:
-    void run();
+    void run() override;
 
     VideoSender m_sender;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::string m_waiting;
     int m_width = 0;
@@ -44,8 +42,6 @@ private:
     int m_fps = 5;
     bool m_hasWaiting = false;
     bool m_busy = false;
-    bool m_stopping = false;
-    std::thread m_thread;
 };
 
 }  // namespace nk::engine::video

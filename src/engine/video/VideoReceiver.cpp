@@ -8,7 +8,6 @@
 #include <QtEndian>
 #include <chrono>
 #include <libyuv/convert_from.h>
-#include <pthread.h>
 
 namespace nk::engine::video {
 
@@ -55,20 +54,10 @@ QString VideoReceiver::sizeRefusal(uint16_t channel, int64_t sender, const nk::p
 }
 
 VideoReceiver::VideoReceiver(AskKey askKey) : m_askKey(std::move(askKey)) {
-    m_thread = std::thread([this] {
-        pthread_setname_np(pthread_self(), "video decoding");
-        run();
-    });
+    startThread("video decoding");
 }
 
-VideoReceiver::~VideoReceiver() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
+VideoReceiver::~VideoReceiver() { stopThread(); }
 
 void VideoReceiver::push(uint16_t channel, const QByteArray& body) {
     {
@@ -231,9 +220,19 @@ void VideoReceiver::decode(const Packet& packet) {
     out.width = picture.width;
     out.height = picture.height;
     out.sequence = p->sequence;
-    out.yuyv = QByteArray(qsizetype(picture.width) * picture.height * 2, Qt::Uninitialized);
+    // Into a buffer of the stream's pool that nobody holds any more.
+    std::shared_ptr<VideoPicture> buffer = stream.pool.acquire(size_t(picture.width) * size_t(picture.height) * 2);
+    if (!buffer) {
+        EngineLog::write(EngineLog::Warning, QStringLiteral("video picture %1 from user %2 dropped: no memory").arg(p->sequence).arg(sender));
+        drop();
+        return;
+    }
+    buffer->width = picture.width;
+    buffer->height = picture.height;
+    buffer->format = LQ_VIDEO_FORMAT_YUYV422;
     libyuv::I420ToYUY2(picture.y, picture.strideY, picture.u, picture.strideU, picture.v, picture.strideV,
-                       reinterpret_cast<uint8_t*>(out.yuyv.data()), picture.width * 2, picture.width, picture.height);
+                       buffer->bytes.data(), picture.width * 2, picture.width, picture.height);
+    out.picture = std::move(buffer);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_seenGeneration != m_resetGeneration) return;
     ++m_decoded;

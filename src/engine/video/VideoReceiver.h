@@ -19,10 +19,16 @@
 // heartbeat has not taken yet are kept up to kKeptPictures per stream, the
 // oldest going first; packets that wait to be decoded past kQueueBytes go
 // from the oldest, each stream's up to its next key frame, which it asks for.
+// Each stream decodes into a small pool of buffers (VideoPicturePool) that
+// the pictures share with whoever holds them.
 
+#include "engine/WorkerThread.h"
 #include "VideoCodec.h"
 #include "engine/RefusalLog.h"
 #include "engine/protocol/VideoPacket.h"
+
+#include "LqRoutine/VideoFrame.h"
+#include "LqRoutine/VideoPicture.h"
 
 #include <QByteArray>
 #include <condition_variable>
@@ -31,11 +37,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace nk::engine::video {
 
-class VideoReceiver {
+class VideoReceiver : private nk::engine::WorkerThread {
 public:
     struct Picture {
         uint16_t channel = 0;
@@ -43,7 +48,10 @@ public:
         int width = 0;
         int height = 0;
         uint32_t sequence = 0;
-        QByteArray yuyv;  // width * height * 2 bytes
+        // Packed 4:2:2, width * height * 2 bytes, in a buffer of the
+        // stream's pool: held, it is not written again.
+        std::shared_ptr<const VideoPicture> picture;
+        size_t bytes() const { return picture ? picture->bytes.size() : 0; }
     };
     using AskKey = std::function<void(int64_t sender, uint16_t channel)>;
 
@@ -89,21 +97,19 @@ private:
         uint32_t lastSequence = 0;  // of the last picture decoded
         bool askedOnce = false;
         int64_t askedAtMs = 0;
+        VideoPicturePool pool;
     };
-    void run();
+    void run() override;
     void decode(const Packet& packet);
     void needKey(Stream& stream, int64_t sender, uint16_t channel);
     void trimQueue();
 
     AskKey m_askKey;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Packet> m_queue;
     qsizetype m_queueBytes = 0;
     std::deque<Picture> m_pictures;
     bool m_busy = false;
-    bool m_stopping = false;
     uint64_t m_resetGeneration = 0;
     uint64_t m_decoded = 0;
     uint64_t m_dropped = 0;
@@ -112,7 +118,6 @@ private:
     std::map<std::pair<int64_t, uint16_t>, Stream> m_streams;
     uint64_t m_seenGeneration = 0;
     RefusalLog m_refusals;
-    std::thread m_thread;
 };
 
 }  // namespace nk::engine::video

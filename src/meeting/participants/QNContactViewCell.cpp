@@ -233,10 +233,10 @@ void QNContactViewCell::layoutAllSubviews() {
     layoutHoverActionSubviews();
 }
 
-void QNContactViewCell::drawRect(QPainter& painter, const QRectF& dirty) {
-    QNTableCellView::drawRect(painter, dirty);
-    if (!bounds().isEmpty()) displayAllSubviews();
-}
+// The icons are child widgets: Qt paints those the dirty area covers after
+// the cell. Asking them to paint again from here would paint the cell (which
+// lies beneath them) again on the next pass, and so on without end.
+void QNContactViewCell::drawRect(QPainter& painter, const QRectF& dirty) { QNTableCellView::drawRect(painter, dirty); }
 
 void QNContactViewCell::displayAllSubviews() {
     for (QWidget* view : std::initializer_list<QWidget*>{m_userInfoIcon, m_userTypeIcon, m_handUpButton, m_cameraButton,

@@ -27,14 +27,18 @@ void QNVideoWaveValueView::initVariable() {
 }
 
 void QNVideoWaveValueView::resetUserWaveValue(qint64 value) {
+    // The meter shows lit bars, not the level: a level that lights as many
+    // bars as the last changes nothing on screen.
+    const qint64 lit = currentStepOffsetValue();
     m_waveValue = value;
-    setNeedsDisplay();
+    if (currentStepOffsetValue() != lit) setNeedsDisplay();
 }
 
 void QNVideoWaveValueView::resetUserID(qint64 userID) {
+    const bool changed = userID != m_userID || currentStepOffsetValue() != 0;
     m_userID = userID;
     m_waveValue = 0;
-    setNeedsDisplay();
+    if (changed) setNeedsDisplay();
 }
 
 qint64 QNVideoWaveValueView::currentStepOffsetValue() const {

@@ -2,7 +2,8 @@
 // The small audio level meter of a video tile: five equal bars, of which
 // the leftmost light up with the participant's level (0 to 100). It only
 // draws. Setting waveValue or userID through the plain setters stores the
-// value without a redraw; the reset operations also redraw. Main thread.
+// value without a redraw; the reset operations redraw when the lit bars
+// change. Main thread.
 
 #include "ui/QNView.h"
 

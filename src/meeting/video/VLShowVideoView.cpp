@@ -21,7 +21,7 @@ VLShowVideoView::VLShowVideoView(const QRectF& frame, QWidget* parent) : QWidget
 VLShowVideoView::~VLShowVideoView() {
     if (m_surface) m_surface->detach(this);
     m_surface = nullptr;
-    m_videoData = QByteArray();
+    dropVideoData();
 }
 
 void VLShowVideoView::setFrame(const QRectF& frame) {
@@ -76,6 +76,25 @@ void VLShowVideoView::setPixelBuffer(const VLVideoFrame* frame) {
     const QByteArray& bytes = frame->yuvData();
     if (!FrameGeometry::fits(width, height, 2, uint64_t(bytes.size()))) return;
     updateView(bytes, int32_t(width * height * 2), QRectF(0, 0, double(width), double(height)));
+    // A pool's buffer: held until its bytes are in the texture.
+    if (m_videoData.constData() == bytes.constData()) holdPicture(frame->picture());
+}
+
+void VLShowVideoView::holdPicture(std::shared_ptr<const VideoPicture> picture) {
+    m_picture = std::move(picture);
+    m_pictureGeneration = m_picture ? m_picture->generation.load(std::memory_order_acquire) : 0;
+}
+
+bool VLShowVideoView::pictureUnchanged() {
+    if (!m_picture || m_picture->generation.load(std::memory_order_acquire) == m_pictureGeneration) return true;
+    ++m_pictureRewrites;
+    Q_ASSERT_X(false, "VLShowVideoView", "a held picture buffer was written again");
+    return false;
+}
+
+void VLShowVideoView::dropVideoData() {
+    m_videoData = QByteArray();
+    m_picture.reset();
 }
 
 void VLShowVideoView::updateView(const QByteArray& data, int32_t length, const QRectF& rect) {
@@ -85,6 +104,7 @@ void VLShowVideoView::updateView(const QByteArray& data, int32_t length, const Q
         m_videoRect = rect;
     }
     // Shared, not copied: the sender's record may be emptied, the bytes stay.
+    m_picture.reset();
     m_videoData = data.size() == length ? data : data.left(length);
     m_hasFrame = true;
     m_uploadPending = true;
@@ -119,7 +139,7 @@ void VLShowVideoView::cleanPixelBuffer() {
 void VLShowVideoView::freeBuffer() {
     const bool had = hasFrame();
     m_hasFrame = false;
-    m_videoData = QByteArray();
+    dropVideoData();
     m_videoRect = QRectF();
     m_uploadPending = false;
     if (had) scheduleRedraw();
@@ -141,12 +161,14 @@ void VLShowVideoView::drawInto(const std::shared_ptr<QNVideoGLRenderer::Programs
     m_needReset = false;
     if (m_uploadPending && !m_videoData.isEmpty()) {
         m_uploadPending = false;
+        const bool whole = pictureUnchanged();
         m_renderer.uploadYuyv(reinterpret_cast<const uint8_t*>(m_videoData.constData()), int(m_videoRect.width()),
                               int(m_videoRect.height()));
+        if (whole) pictureUnchanged();
         ++m_framesDrawn;
         // In the texture now: a shared surface's views (up to sixteen tiles)
-        // do not hold every frame twice.
-        if (m_surface != m_ownSurface) m_videoData = QByteArray();
+        // do not hold every frame twice, and the pool has its buffer back.
+        if (m_surface != m_ownSurface) dropVideoData();
     }
     m_renderer.draw(viewport);
 }

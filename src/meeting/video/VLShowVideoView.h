@@ -18,7 +18,10 @@
 // width x height x 2 bytes (FrameGeometry::fits); any other frame is
 // dropped and the last picture stays. The frame's bytes are kept by
 // sharing its QByteArray, so that the renderer emptying the record after
-// the hand-over loses nothing and no bytes are copied. A view drawn by a
+// the hand-over loses nothing and no bytes are copied; a frame in a
+// buffer of the engine's pool is kept by holding that buffer, whose
+// generation the view checks unchanged around the upload (a buffer written
+// again while held counts in pictureRewrites and fails an assertion). A view drawn by a
 // shared surface lets go of the bytes once they are in its texture; should
 // that surface's context go (a new window), its picture is black until the
 // next frame. The refresh after a frame is always queued to a later pass of
@@ -33,6 +36,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
+#include <LqRoutine/VideoPicture.h>
 #include <QWidget>
 #include <memory>
 
@@ -92,6 +96,9 @@ public:
     // Frames taken in and frames drawn so far.
     quint64 framesReceived() const { return m_framesReceived; }
     quint64 framesDrawn() const { return m_framesDrawn; }
+    // Uploads that found their pool buffer written again while held.
+    quint64 pictureRewrites() const { return m_pictureRewrites; }
+    bool holdsPicture() const { return m_picture != nullptr; }
 
 protected:
     bool event(QEvent* event) override;
@@ -114,9 +121,16 @@ private:
     // is loaded again into the next one.
     void releaseRenderer();
     void surfaceGone();
+    void holdPicture(std::shared_ptr<const VideoPicture> picture);
+    // Whether the held buffer (if any) is as it was taken; counts a rewrite.
+    bool pictureUnchanged();
+    void dropVideoData();
 
     QNHostedFrame m_geometry;
     QByteArray m_videoData;
+    std::shared_ptr<const VideoPicture> m_picture;
+    uint64_t m_pictureGeneration = 0;
+    quint64 m_pictureRewrites = 0;
     QRectF m_videoRect;
     bool m_hasFrame = false;
     bool m_needReset = false;

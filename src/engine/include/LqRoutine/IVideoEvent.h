@@ -8,6 +8,9 @@
 
 #include "LqRoutine/UserInfo.h"
 #include "LqRoutine/VideoFrame.h"
+#include "LqRoutine/VideoPicture.h"
+
+#include <memory>
 
 class IVideoEvent {
 public:
@@ -40,6 +43,13 @@ public:
                                   std::string& /*strUniqueName*/) {
         return false;
     }  // 14
+    // A decoded frame of a participant by reference (a buffer of the
+    // stream's pool, which is not written again while any copy of the
+    // reference is held): answers true when taken. The engine hands a frame
+    // the client did not take to OnVideoData4Render.
+    virtual bool OnVideoPicture4Render(int64_t /*userId*/, const std::shared_ptr<const VideoPicture>& /*picture*/) {
+        return false;
+    }  // 15
 
 protected:
     ~IVideoEvent() = default;
