@@ -91,15 +91,7 @@ double threadCpuSeconds(pthread_t thread) {
 class MinimalForwarder {
 public:
     MinimalForwarder() {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 64) != 0)
-            throw std::runtime_error("the minimal forwarder cannot listen");
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listener = listenOnLoopback(&m_port, 64);
         m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
         m_stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         watch(m_listener, EPOLLIN, kListenerTag);
@@ -235,14 +227,7 @@ private:
 
 std::unique_ptr<Peer> connectTo(quint16 port, char role) {
     auto peer = std::make_unique<Peer>();
-    peer->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(peer->fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("connect failed");
-    const int one = 1;
-    ::setsockopt(peer->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    peer->fd = connectToLoopback(port);
     writeAll(peer->fd, QByteArray(1, role));
     return peer;
 }
