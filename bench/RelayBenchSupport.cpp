@@ -71,6 +71,31 @@ void writeAll(int fd, const QByteArray& bytes) {
     }
 }
 
+int listenOnLoopback(quint16* port, int backlog) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0)
+        throw std::runtime_error("the baseline server cannot listen");
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+int connectToLoopback(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("connect failed");
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
 bool drain(Peer& peer, const std::function<void(Peer&, const Frame&)>& onFrame) {
     char buffer[64 * 1024];
     for (;;) {
@@ -133,15 +158,7 @@ void Relay::waitUntilIdle() const {
 
 std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name) {
     auto peer = std::make_unique<Peer>();
-    peer->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(relay.port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(peer->fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("connect failed");
-    const int one = 1;
-    ::setsockopt(peer->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    peer->fd = connectToLoopback(relay.port());
     writeAll(peer->fd, FrameWriter::control(
                            {{"op", "hello"}, {"meeting", "bench"}, {"name", name}, {"token", relay.token(name)}}));
     const QJsonObject welcome = nextMessage(*peer);

@@ -57,6 +57,12 @@ struct Peer {
 
 void writeAll(int fd, const QByteArray& bytes);
 
+// A non-blocking socket listening on a free loopback port (in *port), for
+// the benchmarks' own baseline servers; throws when it cannot listen.
+int listenOnLoopback(quint16* port, int backlog);
+// A blocking socket connected to the loopback `port`, with TCP_NODELAY.
+int connectToLoopback(quint16 port);
+
 // Reads what is there without blocking and hands each frame to `onFrame`;
 // answers false when the relay closed the connection.
 bool drain(Peer& peer, const std::function<void(Peer&, const nk::proto::Frame&)>& onFrame);

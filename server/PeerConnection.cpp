@@ -8,8 +8,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <utility>
+#include <climits>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <vector>
 
 namespace nk::relay {
@@ -76,24 +78,44 @@ void PeerConnection::send(const QByteArray& frame) {
         return;
     }
     WriteBatch::add(this);
-    if (m_queued.isEmpty()) {
-        m_queued = frame;  // shared, not copied, while it is the turn's only frame
-    } else {
-        m_queued.append(frame);
-    }
+    // Shared, not copied: a fan-out queues the same frame for every receiver.
+    m_queued.push_back(frame);
+    m_queuedBytes += frame.size();
 }
 
 void PeerConnection::writeQueued() {
-    if (m_queued.isEmpty()) return;
-    const QByteArray bytes = std::exchange(m_queued, QByteArray());
+    if (m_queued.empty()) return;
+    std::vector<QByteArray> frames = std::exchange(m_queued, {});
+    m_queuedBytes = 0;
     if (m_closed && !m_lingering) return;
-    qsizetype written = 0;
+    // The frames go out in one system call while nothing waits in the
+    // socket; what the kernel does not take waits in the QTcpSocket, in order.
+    size_t done = 0;        // frames written whole
+    qsizetype partial = 0;  // bytes written of frames[done]
     if (m_socket->bytesToWrite() == 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
-        const ssize_t n = ::send(int(m_socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
-        // A full socket (or a failed one, which the socket itself then reports) takes the rest below.
-        if (n > 0) written = qsizetype(n);
+        const int fd = int(m_socket->socketDescriptor());
+        std::vector<iovec> pieces;
+        while (done < frames.size()) {
+            pieces.clear();
+            for (size_t i = done; i < frames.size() && pieces.size() < size_t(IOV_MAX); ++i)
+                pieces.push_back({const_cast<char*>(frames[i].constData()), size_t(frames[i].size())});
+            msghdr message{};
+            message.msg_iov = pieces.data();
+            message.msg_iovlen = pieces.size();
+            // A full socket (or a failed one, which the socket itself then reports) takes the rest below.
+            ssize_t n = ::sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n <= 0) break;
+            while (done < frames.size() && n >= frames[done].size()) n -= frames[done++].size();
+            if (n > 0) {
+                partial = qsizetype(n);
+                break;
+            }
+        }
     }
-    if (written < bytes.size()) m_socket->write(written == 0 ? bytes : bytes.sliced(written));
+    for (size_t i = done; i < frames.size(); ++i) {
+        const qsizetype skip = i == done ? partial : 0;
+        m_socket->write(skip == 0 ? frames[i] : frames[i].sliced(skip));
+    }
 }
 
 void PeerConnection::sendMedia(const QByteArray& frame, bool audio) {
@@ -115,7 +137,7 @@ bool PeerConnection::sendVideo(const QByteArray& frame, qint64 bound) {
     return true;
 }
 
-qint64 PeerConnection::queuedBytes() const { return m_queued.size() + m_socket->bytesToWrite(); }
+qint64 PeerConnection::queuedBytes() const { return m_queuedBytes + m_socket->bytesToWrite(); }
 
 void PeerConnection::closeAfterSending(const QString& reason) {
     if (m_closed) return;

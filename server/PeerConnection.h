@@ -10,11 +10,12 @@
 // and over all connections by the relay's UnfinishedInput.
 //
 // Writes: what is sent during one turn of the event loop (the frames of one
-// read, a fan-out to every participant) is collected per connection and
-// written once the turn's event is handled, straight to the socket while
-// nothing waits in it, so a fan-out costs one system call per connection and
-// no socket notifier is switched unless the socket is full; what the socket
-// does not take waits in the QTcpSocket, in order.
+// read, a fan-out to every participant) is collected per connection, each
+// frame shared with its other receivers rather than copied, and written once
+// the turn's event is handled, straight to the socket (one gathering write)
+// while nothing waits in it, so a fan-out costs one system call per
+// connection and no socket notifier is switched unless the socket is full;
+// what the socket does not take waits in the QTcpSocket, in order.
 // Main-thread object of the relay.
 
 #include "LaunchTokens.h"
@@ -23,6 +24,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QTcpSocket;
 
@@ -116,7 +118,8 @@ private:
     bool m_closed = false;
     bool m_lingering = false;
     qint64 m_mediaDropped = 0;
-    QByteArray m_queued;  // sent this turn, not yet written
+    std::vector<QByteArray> m_queued;  // sent this turn, not yet written
+    qint64 m_queuedBytes = 0;
     bool m_batched = false;  // in the WriteBatch of this turn
     friend class WriteBatch;
 };

@@ -16,6 +16,7 @@
 #include <memory>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cstring>
 
 namespace nk::relay {
 namespace op = nk::proto::op;
@@ -35,6 +36,17 @@ QJsonObject refusal(const QJsonObject& request, const QString& reason, bool fata
                         {QStringLiteral("reason"), reason}};
     if (fatal) message.insert(QStringLiteral("fatal"), true);
     return message;
+}
+
+// A media frame on `channel` of `bytes` with `sender`'s id in front, written
+// in one piece; empty past the frame limit.
+QByteArray fromSender(std::uint16_t channel, qint64 sender, const QByteArray& bytes) {
+    char* body = nullptr;
+    QByteArray out = nk::proto::FrameWriter::media(channel, 8 + bytes.size(), &body);
+    if (!body) return {};
+    qToBigEndian<qint64>(sender, body);
+    std::memcpy(body + 8, bytes.constData(), size_t(bytes.size()));
+    return out;
 }
 
 }  // namespace
@@ -364,10 +376,7 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         video(connection, frame, to);
         return;
     }
-    QByteArray body(8, Qt::Uninitialized);
-    qToBigEndian<qint64>(sender, body.data());
-    body.append(frame.media);
-    const QByteArray out = nk::proto::FrameWriter::media(frame.channel, body);
+    const QByteArray out = fromSender(frame.channel, sender, frame.media);
     if (out.isEmpty()) return;
     const bool audio = frame.channel == op::kChannelAudio;
     for (qint64 id : to)
@@ -395,10 +404,7 @@ void RelayServer::mediaItemStreams(PeerConnection* connection, const nk::proto::
     pseudo.id = stream;
     pseudo.status = kStatusMicOpen;
     if (!m_audio.pass(pseudo, frame.media)) return;
-    QByteArray body(8, Qt::Uninitialized);
-    qToBigEndian<qint64>(stream, body.data());
-    body.append(frame.media);
-    const QByteArray bytes = nk::proto::FrameWriter::media(op::kChannelAudio, body);
+    const QByteArray bytes = fromSender(op::kChannelAudio, stream, frame.media);
     if (bytes.isEmpty()) return;
     for (qint64 id : to)
         if (PeerConnection* c = m_byUser.value(id); c && c != connection) c->sendMedia(bytes, true);
@@ -421,10 +427,7 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
     const VideoForwarding::Route route = m_video.route(sender, frame.channel, packet->key, to, m_clock());
     if (route.askKey) askForKey(sender, frame.channel);
     if (route.forward.isEmpty()) return;
-    QByteArray body(8, Qt::Uninitialized);
-    qToBigEndian<qint64>(sender, body.data());
-    body.append(frame.media);
-    const QByteArray out = nk::proto::FrameWriter::media(frame.channel, body);
+    const QByteArray out = fromSender(frame.channel, sender, frame.media);
     if (out.isEmpty()) return;
     bool congested = false;
     for (qint64 id : route.forward) {
