@@ -5,8 +5,12 @@
 # the client.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-"$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+# NETKORVEL_RUN_NO_BUILD=1 runs the build as it is (a tree just built, the
+# tests' own runs): no package check, no build.
+if [ "${NETKORVEL_RUN_NO_BUILD:-0}" != 1 ]; then
+  "$top/scripts/install-deps.sh"
+  "$top/scripts/build.sh"
+fi
 build="${NETKORVEL_BUILD_DIR:-$top/build}"
 meetingd="$build/server/netkorvel-meetingd"
 client="$build/src/app/netkorvel"
@@ -79,7 +83,13 @@ if [ "$demo" -eq 1 ]; then
   # A desktop share takes the content area before a media item and a
   # document: this bot shares for 150 s, so that a person who joins a
   # minute after the start still finds it; the film follows.
-  desktop_seconds=150
+  # The demo's timeline, settable for a shorter run (the tests' own):
+  # NETKORVEL_DEMO_DESKTOP_SECONDS, NETKORVEL_DEMO_FILM_SECONDS and
+  # NETKORVEL_DEMO_FILM_TIMES; NETKORVEL_DEMO_CLIENT_DELAY starts the client
+  # that many seconds after the bots, as a person who joins later.
+  desktop_seconds=${NETKORVEL_DEMO_DESKTOP_SECONDS:-150}
+  film_seconds=${NETKORVEL_DEMO_FILM_SECONDS:-30}
+  film_times=${NETKORVEL_DEMO_FILM_TIMES:-3}
   start_bot "桌面共享" presenter --share-desktop --leave-after "$desktop_seconds"
   start_bot "文档演示" presenter --open-document "报告.pdf" --annotate pen
   start_bot "举手者" attendee --hand
@@ -87,14 +97,19 @@ if [ "$demo" -eq 1 ]; then
   # A short film of the project's own test media (a moving pattern and a
   # 440 Hz tone), shared as a media item once the desktop share ended and
   # played three times (90 s), after which the document shows again.
+  # Made once for each length, kept under its own folder.
   media="$botlogs/演示影片.mkv"
-  [ -s "$media" ] || "$bot" --make-test-media "$media" --test-media-seconds 30
+  if [ "$film_seconds" != 30 ]; then
+    mkdir -p "$botlogs/$film_seconds-s"
+    media="$botlogs/$film_seconds-s/演示影片.mkv"
+  fi
+  [ -s "$media" ] || "$bot" --make-test-media "$media" --test-media-seconds "$film_seconds"
   ( sleep "$desktop_seconds"
     NETKORVEL_LAUNCH_CODE="$("$meetingd" --launch-code demo "影片分享" --presenter)" \
-      exec "$bot" --share-media "$media" --media-times 3 ) >"$botlogs/影片分享.log" 2>&1 &
+      exec "$bot" --share-media "$media" --media-times "$film_times" ) >"$botlogs/影片分享.log" 2>&1 &
   bot_pids+=($!)
   echo "run.sh: five demo participants join the demo meeting, the film's sharer after $desktop_seconds s (their output: $botlogs)."
-  echo "run.sh: the shared desktop shows for $desktop_seconds s, then the shared film for 90 s; the box at the top"
+  echo "run.sh: the shared desktop shows for $desktop_seconds s, then the shared film for $((film_seconds * film_times)) s; the box at the top"
   echo "run.sh: of the content area turns it to the document with its pen stroke."
   echo "run.sh: log in with any nickname and the meeting password 123456, or with 654321 as host."
   trap 'stop_bots; [ -n "${meetingd_pid:-}" ] && kill "$meetingd_pid" 2>/dev/null || true' EXIT
@@ -110,5 +125,8 @@ if [ "$demo" -eq 0 ] && [ $# -eq 0 ]; then
     echo "run.sh: or join as its participant 1001 with the launch link"
     echo "run.sh:   ./run.sh '$link'"
   fi
+fi
+if [ "$demo" -eq 1 ] && [ "${NETKORVEL_DEMO_CLIENT_DELAY:-0}" != 0 ]; then
+  sleep "$NETKORVEL_DEMO_CLIENT_DELAY"
 fi
 "$client" "$@"

@@ -112,6 +112,7 @@ private:
     void clearMemoryWarning();
 
     bool m_reconnected = false;
+    bool m_joinConfirmed = false;  // the document module joined once already
     quint64 m_currentDocID = 0;
     quint64 m_currentPageID = 0;
     Documents m_documents;

@@ -11,6 +11,7 @@
 #include "document/VLDocPage.h"
 #include "bridge/QNMeetingManager.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
 #include "records/MeetingCenterQueries.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/QNTimerUtility.h"
@@ -28,8 +29,11 @@ constexpr double kReconnectRedrawSeconds = 3.0;
 void VLDocManager::OnDocJoinConfirm(int8_t result) {
     LQSDK_LOG(QStringLiteral("result = %1").arg(int(result)));
     // Every confirmation, a reconnection's too, starts from no documents; the
-    // engine reports the open ones again.
-    m_reconnected = true;
+    // engine reports the open ones again. Only a repeated one (a rejoin)
+    // waits for things to settle before the shown page is redrawn: at the
+    // first join the page and its annotations draw as they arrive.
+    m_reconnected = m_joinConfirmed;
+    m_joinConfirmed = true;
     m_documents.clear();
 }
 
@@ -105,7 +109,12 @@ void VLDocManager::OnDocGotoPage(uint64_t docID, uint64_t pageID, int32_t step) 
         };
         QString name = QLatin1String(DocumentNotificationName::docGotoPageChangedPage);
         if (changedDocument) {
-            MultiTitleCalls::current().docSelectorCellResetScaleToPageOfDocStep();
+            // The zoom chosen since the document changed (its default no
+            // longer fit-page) holds: the selector follows the reset only
+            // while nothing has replaced it.
+            if (nk::UserDefaults::standard().stringForKey(QLatin1String(nk::document::kPageScaleKey)) ==
+                QLatin1String(nk::document::kPageScaleFitPage))
+                MultiTitleCalls::current().docSelectorCellResetScaleToPageOfDocStep();
             name = QLatin1String(DocumentNotificationName::docGotoPageChangedDocument);
         }
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(name, info, std::nullopt, false);

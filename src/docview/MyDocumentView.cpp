@@ -3,6 +3,7 @@
 #include "docview/MyAnnoDrawingView.h"
 #include "docview/MyPageDrawingView.h"
 #include "document/VLDocManager.h"
+#include "document/VLDocPage.h"
 #include "platform/Clock.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
@@ -129,7 +130,18 @@ void MyDocumentView::drawPageStep(const std::shared_ptr<VLDocPage>& page, int32_
 }
 
 void MyDocumentView::drawAnno(const std::shared_ptr<VLAnnoBase>& anno, const std::shared_ptr<VLDocPage>& page) {
-    if (m_pageDrawingView) m_pageDrawingView->drawAnno(anno, page);
+    if (!m_pageDrawingView) return;
+    // The shown page's size came with its data since its layout: the new
+    // layout redraws every record of the page, this one among them, at the
+    // scale of the page's real size.
+    if (relayoutForPageSize(page)) {
+        if (MyAnnoDrawingView* overlay = annoDrawingView()) {
+            overlay->setDocPage(page);
+            overlay->resetDrawDocPageAnnotions();
+        }
+        return;
+    }
+    m_pageDrawingView->drawAnno(anno, page);
 }
 
 void MyDocumentView::goToAnimationStep(int32_t step) {
@@ -153,9 +165,21 @@ std::shared_ptr<VLDocPage> MyDocumentView::page() const {
 // ---- Page view -------------------------------------------------------------------------------
 
 void MyDocumentView::checkDrawingViewPage(const std::shared_ptr<VLDocPage>& page) {
-    if (!m_pageDrawingView || m_pageDrawingView->docPage() == page) return;
+    if (!m_pageDrawingView) return;
+    if (m_pageDrawingView->docPage() == page) {
+        relayoutForPageSize(page);
+        return;
+    }
     m_pageDrawingView->setDocPage(page);
     resetContentViewBySavedScaleMode(false, true);
+}
+
+bool MyDocumentView::relayoutForPageSize(const std::shared_ptr<VLDocPage>& page) {
+    if (!page || !m_pageDrawingView || m_pageDrawingView->docPage() != page) return false;
+    const QSizeF size(double(page->pageWidth()), double(page->pageHeight()));
+    if (size == m_laidOutPageSize || !(size.width() > 0) || !(size.height() > 0)) return false;
+    resetContentViewBySavedScaleMode(false);
+    return size == m_laidOutPageSize;
 }
 
 void MyDocumentView::setupDrawingView() {

@@ -92,6 +92,9 @@ public:
     // ---- Page view -------------------------------------------------------------------------
     // A page object other than the one shown (identity) is laid out and scrolled to.
     void checkDrawingViewPage(const std::shared_ptr<VLDocPage>& page);
+    // Lays the shown `page` out again when its size is not the one of its
+    // last layout (a size that came with the page's data); true when it did.
+    bool relayoutForPageSize(const std::shared_ptr<VLDocPage>& page);
     void setupDrawingView();
     void cleanDrawingView();
     void resetContentViewByScale();
@@ -163,6 +166,8 @@ private:
     double m_broderSpace = 10.0;
     double m_lastScale = 1.0;
     double m_beforeScale = 1.0;
+    // The page size the last layout was made for.
+    QSizeF m_laidOutPageSize;
     std::optional<QRectF> m_trackingArea;
     QRectF m_frameRect;
     QPointF m_visibleOrigin;  // content coordinates, from the bottom left

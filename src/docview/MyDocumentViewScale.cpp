@@ -108,6 +108,7 @@ void MyDocumentView::resetContentViewByScaleValue(double scale, bool isChangeNew
     const double contentHeight = std::max(h + kMargin, b.height());
     const QRectF content(b.x(), b.y(), contentWidth, contentHeight);
     const QRectF pageRect((contentWidth - w) * 0.5, (contentHeight - h) * 0.5, w, h);
+    m_laidOutPageSize = QSizeF(double(shown->pageWidth()), double(shown->pageHeight()));
     if (m_pageContentView) m_pageContentView->setFrame(content);
     m_pageDrawingView->setScale(scale);
     m_pageDrawingView->setFrame(pageRect);
