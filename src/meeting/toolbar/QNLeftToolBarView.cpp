@@ -566,15 +566,16 @@ void QNLeftToolBarView::reloadToolBarContentViewUIState() {
     updateContentViewForUserWork(*me->userInfo());
 }
 
-void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, const char* key, bool now, bool stopWhenAbsent) {
+void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, QNPendingRequest::Kind kind, bool now,
+                                      bool stopWhenAbsent) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const auto me = center->getUserSessionByID(center->myUserID());
-    const QString k = QString::fromLatin1(key);
-    if (!me || !me->statusInfo().contains(k)) {
+    const std::shared_ptr<QNPendingRequest> request = me ? me->pendingRequest(kind, true) : nullptr;
+    if (!request) {
         if (stopWhenAbsent || item->isProgressAnimation()) item->stopAnimation();
         return;
     }
-    if (boolValue(me->statusInfo().value(k)) != now) return;
+    if (request->wantOpen() != now) return;
     // The request is fulfilled.
     if (item == m_hand) stopHandUpAnimating(now);
     else if (item == m_video) stopCameraAnimating(now);
@@ -584,7 +585,7 @@ void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, const char* k
 void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const bool staff = center->isMyUserRoleOrganizer() || center->isMyUserRoleLecturer();
-    settlePending(m_hand, "HandUpWantToOpenToolBar", u.isHandup(), false);
+    settlePending(m_hand, QNPendingRequest::Kind::HandUp, u.isHandup(), false);
     m_share->show();
     m_share->leftBaseButton()->setEnabled(staff);
     m_share->rightBaseButton()->setEnabled(staff);
@@ -593,12 +594,12 @@ void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
     m_hand->rightBaseButton()->setEnabled(!staff);
     m_hand->setItemState(u.isHandup() ? 1 : 0);
 
-    settlePending(m_video, "CameraWantToOpenToolBar", u.isCameraOpen(), false);
+    settlePending(m_video, QNPendingRequest::Kind::Camera, u.isCameraOpen(), false);
     m_video->leftBaseButton()->setEnabled(u.hasCamera() && staff);
     m_video->rightBaseButton()->setEnabled(u.hasCamera());
     m_video->setItemState(u.isCameraOpen() || u.isVideoActivated() ? 1 : 0);
 
-    settlePending(m_audio, "MicphoneWantToOpenToolBar", u.isMicrophoneOpen(), false);
+    settlePending(m_audio, QNPendingRequest::Kind::Micphone, u.isMicrophoneOpen(), false);
     const auto me = center->getUserSessionByID(center->myUserID());
     if (me && me->isUserTypeTelephone()) {
         updateContentViewForTelWork();
@@ -610,7 +611,7 @@ void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
         const bool open = phone->userInfo() && phone->userInfo()->isMicrophoneOpen();
         m_audio->leftBaseButton()->setEnabled(true);
         m_audio->rightBaseButton()->setEnabled(true);
-        settlePending(m_audio, "MicphoneWantToOpenToolBar", open, true);
+        settlePending(m_audio, QNPendingRequest::Kind::Micphone, open, true);
         m_audio->setItemState(open ? 1 : 0);
         if (m_audio->itemTag() != 3) {
             m_audio->setItemTag(3);
@@ -632,7 +633,7 @@ void QNLeftToolBarView::updateContentViewForTelWork() {
     const auto me = center->getUserSessionByID(center->myUserID());
     if (!me || !me->isUserTypeTelephone()) return;
     const bool open = me->userInfo() && me->userInfo()->isMicrophoneOpen();
-    settlePending(m_audio, "MicphoneWantToOpenToolBar", open, false);
+    settlePending(m_audio, QNPendingRequest::Kind::Micphone, open, false);
     m_audio->setItemState(open ? 1 : 0);
     if (m_audio->itemTag() != 3) {
         m_audio->setItemTag(3);

@@ -11,6 +11,7 @@
 // raised hand. Main thread.
 
 #include "center/MeetingWindowViewCalls.h"
+#include "records/QNPendingRequest.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNBasePopoverView.h"
 #include "ui/QNPopoverMessageHost.h"
@@ -218,14 +219,13 @@ public:
     // is recorded as pending (below).
     virtual void leftItemButtonTouchUpInside(QNLeftToolBarItemView* item);
 
-    // Pending requests of my session, under the "ToolBar" keys of its
-    // statusInfo ("HandUpWantToOpenToolBar" "1" or "0", its "WorkDate",
-    // "DoTimeOut" and "RunLoop" companions). A start records one unless
-    // one of the kind is pending (the first one stands) and starts the
-    // item's spinner; nothing at all without my user id. A stop ends the
-    // spinner and the record with its timer, whatever the boolean. After
-    // 8 s the time-out compares the wanted state with the record of the
-    // session that asked: equal ends quietly, different shows the kind's
+    // The toolbar's pending requests of my session (QNPendingRequest, kept
+    // apart from the participants list's). A start records one unless one
+    // of the kind is pending (the first one stands) and starts the item's
+    // spinner; nothing at all without my user id. A stop ends the spinner
+    // and the request with its time-out, whatever the boolean. After 8 s
+    // on nk::Clock the time-out asks the request whether the session that
+    // asked shows the wanted state: yes ends quietly, no shows the kind's
     // error message at the item (also while the window is hidden or in
     // view full screen) and ends.
     void startHandUpAnimating(bool wantOpen);
@@ -234,12 +234,12 @@ public:
     void stopHandUpAnimating(bool wantOpen = false);
     void stopCameraAnimating(bool wantOpen = false);
     void stopMicphoneAnimating(bool wantOpen = false);
-    // The time-outs, with the request's timer (its "userID" property names
-    // the session); a timer other than the one the record holds does nothing.
-    void handUpTimeOut(QTimer* timer);
-    void cameraTimeOut(QTimer* timer);
-    void micphoneTimeOut(QTimer* timer);
-    static constexpr int kRequestTimeOutMs = 8000;
+    // The time-outs, with the request and the session it is recorded in; a
+    // request other than the one that session holds does nothing.
+    void handUpTimeOut(qint64 userID, const QNPendingRequest& request);
+    void cameraTimeOut(qint64 userID, const QNPendingRequest& request);
+    void micphoneTimeOut(qint64 userID, const QNPendingRequest& request);
+    static constexpr int kRequestTimeOutMs = QNPendingRequest::kTimeOutMs;
 
     // True while the meeting server is reachable; otherwise the error
     // message "本机网络连接已断开" at `item` (when given) and false.
@@ -249,11 +249,13 @@ public:
     bool checkIsUIAppDelegateIsNotAllMuteState(QNLeftToolBarItemView* item);
 
 private:
-    enum class Request { HandUp, Camera, Micphone };
+    using Request = QNPendingRequest::Kind;
     QNLeftToolBarItemView* requestItem(Request kind) const;
     void startRequest(Request kind, bool wantOpen);
     void stopRequest(Request kind);
-    void requestTimeOut(Request kind, QTimer* timer);
+    void requestTimeOut(qint64 userID, const QNPendingRequest& request);
+    // Whether the session of `userID` shows the wanted state of `kind`.
+    static bool isRequestFulfilled(qint64 userID, Request kind, bool wantOpen);
     // The permission rule of the audio and camera presses.
     bool mayUseDevice(const char* flag) const;
     void installNotification();
@@ -261,7 +263,7 @@ private:
     void updateContentViewForTelWork();
     // One pending request of my session: absent, the spinner stops; wanted
     // as `now` shows, the request ends.
-    void settlePending(QNLeftToolBarItemView* item, const char* key, bool now, bool stopWhenAbsent);
+    void settlePending(QNLeftToolBarItemView* item, QNPendingRequest::Kind kind, bool now, bool stopWhenAbsent);
     bool isMineOrMyPhone(qint64 userID) const;
 
     QObject m_observer;
