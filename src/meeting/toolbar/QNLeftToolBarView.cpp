@@ -35,8 +35,6 @@ Q_DECLARE_METATYPE(QNImageDataPtr)
 
 namespace {
 
-QColor argb(quint32 v) { return QColor::fromRgba(v); }
-
 // An item: an 84-point main button, a 28-point triangle, 2 points around.
 constexpr double kItemWidth = 84 + 28 + 2 * 2;
 constexpr double kItemHeight = 84 + 2 * 2;
@@ -364,58 +362,18 @@ void QNLeftToolBarItemView::showDismissPopoverNormalMessage(const QString& text,
     showMessage(text, QNPopoverMessageHost::normalColor(), arrowDirection);
 }
 
-PopoverCalls* QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const QString& text,
-                                                                           quint32 backgroundColor,
-                                                                           quint32 borderColor, int arrowDirection,
-                                                                           bool anchored, double duration) {
-    return QNDismissPopoverCalls::of(QNDismissPopoverController::showDismissPopoverMessage(
-        text, argb(backgroundColor), argb(borderColor), m_leftBaseButton, quint32(arrowDirection), anchored,
-        duration));
+void QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const QString& text, int arrowDirection) {
+    // Without the visibility rules of the item's other messages; it stays
+    // up while the application is inactive.
+    m_messages.show(m_leftBaseButton, flashlightView(), text, QNPopoverMessageHost::normalColor(),
+                    quint32(arrowDirection), [this] { m_messages.close(); }, false);
 }
 
-FlashLightCalls* QNLeftToolBarItemView::flashlightView() {
-    return QNFlashLightCalls::of(QNBasePopoverView::flashlightView());
-}
-
-PopoverCalls* QNLeftToolBarItemView::popoverController() { return QNDismissPopoverCalls::of(m_messages.controller()); }
-
-void QNLeftToolBarItemView::setPopoverController(PopoverCalls* popover) {
-    auto* ours = dynamic_cast<QNDismissPopoverCalls*>(popover);
-    m_messages.setController(ours ? ours->controller() : nullptr);
-}
-
-QNFlashLightCalls::QNFlashLightCalls(MyFlashLightView* light) : QObject(light) {}
-
-QNFlashLightCalls* QNFlashLightCalls::of(MyFlashLightView* light) {
-    if (!light) return nullptr;
-    if (auto* found = light->findChild<QNFlashLightCalls*>(QString(), Qt::FindDirectChildrenOnly)) return found;
-    return new QNFlashLightCalls(light);
-}
-
-MyFlashLightView* QNFlashLightCalls::light() const { return static_cast<MyFlashLightView*>(parent()); }
-
-void QNFlashLightCalls::setStrokeLight(quint32 color) { light()->setStrokeLight(argb(color)); }
-
-void QNFlashLightCalls::startAnimation() { light()->startAnimation(); }
-
-QNDismissPopoverCalls::QNDismissPopoverCalls(QNDismissPopoverController* controller) : QObject(controller) {}
-
-QNDismissPopoverCalls* QNDismissPopoverCalls::of(QNDismissPopoverController* controller) {
-    if (!controller) return nullptr;
-    if (auto* found = controller->findChild<QNDismissPopoverCalls*>(QString(), Qt::FindDirectChildrenOnly))
-        return found;
-    return new QNDismissPopoverCalls(controller);
-}
-
-QNDismissPopoverController* QNDismissPopoverCalls::controller() const {
-    return static_cast<QNDismissPopoverController*>(parent());
-}
-
-FlashLightCalls* QNDismissPopoverCalls::flashlightView() { return QNFlashLightCalls::of(controller()->flashlightView); }
-
-void QNDismissPopoverCalls::setFlashlightView(FlashLightCalls* frame) {
-    auto* ours = dynamic_cast<QNFlashLightCalls*>(frame);
-    controller()->flashlightView = ours ? ours->light() : nullptr;
+void QNLeftToolBarItemView::closePopoverLeavingFlashlight() {
+    QNDismissPopoverController* open = m_messages.controller();
+    if (!open) return;
+    if (open->flashlightView == flashlightView()) open->flashlightView = nullptr;
+    m_messages.close();
 }
 
 void QNLeftToolBarItemView::postItemNotification(const char* name, QNBaseButton* sender) {

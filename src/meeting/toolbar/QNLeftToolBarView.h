@@ -37,37 +37,6 @@ class QTimer;
 // button's action is pending a spinner takes its place. The buttons hand
 // their pointer events to the item; entering an item un-hovers the item
 // entered before it. Picture loads are cached in the table's entries.
-// The state center's handles on the item's blinking frame and on its
-// popover messages: each a child of the object it stands for, so that it
-// goes with it (a handle held past that reads as gone through the QPointer
-// its holder keeps). One handle per object, found again by `of`.
-class QNFlashLightCalls : public QObject, public FlashLightCalls {
-    Q_OBJECT
-public:
-    // Null for a null frame.
-    static QNFlashLightCalls* of(MyFlashLightView* light);
-    MyFlashLightView* light() const;
-    void setStrokeLight(quint32 color) override;
-    void startAnimation() override;
-
-private:
-    explicit QNFlashLightCalls(MyFlashLightView* light);
-};
-
-class QNDismissPopoverCalls : public QObject, public PopoverCalls {
-    Q_OBJECT
-public:
-    // Null for a null controller.
-    static QNDismissPopoverCalls* of(QNDismissPopoverController* controller);
-    QNDismissPopoverController* controller() const;
-    FlashLightCalls* flashlightView() override;
-    // A frame that is not one of ours counts as none.
-    void setFlashlightView(FlashLightCalls* frame) override;
-
-private:
-    explicit QNDismissPopoverCalls(QNDismissPopoverController* controller);
-};
-
 class QNLeftToolBarItemView : public QNBasePopoverView, public ToolbarItemCalls {
     Q_OBJECT
 public:
@@ -127,16 +96,14 @@ public:
 
     void layoutAllSubviews() override;
 
+    void closePopoverIfNeeded() { m_messages.close(); }
+    // Closes the item's text message still up, if any, leaving the blinking
+    // frame to the message that takes its place.
+    void closePopoverLeavingFlashlight();
+
     // ToolbarItemCalls.
     void showDismissPopoverNormalMessage(const QString& text, int arrowDirection) override;
-    void closePopoverIfNeeded() override { m_messages.close(); }
-    FlashLightCalls* flashlightView() override;
-    PopoverCalls* popoverController() override;
-    // Keeps the handle's message as the one up (a handle not of ours: none).
-    void setPopoverController(PopoverCalls* popover) override;
-    PopoverCalls* showDismissPopoverMessageAtBaseButton(const QString& text, quint32 backgroundColor,
-                                                        quint32 borderColor, int arrowDirection, bool anchored,
-                                                        double duration) override;
+    void showDismissPopoverMessageAtBaseButton(const QString& text, int arrowDirection) override;
 private:
     void updateTargetRectFrame();
     QNBaseButton* baseButtonByViewRect(const QRectF& frame, QWidget* parent);
