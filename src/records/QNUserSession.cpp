@@ -205,6 +205,14 @@ std::shared_ptr<QNPendingRequest> QNUserSession::pendingRequest(QNPendingRequest
     return m_requests[toolBar ? 1 : 0][int(kind)];
 }
 
+std::shared_ptr<QNPendingRequest> QNUserSession::addPendingRequest(bool toolBar, QNPendingRequest::Kind kind,
+                                                                  bool wantOpen, QNPendingRequest::Fulfilled fulfilled,
+                                                                  QNPendingRequest::TimedOut timedOut) {
+    std::shared_ptr<QNPendingRequest>& slot = m_requests[toolBar ? 1 : 0][int(kind)];
+    if (!slot) slot = QNPendingRequest::start(kind, wantOpen, std::move(fulfilled), std::move(timedOut));
+    return slot;
+}
+
 void QNUserSession::setPendingRequest(bool toolBar, std::shared_ptr<QNPendingRequest> request) {
     if (!request) return;
     std::shared_ptr<QNPendingRequest>& slot = m_requests[toolBar ? 1 : 0][int(request->kind())];

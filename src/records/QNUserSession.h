@@ -87,6 +87,12 @@ public:
     // request of `kind`, or null. One of each at a time: a writer adds its
     // own only while there is none.
     std::shared_ptr<QNPendingRequest> pendingRequest(QNPendingRequest::Kind kind, bool toolBar) const;
+    // Starts and keeps a request of `kind` unless one is pending (the first
+    // one stands); answers the one pending.
+    std::shared_ptr<QNPendingRequest> addPendingRequest(bool toolBar, QNPendingRequest::Kind kind, bool wantOpen,
+                                                        QNPendingRequest::Fulfilled fulfilled,
+                                                        QNPendingRequest::TimedOut timedOut);
+    // Keeps `request` in place of (and cancelling) the one of its kind.
     void setPendingRequest(bool toolBar, std::shared_ptr<QNPendingRequest> request);
 
     // Clear the participants list's (respectively the toolbar's) pending

@@ -69,16 +69,15 @@ void QNContactViewCell::showRequestSpinners(Request kind) {
 void QNContactViewCell::startRequest(Request kind, bool wantOpen) {
     const auto found = session();
     showRequestSpinners(kind);
-    if (found && !found->pendingRequest(kind, false)) {
+    if (found) {
         const qint64 id = m_userID;
         QPointer<QNContactViewCell> self(this);
-        found->setPendingRequest(
-            false, QNPendingRequest::start(
-                       kind, wantOpen, [id, kind](bool wanted) { return isRequestFulfilled(id, kind, wanted); },
-                       [self, id](QNPendingRequest& request) {
-                           // A row that went takes its time-outs along.
-                           if (self) self->requestTimeOut(id, request);
-                       }));
+        found->addPendingRequest(
+            false, kind, wantOpen, [id, kind](bool wanted) { return isRequestFulfilled(id, kind, wanted); },
+            [self, id](QNPendingRequest& request) {
+                // A row that went takes its time-outs along.
+                if (self) self->requestTimeOut(id, request);
+            });
     }
     if (m_userID != 0 && m_userID == QNMeetingCenter::sharedInstance()->myUserID()) repeatOnToolBar(kind, true, wantOpen);
 }

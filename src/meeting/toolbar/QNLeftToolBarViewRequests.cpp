@@ -112,16 +112,15 @@ void QNLeftToolBarView::startRequest(Request kind, bool wantOpen) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const qint64 me = center->myUserID();
     if (me == 0) return;
-    if (const auto session = center->getUserSessionByID(me); session && !session->pendingRequest(kind, true)) {
+    if (const auto session = center->getUserSessionByID(me)) {
         // The time-out runs on nk::Clock, whose calls also fire inside modal
         // dialogs; the request goes with the session's clean.
         QPointer<QNLeftToolBarView> self(this);
-        session->setPendingRequest(
-            true, QNPendingRequest::start(
-                      kind, wantOpen, [me, kind](bool wanted) { return isRequestFulfilled(me, kind, wanted); },
-                      [self, me](QNPendingRequest& request) {
-                          if (self) self->requestTimeOut(me, request);
-                      }));
+        session->addPendingRequest(
+            true, kind, wantOpen, [me, kind](bool wanted) { return isRequestFulfilled(me, kind, wanted); },
+            [self, me](QNPendingRequest& request) {
+                if (self) self->requestTimeOut(me, request);
+            });
     }
     if (QNLeftToolBarItemView* item = requestItem(kind)) item->startAnimation();
 }
