@@ -1,5 +1,5 @@
 // Raised hands: three tables kept in step (the latest raise by id, the items
-// in the order raised, the items by id), my own hand's popovers on the
+// in the order raised, the items by id), my own hand's messages on the
 // hand-up item, and the reconciliation with the participants' status bit.
 
 #include "center/MeetingWindowViewCalls.h"
@@ -18,9 +18,6 @@
 
 namespace {
 
-// Background and border of the lowered-hand popover, 0xAARRGGBB.
-constexpr quint32 kHandDownPopoverColor = 0xEF7993E7;
-constexpr double kHandDownPopoverSeconds = 3.0;
 const QString kHandDownText = QStringLiteral("您的举手状态已被关闭");
 
 QString text(qint64 value) { return QNCoreUtility::stringForLongLong(value); }
@@ -58,22 +55,8 @@ void QNMeetingCenter::broadcastManagerHandUpUser(qint64 userID, const QString& e
 void QNMeetingCenter::broadcastManagerHandDownUser(qint64 userID) {
     if (userID == m_myUserID && m_isMyUserIDIsHandUp) {
         m_isMyUserIDIsHandUp = false;
-        if (ToolbarItemCalls* item = toolbarItem(ToolbarItem::HandUp)) {
-            PopoverCalls* fresh = item->showDismissPopoverMessageAtBaseButton(
-                kHandDownText, kHandDownPopoverColor, kHandDownPopoverColor, 1, true, kHandDownPopoverSeconds);
-            FlashLightCalls* frame = item->flashlightView();
-            if (PopoverCalls* open = item->popoverController(); open && open != fresh) {
-                if (open->flashlightView() == frame) open->setFlashlightView(nullptr);
-                item->closePopoverIfNeeded();
-                item->setPopoverController(nullptr);
-            }
-            if (frame) {
-                frame->setStrokeLight(kHandDownPopoverColor);
-                frame->startAnimation();
-                if (fresh) fresh->setFlashlightView(frame);
-            }
-            item->setPopoverController(fresh);
-        }
+        if (ToolbarItemCalls* item = toolbarItem(ToolbarItem::HandUp))
+            item->showDismissPopoverMessageAtBaseButton(kHandDownText, 1);
     }
     removeRaisedHand(userID);
 }

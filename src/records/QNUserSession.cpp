@@ -1,6 +1,5 @@
 #include "QNUserSession.h"
 
-#include "records/QNUserSessionKeys.h"
 #include "records/VLConverter.h"
 #include "util/Pinyin.h"
 #include "util/PinyinTransform.h"
@@ -10,10 +9,6 @@
 
 #include <LqRoutine/UserInfo.h>
 
-#include <QMetaObject>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 
 namespace {
 
@@ -36,8 +31,8 @@ bool anyContains(const QVariant& spellings, const QString& lowerKey) {
 
 QNUserSession::QNUserSession() = default;
 
-// Timers in statusInfo are left running: a clone shares them with the live
-// session, and a timer that fires later looks its session up by user id.
+// A request a clone still shares keeps waiting; its time-out looks the
+// session up again by user id.
 QNUserSession::~QNUserSession() = default;
 
 std::shared_ptr<QNUserSession> QNUserSession::clone() const {
@@ -45,6 +40,9 @@ std::shared_ptr<QNUserSession> QNUserSession::clone() const {
     copy->m_userID = m_userID;
     copy->m_userPhoneID = m_userPhoneID;
     copy->m_statusInfo = m_statusInfo;
+    for (int origin = 0; origin < 2; ++origin)
+        for (int kind = 0; kind < QNPendingRequest::kKindCount; ++kind)
+            copy->m_requests[origin][kind] = m_requests[origin][kind];
     copy->m_userInfo = std::make_shared<VLUserInfo>();
     copy->updateSessionUserInfo(m_userInfo);
     return copy;
@@ -203,35 +201,33 @@ void QNUserSession::setSpeakerWaveValue(qint64 value) {
     if (m_userContactCell) m_userContactCell->reloadCellContentViewWaveState();
 }
 
-QVariant QNUserSession::timerEntry(QTimer* timer) { return QVariant::fromValue(QPointer<QTimer>(timer)); }
-
-QTimer* QNUserSession::timerFromEntry(const QVariant& entry) {
-    if (!entry.canConvert<QPointer<QTimer>>()) return nullptr;
-    return entry.value<QPointer<QTimer>>().data();
+std::shared_ptr<QNPendingRequest> QNUserSession::pendingRequest(QNPendingRequest::Kind kind, bool toolBar) const {
+    return m_requests[toolBar ? 1 : 0][int(kind)];
 }
 
-void QNUserSession::cleanStatusInfoRequest(const QString& name, bool toolBar) {
-    namespace request = nk::records::request;
-    const QString wantToOpen = request::key(name, request::kWantToOpen, toolBar);
-    if (m_statusInfo.contains(wantToOpen)) {
-        add_removeObjectForKey(m_statusInfo, request::key(name, request::kWorkDate, toolBar));
-        add_removeObjectForKey(m_statusInfo, wantToOpen);
-    }
-    const QString doTimeOut = request::key(name, request::kDoTimeOut, toolBar);
-    if (!m_statusInfo.contains(doTimeOut)) return;
-    if (QTimer* timer = timerFromEntry(m_statusInfo.value(doTimeOut))) {
-        // A timer is stopped on its own thread; deleting it ends it for good.
-        if (timer->thread() == QThread::currentThread()) timer->stop();
-        else QMetaObject::invokeMethod(timer, &QTimer::stop, Qt::QueuedConnection);
-        timer->deleteLater();
-    }
-    add_removeObjectForKey(m_statusInfo, doTimeOut);
-    m_statusInfo.remove(request::key(name, request::kRunLoop, toolBar));
+std::shared_ptr<QNPendingRequest> QNUserSession::addPendingRequest(bool toolBar, QNPendingRequest::Kind kind,
+                                                                  bool wantOpen, QNPendingRequest::Fulfilled fulfilled,
+                                                                  QNPendingRequest::TimedOut timedOut) {
+    std::shared_ptr<QNPendingRequest>& slot = m_requests[toolBar ? 1 : 0][int(kind)];
+    if (!slot) slot = QNPendingRequest::start(kind, wantOpen, std::move(fulfilled), std::move(timedOut));
+    return slot;
+}
+
+void QNUserSession::setPendingRequest(bool toolBar, std::shared_ptr<QNPendingRequest> request) {
+    if (!request) return;
+    std::shared_ptr<QNPendingRequest>& slot = m_requests[toolBar ? 1 : 0][int(request->kind())];
+    if (slot && slot != request) slot->cancel();
+    slot = std::move(request);
+}
+
+void QNUserSession::cleanStatusInfoRequest(QNPendingRequest::Kind kind, bool toolBar) {
+    std::shared_ptr<QNPendingRequest> request = std::move(m_requests[toolBar ? 1 : 0][int(kind)]);
+    if (request) request->cancel();
 }
 
 void QNUserSession::cleanStatusInfo(bool toolBar) {
-    namespace request = nk::records::request;
-    for (const QString& name : {request::kHandUp, request::kCamera, request::kMicphone}) cleanStatusInfoRequest(name, toolBar);
+    for (int kind = 0; kind < QNPendingRequest::kKindCount; ++kind)
+        cleanStatusInfoRequest(QNPendingRequest::Kind(kind), toolBar);
 }
 
 void QNUserSession::cleanStatusInfoTestTimerOut() { cleanStatusInfo(false); }

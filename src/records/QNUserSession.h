@@ -11,6 +11,7 @@
 
 #include "records/HighlightFrame.h"
 #include "records/ParticipantRowCell.h"
+#include "records/QNPendingRequest.h"
 #include "records/VLUserInfo.h"
 
 #include <QStringList>
@@ -20,7 +21,6 @@
 #include <mutex>
 #include <utility>
 
-class QTimer;
 struct UserInfo;
 
 class QNUserSession {
@@ -30,8 +30,8 @@ public:
     QNUserSession(const QNUserSession&) = delete;
     QNUserSession& operator=(const QNUserSession&) = delete;
 
-    // Same ids, a copy of the pending requests (sharing their timers) and a
-    // copy of the record; no audio level, row or highlight frame.
+    // Same ids, the same pending requests (shared), a copy of the permission
+    // flags and a copy of the record; no audio level, row or highlight frame.
     std::shared_ptr<QNUserSession> clone() const;
 
     // The record's name (null when it has none); "" without a record.
@@ -71,7 +71,8 @@ public:
     // asked on every event.
     const VLUserInfo* userInfoRecord() const { return m_userInfo.get(); }
     void setUserInfo(std::shared_ptr<VLUserInfo> value) { m_userInfo = std::move(value); }
-    // The pending requests (keys in QNUserSessionKeys.h); writers add theirs here.
+    // The permission flags ("cameraButton", "micphoneButton",
+    // "telphoneButton": "YES" or "NO").
     QVariantMap& statusInfo() { return m_statusInfo; }
     const QVariantMap& statusInfo() const { return m_statusInfo; }
     void setStatusInfo(const QVariantMap& value) { m_statusInfo = value; }
@@ -82,17 +83,24 @@ public:
     QVariantMap pinyinMap() const;
     void setPinyinMap(const QVariantMap& value);
 
+    // The participants list's (`toolBar` false) or the toolbar's pending
+    // request of `kind`, or null. One of each at a time: a writer adds its
+    // own only while there is none.
+    std::shared_ptr<QNPendingRequest> pendingRequest(QNPendingRequest::Kind kind, bool toolBar) const;
+    // Starts and keeps a request of `kind` unless one is pending (the first
+    // one stands); answers the one pending.
+    std::shared_ptr<QNPendingRequest> addPendingRequest(bool toolBar, QNPendingRequest::Kind kind, bool wantOpen,
+                                                        QNPendingRequest::Fulfilled fulfilled,
+                                                        QNPendingRequest::TimedOut timedOut);
+    // Keeps `request` in place of (and cancelling) the one of its kind.
+    void setPendingRequest(bool toolBar, std::shared_ptr<QNPendingRequest> request);
+
     // Clear the participants list's (respectively the toolbar's) pending
-    // requests: their entries go, and each timer is stopped and deleted.
+    // requests: each is cancelled and dropped.
     void cleanStatusInfoTestTimerOut();
     void cleanStatusInfoToolBarTestTimerOut();
-    // The same for one request ("HandUp", "Camera" or "Micphone").
-    void cleanStatusInfoRequest(const QString& name, bool toolBar);
-
-    // How a request's timer is kept in `statusInfo` (guarded: a timer
-    // deleted elsewhere reads back as null).
-    static QVariant timerEntry(QTimer* timer);
-    static QTimer* timerFromEntry(const QVariant& entry);
+    // The same for one kind.
+    void cleanStatusInfoRequest(QNPendingRequest::Kind kind, bool toolBar);
 
 private:
     enum class Permission { Lecturer, Organizer, PrivateChat };
@@ -104,6 +112,8 @@ private:
     qint64 m_userPhoneID = 0;
     std::shared_ptr<VLUserInfo> m_userInfo;
     QVariantMap m_statusInfo;
+    // [0] the participants list's, [1] the toolbar's, by kind.
+    std::shared_ptr<QNPendingRequest> m_requests[2][QNPendingRequest::kKindCount];
     qint64 m_speakerWaveValue = 0;
     std::shared_ptr<ParticipantRowCell> m_userContactCell;
     std::shared_ptr<HighlightFrame> m_flashlightView;

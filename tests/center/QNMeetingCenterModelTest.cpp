@@ -4,11 +4,8 @@
 #include "center/MeetingDispatchCalls.h"
 #include "records/QNContactHandUpItem.h"
 #include "records/QNHandUpInfo.h"
-#include "records/QNUserSessionKeys.h"
 #include "util/QNNetworkReachability.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -172,22 +169,19 @@ TEST_F(CenterModelTest, CreationStartsVolumesAtZeroAndChatAllowed) {
 // never fires for a meeting that is over.
 TEST_F(CenterModelTest, ResetStopsTheTimersOfEverySessionItDrops) {
     auto held = center->insertOrUpdateUserSessionByInfo(record(5));
-    QPointer<QTimer> listTimer = new QTimer;
-    QPointer<QTimer> toolbarTimer = new QTimer;
-    listTimer->start(60000);
-    toolbarTimer->start(60000);
-    namespace request = nk::records::request;
-    held->statusInfo().insert(request::key(request::kMicphone, request::kDoTimeOut),
-                              QNUserSession::timerEntry(listTimer));
-    held->statusInfo().insert(request::key(request::kHandUp, request::kDoTimeOut, true),
-                              QNUserSession::timerEntry(toolbarTimer));
+    using Kind = QNPendingRequest::Kind;
+    const auto list = QNPendingRequest::start(Kind::Micphone, true, nullptr, nullptr);
+    const auto toolbar = QNPendingRequest::start(Kind::HandUp, true, nullptr, nullptr);
+    held->setPendingRequest(false, list);
+    held->setPendingRequest(true, toolbar);
 
     center->cleanAllParlonInfoWhenLeaveSelf();
 
     EXPECT_TRUE(center->activeUserSessions().isEmpty());
-    EXPECT_TRUE(held->statusInfo().isEmpty());
-    EXPECT_TRUE(listTimer.isNull() || !listTimer->isActive());
-    EXPECT_TRUE(toolbarTimer.isNull() || !toolbarTimer->isActive());
+    EXPECT_EQ(held->pendingRequest(Kind::Micphone, false), nullptr);
+    EXPECT_EQ(held->pendingRequest(Kind::HandUp, true), nullptr);
+    EXPECT_FALSE(list->isWaiting());
+    EXPECT_FALSE(toolbar->isWaiting());
 }
 
 TEST_F(CenterModelTest, ReachabilityFieldsAreTheMonitorsFlags) {

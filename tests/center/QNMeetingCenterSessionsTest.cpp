@@ -3,10 +3,7 @@
 #include "center/CenterNotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "records/QNContactHandUpItem.h"
-#include "records/QNUserSessionKeys.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 class CenterSessionsTest : public CenterTest {};
@@ -56,13 +53,13 @@ TEST_F(CenterSessionsTest, InsertByIdAsksTheBridgeForTheRecord) {
 
 TEST_F(CenterSessionsTest, RemovingASessionStopsItsTimersOnce) {
     auto session = join(5);
-    namespace request = nk::records::request;
-    QPointer<QTimer> timer = new QTimer;
-    timer->start(60000);
-    session->statusInfo().insert(request::key(request::kCamera, request::kDoTimeOut), QNUserSession::timerEntry(timer));
+    int timeOuts = 0;
+    auto request = QNPendingRequest::start(QNPendingRequest::Kind::Camera, true, nullptr,
+                                           [&timeOuts](QNPendingRequest&) { ++timeOuts; });
+    session->setPendingRequest(false, request);
     EXPECT_EQ(center->removeUserSessionByID(5), session);
-    EXPECT_TRUE(timer.isNull() || !timer->isActive());
-    EXPECT_TRUE(session->statusInfo().isEmpty());
+    EXPECT_FALSE(request->isWaiting());
+    EXPECT_EQ(session->pendingRequest(QNPendingRequest::Kind::Camera, false), nullptr);
     EXPECT_EQ(center->removeUserSessionByID(5), nullptr);
 }
 

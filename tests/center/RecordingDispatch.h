@@ -24,45 +24,21 @@
 #include <QStringList>
 #include <algorithm>
 
-// A toolbar item with its blinking frame and the popovers it shows.
-class RecordingToolbarItem final : public ToolbarItemCalls, public FlashLightCalls {
+// A toolbar item and the messages it is asked to show.
+class RecordingToolbarItem final : public ToolbarItemCalls {
 public:
-    class Popover final : public PopoverCalls {
-    public:
-        FlashLightCalls* frame = nullptr;
-        FlashLightCalls* flashlightView() override { return frame; }
-        void setFlashlightView(FlashLightCalls* value) override { frame = value; }
-    };
-
     RecordingToolbarItem(Journal* journal, QString name) : m_journal(journal), m_name(std::move(name)) {}
     void showDismissPopoverNormalMessage(const QString& text, int arrow) override {
         add(QStringLiteral("popover(%1, %2)").arg(text).arg(arrow));
     }
-    void closePopoverIfNeeded() override { add(QStringLiteral("closePopover")); }
-    FlashLightCalls* flashlightView() override { return this; }
-    PopoverCalls* popoverController() override { return m_popover; }
-    void setPopoverController(PopoverCalls* popover) override { m_popover = popover; }
-    PopoverCalls* showDismissPopoverMessageAtBaseButton(const QString& text, quint32 background, quint32 border,
-                                                        int arrow, bool anchored, double seconds) override {
-        add(QStringLiteral("popoverAtBase(%1, %2, %3, %4, %5, %6)")
-                .arg(text)
-                .arg(background, 8, 16, QLatin1Char('0'))
-                .arg(border, 8, 16, QLatin1Char('0'))
-                .arg(arrow)
-                .arg(anchored ? "anchored" : "free")
-                .arg(seconds));
-        m_popovers.push_back(std::make_unique<Popover>());
-        return m_popovers.back().get();
+    void showDismissPopoverMessageAtBaseButton(const QString& text, int arrow) override {
+        add(QStringLiteral("popoverAtBase(%1, %2)").arg(text).arg(arrow));
     }
-    void setStrokeLight(quint32 color) override { add(QStringLiteral("stroke(%1)").arg(color, 8, 16, QLatin1Char('0'))); }
-    void startAnimation() override { add(QStringLiteral("blink")); }
 
 private:
     void add(const QString& what) { m_journal->add(m_name + QLatin1Char('.') + what); }
     Journal* m_journal;
     QString m_name;
-    PopoverCalls* m_popover = nullptr;
-    std::vector<std::unique_ptr<Popover>> m_popovers;
 };
 
 class RecordingDispatch final : public MeetingDispatchCalls,

@@ -15,12 +15,8 @@ public:
     void showDismissPopoverNormalMessage(const QString& text, int arrow) override {
         m_journal->add(QStringLiteral("%1.popover(%2, %3)").arg(m_name, text).arg(arrow));
     }
-    void closePopoverIfNeeded() override {}
-    FlashLightCalls* flashlightView() override { return nullptr; }
-    PopoverCalls* popoverController() override { return nullptr; }
-    void setPopoverController(PopoverCalls*) override {}
-    PopoverCalls* showDismissPopoverMessageAtBaseButton(const QString&, quint32, quint32, int, bool, double) override {
-        return nullptr;
+    void showDismissPopoverMessageAtBaseButton(const QString& text, int arrow) override {
+        m_journal->add(QStringLiteral("%1.popoverAtBase(%2, %3)").arg(m_name, text).arg(arrow));
     }
 
 private:

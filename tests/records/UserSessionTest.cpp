@@ -2,20 +2,13 @@
 #include "records/QNContactHandUpItem.h"
 #include "records/QNHandUpInfo.h"
 #include "records/QNUserSession.h"
-#include "records/QNUserSessionKeys.h"
+#include "platform/Clock.h"
 
 #include <LqRoutine/UserInfo.h>
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-namespace request = nk::records::request;
 
 std::shared_ptr<VLUserInfo> user(qint64 type, qint64 role = 0x8, const QString& name = QStringLiteral("张三")) {
     auto info = std::make_shared<VLUserInfo>();
@@ -223,54 +216,108 @@ TEST(QNUserSession, AudioLevelRedrawsTheRow) {
     EXPECT_EQ(row->reloads, 1);
 }
 
-// A pending request as the participants list or the toolbar records it.
-QTimer* addRequest(QNUserSession& s, const QString& name, bool toolBar, bool withTimer) {
-    s.statusInfo().insert(request::key(name, request::kWantToOpen, toolBar), QStringLiteral("1"));
-    s.statusInfo().insert(request::key(name, request::kWorkDate, toolBar), QDateTime::currentDateTime());
-    if (!withTimer) return nullptr;
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    timer->start(8000);
-    s.statusInfo().insert(request::key(name, request::kDoTimeOut, toolBar), QNUserSession::timerEntry(timer));
-    s.statusInfo().insert(request::key(name, request::kRunLoop, toolBar),
-                          QVariant::fromValue<QObject*>(QThread::currentThread()));
-    return timer;
+using Kind = QNPendingRequest::Kind;
+
+// A pending request as the participants list or the toolbar records it,
+// counting its time-outs.
+std::shared_ptr<QNPendingRequest> addRequest(QNUserSession& s, Kind kind, bool toolBar, int* timeOuts) {
+    auto request = QNPendingRequest::start(kind, true, nullptr, [timeOuts](QNPendingRequest&) { ++*timeOuts; });
+    s.setPendingRequest(toolBar, request);
+    return request;
 }
 
 TEST(QNUserSession, ClearingRequests) {
+    nk::ManualClock clock;
     QNUserSession s;
     s.cleanStatusInfoTestTimerOut();  // nothing to clear
-    EXPECT_TRUE(s.statusInfo().isEmpty());
+    for (bool toolBar : {false, true})
+        for (Kind kind : {Kind::HandUp, Kind::Camera, Kind::Micphone}) EXPECT_EQ(s.pendingRequest(kind, toolBar), nullptr);
 
-    QPointer<QTimer> micTimer = addRequest(s, request::kMicphone, false, true);
-    addRequest(s, request::kHandUp, false, false);
-    QPointer<QTimer> toolBarTimer = addRequest(s, request::kCamera, true, true);
-    s.statusInfo().insert(QStringLiteral("unrelated"), 1);
+    int micTimeOuts = 0, handTimeOuts = 0, toolBarTimeOuts = 0;
+    const auto mic = addRequest(s, Kind::Micphone, false, &micTimeOuts);
+    addRequest(s, Kind::HandUp, false, &handTimeOuts);
+    const auto toolBar = addRequest(s, Kind::Camera, true, &toolBarTimeOuts);
+    s.statusInfo().insert(QStringLiteral("cameraButton"), QStringLiteral("YES"));
 
     s.cleanStatusInfoTestTimerOut();
-    EXPECT_FALSE(micTimer.isNull() ? false : micTimer->isActive());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(micTimer.isNull());
-    // Only the toolbar's camera request and the unrelated entry remain.
-    QStringList keys = s.statusInfo().keys();
-    keys.sort();
-    EXPECT_EQ(keys, (QStringList{"CameraDoTimeOutToolBar", "CameraRunLoopToolBar", "CameraWantToOpenToolBar",
-                                 "CameraWorkDateToolBar", "unrelated"}));
-    ASSERT_FALSE(toolBarTimer.isNull());
-    EXPECT_TRUE(toolBarTimer->isActive());
+    EXPECT_FALSE(mic->isWaiting());
+    EXPECT_EQ(s.pendingRequest(Kind::Micphone, false), nullptr);
+    EXPECT_EQ(s.pendingRequest(Kind::HandUp, false), nullptr);
+    // Only the toolbar's camera request and the permission flag remain.
+    EXPECT_EQ(s.pendingRequest(Kind::Camera, true), toolBar);
+    EXPECT_EQ(s.statusInfo().keys(), QStringList{"cameraButton"});
+    clock.advance(QNPendingRequest::kTimeOutMs);
+    EXPECT_EQ(micTimeOuts + handTimeOuts, 0);
+    EXPECT_EQ(toolBarTimeOuts, 1);
 
+    addRequest(s, Kind::Camera, true, &toolBarTimeOuts);
     s.cleanStatusInfoToolBarTestTimerOut();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(toolBarTimer.isNull());
-    EXPECT_EQ(s.statusInfo().keys(), QStringList{"unrelated"});
+    EXPECT_EQ(s.pendingRequest(Kind::Camera, true), nullptr);
+    clock.advance(QNPendingRequest::kTimeOutMs);
+    EXPECT_EQ(toolBarTimeOuts, 1);
+    EXPECT_EQ(clock.pendingCount(), 0);
+}
+
+TEST(QNPendingRequest, TimesOutOnceAfterEightSecondsWithItsWantedStateAndItsOwnTest) {
+    nk::ManualClock clock;
+    bool open = false;
+    int timeOuts = 0;
+    bool fulfilledThen = true;
+    auto request = QNPendingRequest::start(
+        Kind::Camera, true, [&open](bool wanted) { return open == wanted; },
+        [&](QNPendingRequest& r) {
+            ++timeOuts;
+            fulfilledThen = r.isFulfilled();
+        });
+    EXPECT_EQ(request->kind(), Kind::Camera);
+    EXPECT_TRUE(request->wantOpen());
+    EXPECT_TRUE(request->workDate().isValid());
+    EXPECT_TRUE(request->isWaiting());
+    EXPECT_FALSE(request->isFulfilled());
+    clock.advance(QNPendingRequest::kTimeOutMs - 1);
+    EXPECT_EQ(timeOuts, 0);
+    clock.advance(1);
+    EXPECT_EQ(timeOuts, 1);
+    EXPECT_FALSE(fulfilledThen);
+    EXPECT_FALSE(request->isWaiting());
+    open = true;
+    EXPECT_TRUE(request->isFulfilled());
+    clock.advance(QNPendingRequest::kTimeOutMs);
+    EXPECT_EQ(timeOuts, 1);
+
+    // A cancelled one never fires; one whose last holder went neither.
+    auto cancelled = QNPendingRequest::start(Kind::HandUp, false, nullptr, [&](QNPendingRequest&) { ++timeOuts; });
+    cancelled->cancel();
+    QNPendingRequest::start(Kind::HandUp, false, nullptr, [&](QNPendingRequest&) { ++timeOuts; });
+    clock.advance(QNPendingRequest::kTimeOutMs);
+    EXPECT_EQ(timeOuts, 1);
+    EXPECT_FALSE(cancelled->isFulfilled());  // without a test
+}
+
+TEST(QNPendingRequest, ATimeOutThatDropsTheRequestFromItsSessionIsSafe) {
+    nk::ManualClock clock;
+    QNUserSession s;
+    std::weak_ptr<QNPendingRequest> watch;
+    int timeOuts = 0;
+    s.setPendingRequest(false, QNPendingRequest::start(Kind::Micphone, true, nullptr, [&](QNPendingRequest& r) {
+        s.cleanStatusInfoRequest(r.kind(), false);  // the last holder goes
+        EXPECT_EQ(r.kind(), Kind::Micphone);      // still alive for the call
+        ++timeOuts;
+    }));
+    watch = s.pendingRequest(Kind::Micphone, false);
+    clock.advance(QNPendingRequest::kTimeOutMs);
+    EXPECT_EQ(timeOuts, 1);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(QNUserSession, CloneSharesTimersAndCopiesTheRecord) {
+    nk::ManualClock clock;
     auto original = session(user(8, 0x2, QStringLiteral("长安")));
     original->setUserPhoneID(99);
     original->setSpeakerWaveValue(5);
     original->setUserContactCell(std::make_shared<CountingRow>());
-    QPointer<QTimer> timer = addRequest(*original, request::kHandUp, false, true);
+    int timeOuts = 0;
+    const std::shared_ptr<QNPendingRequest> request = addRequest(*original, Kind::HandUp, false, &timeOuts);
 
     auto copy = original->clone();
     EXPECT_EQ(copy->userID(), original->userID());
@@ -283,15 +330,14 @@ TEST(QNUserSession, CloneSharesTimersAndCopiesTheRecord) {
     EXPECT_EQ(copy->userInfo()->role(), 0x2);
     EXPECT_EQ(copy->userInfo()->userType(), 8);
     EXPECT_EQ(copy->pinyinFullList(), original->pinyinFullList());
-    EXPECT_EQ(QNUserSession::timerFromEntry(copy->statusInfo().value("HandUpDoTimeOut")), timer.data());
+    EXPECT_EQ(copy->pendingRequest(Kind::HandUp, false), request);
 
-    copy.reset();  // destroying the clone leaves the shared timer running
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(timer.isNull());
-    EXPECT_TRUE(timer->isActive());
+    copy.reset();  // destroying the clone leaves the shared request waiting
+    EXPECT_TRUE(request->isWaiting());
     original->cleanStatusInfoTestTimerOut();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(timer.isNull());
+    EXPECT_FALSE(request->isWaiting());
+    clock.advance(QNPendingRequest::kTimeOutMs);
+    EXPECT_EQ(timeOuts, 0);
 
     // A session without a record clones into one with an empty record.
     const QNUserSession bare;

@@ -21,6 +21,7 @@
 // row hides or disables is a courtesy, not the guard. Unflipped (y up).
 // Main thread.
 
+#include "records/QNPendingRequest.h"
 #include "ui/QNImageData.h"
 #include "ui/QNMenu.h"
 #include "ui/QNTableCellView.h"
@@ -38,7 +39,6 @@ class QNBaseView;
 class QNProgressIndicator;
 class QNStateButton;
 class QNUserSession;
-class QTimer;
 struct UserInfo;
 namespace nk {
 struct Notification;
@@ -61,7 +61,7 @@ public:
         kMenuTransferHost = 416,
     };
     static constexpr int kMaxBroadcastVideos = 4;
-    static constexpr int kRequestTimeOutMs = 8000;
+    static constexpr int kRequestTimeOutMs = QNPendingRequest::kTimeOutMs;
 
     explicit QNContactViewCell(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
     ~QNContactViewCell() override;
@@ -148,10 +148,11 @@ public:
     void stopCameraAnimating(bool wantOpen);
     void startMicphoneAnimating(bool wantOpen);
     void stopMicphoneAnimating(bool wantOpen);
-    // The request's own timer (its "userID" property names the participant).
-    void handUpTimeOut(QTimer* timer);
-    void cameraTimeOut(QTimer* timer);
-    void micphoneTimeOut(QTimer* timer);
+    // The time-outs, with the request; one other than the request the row's
+    // participant holds does nothing.
+    void handUpTimeOut(const QNPendingRequest& request);
+    void cameraTimeOut(const QNPendingRequest& request);
+    void micphoneTimeOut(const QNPendingRequest& request);
 
     // ---- hover bar (QNContactViewCellHover.cpp) ----
     void installHoverActionSubviews();
@@ -208,7 +209,7 @@ public:
     QNProgressIndicator* hoverMicphoneIndicator() const { return m_hoverMicphoneIndicator; }
 
 private:
-    enum class Request { HandUp, Camera, Micphone };
+    using Request = QNPendingRequest::Kind;
     std::shared_ptr<QNUserSession> session() const;
     // Closes an open camera, or opens a closed one within the video limit,
     // and waits for it; nothing for a participant without a camera.
@@ -218,7 +219,9 @@ private:
     void stopRequest(Request kind, bool wantOpen);
     void showRequestSpinners(Request kind);
     void restoreRequestButtons(Request kind);
-    void requestTimeOut(Request kind, QTimer* timer);
+    void requestTimeOut(qint64 userID, const QNPendingRequest& request);
+    // Whether the session of `userID` shows the wanted state of `kind`.
+    static bool isRequestFulfilled(qint64 userID, Request kind, bool wantOpen);
     // The toolbar's side of a request on my own row.
     void repeatOnToolBar(Request kind, bool start, bool wantOpen);
     void fadeHoverBar(bool show);

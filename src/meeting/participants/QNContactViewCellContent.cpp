@@ -7,7 +7,6 @@
 
 #include "center/QNMeetingCenter.h"
 #include "records/QNUserSession.h"
-#include "records/QNUserSessionKeys.h"
 #include "records/VLUserInfo.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseLabel.h"
@@ -18,7 +17,6 @@
 
 #include <LqRoutine/UserInfo.h>
 
-namespace request = nk::records::request;
 
 namespace {
 
@@ -86,17 +84,16 @@ void QNContactViewCell::updateContentViewForUserType(const UserInfo&) {
 
 void QNContactViewCell::updateContentViewForUserWork(const UserInfo& user) {
     const auto found = session();
-    const QVariantMap status = found ? found->statusInfo() : QVariantMap();
-    const auto pending = [&](const QString& kind, bool* want) {
-        const QString key = request::key(kind, request::kWantToOpen);
-        if (!status.contains(key)) return false;
-        *want = boolValue(status.value(key));
+    const auto pending = [&](QNPendingRequest::Kind kind, bool* want) {
+        const std::shared_ptr<QNPendingRequest> request = found ? found->pendingRequest(kind, false) : nullptr;
+        if (!request) return false;
+        *want = request->wantOpen();
         return true;
     };
     bool want = false;
 
     // Hand-up.
-    if (!pending(request::kHandUp, &want)) {
+    if (!pending(QNPendingRequest::Kind::HandUp, &want)) {
         stopAndHide(m_handUpIndicator);
         setShown(m_handUpButton, user.IsHandup());
     } else if (want != user.IsHandup()) {
@@ -108,7 +105,7 @@ void QNContactViewCell::updateContentViewForUserWork(const UserInfo& user) {
     selectWithButton(m_handUpButton, ParticipantsIconNormalHandup(), ParticipantsIconSelectHandup());
 
     // Camera.
-    if (!pending(request::kCamera, &want)) {
+    if (!pending(QNPendingRequest::Kind::Camera, &want)) {
         settleIdleDevice(m_cameraIndicator, m_hoverCameraIndicator, m_hoverCameraSuperProcess, m_cameraButton,
                          m_hoverCareamButton, user.hasVideoDevice());
     } else if (want != user.IsVideoOpen()) {
@@ -122,7 +119,7 @@ void QNContactViewCell::updateContentViewForUserWork(const UserInfo& user) {
     selectWithButton(m_cameraButton, ParticipantsIconNormalVideo(), ParticipantsIconSelectVideo());
 
     // Microphone.
-    const bool micPending = pending(request::kMicphone, &want);
+    const bool micPending = pending(QNPendingRequest::Kind::Micphone, &want);
     if (!micPending) {
         settleIdleDevice(m_micphoneIndicator, m_hoverMicphoneIndicator, m_hoverMicphoneSuperProcess, m_micphoneButton,
                          m_hoverMicphoneButton, user.hasAudioDevice());

@@ -1,10 +1,10 @@
 // The participant row's pending requests: a host request to lower a hand or
 // switch a camera, microphone or telephone line shows a spinner in place of
-// the button and is recorded in the participant's session ("HandUpWantToOpen"
-// and its "WorkDate", "DoTimeOut", "RunLoop" companions) with an 8.0 s
-// one-shot timer. A refresh that finds the wanted state ends it quietly; the
-// time-out looks once more and otherwise shows the kind's message at the
-// row. A request on my own row is repeated on the toolbar's item.
+// the button and is recorded in the participant's session as the list's
+// QNPendingRequest of its kind, with its 8 s time-out. A refresh that finds
+// the wanted state ends it quietly; the time-out asks the request once more
+// and otherwise shows the kind's message at the row. A request on my own row
+// is repeated on the toolbar's item.
 
 #include "meeting/participants/QNContactViewCell.h"
 
@@ -13,23 +13,15 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "records/QNUserSession.h"
-#include "records/QNUserSessionKeys.h"
 #include "records/VLUserInfo.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNProgressIndicator.h"
 #include "ui/QNStateButton.h"
-#include "util/ValueConversions.h"
 
-#include <QDateTime>
-#include <QThread>
-#include <QTimer>
-
-namespace request = nk::records::request;
+#include <QPointer>
 
 namespace {
-
-const char* const kUserIDProperty = "userID";
 
 void showAndSpin(QNProgressIndicator* spinner) {
     if (!spinner) return;
@@ -46,15 +38,6 @@ void stopAndHide(QNProgressIndicator* spinner) {
 
 void setShown(QWidget* view, bool shown) {
     if (view) view->setVisible(shown);
-}
-
-}  // namespace
-
-namespace {
-
-const QString& kindName(int kind) {
-    static const QString names[] = {request::kHandUp, request::kCamera, request::kMicphone};
-    return names[kind];
 }
 
 }  // namespace
@@ -87,20 +70,14 @@ void QNContactViewCell::startRequest(Request kind, bool wantOpen) {
     const auto found = session();
     showRequestSpinners(kind);
     if (found) {
-        QVariantMap& status = found->statusInfo();
-        const QString& name = kindName(int(kind));
-        if (!status.contains(request::key(name, request::kWantToOpen))) {
-            status.insert(request::key(name, request::kWorkDate), QDateTime::currentDateTime());
-            status.insert(request::key(name, request::kWantToOpen), wantOpen ? QStringLiteral("1") : QStringLiteral("0"));
-            // Owned by the row: a row that goes takes its timers along.
-            auto* timer = new QTimer(this);
-            timer->setSingleShot(true);
-            timer->setProperty(kUserIDProperty, QString::number(m_userID));
-            connect(timer, &QTimer::timeout, this, [this, timer, kind] { requestTimeOut(kind, timer); });
-            status.insert(request::key(name, request::kDoTimeOut), QNUserSession::timerEntry(timer));
-            timer->start(kRequestTimeOutMs);
-            status.insert(request::key(name, request::kRunLoop), QVariant::fromValue<QObject*>(QThread::currentThread()));
-        }
+        const qint64 id = m_userID;
+        QPointer<QNContactViewCell> self(this);
+        found->addPendingRequest(
+            false, kind, wantOpen, [id, kind](bool wanted) { return isRequestFulfilled(id, kind, wanted); },
+            [self, id](QNPendingRequest& request) {
+                // A row that went takes its time-outs along.
+                if (self) self->requestTimeOut(id, request);
+            });
     }
     if (m_userID != 0 && m_userID == QNMeetingCenter::sharedInstance()->myUserID()) repeatOnToolBar(kind, true, wantOpen);
 }
@@ -141,38 +118,39 @@ void QNContactViewCell::restoreRequestButtons(Request kind) {
 }
 
 void QNContactViewCell::stopRequest(Request kind, bool wantOpen) {
-    if (const auto found = session()) found->cleanStatusInfoRequest(kindName(int(kind)), false);
+    if (const auto found = session()) found->cleanStatusInfoRequest(kind, false);
     restoreRequestButtons(kind);
     if (m_userID != 0 && m_userID == QNMeetingCenter::sharedInstance()->myUserID())
         repeatOnToolBar(kind, false, wantOpen);
 }
 
-void QNContactViewCell::requestTimeOut(Request kind, QTimer* timer) {
-    const qint64 id = timer ? longLongValue(timer->property(kUserIDProperty)) : 0;
-    const auto found = id == 0 ? nullptr : QNMeetingCenter::sharedInstance()->getUserSessionByID(id);
-    if (!found) return;
-    const QString want = request::key(kindName(int(kind)), request::kWantToOpen);
-    if (!found->statusInfo().contains(want)) return;
-    const bool wanted = boolValue(found->statusInfo().value(want));
-    const std::shared_ptr<VLUserInfo> info = found->userInfo();
-    bool reached = false;
-    if (info) {
-        switch (kind) {
-        case Request::HandUp: reached = info->isHandup() == wanted; break;
-        case Request::Camera: reached = info->isCameraOpen() == wanted; break;
-        case Request::Micphone: {
-            // A telephone participant's line is its microphone; a paired
-            // line also counts, as the row's refresh counts it.
-            reached = info->isMicrophoneOpen() == wanted;
-            if (!reached && found->userPhoneID() != 0) {
-                const auto phone = QNMeetingCenter::sharedInstance()->getUserSessionByID(found->userPhoneID());
-                reached = phone && phone->userInfo() && phone->userInfo()->isMicrophoneOpen() == wanted;
-            }
-            break;
-        }
-        }
+bool QNContactViewCell::isRequestFulfilled(qint64 userID, Request kind, bool wanted) {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const auto found = center->getUserSessionByID(userID);
+    const std::shared_ptr<VLUserInfo> info = found ? found->userInfo() : nullptr;
+    if (!info) return false;
+    switch (kind) {
+    case Request::HandUp: return info->isHandup() == wanted;
+    case Request::Camera: return info->isCameraOpen() == wanted;
+    case Request::Micphone: {
+        // A telephone participant's line is its microphone; a paired line
+        // also counts, as the row's refresh counts it.
+        if (info->isMicrophoneOpen() == wanted) return true;
+        if (found->userPhoneID() == 0) return false;
+        const auto phone = center->getUserSessionByID(found->userPhoneID());
+        return phone && phone->userInfo() && phone->userInfo()->isMicrophoneOpen() == wanted;
     }
-    if (!reached) {
+    }
+    return false;
+}
+
+void QNContactViewCell::requestTimeOut(qint64 userID, const QNPendingRequest& request) {
+    const auto found = userID == 0 ? nullptr : QNMeetingCenter::sharedInstance()->getUserSessionByID(userID);
+    // A request that went, or a later one of the kind, is not this one's.
+    if (!found || found->pendingRequest(request.kind(), false).get() != &request) return;
+    const Request kind = request.kind();
+    const bool wanted = request.wantOpen();
+    if (!request.isFulfilled()) {
         static const QString texts[] = {QStringLiteral("取消举手操作超时"), QStringLiteral("视频广播操作超时"),
                                         QStringLiteral("您的音频广播操作超时")};
         // Shown also while a region of the main window is in view full
@@ -191,9 +169,9 @@ void QNContactViewCell::startCameraAnimating(bool wantOpen) { startRequest(Reque
 void QNContactViewCell::stopCameraAnimating(bool wantOpen) { stopRequest(Request::Camera, wantOpen); }
 void QNContactViewCell::startMicphoneAnimating(bool wantOpen) { startRequest(Request::Micphone, wantOpen); }
 void QNContactViewCell::stopMicphoneAnimating(bool wantOpen) { stopRequest(Request::Micphone, wantOpen); }
-void QNContactViewCell::handUpTimeOut(QTimer* timer) { requestTimeOut(Request::HandUp, timer); }
-void QNContactViewCell::cameraTimeOut(QTimer* timer) { requestTimeOut(Request::Camera, timer); }
-void QNContactViewCell::micphoneTimeOut(QTimer* timer) { requestTimeOut(Request::Micphone, timer); }
+void QNContactViewCell::handUpTimeOut(const QNPendingRequest& request) { requestTimeOut(m_userID, request); }
+void QNContactViewCell::cameraTimeOut(const QNPendingRequest& request) { requestTimeOut(m_userID, request); }
+void QNContactViewCell::micphoneTimeOut(const QNPendingRequest& request) { requestTimeOut(m_userID, request); }
 
 // The toolbar keeps its own record of my request under the "ToolBar" keys;
 // the first recorded (from the row or the toolbar) stands, and a stop on my

@@ -35,8 +35,6 @@ Q_DECLARE_METATYPE(QNImageDataPtr)
 
 namespace {
 
-QColor argb(quint32 v) { return QColor::fromRgba(v); }
-
 // An item: an 84-point main button, a 28-point triangle, 2 points around.
 constexpr double kItemWidth = 84 + 28 + 2 * 2;
 constexpr double kItemHeight = 84 + 2 * 2;
@@ -364,58 +362,18 @@ void QNLeftToolBarItemView::showDismissPopoverNormalMessage(const QString& text,
     showMessage(text, QNPopoverMessageHost::normalColor(), arrowDirection);
 }
 
-PopoverCalls* QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const QString& text,
-                                                                           quint32 backgroundColor,
-                                                                           quint32 borderColor, int arrowDirection,
-                                                                           bool anchored, double duration) {
-    return QNDismissPopoverCalls::of(QNDismissPopoverController::showDismissPopoverMessage(
-        text, argb(backgroundColor), argb(borderColor), m_leftBaseButton, quint32(arrowDirection), anchored,
-        duration));
+void QNLeftToolBarItemView::showDismissPopoverMessageAtBaseButton(const QString& text, int arrowDirection) {
+    // Without the visibility rules of the item's other messages; it stays
+    // up while the application is inactive.
+    m_messages.show(m_leftBaseButton, flashlightView(), text, QNPopoverMessageHost::normalColor(),
+                    quint32(arrowDirection), [this] { m_messages.close(); }, false);
 }
 
-FlashLightCalls* QNLeftToolBarItemView::flashlightView() {
-    return QNFlashLightCalls::of(QNBasePopoverView::flashlightView());
-}
-
-PopoverCalls* QNLeftToolBarItemView::popoverController() { return QNDismissPopoverCalls::of(m_messages.controller()); }
-
-void QNLeftToolBarItemView::setPopoverController(PopoverCalls* popover) {
-    auto* ours = dynamic_cast<QNDismissPopoverCalls*>(popover);
-    m_messages.setController(ours ? ours->controller() : nullptr);
-}
-
-QNFlashLightCalls::QNFlashLightCalls(MyFlashLightView* light) : QObject(light) {}
-
-QNFlashLightCalls* QNFlashLightCalls::of(MyFlashLightView* light) {
-    if (!light) return nullptr;
-    if (auto* found = light->findChild<QNFlashLightCalls*>(QString(), Qt::FindDirectChildrenOnly)) return found;
-    return new QNFlashLightCalls(light);
-}
-
-MyFlashLightView* QNFlashLightCalls::light() const { return static_cast<MyFlashLightView*>(parent()); }
-
-void QNFlashLightCalls::setStrokeLight(quint32 color) { light()->setStrokeLight(argb(color)); }
-
-void QNFlashLightCalls::startAnimation() { light()->startAnimation(); }
-
-QNDismissPopoverCalls::QNDismissPopoverCalls(QNDismissPopoverController* controller) : QObject(controller) {}
-
-QNDismissPopoverCalls* QNDismissPopoverCalls::of(QNDismissPopoverController* controller) {
-    if (!controller) return nullptr;
-    if (auto* found = controller->findChild<QNDismissPopoverCalls*>(QString(), Qt::FindDirectChildrenOnly))
-        return found;
-    return new QNDismissPopoverCalls(controller);
-}
-
-QNDismissPopoverController* QNDismissPopoverCalls::controller() const {
-    return static_cast<QNDismissPopoverController*>(parent());
-}
-
-FlashLightCalls* QNDismissPopoverCalls::flashlightView() { return QNFlashLightCalls::of(controller()->flashlightView); }
-
-void QNDismissPopoverCalls::setFlashlightView(FlashLightCalls* frame) {
-    auto* ours = dynamic_cast<QNFlashLightCalls*>(frame);
-    controller()->flashlightView = ours ? ours->light() : nullptr;
+void QNLeftToolBarItemView::closePopoverLeavingFlashlight() {
+    QNDismissPopoverController* open = m_messages.controller();
+    if (!open) return;
+    if (open->flashlightView == flashlightView()) open->flashlightView = nullptr;
+    m_messages.close();
 }
 
 void QNLeftToolBarItemView::postItemNotification(const char* name, QNBaseButton* sender) {
@@ -566,15 +524,16 @@ void QNLeftToolBarView::reloadToolBarContentViewUIState() {
     updateContentViewForUserWork(*me->userInfo());
 }
 
-void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, const char* key, bool now, bool stopWhenAbsent) {
+void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, QNPendingRequest::Kind kind, bool now,
+                                      bool stopWhenAbsent) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const auto me = center->getUserSessionByID(center->myUserID());
-    const QString k = QString::fromLatin1(key);
-    if (!me || !me->statusInfo().contains(k)) {
+    const std::shared_ptr<QNPendingRequest> request = me ? me->pendingRequest(kind, true) : nullptr;
+    if (!request) {
         if (stopWhenAbsent || item->isProgressAnimation()) item->stopAnimation();
         return;
     }
-    if (boolValue(me->statusInfo().value(k)) != now) return;
+    if (request->wantOpen() != now) return;
     // The request is fulfilled.
     if (item == m_hand) stopHandUpAnimating(now);
     else if (item == m_video) stopCameraAnimating(now);
@@ -584,7 +543,7 @@ void QNLeftToolBarView::settlePending(QNLeftToolBarItemView* item, const char* k
 void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const bool staff = center->isMyUserRoleOrganizer() || center->isMyUserRoleLecturer();
-    settlePending(m_hand, "HandUpWantToOpenToolBar", u.isHandup(), false);
+    settlePending(m_hand, QNPendingRequest::Kind::HandUp, u.isHandup(), false);
     m_share->show();
     m_share->leftBaseButton()->setEnabled(staff);
     m_share->rightBaseButton()->setEnabled(staff);
@@ -593,12 +552,12 @@ void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
     m_hand->rightBaseButton()->setEnabled(!staff);
     m_hand->setItemState(u.isHandup() ? 1 : 0);
 
-    settlePending(m_video, "CameraWantToOpenToolBar", u.isCameraOpen(), false);
+    settlePending(m_video, QNPendingRequest::Kind::Camera, u.isCameraOpen(), false);
     m_video->leftBaseButton()->setEnabled(u.hasCamera() && staff);
     m_video->rightBaseButton()->setEnabled(u.hasCamera());
     m_video->setItemState(u.isCameraOpen() || u.isVideoActivated() ? 1 : 0);
 
-    settlePending(m_audio, "MicphoneWantToOpenToolBar", u.isMicrophoneOpen(), false);
+    settlePending(m_audio, QNPendingRequest::Kind::Micphone, u.isMicrophoneOpen(), false);
     const auto me = center->getUserSessionByID(center->myUserID());
     if (me && me->isUserTypeTelephone()) {
         updateContentViewForTelWork();
@@ -610,7 +569,7 @@ void QNLeftToolBarView::updateContentViewForUserWork(const VLUserInfo& u) {
         const bool open = phone->userInfo() && phone->userInfo()->isMicrophoneOpen();
         m_audio->leftBaseButton()->setEnabled(true);
         m_audio->rightBaseButton()->setEnabled(true);
-        settlePending(m_audio, "MicphoneWantToOpenToolBar", open, true);
+        settlePending(m_audio, QNPendingRequest::Kind::Micphone, open, true);
         m_audio->setItemState(open ? 1 : 0);
         if (m_audio->itemTag() != 3) {
             m_audio->setItemTag(3);
@@ -632,7 +591,7 @@ void QNLeftToolBarView::updateContentViewForTelWork() {
     const auto me = center->getUserSessionByID(center->myUserID());
     if (!me || !me->isUserTypeTelephone()) return;
     const bool open = me->userInfo() && me->userInfo()->isMicrophoneOpen();
-    settlePending(m_audio, "MicphoneWantToOpenToolBar", open, false);
+    settlePending(m_audio, QNPendingRequest::Kind::Micphone, open, false);
     m_audio->setItemState(open ? 1 : 0);
     if (m_audio->itemTag() != 3) {
         m_audio->setItemTag(3);

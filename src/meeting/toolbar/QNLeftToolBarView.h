@@ -11,6 +11,7 @@
 // raised hand. Main thread.
 
 #include "center/MeetingWindowViewCalls.h"
+#include "records/QNPendingRequest.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNBasePopoverView.h"
 #include "ui/QNPopoverMessageHost.h"
@@ -36,37 +37,6 @@ class QTimer;
 // button's action is pending a spinner takes its place. The buttons hand
 // their pointer events to the item; entering an item un-hovers the item
 // entered before it. Picture loads are cached in the table's entries.
-// The state center's handles on the item's blinking frame and on its
-// popover messages: each a child of the object it stands for, so that it
-// goes with it (a handle held past that reads as gone through the QPointer
-// its holder keeps). One handle per object, found again by `of`.
-class QNFlashLightCalls : public QObject, public FlashLightCalls {
-    Q_OBJECT
-public:
-    // Null for a null frame.
-    static QNFlashLightCalls* of(MyFlashLightView* light);
-    MyFlashLightView* light() const;
-    void setStrokeLight(quint32 color) override;
-    void startAnimation() override;
-
-private:
-    explicit QNFlashLightCalls(MyFlashLightView* light);
-};
-
-class QNDismissPopoverCalls : public QObject, public PopoverCalls {
-    Q_OBJECT
-public:
-    // Null for a null controller.
-    static QNDismissPopoverCalls* of(QNDismissPopoverController* controller);
-    QNDismissPopoverController* controller() const;
-    FlashLightCalls* flashlightView() override;
-    // A frame that is not one of ours counts as none.
-    void setFlashlightView(FlashLightCalls* frame) override;
-
-private:
-    explicit QNDismissPopoverCalls(QNDismissPopoverController* controller);
-};
-
 class QNLeftToolBarItemView : public QNBasePopoverView, public ToolbarItemCalls {
     Q_OBJECT
 public:
@@ -126,16 +96,14 @@ public:
 
     void layoutAllSubviews() override;
 
+    void closePopoverIfNeeded() { m_messages.close(); }
+    // Closes the item's text message still up, if any, leaving the blinking
+    // frame to the message that takes its place.
+    void closePopoverLeavingFlashlight();
+
     // ToolbarItemCalls.
     void showDismissPopoverNormalMessage(const QString& text, int arrowDirection) override;
-    void closePopoverIfNeeded() override { m_messages.close(); }
-    FlashLightCalls* flashlightView() override;
-    PopoverCalls* popoverController() override;
-    // Keeps the handle's message as the one up (a handle not of ours: none).
-    void setPopoverController(PopoverCalls* popover) override;
-    PopoverCalls* showDismissPopoverMessageAtBaseButton(const QString& text, quint32 backgroundColor,
-                                                        quint32 borderColor, int arrowDirection, bool anchored,
-                                                        double duration) override;
+    void showDismissPopoverMessageAtBaseButton(const QString& text, int arrowDirection) override;
 private:
     void updateTargetRectFrame();
     QNBaseButton* baseButtonByViewRect(const QRectF& frame, QWidget* parent);
@@ -218,14 +186,13 @@ public:
     // is recorded as pending (below).
     virtual void leftItemButtonTouchUpInside(QNLeftToolBarItemView* item);
 
-    // Pending requests of my session, under the "ToolBar" keys of its
-    // statusInfo ("HandUpWantToOpenToolBar" "1" or "0", its "WorkDate",
-    // "DoTimeOut" and "RunLoop" companions). A start records one unless
-    // one of the kind is pending (the first one stands) and starts the
-    // item's spinner; nothing at all without my user id. A stop ends the
-    // spinner and the record with its timer, whatever the boolean. After
-    // 8 s the time-out compares the wanted state with the record of the
-    // session that asked: equal ends quietly, different shows the kind's
+    // The toolbar's pending requests of my session (QNPendingRequest, kept
+    // apart from the participants list's). A start records one unless one
+    // of the kind is pending (the first one stands) and starts the item's
+    // spinner; nothing at all without my user id. A stop ends the spinner
+    // and the request with its time-out, whatever the boolean. After 8 s
+    // on nk::Clock the time-out asks the request whether the session that
+    // asked shows the wanted state: yes ends quietly, no shows the kind's
     // error message at the item (also while the window is hidden or in
     // view full screen) and ends.
     void startHandUpAnimating(bool wantOpen);
@@ -234,12 +201,12 @@ public:
     void stopHandUpAnimating(bool wantOpen = false);
     void stopCameraAnimating(bool wantOpen = false);
     void stopMicphoneAnimating(bool wantOpen = false);
-    // The time-outs, with the request's timer (its "userID" property names
-    // the session); a timer other than the one the record holds does nothing.
-    void handUpTimeOut(QTimer* timer);
-    void cameraTimeOut(QTimer* timer);
-    void micphoneTimeOut(QTimer* timer);
-    static constexpr int kRequestTimeOutMs = 8000;
+    // The time-outs, with the request and the session it is recorded in; a
+    // request other than the one that session holds does nothing.
+    void handUpTimeOut(qint64 userID, const QNPendingRequest& request);
+    void cameraTimeOut(qint64 userID, const QNPendingRequest& request);
+    void micphoneTimeOut(qint64 userID, const QNPendingRequest& request);
+    static constexpr int kRequestTimeOutMs = QNPendingRequest::kTimeOutMs;
 
     // True while the meeting server is reachable; otherwise the error
     // message "本机网络连接已断开" at `item` (when given) and false.
@@ -249,11 +216,13 @@ public:
     bool checkIsUIAppDelegateIsNotAllMuteState(QNLeftToolBarItemView* item);
 
 private:
-    enum class Request { HandUp, Camera, Micphone };
+    using Request = QNPendingRequest::Kind;
     QNLeftToolBarItemView* requestItem(Request kind) const;
     void startRequest(Request kind, bool wantOpen);
     void stopRequest(Request kind);
-    void requestTimeOut(Request kind, QTimer* timer);
+    void requestTimeOut(qint64 userID, const QNPendingRequest& request);
+    // Whether the session of `userID` shows the wanted state of `kind`.
+    static bool isRequestFulfilled(qint64 userID, Request kind, bool wantOpen);
     // The permission rule of the audio and camera presses.
     bool mayUseDevice(const char* flag) const;
     void installNotification();
@@ -261,7 +230,7 @@ private:
     void updateContentViewForTelWork();
     // One pending request of my session: absent, the spinner stops; wanted
     // as `now` shows, the request ends.
-    void settlePending(QNLeftToolBarItemView* item, const char* key, bool now, bool stopWhenAbsent);
+    void settlePending(QNLeftToolBarItemView* item, QNPendingRequest::Kind kind, bool now, bool stopWhenAbsent);
     bool isMineOrMyPhone(qint64 userID) const;
 
     QObject m_observer;

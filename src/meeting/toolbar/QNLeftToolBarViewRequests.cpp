@@ -1,36 +1,17 @@
 // The toolbar's presses on the audio, video and hand items and the pending
-// requests they leave in my session: the spinner in the item's place, an
-// 8 s time-out on nk::Clock, and the error message when my record still
-// shows something else by then.
+// requests they leave in my session: the spinner in the item's place, the
+// request's 8 s time-out, and the error message when my record still shows
+// something else by then.
 
 #include "meeting/toolbar/QNLeftToolBarView.h"
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
-#include "platform/Clock.h"
 #include "records/QNUserSession.h"
-#include "records/QNUserSessionKeys.h"
 #include "records/VLUserInfo.h"
 #include "ui/QNPopoverMessageHost.h"
-#include "util/ValueConversions.h"
 
-#include <QDateTime>
 #include <QPointer>
-#include <QThread>
-#include <QTimer>
-
-namespace request = nk::records::request;
-
-namespace {
-
-const char* const kUserIDProperty = "userID";
-
-const QString& kindName(int kind) {
-    static const QString names[] = {request::kHandUp, request::kCamera, request::kMicphone};
-    return names[kind];
-}
-
-}  // namespace
 
 bool QNLeftToolBarView::checkIsInternetConnectionReachability(QNLeftToolBarItemView* item) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
@@ -110,32 +91,36 @@ QNLeftToolBarItemView* QNLeftToolBarView::requestItem(Request kind) const {
     return nullptr;
 }
 
+bool QNLeftToolBarView::isRequestFulfilled(qint64 userID, Request kind, bool wanted) {
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const auto session = center->getUserSessionByID(userID);
+    const std::shared_ptr<VLUserInfo> info = session ? session->userInfo() : nullptr;
+    switch (kind) {
+    case Request::HandUp: return info && info->isHandup() == wanted;
+    case Request::Camera: return info && info->isCameraOpen() == wanted;
+    case Request::Micphone:
+        if (session && session->isUserTypeTelephone()) {
+            const auto phone = center->getUserSessionByID(session->userPhoneID());
+            return phone && phone->userInfo() && phone->userInfo()->isMicrophoneOpen() == wanted;
+        }
+        return info && info->isMicrophoneOpen() == wanted;
+    }
+    return false;
+}
+
 void QNLeftToolBarView::startRequest(Request kind, bool wantOpen) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const qint64 me = center->myUserID();
     if (me == 0) return;
     if (const auto session = center->getUserSessionByID(me)) {
-        QVariantMap& status = session->statusInfo();
-        const QString& name = kindName(int(kind));
-        if (!status.contains(request::key(name, request::kWantToOpen, true))) {
-            status.insert(request::key(name, request::kWorkDate, true), QDateTime::currentDateTime());
-            status.insert(request::key(name, request::kWantToOpen, true),
-                          wantOpen ? QStringLiteral("1") : QStringLiteral("0"));
-            // The QTimer is the request's handle in the record (the session
-            // stops and deletes it when it drops the record); its 8 s run on
-            // nk::Clock, whose calls also fire inside modal dialogs.
-            auto* timer = new QTimer(this);
-            timer->setSingleShot(true);
-            timer->setInterval(kRequestTimeOutMs);
-            timer->setProperty(kUserIDProperty, QString::number(me));
-            status.insert(request::key(name, request::kDoTimeOut, true), QNUserSession::timerEntry(timer));
-            status.insert(request::key(name, request::kRunLoop, true),
-                          QVariant::fromValue<QObject*>(QThread::currentThread()));
-            QPointer<QTimer> guard(timer);
-            nk::Clock::current().after(kRequestTimeOutMs, timer, [this, guard, kind] {
-                if (guard) requestTimeOut(kind, guard.data());
+        // The time-out runs on nk::Clock, whose calls also fire inside modal
+        // dialogs; the request goes with the session's clean.
+        QPointer<QNLeftToolBarView> self(this);
+        session->addPendingRequest(
+            true, kind, wantOpen, [me, kind](bool wanted) { return isRequestFulfilled(me, kind, wanted); },
+            [self, me](QNPendingRequest& request) {
+                if (self) self->requestTimeOut(me, request);
             });
-        }
     }
     if (QNLeftToolBarItemView* item = requestItem(kind)) item->startAnimation();
 }
@@ -146,44 +131,20 @@ void QNLeftToolBarView::stopRequest(Request kind) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const auto session = center->myUserID() == 0 ? nullptr : center->getUserSessionByID(center->myUserID());
     if (!session) return;
-    session->cleanStatusInfoRequest(kindName(int(kind)), true);
-    if (item) item->stopAnimation();
+    session->cleanStatusInfoRequest(kind, true);
 }
 
-void QNLeftToolBarView::requestTimeOut(Request kind, QTimer* timer) {
-    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    const qint64 id = timer ? longLongValue(timer->property(kUserIDProperty)) : 0;
-    const auto session = id == 0 ? nullptr : center->getUserSessionByID(id);
-    if (!session) return;
-    const QString& name = kindName(int(kind));
-    const QString want = request::key(name, request::kWantToOpen, true);
-    const QVariantMap& status = session->statusInfo();
-    // A record that went, or a later one with its own timer, is not this one's.
-    if (!status.contains(want) ||
-        QNUserSession::timerFromEntry(status.value(request::key(name, request::kDoTimeOut, true))) != timer)
-        return;
-    const bool wanted = boolValue(status.value(want));
-    bool reached = false;
-    const std::shared_ptr<VLUserInfo> info = session->userInfo();
-    switch (kind) {
-    case Request::HandUp: reached = info && info->isHandup() == wanted; break;
-    case Request::Camera: reached = info && info->isCameraOpen() == wanted; break;
-    case Request::Micphone:
-        if (session->isUserTypeTelephone()) {
-            const auto phone = center->getUserSessionByID(session->userPhoneID());
-            reached = phone && phone->userInfo() && phone->userInfo()->isMicrophoneOpen() == wanted;
-        } else {
-            reached = info && info->isMicrophoneOpen() == wanted;
-        }
-        break;
-    }
-    if (!reached) {
+void QNLeftToolBarView::requestTimeOut(qint64 userID, const QNPendingRequest& request) {
+    const auto session = userID == 0 ? nullptr : QNMeetingCenter::sharedInstance()->getUserSessionByID(userID);
+    // A request that went, or a later one of the kind, is not this one's.
+    if (!session || session->pendingRequest(request.kind(), true).get() != &request) return;
+    if (!request.isFulfilled()) {
         static const QString texts[] = {QStringLiteral("您的举手广播操作超时"), QStringLiteral("您的视频广播操作超时"),
                                         QStringLiteral("您的音频广播操作超时")};
-        if (QNLeftToolBarItemView* item = requestItem(kind))
-            item->showDismissPopoverMessageAlways(texts[int(kind)], QNPopoverMessageHost::errorsColor(), 1);
+        if (QNLeftToolBarItemView* item = requestItem(request.kind()))
+            item->showDismissPopoverMessageAlways(texts[int(request.kind())], QNPopoverMessageHost::errorsColor(), 1);
     }
-    stopRequest(kind);
+    stopRequest(request.kind());
 }
 
 void QNLeftToolBarView::startHandUpAnimating(bool wantOpen) { startRequest(Request::HandUp, wantOpen); }
@@ -192,6 +153,8 @@ void QNLeftToolBarView::startMicphoneAnimating(bool wantOpen) { startRequest(Req
 void QNLeftToolBarView::stopHandUpAnimating(bool) { stopRequest(Request::HandUp); }
 void QNLeftToolBarView::stopCameraAnimating(bool) { stopRequest(Request::Camera); }
 void QNLeftToolBarView::stopMicphoneAnimating(bool) { stopRequest(Request::Micphone); }
-void QNLeftToolBarView::handUpTimeOut(QTimer* timer) { requestTimeOut(Request::HandUp, timer); }
-void QNLeftToolBarView::cameraTimeOut(QTimer* timer) { requestTimeOut(Request::Camera, timer); }
-void QNLeftToolBarView::micphoneTimeOut(QTimer* timer) { requestTimeOut(Request::Micphone, timer); }
+void QNLeftToolBarView::handUpTimeOut(qint64 userID, const QNPendingRequest& request) { requestTimeOut(userID, request); }
+void QNLeftToolBarView::cameraTimeOut(qint64 userID, const QNPendingRequest& request) { requestTimeOut(userID, request); }
+void QNLeftToolBarView::micphoneTimeOut(qint64 userID, const QNPendingRequest& request) {
+    requestTimeOut(userID, request);
+}

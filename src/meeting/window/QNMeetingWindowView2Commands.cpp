@@ -350,7 +350,7 @@ void QNMeetingWindowView2::chatViewDidReceiveChatMessageInfo(const nk::Notificat
         item->setItemState(1);
         item->updateToolBarItemResourceByTagOrStateChange();
     }
-    MyFlashLightView* light = item->QNBasePopoverView::flashlightView();
+    MyFlashLightView* light = item->flashlightView();
     if (light && light->isBlinking()) return;
     const QString key =
         isPublic == 1 ? QStringLiteral("save.msg.notif.chat.public") : QStringLiteral("save.msg.notif.chat.private");
@@ -368,14 +368,10 @@ void QNMeetingWindowView2::showDismissPopoverChatMessage(QNLeftToolBarItemView* 
     QWidget* anchor = m_isFullScreenViewMode && m_theFullScreenState == 1 ? static_cast<QWidget*>(item)
                                                                           : item->leftBaseButton();
     if (!anchor || anchor->isHidden() || item->isHidden()) return;
-    MyFlashLightView* light = item->QNBasePopoverView::flashlightView();
     // One message at the item at a time: a text message still up goes, its
     // frame staying with the preview.
-    if (QNDismissPopoverController* old = item->messageController()) {
-        if (light && old->flashlightView == light) old->flashlightView = nullptr;
-        item->closePopoverIfNeeded();
-    }
-    m_chatNotice.showChat(anchor, light, message, arrowDirection, [this] { m_chatNotice.close(); });
+    item->closePopoverLeavingFlashlight();
+    m_chatNotice.showChat(anchor, item->flashlightView(), message, arrowDirection, [this] { m_chatNotice.close(); });
     if (m_chatNotice.controller()) watchWindowForChatNotice();
 }
 

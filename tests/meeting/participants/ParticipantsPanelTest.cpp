@@ -16,7 +16,6 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNVideoRegionView.h"
 #include "records/QNUserSession.h"
-#include "records/QNUserSessionKeys.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBasePopoverView.h"
@@ -27,7 +26,6 @@
 #include "ui/QNStateButton.h"
 
 #include <QAction>
-#include <QTimer>
 
 namespace {
 
@@ -74,10 +72,10 @@ protected:
     std::vector<std::string> calls(const std::string& prefix) {
         return FakeEngine::current() ? FakeEngine::current()->texts(prefix) : std::vector<std::string>{};
     }
-    QTimer* requestTimer(qint64 id, const QString& kind) {
+    // The participants list's pending request of `kind` for `id`, or null.
+    std::shared_ptr<QNPendingRequest> requestOf(qint64 id, QNPendingRequest::Kind kind) {
         const auto session = center->getUserSessionByID(id);
-        return QNUserSession::timerFromEntry(
-            session->statusInfo().value(nk::records::request::key(kind, nk::records::request::kDoTimeOut)));
+        return session ? session->pendingRequest(kind, false) : nullptr;
     }
 };
 
@@ -193,16 +191,16 @@ TEST_F(ParticipantsPanelTest, AJoinSuccessWithMyHandUpLowersItOnceAndALeaveCance
     ASSERT_NE(bob, nullptr);
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
     EXPECT_EQ(calls("RoomOpenUserVideo"), std::vector<std::string>{"RoomOpenUserVideo(11)"});
-    QPointer<QTimer> timer = requestTimer(11, nk::records::request::kCamera);
-    ASSERT_TRUE(timer);
-    EXPECT_TRUE(timer->isActive());
-    // Bob leaves with the request pending: its timer goes, no message ever.
+    const std::shared_ptr<QNPendingRequest> request = requestOf(11, QNPendingRequest::Kind::Camera);
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->isWaiting());
+    // Bob leaves with the request pending: its time-out goes, no message ever.
     center->activeUserList().remove(QStringLiteral("11"));
     const auto gone = center->removeUserSessionByID(11);
     post(CenterNotificationName::didLoseOtherUser, {{"loseUserID", "11"}});
     drainEvents();
-    EXPECT_TRUE(!timer || !timer->isActive());
-    EXPECT_FALSE(gone->statusInfo().contains(QStringLiteral("CameraWantToOpen")));
+    EXPECT_FALSE(request->isWaiting());
+    EXPECT_EQ(gone->pendingRequest(QNPendingRequest::Kind::Camera, false), nullptr);
     EXPECT_EQ(shownIDs(), QList<qint64>{kMe});
 
     center->getUserSessionByID(kMe)->userInfo()->setStatus(VLUserInfo::kStatusHandup);
@@ -393,20 +391,21 @@ TEST_F(ParticipantsPanelTest, AnUnconfirmedCameraRequestTimesOutWithItsMessageAn
     QNContactViewCell* bob = row(11);
     ASSERT_NE(bob, nullptr);
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
-    QTimer* timer = requestTimer(11, nk::records::request::kCamera);
-    ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), 8000);
-    EXPECT_TRUE(timer->isSingleShot());
+    const std::shared_ptr<QNPendingRequest> request = requestOf(11, QNPendingRequest::Kind::Camera);
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->wantOpen());
+    clock.advance(QNContactViewCell::kRequestTimeOutMs / 2);
     // A second start keeps the first record and its deadline.
     bob->startCameraAnimating(false);
-    EXPECT_EQ(requestTimer(11, nk::records::request::kCamera), timer);
-    EXPECT_EQ(center->getUserSessionByID(11)->statusInfo().value("CameraWantToOpen").toString(), QStringLiteral("1"));
+    EXPECT_EQ(requestOf(11, QNPendingRequest::Kind::Camera), request);
+    EXPECT_TRUE(request->wantOpen());
 
-    bob->cameraTimeOut(timer);  // the 8 s have passed; the camera is still closed
+    clock.advance(QNContactViewCell::kRequestTimeOutMs / 2 - 1);
+    EXPECT_EQ(bob->popoverText(), QString());
+    EXPECT_FALSE(bob->cameraIndicator()->isHidden());
+    clock.advance(1);  // the 8 s have passed; the camera is still closed
     EXPECT_EQ(bob->popoverText(), QStringLiteral("视频广播操作超时"));
-    const QVariantMap& status = center->getUserSessionByID(11)->statusInfo();
-    for (const char* key : {"CameraWantToOpen", "CameraWorkDate", "CameraDoTimeOut", "CameraRunLoop"})
-        EXPECT_FALSE(status.contains(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(requestOf(11, QNPendingRequest::Kind::Camera), nullptr);
     EXPECT_TRUE(bob->cameraIndicator()->isHidden());
     EXPECT_FALSE(bob->cameraButton()->isHidden());
 
@@ -416,8 +415,9 @@ TEST_F(ParticipantsPanelTest, AnUnconfirmedCameraRequestTimesOutWithItsMessageAn
     bob->cellStateButtonTouchUpInside(bob->cameraButton());
     center->getUserSessionByID(11)->userInfo()->setStatus(VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
     post(QNNotificationName::didUpdateUserInfoUpdateFlag);
-    EXPECT_FALSE(center->getUserSessionByID(11)->statusInfo().contains(QStringLiteral("CameraWantToOpen")));
+    EXPECT_EQ(requestOf(11, QNPendingRequest::Kind::Camera), nullptr);
     EXPECT_TRUE(bob->cameraIndicator()->isHidden());
+    clock.advance(QNContactViewCell::kRequestTimeOutMs);
     EXPECT_EQ(bob->popoverText(), QString());
 }
 
@@ -428,11 +428,15 @@ TEST_F(ParticipantsPanelTest, MyOwnRequestRunsOnTheToolbarToo) {
     mine->cellStateButtonTouchUpInside(mine->cameraButton());
     QNLeftToolBarItemView* video = view->leftToolBarView()->videoItem();
     EXPECT_TRUE(video->isProgressAnimation());
-    const QVariantMap& status = center->getUserSessionByID(kMe)->statusInfo();
-    EXPECT_EQ(status.value(QStringLiteral("CameraWantToOpenToolBar")).toString(), QStringLiteral("1"));
+    const auto me = center->getUserSessionByID(kMe);
+    ASSERT_TRUE(me->pendingRequest(QNPendingRequest::Kind::Camera, true));
+    EXPECT_TRUE(me->pendingRequest(QNPendingRequest::Kind::Camera, true)->wantOpen());
+    EXPECT_NE(me->pendingRequest(QNPendingRequest::Kind::Camera, true),
+              me->pendingRequest(QNPendingRequest::Kind::Camera, false));
     mine->stopCameraAnimating(true);
     EXPECT_FALSE(video->isProgressAnimation());
-    EXPECT_FALSE(center->getUserSessionByID(kMe)->statusInfo().contains(QStringLiteral("CameraWantToOpenToolBar")));
+    EXPECT_EQ(me->pendingRequest(QNPendingRequest::Kind::Camera, true), nullptr);
+    EXPECT_EQ(me->pendingRequest(QNPendingRequest::Kind::Camera, false), nullptr);
 }
 
 TEST_F(ParticipantsPanelTest, TheHostsStateButtonsAskAndWaitAndEachTimeOutShowsItsOwnMessage) {
@@ -452,11 +456,11 @@ TEST_F(ParticipantsPanelTest, TheHostsStateButtonsAskAndWaitAndEachTimeOutShowsI
     EXPECT_FALSE(bob->hoverMicphoneSuperProcess()->isHidden()) << "the hover bar's pill waits too";
 
     // Both time out; the second message closes the first.
-    bob->handUpTimeOut(requestTimer(11, nk::records::request::kHandUp));
+    bob->handUpTimeOut(*requestOf(11, QNPendingRequest::Kind::HandUp));
     EXPECT_EQ(bob->popoverText(), QStringLiteral("取消举手操作超时"));
     EXPECT_FALSE(bob->handUpButton()->isHidden()) << "the hand is still up";
     QPointer<QNDismissPopoverController> first = bob->popoverController();
-    bob->micphoneTimeOut(requestTimer(11, nk::records::request::kMicphone));
+    bob->micphoneTimeOut(*requestOf(11, QNPendingRequest::Kind::Micphone));
     EXPECT_EQ(bob->popoverText(), QStringLiteral("您的音频广播操作超时"));
     EXPECT_NE(bob->popoverController(), first.data());
     EXPECT_TRUE(bob->micphoneIndicator()->isHidden());
@@ -465,9 +469,9 @@ TEST_F(ParticipantsPanelTest, TheHostsStateButtonsAskAndWaitAndEachTimeOutShowsI
     // A time-out that finds the wanted state ends quietly.
     bob->closePopoverIfNeeded();
     bob->cellStateButtonTouchUpInside(bob->handUpButton());
-    QTimer* timer = requestTimer(11, nk::records::request::kHandUp);
+    const std::shared_ptr<QNPendingRequest> hand = requestOf(11, QNPendingRequest::Kind::HandUp);
     center->getUserSessionByID(11)->userInfo()->setStatus(VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusHasMicrophone);
-    bob->handUpTimeOut(timer);
+    bob->handUpTimeOut(*hand);
     EXPECT_EQ(bob->popoverText(), QString());
     EXPECT_TRUE(bob->handUpButton()->isHidden());
     EXPECT_TRUE(bob->handUpIndicator()->isHidden());

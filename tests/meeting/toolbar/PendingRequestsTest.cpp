@@ -6,18 +6,15 @@
 #include "../window/MeetingWindowTest.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "records/QNUserSession.h"
-#include "records/QNUserSessionKeys.h"
 #include "records/VLUserInfo.h"
 #include "ui/QNBaseButton.h"
-
-#include <QTimer>
 
 #include <QTest>
 
 namespace {
 
 constexpr qint64 kMe = 7;
-namespace request = nk::records::request;
+using Kind = QNPendingRequest::Kind;
 
 class PendingRequestsTest : public MeetingWindowTest {
 protected:
@@ -40,15 +37,17 @@ protected:
         return session;
     }
     QVariantMap& status() { return center->getUserSessionByID(kMe)->statusInfo(); }
-    QString want(const QString& kind) { return status().value(request::key(kind, request::kWantToOpen, true)).toString(); }
-    bool hasAnyKey(const QString& kind) {
-        for (const QString& entry : {request::kWantToOpen, request::kWorkDate, request::kDoTimeOut, request::kRunLoop})
-            if (status().contains(request::key(kind, entry, true))) return true;
-        return false;
+    // The toolbar's pending request of `kind` in my session, or null.
+    std::shared_ptr<QNPendingRequest> pending(Kind kind) {
+        const auto me = center->getUserSessionByID(kMe);
+        return me ? me->pendingRequest(kind, true) : nullptr;
     }
-    QTimer* timer(const QString& kind) {
-        return QNUserSession::timerFromEntry(status().value(request::key(kind, request::kDoTimeOut, true)));
+    // "1" to open, "0" to close, "" without a request.
+    QString want(Kind kind) {
+        const auto request = pending(kind);
+        return request ? (request->wantOpen() ? QStringLiteral("1") : QStringLiteral("0")) : QString();
     }
+    bool hasAnyKey(Kind kind) { return pending(kind) != nullptr; }
     size_t engineCalls() { return FakeEngine::current() ? FakeEngine::current()->calls.size() : 0; }
     std::vector<std::string> calls(const std::string& prefix) { return FakeEngine::current()->texts(prefix); }
 
@@ -62,9 +61,11 @@ TEST_F(PendingRequestsTest, TheHandPressRaisesRecordsAndTimesOutWithItsMessage) 
     QNLeftToolBarItemView* hand = toolbar->handItem();
     toolbar->leftItemButtonTouchUpInside(hand);
     EXPECT_EQ(calls("RoomHandup"), (std::vector<std::string>{"RoomHandup(\"\")"}));
-    EXPECT_EQ(want(request::kHandUp), QStringLiteral("1"));
-    for (const QString& entry : {request::kWorkDate, request::kDoTimeOut, request::kRunLoop})
-        EXPECT_TRUE(status().contains(request::key(request::kHandUp, entry, true))) << entry.toStdString();
+    EXPECT_EQ(want(Kind::HandUp), QStringLiteral("1"));
+    ASSERT_TRUE(pending(Kind::HandUp));
+    EXPECT_TRUE(pending(Kind::HandUp)->isWaiting());
+    EXPECT_TRUE(pending(Kind::HandUp)->workDate().isValid());
+    EXPECT_EQ(center->getUserSessionByID(kMe)->pendingRequest(Kind::HandUp, false), nullptr) << "not the list's";
     EXPECT_TRUE(hand->isProgressAnimation());
     EXPECT_TRUE(hand->leftBaseButton()->isHidden());
 
@@ -72,7 +73,7 @@ TEST_F(PendingRequestsTest, TheHandPressRaisesRecordsAndTimesOutWithItsMessage) 
     EXPECT_EQ(hand->popoverText(), QString());
     clock.advance(1);  // my record still shows the hand lowered
     EXPECT_EQ(hand->popoverText(), QStringLiteral("您的举手广播操作超时"));
-    EXPECT_FALSE(hasAnyKey(request::kHandUp));
+    EXPECT_FALSE(hasAnyKey(Kind::HandUp));
     EXPECT_FALSE(hand->isProgressAnimation());
     EXPECT_FALSE(hand->leftBaseButton()->isHidden());
 }
@@ -81,17 +82,17 @@ TEST_F(PendingRequestsTest, WithTheHandRaisedThePressLowersAndTheRecordEndsTheRe
     meAs(0, VLUserInfo::kStatusHandup);
     toolbar->leftItemButtonTouchUpInside(toolbar->handItem());
     EXPECT_EQ(calls("RoomHanddown").size(), 1u);
-    EXPECT_EQ(want(request::kHandUp), QStringLiteral("0"));
-    QPointer<QTimer> first = timer(request::kHandUp);
+    EXPECT_EQ(want(Kind::HandUp), QStringLiteral("0"));
+    const std::shared_ptr<QNPendingRequest> first = pending(Kind::HandUp);
     // A second start keeps the first request and its timer.
     toolbar->startHandUpAnimating(true);
-    EXPECT_EQ(want(request::kHandUp), QStringLiteral("0"));
-    EXPECT_EQ(timer(request::kHandUp), first.data());
+    EXPECT_EQ(want(Kind::HandUp), QStringLiteral("0"));
+    EXPECT_EQ(pending(Kind::HandUp), first);
 
     center->getUserSessionByID(kMe)->userInfo()->setStatus(0);
     nk::NotificationCenter::defaultCenter().post(QStringLiteral("broadcastManager:didUpdateUserInfo:updateFlag:"),
                                                  QVariantMap());
-    EXPECT_FALSE(hasAnyKey(request::kHandUp));
+    EXPECT_FALSE(hasAnyKey(Kind::HandUp));
     EXPECT_FALSE(toolbar->handItem()->isProgressAnimation());
     clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
     EXPECT_EQ(toolbar->handItem()->popoverText(), QString());
@@ -135,7 +136,7 @@ TEST_F(PendingRequestsTest, WhoMayPressTheAudioAndVideoItemsAndWhatIsSent) {
         toolbar->leftItemButtonTouchUpInside(item);
         EXPECT_EQ(engineCalls() > before, c.sends);
         EXPECT_EQ(item->popoverText(), QString::fromUtf8(c.message));
-        const QString kind = c.tag == 4 ? request::kCamera : request::kMicphone;
+        const Kind kind = c.tag == 4 ? Kind::Camera : Kind::Micphone;
         EXPECT_EQ(hasAnyKey(kind), c.sends);
         EXPECT_EQ(item->isProgressAnimation(), c.sends);
         if (c.sends) {
@@ -161,7 +162,7 @@ TEST_F(PendingRequestsTest, WithoutMyIdOrTheServerNothingIsSentAndTheItemSaysWhy
     toolbar->leftItemButtonTouchUpInside(hand);
     EXPECT_EQ(hand->popoverText(), QStringLiteral("本机网络连接已断开"));
     EXPECT_EQ(engineCalls(), before);
-    EXPECT_FALSE(hasAnyKey(request::kHandUp));
+    EXPECT_FALSE(hasAnyKey(Kind::HandUp));
 
     // Without a camera the video press does nothing.
     center->setIsMeetingReach(true);
@@ -175,14 +176,14 @@ TEST_F(PendingRequestsTest, TheCameraPressOpensAndATimeOutWithTheWantedStateEnds
     meAs(VLUserInfo::kRoleOrganizer, VLUserInfo::kStatusHasCamera);
     QNLeftToolBarItemView* video = toolbar->videoItem();
     toolbar->leftItemButtonTouchUpInside(video);
-    EXPECT_EQ(want(request::kCamera), QStringLiteral("1"));
+    EXPECT_EQ(want(Kind::Camera), QStringLiteral("1"));
     // Left the meeting: the spinners stop, the record and its timer stay.
     toolbar->onlyStopAllUIAnimation();
     EXPECT_FALSE(video->isProgressAnimation());
-    EXPECT_TRUE(hasAnyKey(request::kCamera));
+    EXPECT_TRUE(hasAnyKey(Kind::Camera));
     center->getUserSessionByID(kMe)->userInfo()->setStatus(VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
     clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
-    EXPECT_FALSE(hasAnyKey(request::kCamera));
+    EXPECT_FALSE(hasAnyKey(Kind::Camera));
     EXPECT_EQ(video->popoverText(), QString());
 }
 
@@ -190,26 +191,25 @@ TEST_F(PendingRequestsTest, AnUnconfirmedCameraRequestTimesOutWithItsMessage) {
     meAs(VLUserInfo::kRoleOrganizer, VLUserInfo::kStatusHasCamera);
     QNLeftToolBarItemView* video = toolbar->videoItem();
     toolbar->leftItemButtonTouchUpInside(video);
-    ASSERT_EQ(want(request::kCamera), QStringLiteral("1"));
+    ASSERT_EQ(want(Kind::Camera), QStringLiteral("1"));
     clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
     EXPECT_EQ(video->popoverText(), QStringLiteral("您的视频广播操作超时"));
-    EXPECT_FALSE(hasAnyKey(request::kCamera));
+    EXPECT_FALSE(hasAnyKey(Kind::Camera));
     EXPECT_FALSE(video->isProgressAnimation());
 }
 
 TEST_F(PendingRequestsTest, ClearedRecordsAndAnEndWithoutARequestLeaveTheTimerNothingToDo) {
     const auto session = meAs(0, 0);
     toolbar->startMicphoneAnimating(true);
-    QPointer<QTimer> handle = timer(request::kMicphone);
+    const std::shared_ptr<QNPendingRequest> handle = pending(Kind::Micphone);
     ASSERT_TRUE(handle);
     // My participant lost: the session drops the toolbar's records itself.
     session->cleanStatusInfoToolBarTestTimerOut();
-    EXPECT_FALSE(hasAnyKey(request::kMicphone));
+    EXPECT_FALSE(hasAnyKey(Kind::Micphone));
     EXPECT_TRUE(toolbar->audioItem()->isProgressAnimation());  // the spinner is not the session's
     clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
     EXPECT_EQ(toolbar->audioItem()->popoverText(), QString());
-    drainEvents();
-    EXPECT_FALSE(handle);  // deleted
+    EXPECT_FALSE(handle->isWaiting());  // cancelled
 
     toolbar->stopMicphoneAnimating(true);  // no request: only the spinner stops
     EXPECT_FALSE(toolbar->audioItem()->isProgressAnimation());
@@ -223,5 +223,5 @@ TEST_F(PendingRequestsTest, AMicrophoneTimeOutOfATelephoneSessionComparesItsPair
     toolbar->startMicphoneAnimating(true);
     clock.advance(QNLeftToolBarView::kRequestTimeOutMs);
     EXPECT_EQ(toolbar->audioItem()->popoverText(), QStringLiteral("您的音频广播操作超时"));
-    EXPECT_FALSE(hasAnyKey(request::kMicphone));
+    EXPECT_FALSE(hasAnyKey(Kind::Micphone));
 }

@@ -113,15 +113,17 @@ TEST_F(StatesFromEventsTest, OnlyEventsAboutMeOrMyRolesRebuild) {
 TEST_F(StatesFromEventsTest, APendingHandRequestEndsWhenMyRecordShowsIt) {
     me(0, 0);
     auto mine = QNMeetingCenter::sharedInstance()->getUserSessionByID(kMe);
-    mine->statusInfo().insert(QStringLiteral("HandUpWantToOpenToolBar"), QStringLiteral("1"));
-    column->handItem()->startAnimation();
+    column->startHandUpAnimating(true);
+    const std::shared_ptr<QNPendingRequest> request = mine->pendingRequest(QNPendingRequest::Kind::HandUp, true);
+    ASSERT_TRUE(request);
     update();  // the hand is still down: pending
     EXPECT_TRUE(column->handItem()->isProgressAnimation());
-    EXPECT_TRUE(mine->statusInfo().contains(QStringLiteral("HandUpWantToOpenToolBar")));
+    EXPECT_EQ(mine->pendingRequest(QNPendingRequest::Kind::HandUp, true), request);
     mine->userInfo()->setStatus(0x8000);
     update();
     EXPECT_FALSE(column->handItem()->isProgressAnimation());
-    EXPECT_FALSE(mine->statusInfo().contains(QStringLiteral("HandUpWantToOpenToolBar")));
+    EXPECT_EQ(mine->pendingRequest(QNPendingRequest::Kind::HandUp, true), nullptr);
+    EXPECT_FALSE(request->isWaiting());
     // Outside a meeting a rebuild only stops the spinners.
     column->videoItem()->startAnimation();
     QNMeetingCenter::sharedInstance()->setMyUserID(0);

@@ -90,7 +90,7 @@ TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock
     click(hand->leftBaseButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomHandup"), {{"id", me}}, 15000)) << bot.lines().join('\n').toStdString();
     ASSERT_TRUE(nk::test::waitFor([&] { return hand->itemState() == 1 && !hand->isProgressAnimation(); }, 15000));
-    EXPECT_FALSE(center->getUserSessionByID(me)->statusInfo().contains(QStringLiteral("HandUpWantToOpenToolBar")));
+    EXPECT_EQ(center->getUserSessionByID(me)->pendingRequest(QNPendingRequest::Kind::HandUp, true), nullptr);
     // (The bot's one OnRoomLock is the open room it found at its join.)
     EXPECT_EQ(bot.count(QStringLiteral("OnRoomLock"), {{"locked", 1}}), 0) << bot.lines().join('\n').toStdString();
     EXPECT_EQ(bot.count(QStringLiteral("OnRoomRecord"), {{"state", 1}}), 0);

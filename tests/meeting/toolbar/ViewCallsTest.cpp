@@ -6,6 +6,9 @@
 #include "../window/MeetingWindowTest.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "ui/MyFlashLightView.h"
+#include "ui/QNBaseButton.h"
+#include "ui/QNDismissPopoverController.h"
+#include "ui/QNPopoverWindow.h"
 
 #include <QTest>
 
@@ -51,18 +54,19 @@ TEST_F(ViewCallsTest, TheCentersHandDownMessageTakesOverTheItemsMessageAndItsFra
     center->broadcastManagerHandDownUser(kMe);
     EXPECT_EQ(hand->popoverText(), QStringLiteral("您的举手状态已被关闭"));
     EXPECT_NE(hand->messageController(), first);
-    PopoverCalls* handle = hand->popoverController();
-    ASSERT_NE(handle, nullptr);
-    // The new message holds the item's frame, which blinks in its colour.
-    EXPECT_EQ(handle->flashlightView(), hand->flashlightView());
-    MyFlashLightView* light = hand->QNBasePopoverView::flashlightView();
+    QNDismissPopoverController* second = hand->messageController();
+    ASSERT_NE(second, nullptr);
+    // At the main button, also while the application is inactive; the new
+    // message holds the item's frame, which blinks in its
+    // colour.
+    EXPECT_EQ(second->popoverController()->positioningView(), static_cast<QWidget*>(hand->leftBaseButton()));
+    EXPECT_FALSE(second->popoverController()->closesWhenApplicationBecomesInactive);
+    MyFlashLightView* light = hand->flashlightView();
     EXPECT_TRUE(light->isBlinking());
     EXPECT_EQ(light->strokeLight(), QColor(121, 147, 231, 239));
-    EXPECT_EQ(hand->messageController()->flashlightView, light);
-    // One handle per message and per frame.
-    EXPECT_EQ(hand->popoverController(), handle);
+    EXPECT_EQ(second->flashlightView, light);
     hand->closePopoverIfNeeded();
-    EXPECT_EQ(hand->popoverController(), nullptr);
+    EXPECT_EQ(hand->messageController(), nullptr);
 }
 
 TEST_F(ViewCallsTest, TheDispatchsCameraNoticeShowsAtTheVideoItem) {
