@@ -59,8 +59,11 @@ void QNCoreAnimation::animate(QObject* target, const QByteArray& property, const
     // A view that goes while its fade runs (a pop-over closed meanwhile)
     // takes its animation out of the group: the group would start it again
     // on its next step, without a target. The group still finishes, and its
-    // completion runs.
-    QObject::connect(target, &QObject::destroyed, animation, [animation] { delete animation; });
+    // completion runs, but only once the view is gone: taking the last
+    // animation finishes the group at once, and a completion run inside the
+    // view's destructor would meet a half-destroyed view.
+    QObject::connect(target, &QObject::destroyed, animation,
+                     [animation] { nk::MainDispatcher::post(animation, [animation] { delete animation; }); });
 }
 
 void QNCoreAnimation::animateFrame(QNFrameWidget* view, const QRectF& frame) {
