@@ -139,6 +139,10 @@ TEST_F(RegionPaintTest, NothingIsPaintedWithoutANewPictureOrALevelThatLightsOthe
     };
     level(41, 15);
     drainEvents();
+    // What the start-up left to paint is painted now, so that only what
+    // follows counts.
+    region->repaint();
+    drainEvents();
     PaintCounter paints(region.get());
     const quint64 surfacePaints = surface->paints();
     QNVideoWaveValueView* meter = region->getVideoItemViewByItemID(41)->waveLabel();
