@@ -67,10 +67,10 @@ public:
     static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
 
     // Closes the connections past a time limit, each judged after what waits
-    // in its socket is read. The relay's timer calls it twice a second; a gap
-    // between two ticks longer than a tick and kStallMarginMs on the relay's
-    // own monotonic time (its loop stood still, e.g. stopped) is first
-    // excused to every peer.
+    // in its socket is read. The relay's timer calls it twice a second; where
+    // two ticks lie further apart than a tick and kStallMarginMs on the
+    // relay's own monotonic time (its loop stood still, e.g. stopped), that
+    // gap counts against no peer.
     void enforceTimeLimits();
     static constexpr int kTickMs = 500;
     static constexpr int kStallMarginMs = 500;

@@ -60,7 +60,8 @@ public:
     void reset(bool notify);
     // Back in the meeting after a lost link: the documents and media items
     // come again with the join burst (`media`, the join's media), so the ones
-    // held go, and the client hears of the items the join no longer lists;
+    // held give way to them, and the client is told of each held item that
+    // the join does not list;
     // the records stay alive (the client may still point at them) until the
     // next reset. The devices stay as they are.
     void rejoined(const QJsonObject& media);

@@ -91,9 +91,9 @@ protected:
         return joined && nk::test::waitFor([&] { return meetingWindow() != 0; }, 30000);
     }
 
-    // The watcher sees the client leave, or, when the frozen service made it
-    // join again, finds the client no longer in the meeting it rejoined
-    // (its list of participants, which ends before the lock state).
+    // The watcher sees the client leave or, where the frozen service made the
+    // watcher join again, finds no client in the participants of the meeting
+    // it joined (the list ends before the lock state).
     bool watcherSeesTheClientGone(int timeoutMs) {
         return nk::test::waitFor(
             [&] {
