@@ -6,8 +6,25 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace nk {
 namespace {
+
+// Threads released from their own loop wait here until the main thread
+// reaps them; held in a list so that one whose reaping never came (the
+// program ended first) is still owned, never lost.
+struct Unreaped {
+    std::mutex lock;
+    std::vector<EventThread*> threads;
+};
+
+Unreaped& unreaped() {
+    static Unreaped* list = new Unreaped;
+    return *list;
+}
 
 class ClosureReceiver : public QObject {
 protected:
@@ -30,8 +47,19 @@ EventThread::EventThread(const QString& name) : m_receiver(new ClosureReceiver) 
 std::shared_ptr<EventThread> EventThread::startShared(const QString& name) {
     std::shared_ptr<EventThread> thread(new EventThread(name), [](EventThread* t) {
         if (t->isCurrent()) {
+            {
+                std::lock_guard<std::mutex> guard(unreaped().lock);
+                unreaped().threads.push_back(t);
+            }
             t->quit();
-            MainDispatcher::post([t] { delete t; });
+            MainDispatcher::post([t] {
+                {
+                    std::lock_guard<std::mutex> guard(unreaped().lock);
+                    auto& threads = unreaped().threads;
+                    threads.erase(std::remove(threads.begin(), threads.end(), t), threads.end());
+                }
+                delete t;
+            });
         } else {
             delete t;
         }

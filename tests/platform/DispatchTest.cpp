@@ -166,3 +166,24 @@ TEST(SerialQueue, StartsItsThreadOnFirstUse) {
     EXPECT_EQ(threads(), before + 1);
     EXPECT_FALSE(used.async({}));
 }
+
+// A queue whose last owner lets go on the queue's own thread ends there; the
+// main thread reaps the thread later. Until then (and if the program ends
+// first) the thread is still owned: the sanitizer run's leak check sees this
+// test end with the reaping never run.
+TEST(SerialQueue, ReleasedOnItsOwnThreadItStaysOwnedUntilTheMainThreadReapsIt) {
+    auto queue = std::make_shared<nk::SerialQueue>(QStringLiteral("nk.test.selfRelease"));
+    std::atomic<bool> released{false};
+    QThread* thread = nullptr;
+    nk::SerialQueue* raw = queue.get();
+    ASSERT_TRUE(raw->async([&thread, &released, last = std::move(queue)]() mutable {
+        thread = QThread::currentThread();
+        last.reset();
+        released = true;
+    }));
+    // No event runs here, so the main thread's reaping stays queued.
+    for (int i = 0; i < 5000 && !(released && thread->isFinished()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(released);
+    EXPECT_TRUE(thread->isFinished());
+}
