@@ -189,10 +189,12 @@ TEST_F(ImageLooks, NoTwoSheetsOfTheTableThatStandForDifferentThingsLookAlike) {
         if (row.xStep > 0) {
             const QImage image = sheet(QString::fromUtf8(row.name));
             const int cells = image.width() / row.xStep;
-            for (int c = 1; c < std::min(cells, 4); ++c)
+            for (int c = 1; c < std::min(cells, 4); ++c) {
                 if (row.name != std::string("iconNetState") && row.name != std::string("btnNoteColor") &&
-                    row.name != std::string("btnNoteBrushSize") && row.name != std::string("i.doc.icon"))
+                    row.name != std::string("btnNoteBrushSize") && row.name != std::string("i.doc.icon")) {
                     EXPECT_LT(apart(ink, inkOf(cellOf(image, row.xStep, c))), 0.15) << row.name << " cell " << c;
+                }
+            }
         }
     }
     EXPECT_GT(pictures.size(), 100u);
