@@ -9,6 +9,7 @@
 //   BM_HandUpChain    a raised hand ("handUpUserExtraData")
 // "x_post_event" is the chain's time divided by the bare round trip's.
 
+#include "OffscreenRun.h"
 #include "StandInMeetingWindow.h"
 #include "bridge/IRoomEventOSX.h"
 #include "bridge/QNMeetingManager.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -117,10 +117,7 @@ BENCHMARK(BM_HandUpChain)->MinTime(0.5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The center writes user defaults: the run keeps them in a folder of its own.
-    QTemporaryDir settings;
-    if (settings.isValid()) qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    nk::test::OffscreenRun run;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

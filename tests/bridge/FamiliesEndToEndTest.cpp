@@ -19,7 +19,7 @@
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoRender.h"
 #include "platform/UserDefaults.h"
-#include "engine/media/TestMedia.h"
+#include "TestMediaFile.h"
 #include "records/LodEngineRequests.h"
 #include "records/MeetingCenterQueries.h"
 #include "records/VLChatMessage.h"
@@ -351,12 +351,7 @@ TEST_F(FamiliesEndToEnd, ALiveOnDemandItemStartsAndPlaysForEveryone) {
     ASSERT_NE(bot.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
     QTemporaryDir dir;
-    nk::engine::media::TestMedia media;
-    media.width = 320;
-    media.height = 240;
-    media.seconds = 8;
-    QString error;
-    ASSERT_TRUE(media.write(dir.filePath("intro.mkv"), &error)) << error.toStdString();
+    ASSERT_TRUE(nk::test::writeTestMedia(dir.filePath("intro.mkv"), 8));
     // Adding a media item is the presenter's or the host's: a host code's holder hands me the host role.
     const auto host = BotProcess::grantingHost(relay->launchCode(QStringLiteral("host"), nk::test::RelayProcess::Standing::Host),
                                                families->me);

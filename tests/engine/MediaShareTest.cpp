@@ -8,6 +8,7 @@
 #include "EventRecord.h"
 #include "RelayProcess.h"
 #include "SoundAnalysis.h"
+#include "TestMediaFile.h"
 #include "TestSupport.h"
 #include "engine/media/TestMedia.h"
 #include "engine/protocol/ProtocolOps.h"
@@ -26,13 +27,8 @@ constexpr int kRoleLodUser = 0x20;
 QString dump(BotProcess& bot) { return bot.lines().join('\n') + '\n' + bot.errors(); }
 
 QString writeMedia(const QTemporaryDir& dir, const QString& name, double seconds) {
-    nk::engine::media::TestMedia media;
-    media.width = 320;
-    media.height = 240;
-    media.seconds = seconds;
     const QString path = dir.filePath(name);
-    QString error;
-    EXPECT_TRUE(media.write(path, &error)) << error.toStdString();
+    EXPECT_TRUE(nk::test::writeTestMedia(path, seconds));
     return path;
 }
 

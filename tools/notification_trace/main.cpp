@@ -4,6 +4,7 @@
 // Usage: notification_trace <script>   (see README.md)
 
 #include "TraceReport.h"
+#include "OffscreenRun.h"
 #include "StandInMeetingWindow.h"
 #include "TraceShell.h"
 #include "bridge/QNMeetingManager.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 
@@ -59,11 +59,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Joins and settings events write user defaults: a run keeps them in a
-    // folder of its own, never in the user's.
-    QTemporaryDir settings;
-    if (settings.isValid()) qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    nk::test::OffscreenRun run;
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: notification_trace <script>\n");

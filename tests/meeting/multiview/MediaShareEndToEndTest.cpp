@@ -6,7 +6,7 @@
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
-#include "engine/media/TestMedia.h"
+#include "TestMediaFile.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "media/VLVideoFrame.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
@@ -19,12 +19,7 @@
 
 TEST(MediaShareEndToEnd, ABotsMediaFileReachesTheMediaPaneAtThePlaySize) {
     QTemporaryDir dir;
-    nk::engine::media::TestMedia media;
-    media.width = 320;
-    media.height = 240;
-    media.seconds = 20;
-    QString error;
-    ASSERT_TRUE(media.write(dir.filePath("影片.mkv"), &error)) << error.toStdString();
+    ASSERT_TRUE(nk::test::writeTestMedia(dir.filePath("影片.mkv"), 20));
 
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
