@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/chat/QNChatStyle.h"
+#include "platform/TestReset.h"
 #include "records/QNUserSession.h"
 #include "records/VLChatMessageInfo.h"
 #include "records/VLUserInfo.h"
@@ -55,7 +56,7 @@ inline void drain() {
 class ChatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
+        nk::resetAllForTests();
         center = QNMeetingCenter::sharedInstance();
         center->setMyUserID(kMe);
         labelWidths().clear();
@@ -71,7 +72,7 @@ protected:
     void TearDown() override {
         QNChatStyle::setLabelMeasureForTests(nullptr);
         QNChatStyle::setBodyMeasureForTests(nullptr);
-        QNMeetingCenter::resetForTests();
+        nk::resetAllForTests();
     }
     void addParticipant(qint64 id, const QString& name) {
         auto user = std::make_shared<VLUserInfo>();

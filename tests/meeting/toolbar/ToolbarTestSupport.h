@@ -5,6 +5,7 @@
 #include "../window/WindowTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
+#include "platform/TestReset.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 
@@ -29,13 +30,11 @@ inline std::shared_ptr<QNUserSession> toolbarTestUser(qint64 id, qint64 role, qu
 class ToolbarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
+        nk::resetAllForTests();
         QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
     }
     void TearDown() override {
         drainEvents();
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-        QNMeetingCenter::resetForTests();
+        nk::resetAllForTests();
     }
 };

@@ -40,7 +40,7 @@ protected:
     // A state center of its own, on the engine, the server reachable.
     void freshCenter() {
         MeetingCenterQueries::install(nullptr);
-        QNMeetingCenter::resetForTests();
+        nk::resetAllForTests();
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
         center->setBroadcastManager(manager);
