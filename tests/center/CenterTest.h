@@ -15,8 +15,14 @@ class CenterTest : public FakeEngineTest {
 protected:
     void SetUp() override {
         FakeEngineTest::SetUp();
+        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
+    }
+    void TearDown() override {
+        QNMeetingCenter::resetForTests();
+        FakeEngineTest::TearDown();
     }
 
     // An engine object with its sinks, as after a connection.

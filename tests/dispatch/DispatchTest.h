@@ -26,9 +26,11 @@ protected:
 
     void SetUp() override {
         FakeEngineTest::SetUp();
+        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
         dispatch = QNMeetingDelegate::sharedInstance();
+        dispatch->resetForTests();
         StandInMeetingWindow::registerWindow();
         MeetingDispatchCalls::install(dispatch);
     }
@@ -36,6 +38,9 @@ protected:
         nk::NotificationCenter::defaultCenter().removeObserver(&observerContext);
         dispatch->installBroadcastManagerEventDelegate(nullptr);
         drain();
+        dispatch->resetForTests();
+        MeetingDispatchCalls::install(nullptr);
+        QNMeetingCenter::resetForTests();
         FakeEngineTest::TearDown();
     }
 

@@ -20,6 +20,7 @@ protected:
         manager->checkRoutineInstance();
         engine = FakeEngine::current();
         ASSERT_TRUE(engine);
+        VLDocManager::resetForTests();
         docs = VLDocManager::shareDocumentManager();
         DocumentManagerCalls::install(docs);
         DocumentRecordCalls::install(&records);
@@ -29,6 +30,7 @@ protected:
         EXPECT_EQ(docs->checkConsistency(), "");
         DocumentManagerCalls::install(nullptr);
         DocumentRecordCalls::install(nullptr);
+        VLDocManager::resetForTests();
         FakeEngineTest::TearDown();
     }
 

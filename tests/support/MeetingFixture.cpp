@@ -31,7 +31,12 @@ namespace nk::test {
 
 MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs) : m_service(demo, reconnectWindowMs) {
     EngineLibrary::install(EngineLibrary::linked());
-    nk::resetAllForTests();
+    QNMeetingManager::resetForTests();
+    QNMeetingCenter::resetForTests();
+    nk::UserDefaults::standard().resetForTests();
+    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+    nk::HttpClient::shared().resetForTests();
+    QNMeetingDelegate::sharedInstance()->resetForTests();
     QNBaseLoginEvent::setAlertPresenter(
         [this](QWidget*, const QString&, const QString& text, const QStringList&) { m_alerts << text; });
     auto& defaults = nk::UserDefaults::standard();
@@ -47,7 +52,10 @@ MeetingFixture::~MeetingFixture() {
     m_bots.clear();
     m_client.reset();
     QNBaseLoginEvent::setAlertPresenter(nullptr);
-    // The slots, the main window and the singletons back in their first state.
+    QNMeetingDelegate::sharedInstance()->resetForTests();
+    QNMeetingManager::resetForTests();
+    QNMeetingCenter::resetForTests();
+    // The slots, the main window and the other singletons back in their first state.
     nk::resetAllForTests();
 }
 

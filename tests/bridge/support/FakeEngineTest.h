@@ -1,13 +1,11 @@
 #pragma once
 // A fixture for tests of the manager singleton on the recording engine: each
-// test starts from the program's first state (nk::resetAllForTests: a fresh
-// manager, fresh defaults, no engine object), and leaves the linked engine
-// library in place again.
+// test starts from a fresh manager, fresh defaults and no engine object, and
+// leaves the linked engine library in place again.
 
 #include "FakeRoutine.h"
 #include "Journal.h"
 #include "bridge/QNMeetingManager.h"
-#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +13,14 @@
 class FakeEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        nk::resetAllForTests();
         FakeEngine::reset();
         FakeEngine::install();
+        QNMeetingManager::resetForTests();
+        nk::UserDefaults::standard().resetForTests();
         manager = QNMeetingManager::sharedInstance();
     }
-    // The singletons go back while the recording engine is still in place,
-    // so the manager releases its engine object through it.
     void TearDown() override {
-        nk::resetAllForTests();
+        QNMeetingManager::resetForTests();
         FakeEngine::uninstall();
         FakeEngine::reset();
     }

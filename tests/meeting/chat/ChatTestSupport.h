@@ -6,7 +6,6 @@
 #include "TestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/chat/QNChatStyle.h"
-#include "platform/TestReset.h"
 #include "records/QNUserSession.h"
 #include "records/VLChatMessageInfo.h"
 #include "records/VLUserInfo.h"
@@ -56,7 +55,7 @@ inline void drain() {
 class ChatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        nk::resetAllForTests();
+        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         center->setMyUserID(kMe);
         labelWidths().clear();
@@ -72,7 +71,7 @@ protected:
     void TearDown() override {
         QNChatStyle::setLabelMeasureForTests(nullptr);
         QNChatStyle::setBodyMeasureForTests(nullptr);
-        nk::resetAllForTests();
+        QNMeetingCenter::resetForTests();
     }
     void addParticipant(qint64 id, const QString& name) {
         auto user = std::make_shared<VLUserInfo>();

@@ -19,14 +19,17 @@ class DialogTest : public CenterTest {
 protected:
     void SetUp() override {
         CenterTest::SetUp();
+        QNMeetingDelegate::sharedInstance()->resetForTests();
         nk::meeting::registerMeetingDialogs();
         AnchoredBannerCalls::install(&banners);
         QNNetworkReachability::sharedInstance()->setIsServerReach(true);
         engine();
     }
     void TearDown() override {
-        nk::resetAllForTests();
+        QNMeetingDelegate::sharedInstance()->resetForTests();
         nk::MainDispatcher::drain();
+        AnchoredBannerCalls::install(nullptr);
+        QNNetworkReachability::sharedInstance()->resetForTests();
         CenterTest::TearDown();
     }
 

@@ -5,7 +5,6 @@
 #include "../window/WindowTestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
-#include "platform/TestReset.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 
@@ -30,11 +29,13 @@ inline std::shared_ptr<QNUserSession> toolbarTestUser(qint64 id, qint64 role, qu
 class ToolbarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        nk::resetAllForTests();
+        QNMeetingCenter::resetForTests();
         QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
+        QNLeftToolBarInfo::sharedInstance().resetForTests();
     }
     void TearDown() override {
         drainEvents();
-        nk::resetAllForTests();
+        QNLeftToolBarInfo::sharedInstance().resetForTests();
+        QNMeetingCenter::resetForTests();
     }
 };

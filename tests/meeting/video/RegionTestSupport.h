@@ -40,7 +40,7 @@ protected:
     // A state center of its own, on the engine, the server reachable.
     void freshCenter() {
         MeetingCenterQueries::install(nullptr);
-        nk::resetAllForTests();
+        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
         center->setBroadcastManager(manager);
