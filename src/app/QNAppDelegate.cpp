@@ -27,6 +27,8 @@
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNNetworkReachability.h"
+#include "app/AppDefaultsKeys.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QApplication>
 #include <QSysInfo>
@@ -36,7 +38,7 @@
 QNAppDelegate* NSAppDelegate = nullptr;
 
 namespace {
-constexpr char kLoginWindowKey[] = "MyLoginWindowControllerKey";
+constexpr const auto& kLoginWindowKey = nk::registrykeys::kLogin;
 }  // namespace
 
 namespace {
@@ -71,7 +73,7 @@ void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInst
 
 void QNAppDelegate::showHelp() {
     // The user guide's address is a setting; without one there is no guide to open.
-    const QString guide = nk::UserDefaults::standard().stringForKey(QStringLiteral("help.guideURL"));
+    const QString guide = nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::appkeys::kHelpGuideURL));
     nk::log::write(QStringLiteral("[app] help %1").arg(guide.isEmpty() ? QStringLiteral("(no guide set)") : guide));
     if (!guide.isEmpty()) QDesktopServices::openUrl(QUrl(guide));
 }
@@ -121,7 +123,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNApplicationConfig::sharedInstance().initlizeAllUserDefaultsConfigForKeyValues();
     QNMeetingCenter::sharedInstance()->checkDefaultsVideoAttributesSetting();
     // A host password never survives a restart.
-    nk::CredentialStore::standard().removeSecret(QStringLiteral("cache.user.hostPassword"));
+    nk::CredentialStore::standard().removeSecret(QString::fromLatin1(nk::settingskeys::kCachedHostPassword));
     QNApplicationUpdater::sharedInstance();
     // The raised-hands notices of the hand-up list (installed by start-up) are delivered here.
     HandUpNoticeCalls::install(this);
@@ -130,7 +132,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     QNChatWindowController::registerChatWindowController();
     dispatch->chatWindowController();
     MeetingAppCalls::install(this);
-    dispatch->meetingWindowController = dispatch->getWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey"));
+    dispatch->meetingWindowController = dispatch->getWindowControllerWithKey(QString::fromLatin1(nk::registrykeys::kMeeting));
     QNLoginViewController::setShowMeetingWindow([this] { showMeetingWindowViewController(); });
     showLoginWindowViewController();
     // A launch code given in the environment takes the place of a first link.

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SingleCopyLock.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QApplication>
 #include <QColor>
@@ -140,7 +141,7 @@ qint64 QNAppDelegate::askToCloseRunningCopy(const QString& name) {
         dispatch->loginBaseWindowController();
     showLoginWindowViewController();
     QWidget* parent =
-        inMeeting ? meetingWindow() : dispatch->windowForKey(QStringLiteral("MyLoginWindowControllerKey"));
+        inMeeting ? meetingWindow() : dispatch->windowForKey(QString::fromLatin1(nk::registrykeys::kLogin));
     qint64 code = 0;
     dispatch->showWindowAlertSheetMessage(
         QStringLiteral("运行提示"), std::nullopt, QStringLiteral("%1 正在运行，是否关闭已经运行的程序？").arg(name),

@@ -6,6 +6,7 @@
 #include "center/QNMeetingUtility.h"
 #include "meeting/chat/QNChatStyle.h"
 #include "platform/Log.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -23,6 +24,10 @@ bool switchIsOn(const char* name) {
 
 QNApplicationConfig& QNApplicationConfig::sharedInstance() {
     static QNApplicationConfig config;
+    // Its settings live in the user defaults, which reset themselves.
+    static const bool resettable =
+        (nk::addTestReset("QNApplicationConfig", nk::TestResetKind::Singleton, [] {}), true);
+    (void)resettable;
     return config;
 }
 

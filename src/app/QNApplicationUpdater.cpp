@@ -1,6 +1,7 @@
 #include "QNApplicationUpdater.h"
 
 #include "platform/Log.h"
+#include "platform/TestReset.h"
 #include "platform/XdgFolders.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,13 @@ bool copyTree(const QString& from, const QString& to) {
 
 QNApplicationUpdater& QNApplicationUpdater::sharedInstance() {
     static QNApplicationUpdater updater;
+    static const bool resettable = (nk::addTestReset("QNApplicationUpdater", nk::TestResetKind::Singleton,
+                                                     [] {
+                                                         updater.setNoticePresenter(nullptr);
+                                                         updater.m_terminate = [] { QCoreApplication::quit(); };
+                                                     }),
+                                    true);
+    (void)resettable;
     return updater;
 }
 

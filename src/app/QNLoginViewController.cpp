@@ -14,6 +14,7 @@
 #include "ui/QNBaseTextField.h"
 #include "ui/QNCoreAnimation.h"
 #include "ui/QNEventWindow.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void QNLoginViewController::closeAddressWindow() {
     // A join uses the address as stored: an open server address dialog
     // closes as its close button would, dropping unsaved edits.
     QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
-    const QString key = QStringLiteral("MyAddressWindowControllerKey");
+    const QString key = QString::fromLatin1(nk::registrykeys::kAddress);
     if (!registry->hasWindowController(key)) return;
     if (QWidget* window = registry->windowForKey(key); window && window->isVisible()) window->close();
 }

@@ -1,7 +1,13 @@
 #include "QNScreenSaverHelper.h"
 
+#include "platform/TestReset.h"
+
 QNScreenSaverHelper* QNScreenSaverHelper::sharedInstance() {
     static QNScreenSaverHelper* helper = new QNScreenSaverHelper;  // lives for the process
+    static const bool resettable = (nk::addTestReset("QNScreenSaverHelper", nk::TestResetKind::Singleton,
+                                                     [] { helper->setIdleTimerDisabled(false); }),
+                                    true);
+    (void)resettable;
     return helper;
 }
 

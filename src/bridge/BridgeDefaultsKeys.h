@@ -1,6 +1,8 @@
 #pragma once
 // User-defaults keys that the bridge reads or writes.
 
+#include "engine/EngineSettingsKeys.h"
+
 namespace nk::bridgekeys {
 
 // The extra connection settings, cached before each connection.
@@ -19,12 +21,12 @@ inline constexpr char kSiteID[] = "SiteID";
 inline constexpr char kWebApiUrl[] = "WebApiUrl";
 inline constexpr char kClassID[] = "ClassID";
 
-// Settings the engine asks for (same names as the engine's keys).
-inline constexpr char kSaveVideoWidth[] = "save.video.width";
-inline constexpr char kSaveVideoHeight[] = "save.video.height";
+// Settings the engine asks for (the engine's own keys).
+inline constexpr const auto& kSaveVideoWidth = nk::enginekeys::kSaveVideoWidth;
+inline constexpr const auto& kSaveVideoHeight = nk::enginekeys::kSaveVideoHeight;
 inline constexpr char kMaxVideoWidth[] = "max.video.width";
 inline constexpr char kMaxVideoHeight[] = "max.video.height";
-inline constexpr char kAppPlatform[] = "app.platform";
+inline constexpr const auto& kAppPlatform = nk::enginekeys::kAppPlatform;
 
 // The identity of the participant of a site connection.
 inline constexpr char kUserId[] = "userId";
@@ -36,5 +38,8 @@ inline constexpr char kConfName[] = "confName";
 inline constexpr char kConfSiteName[] = "confSiteName";
 inline constexpr char kDiagnoseUploadUrl[] = "diagnoseUploadUrl";
 inline constexpr char kCurrentDate[] = "currentDate";
+
+// The room key that publishes a host hand-over (a room key, not a setting).
+inline constexpr char kRoomTransferHost[] = "room.transfer.host";
 
 }  // namespace nk::bridgekeys

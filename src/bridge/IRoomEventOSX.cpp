@@ -98,7 +98,7 @@ bool IRoomEventOSX::OnSettingQuery(const std::string& key, int32_t& val) {
 
 bool IRoomEventOSX::OnSettingQuery(const std::string& key, std::string& valStr) {
     if (m_owner && !key.empty()) m_owner->OnSettingQuery(key, valStr);
-    if (key == "app.version") {
+    if (key == nk::enginekeys::kAppVersion) {
         const QString version = QCoreApplication::applicationVersion();
         valStr = version.isEmpty() ? std::string("4.3.0.0") : version.toStdString();
         return true;

@@ -1,5 +1,6 @@
 // Room wrappers of QNMeetingManager: one engine slot each, nothing converted.
 #include "QNMeetingManager.h"
+#include "bridge/BridgeDefaultsKeys.h"
 
 bool QNMeetingManager::Init(const std::string& launchText) { return mRoutine && mRoutine->Init(launchText); }
 
@@ -105,7 +106,7 @@ bool QNMeetingManager::RoomGrantHost(int64_t userID) {
     if (!mRoutine) return false;
     const bool granted = mRoutine->RoomGrantHost(userID);
     // Every client learns of the new host through this room key.
-    if (granted) RoomSetData("room.transfer.host", userID);
+    if (granted) RoomSetData(nk::bridgekeys::kRoomTransferHost, userID);
     return granted;
 }
 

@@ -23,4 +23,8 @@ inline constexpr char kLoginUserName[] = "loginUserName";
 // user-defaults key.
 inline constexpr char kTestLoginPassword[] = "testLoginPassword";
 
+// The window registry's key of the screen-sharing strip, which a leave closes
+// (the registry's other keys: dispatch/WindowRegistryKeys.h).
+inline constexpr char kASStreamWindowKey[] = "MyASStreamWindowControllerKey";
+
 }  // namespace nk::centerkeys

@@ -16,6 +16,7 @@
 #include "records/VLUserInfo.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "center/CenterNotificationNames.h"
+#include "center/CenterDefaultsKeys.h"
 
 
 namespace {
@@ -24,7 +25,7 @@ constexpr qint64 kLastClosingTick = 5;
 constexpr qint64 kForcedEndTick = 20;
 // A self-leave handed to the dispatch at the forced end: a leave on a timeout.
 constexpr qint64 kTimeoutLeaveReason = 2;
-const QString kASStreamWindowKey = QStringLiteral("MyASStreamWindowControllerKey");
+const QString kASStreamWindowKey = QString::fromLatin1(nk::centerkeys::kASStreamWindowKey);
 
 }  // namespace
 

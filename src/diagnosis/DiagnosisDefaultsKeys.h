@@ -1,6 +1,8 @@
 #pragma once
 // User-defaults keys of the diagnosis subsystem.
 
+#include "bridge/BridgeDefaultsKeys.h"
+
 namespace nk::diagkeys {
 
 // The package made at this start, and the pending crash package.
@@ -9,7 +11,7 @@ inline constexpr char kCrashFile[] = "crashFile";
 // The stamp of the latest stack log, read from its name at the next start.
 inline constexpr char kCrashFileMakeTime[] = "crashFileMakeTime";
 // The stamp of this run's log file.
-inline constexpr char kCurrentDate[] = "currentDate";
+inline constexpr const auto& kCurrentDate = nk::bridgekeys::kCurrentDate;
 // "1" (or the variable NETKORVEL_LOG_TERMINAL not empty or "0") shows the
 // log's lines on the terminal too, not only in the log file.
 inline constexpr char kDebugLogTerminal[] = "debug.log.terminal";
@@ -30,11 +32,11 @@ inline constexpr char kFeedbackFileUrl[] = "feedbackFileUrl";
 inline constexpr char kFeedbackFilePort[] = "feedbackFilePort";
 
 // Read-only report keys (nothing in the client writes them).
-inline constexpr char kConfId[] = "confId";
-inline constexpr char kConfName[] = "confName";
-inline constexpr char kConfSiteId[] = "confSiteId";
-inline constexpr char kConfSiteName[] = "confSiteName";
-inline constexpr char kUserId[] = "userId";
-inline constexpr char kUserRole[] = "userRole";
+inline constexpr const auto& kConfId = nk::bridgekeys::kConfId;
+inline constexpr const auto& kConfName = nk::bridgekeys::kConfName;
+inline constexpr const auto& kConfSiteId = nk::bridgekeys::kConfSiteId;
+inline constexpr const auto& kConfSiteName = nk::bridgekeys::kConfSiteName;
+inline constexpr const auto& kUserId = nk::bridgekeys::kUserId;
+inline constexpr const auto& kUserRole = nk::bridgekeys::kUserRole;
 
 }  // namespace nk::diagkeys

@@ -14,6 +14,7 @@
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "platform/TestReset.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -119,13 +120,13 @@ std::vector<KeyRow>& keyRows() {
     static std::vector<KeyRow> rows = [] {
         std::vector<KeyRow> r;
         for (const char* key :
-             {"MyChatWindowControllerKey", "MyAboutWindowControllerKey", "MyLoginWindowControllerKey",
-              "MyMeetingWindowControllerKey", "MyCameraWindowControllerKey", "MyAddressWindowControllerKey",
-              "MyNetworkWindowControllerKey", "MyMessageWindowControllerKey", "MySetNameWindowControllerKey",
-              "MyRoomHostWindowControllerKey", "MyCallPhoneWindowControllerKey", "MyWhiteboardWindowControllerKey",
-              "MyMicphoneWindowControllerKey", "MyInviteUserWindowControllerKey", "MyLeaveWindowControllerKey",
-              "MyTerminateWindowControllerKey", "MyShareAppWindowControllerKey", "MyASStreamWindowControllerKey",
-              "MyShareDataWindowControllerKey"})
+             {nk::registrykeys::kChat, nk::registrykeys::kAbout, nk::registrykeys::kLogin,
+              nk::registrykeys::kMeeting, nk::registrykeys::kCamera, nk::registrykeys::kAddress,
+              nk::registrykeys::kNetwork, nk::registrykeys::kMessage, nk::registrykeys::kSetName,
+              nk::registrykeys::kRoomHost, nk::registrykeys::kCallPhone, nk::registrykeys::kWhiteboard,
+              nk::registrykeys::kMicphone, nk::registrykeys::kInviteUser, nk::registrykeys::kLeave,
+              nk::registrykeys::kTerminate, nk::registrykeys::kShareApp, nk::registrykeys::kASStream,
+              nk::registrykeys::kShareData})
             r.push_back({QString::fromLatin1(key), {}});
         return r;
     }();
@@ -146,7 +147,7 @@ void placeWindow(const QString& key, QWidget* window) {
     if (!screen) return;
     const QRect area = screen->geometry();
     const QSize size = window->frameGeometry().size().expandedTo(window->size());
-    if (key == QLatin1String("MyASStreamWindowControllerKey")) {
+    if (key == QLatin1String(nk::registrykeys::kASStream)) {
         window->move(area.x() + area.width() - size.width() - 60, area.y() + 80);
         return;
     }
@@ -226,11 +227,11 @@ void QNMeetingDelegate::showWindowForKey(const QString& key) {
         // A dialog opened during a meeting stays above the meeting window
         // (its transient) and hides with it; the shell's own windows and the
         // floating strip stand on their own.
-        static const QStringList own{QStringLiteral("MyMeetingWindowControllerKey"), QStringLiteral("MyLoginWindowControllerKey"),
-                                     QStringLiteral("MyChatWindowControllerKey"), QStringLiteral("MyASStreamWindowControllerKey")};
+        static const QStringList own{QString::fromLatin1(nk::registrykeys::kMeeting), QString::fromLatin1(nk::registrykeys::kLogin),
+                                     QString::fromLatin1(nk::registrykeys::kChat), QString::fromLatin1(nk::registrykeys::kASStream)};
         auto* dialog = qobject_cast<QNEventWindow*>(window);
         MeetingWindowControllerCalls* meeting =
-            own.contains(key) || !hasWindowController(QStringLiteral("MyMeetingWindowControllerKey"))
+            own.contains(key) || !hasWindowController(QString::fromLatin1(nk::registrykeys::kMeeting))
                 ? nullptr
                 : mainMeetingWindowController();
         QWidget* meetingWindow = meeting ? meeting->window() : nullptr;
@@ -244,7 +245,7 @@ void QNMeetingDelegate::showWindowForKey(const QString& key) {
 
 MeetingWindowControllerCalls* QNMeetingDelegate::mainMeetingWindowController() {
     return dynamic_cast<MeetingWindowControllerCalls*>(
-        getWindowControllerWithKey(QStringLiteral("MyMeetingWindowControllerKey")));
+        getWindowControllerWithKey(QString::fromLatin1(nk::registrykeys::kMeeting)));
 }
 
 MeetingViewControllerCalls* QNMeetingDelegate::meetingViewController() {
@@ -269,7 +270,7 @@ void QNMeetingDelegate::showMeetingWindowViewController(bool flag) {
 
 void QNMeetingDelegate::showASStreamWindowViewController(bool flag) {
     Q_UNUSED(flag);
-    showWindowForKey(QStringLiteral("MyASStreamWindowControllerKey"));
+    showWindowForKey(QString::fromLatin1(nk::registrykeys::kASStream));
 }
 
 ASStreamViewCalls* QNMeetingDelegate::asstreamView() { return dynamic_cast<ASStreamViewCalls*>(asstreamContentView()); }

@@ -43,6 +43,7 @@
 
 #include "ui/QNDismissAlertView.h"
 #include "util/QNDispatchQueue.h"
+#include "dispatch/WindowRegistryKeys.h"
 class QNMeetingCenter;
 class QWidget;
 class VLChatMessage;
@@ -268,46 +269,46 @@ public:
     void showWindowForKey(const QString& key);
 
 #define NK_REGISTRY_ACCESSORS(key, view, viewController, windowController, show)   \
-    QWidget* view() { return contentViewForKey(QStringLiteral(key)); }             \
-    QObject* viewController() { return viewControllerForKey(QStringLiteral(key)); } \
-    QObject* windowController() { return getWindowControllerWithKey(QStringLiteral(key)); } \
+    QWidget* view() { return contentViewForKey(QString::fromLatin1(key)); }         \
+    QObject* viewController() { return viewControllerForKey(QString::fromLatin1(key)); } \
+    QObject* windowController() { return getWindowControllerWithKey(QString::fromLatin1(key)); } \
     void show(bool flag) {                                                        \
         Q_UNUSED(flag);                                                           \
-        showWindowForKey(QStringLiteral(key));                                    \
+        showWindowForKey(QString::fromLatin1(key));                                \
     }
-    NK_REGISTRY_ACCESSORS("MyChatWindowControllerKey", chatView, chatViewController, chatWindowController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kChat, chatView, chatViewController, chatWindowController,
                           showChatWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyAboutWindowControllerKey", aboutView, aboutViewController, aboutWindowController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kAbout, aboutView, aboutViewController, aboutWindowController,
                           showAboutWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyLoginWindowControllerKey", loginBaseView, loginBaseViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kLogin, loginBaseView, loginBaseViewController,
                           loginBaseWindowController, showLoginWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyCameraWindowControllerKey", cameraView, cameraViewController, cameraWindowController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kCamera, cameraView, cameraViewController, cameraWindowController,
                           showCameraWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyAddressWindowControllerKey", addressView, addressViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kAddress, addressView, addressViewController,
                           addressWindowController, showAddressWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyNetworkWindowControllerKey", networkView, networkViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kNetwork, networkView, networkViewController,
                           networkWindowController, showNetworkWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyMessageWindowControllerKey", messageView, messageViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kMessage, messageView, messageViewController,
                           messageWindowController, showMessageWindowViewController)
-    NK_REGISTRY_ACCESSORS("MySetNameWindowControllerKey", setNameView, setNameViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kSetName, setNameView, setNameViewController,
                           setNameWindowController, showSetNameWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyRoomHostWindowControllerKey", roomHostView, roomHostViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kRoomHost, roomHostView, roomHostViewController,
                           roomHostWindowController, showRoomHostWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyCallPhoneWindowControllerKey", callPhoneView, callPhoneViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kCallPhone, callPhoneView, callPhoneViewController,
                           callPhoneWindowController, showCallPhoneWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyWhiteboardWindowControllerKey", whiteboardView, whiteboardViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kWhiteboard, whiteboardView, whiteboardViewController,
                           whiteboardWindowController, showWhiteboardWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyMicphoneWindowControllerKey", micphoneView, micphoneViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kMicphone, micphoneView, micphoneViewController,
                           micphoneWindowController, showMicphoneWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyInviteUserWindowControllerKey", inviteUserView, inviteUserViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kInviteUser, inviteUserView, inviteUserViewController,
                           inviteUserWindowController, showInviteUserWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyLeaveWindowControllerKey", leaveView, leaveViewController, leaveWindowController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kLeave, leaveView, leaveViewController, leaveWindowController,
                           showLeaveWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyTerminateWindowControllerKey", terminateView, terminateViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kTerminate, terminateView, terminateViewController,
                           terminateWindowController, showTerminateWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyShareAppWindowControllerKey", shareAppView, shareAppViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kShareApp, shareAppView, shareAppViewController,
                           shareAppWindowController, showShareAppWindowViewController)
-    NK_REGISTRY_ACCESSORS("MyShareDataWindowControllerKey", shareDataView, shareDataViewController,
+    NK_REGISTRY_ACCESSORS(nk::registrykeys::kShareData, shareDataView, shareDataViewController,
                           shareDataWindowController, showShareDataWindowViewController)
 #undef NK_REGISTRY_ACCESSORS
 
@@ -321,9 +322,9 @@ public:
 
     // The screen-sharing strip's row; the strip's view as the state center
     // asks for it (null while its class offers none).
-    QWidget* asstreamContentView() { return contentViewForKey(QStringLiteral("MyASStreamWindowControllerKey")); }
-    QObject* asstreamViewController() { return viewControllerForKey(QStringLiteral("MyASStreamWindowControllerKey")); }
-    QObject* asstreamWindowController() { return getWindowControllerWithKey(QStringLiteral("MyASStreamWindowControllerKey")); }
+    QWidget* asstreamContentView() { return contentViewForKey(QString::fromLatin1(nk::registrykeys::kASStream)); }
+    QObject* asstreamViewController() { return viewControllerForKey(QString::fromLatin1(nk::registrykeys::kASStream)); }
+    QObject* asstreamWindowController() { return getWindowControllerWithKey(QString::fromLatin1(nk::registrykeys::kASStream)); }
     void showASStreamWindowViewController(bool flag);
     ASStreamViewCalls* asstreamView() override;
 

@@ -10,14 +10,15 @@
 #include "ui/QNAlertWindowController.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNMeetingAlertView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QPointer>
 #include <memory>
 
 QWidget* QNMeetingDelegate::defualtModalWindow() {
     if (QNMeetingCenter::sharedInstance()->myUserID() == 0)
-        return windowForKey(QStringLiteral("MyLoginWindowControllerKey"));
-    return windowForKey(QStringLiteral("MyMeetingWindowControllerKey"));
+        return windowForKey(QString::fromLatin1(nk::registrykeys::kLogin));
+    return windowForKey(QString::fromLatin1(nk::registrykeys::kMeeting));
 }
 
 void QNMeetingDelegate::showWindowAlertSheetMessage(const QString& message, const std::optional<QColor>& messageColor,

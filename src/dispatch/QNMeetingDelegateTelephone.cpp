@@ -10,6 +10,7 @@
 #include "dispatch/QNNotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "util/QNDispatchQueue.h"
+#include "bridge/BridgeDefaultsKeys.h"
 
 QString QNMeetingDelegate::errorMessageWithPhoneCallReason(qint32 reason) {
     switch (reason) {
@@ -55,9 +56,9 @@ void QNMeetingDelegate::onRoomPhoneCallingStatusReasonStatus(QNMeetingManager*, 
 
 void QNMeetingDelegate::querySettingsInfoKeyStrValue(QNMeetingManager*, const QString& key, const QString& value) {
     Q_UNUSED(value);
-    if (key != QLatin1String("app.platform")) return;
+    if (key != QLatin1String(nk::bridgekeys::kAppPlatform)) return;
     m_delegateQueue->callInDispatchQueue(
-        [] { QNMeetingCenter::resetDefaults(QStringLiteral("app.platform"), QStringLiteral("mac")); });
+        [] { QNMeetingCenter::resetDefaults(QString::fromLatin1(nk::bridgekeys::kAppPlatform), QStringLiteral("mac")); });
 }
 
 void QNMeetingDelegate::saveSettingsInfoKeyStrValue(QNMeetingManager*, const QString& key, const QString& value) {

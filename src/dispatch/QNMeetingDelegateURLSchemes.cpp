@@ -13,6 +13,7 @@
 #include "util/QNDispatchQueue.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "dispatch/QNNotificationNames.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -144,8 +145,8 @@ void QNMeetingDelegateURLSchemes::decide(const QString& code) {
 void QNMeetingDelegateURLSchemes::showUnreadableLink() {
     nk::log::write(QStringLiteral("URL scheme: the link cannot be read"));
     const bool inMeeting = QNMeetingCenter::sharedInstance()->myUserID() != 0;
-    QWidget* window = m_services.windowForKey(inMeeting ? QStringLiteral("MyMeetingWindowControllerKey")
-                                                        : QStringLiteral("MyLoginWindowControllerKey"));
+    QWidget* window = m_services.windowForKey(inMeeting ? QString::fromLatin1(nk::registrykeys::kMeeting)
+                                                        : QString::fromLatin1(nk::registrykeys::kLogin));
     m_services.showWindowAlertModelMessage(QStringLiteral("温馨提示"), QString::fromUtf8(kUnreadableLinkText),
                                            {QStringLiteral("确定")}, nullptr, window);
 }
@@ -168,7 +169,7 @@ void QNMeetingDelegateURLSchemes::showBusyWarning(const QString& text) {
 bool QNMeetingDelegateURLSchemes::myTestAppleEventManagerURLSchemesByJoinCode(const QString& code) {
     if (code.isEmpty()) return false;
     if (QNMeetingCenter::sharedInstance()->myUserID() != 0) {
-        QWidget* window = m_services.windowForKey(QStringLiteral("MyMeetingWindowControllerKey"));
+        QWidget* window = m_services.windowForKey(QString::fromLatin1(nk::registrykeys::kMeeting));
         if (window) {
             window->raise();
             window->activateWindow();

@@ -9,6 +9,7 @@
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/protocol/StreamWatch.h"
 #include "engine/protocol/VideoPacket.h"
+#include "engine/EngineSettingsKeys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -403,8 +404,8 @@ void FamilySession::startCapture() {
     if (!m_sinks.video || !m_sinks.video->OnVideoGetDevice(0, shortName, uniqueName)) return;
     int32_t width = 640, height = 480;
     if (m_sinks.room) {
-        m_sinks.room->OnSettingQuery("save.video.width", width);
-        m_sinks.room->OnSettingQuery("save.video.height", height);
+        m_sinks.room->OnSettingQuery(nk::enginekeys::kSaveVideoWidth, width);
+        m_sinks.room->OnSettingQuery(nk::enginekeys::kSaveVideoHeight, height);
     }
     if (width <= 0 || height <= 0) width = 640, height = 480;
     // No receiver takes a camera picture larger than the largest camera setting.

@@ -5,6 +5,7 @@
 #include "FamilySession.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/EngineSettingsKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,8 +187,8 @@ std::string RoomSession::querySetting(const char* key, const char* fallback) {
 void RoomSession::connected() {
     if (m_phase != Phase::Connecting) return;
     // The client's version and platform travel with the hello, as the engine's own identity.
-    const std::string version = querySetting("app.version", "");
-    const std::string platform = querySetting("app.platform", "");
+    const std::string version = querySetting(nk::enginekeys::kAppVersion, "");
+    const std::string platform = querySetting(nk::enginekeys::kAppPlatform, "");
     QJsonObject hello{{QStringLiteral("op"), QLatin1String(op::kHello)},
                       {QStringLiteral("meeting"), m_code.meeting},
                       {QStringLiteral("name"), m_code.name},

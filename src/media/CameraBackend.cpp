@@ -3,11 +3,12 @@
 #include "media/QtCameraBackend.h"
 #include "media/SyntheticCameraBackend.h"
 #include "platform/UserDefaults.h"
+#include "media/MediaDefaultsKeys.h"
 
 QString CameraBackend::chosenName() {
     const QString fromEnvironment = qEnvironmentVariable("NETKORVEL_CAMERA_BACKEND");
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    const QString fromSettings = nk::UserDefaults::standard().stringForKey(QStringLiteral("debug.camera.backend"));
+    const QString fromSettings = nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::mediakeys::kDebugCameraBackend));
     return fromSettings.isEmpty() ? QStringLiteral("qt") : fromSettings;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 #include "util/QNNetworkReachability.h"
 #include "util/QNScreenAdditions.h"
 #include "center/CenterNotificationNames.h"
@@ -15,7 +16,25 @@
 
 QNDesktopEngine* QNDesktopEngine::sharedInstance() {
     static QNDesktopEngine* instance = new QNDesktopEngine(std::make_unique<X11CaptureSource>());
+    static const bool resettable =
+        (nk::addTestReset("QNDesktopEngine", nk::TestResetKind::Singleton, [] { instance->resetForTests(); }), true);
+    (void)resettable;
     return instance;
+}
+
+void QNDesktopEngine::resetForTests() {
+    m_pool.waitForDone();
+    m_status.store(0);
+    m_mode.store(0);
+    m_windowID.store(0);
+    {
+        std::lock_guard<std::mutex> lock(m_regionMutex);
+        m_screenRegion = QRectF();
+        m_windowRegion = QRectF();
+    }
+    cleanCacheBuffers();
+    setPreviewDelegate(nullptr);
+    m_loggedUnavailable.store(false);
 }
 
 QNDesktopEngine::QNDesktopEngine(std::unique_ptr<DesktopCaptureSource> source) : m_source(std::move(source)) {

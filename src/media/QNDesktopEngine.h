@@ -43,6 +43,8 @@ public:
     static constexpr const char* kCloseShareNotification = MediaNotificationName::desktopCloseShare;
 
     static QNDesktopEngine* sharedInstance();
+    // Tests: back to the first state (entered in the one reset when made).
+    void resetForTests();
     // Tests: an engine over a given source. Main thread.
     explicit QNDesktopEngine(std::unique_ptr<DesktopCaptureSource> source);
     ~QNDesktopEngine() override;

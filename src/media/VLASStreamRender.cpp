@@ -10,6 +10,7 @@
 #include "media/VLVideoRender.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 
 #include <cstring>
 #include <new>
@@ -36,7 +37,19 @@ bool queueCopy(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t hei
 
 VLASStreamRender* VLASStreamRender::sharedInstance() {
     static VLASStreamRender* instance = new VLASStreamRender;
+    static const bool resettable =
+        (nk::addTestReset("VLASStreamRender", nk::TestResetKind::Singleton, [] { instance->resetForTests(); }), true);
+    (void)resettable;
     return instance;
+}
+
+void VLASStreamRender::resetForTests() {
+    // A drain already posted finds nothing pending and delivers nothing.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending = Pending();
+    }
+    m_image = QImage();
 }
 
 void VLASStreamRender::OnAsStreamData(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) {

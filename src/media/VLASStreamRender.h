@@ -31,6 +31,8 @@ class VLVideoFrameRGB;
 class VLASStreamRender final : public DesktopShareRenderCalls {
 public:
     static VLASStreamRender* sharedInstance();
+    // Tests: back to the first state (entered in the one reset when made).
+    void resetForTests();
 
     // Forwards to OnAsStreamDataYUV2.
     void OnAsStreamData(const uint8_t* data, uint32_t dataLen, int32_t width, int32_t height) override;

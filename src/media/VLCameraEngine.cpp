@@ -4,7 +4,9 @@
 #include "media/VLCameraRender.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
+#include "center/CenterDefaultsKeys.h"
 
 #include <future>
 
@@ -30,7 +32,19 @@ std::optional<QSizeF> parseSizeText(const QString& text) {
 VLCameraEngine* VLCameraEngine::sharedInstance() {
     static VLCameraEngine* instance =
         new VLCameraEngine(CameraBackend::create(CameraBackend::chosenName()), &nk::media::MediaClock::system());
+    static const bool resettable =
+        (nk::addTestReset("VLCameraEngine", nk::TestResetKind::Singleton, [] { instance->resetForTests(); }), true);
+    (void)resettable;
     return instance;
+}
+
+void VLCameraEngine::resetForTests() {
+    stopCameraCapture();
+    stopCameraPreview();
+    std::lock_guard<std::recursive_mutex> lock(m_sessionMutex);
+    m_position = 0;
+    m_allowedAt.reset();
+    setPreviewDelegate(nullptr);
 }
 
 VLCameraEngine::VLCameraEngine(std::unique_ptr<CameraBackend> backend, nk::media::MediaClock* clock)
@@ -132,8 +146,8 @@ std::optional<QSize> VLCameraEngine::presetSize(int width, int height) {
 
 int VLCameraEngine::captureFrameRate() {
     const nk::UserDefaults& defaults = nk::UserDefaults::standard();
-    int fps = defaults.contains(QStringLiteral("save.video.fps"))
-                  ? defaults.stringForKey(QStringLiteral("save.video.fps")).toInt()
+    int fps = defaults.contains(QString::fromLatin1(nk::centerkeys::kSaveVideoFps))
+                  ? defaults.stringForKey(QString::fromLatin1(nk::centerkeys::kSaveVideoFps)).toInt()
                   : 15;
     fps = qMin(fps, 25);
     return qMax(fps, 1);

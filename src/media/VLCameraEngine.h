@@ -57,6 +57,8 @@ public:
     static constexpr uint64_t kConsentTimeoutNanoseconds = 30ull * 1000000000ull;
 
     static VLCameraEngine* sharedInstance();
+    // Tests: back to the first state (entered in the one reset when made).
+    void resetForTests();
     // Tests: an engine of its own over a given backend and clock.
     VLCameraEngine(std::unique_ptr<CameraBackend> backend, nk::media::MediaClock* clock);
     ~VLCameraEngine() override;

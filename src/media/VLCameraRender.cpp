@@ -3,6 +3,9 @@
 #include "media/QNImageTool.h"
 #include "media/QNYUV2RGBFFMpeg.h"
 #include "platform/UserDefaults.h"
+#include "platform/TestReset.h"
+#include "bridge/BridgeDefaultsKeys.h"
+#include "center/CenterDefaultsKeys.h"
 
 #include <LqRoutine/VideoFrame.h>
 
@@ -20,22 +23,35 @@ int intSetting(const char* key) { return nk::UserDefaults::standard().stringForK
 
 VLCameraRender* VLCameraRender::sharedInstance() {
     static VLCameraRender* instance = new VLCameraRender(&nk::media::MediaClock::system());
+    static const bool resettable =
+        (nk::addTestReset("VLCameraRender", nk::TestResetKind::Singleton, [] { instance->resetForTests(); }), true);
+    (void)resettable;
     return instance;
+}
+
+void VLCameraRender::resetForTests() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_dataSink = nullptr;
+        m_isStart = false;
+    }
+    m_timePrev.store(0);
+    m_closeSendCount.store(0);
 }
 
 VLCameraRender::VLCameraRender(nk::media::MediaClock* clock) : m_clock(clock) {}
 
 VLCameraRender::CameraState VLCameraRender::cameraState() {
     const nk::UserDefaults& defaults = nk::UserDefaults::standard();
-    if (!defaults.contains(QStringLiteral("save.video.width")) || !defaults.contains(QStringLiteral("save.video.height")))
+    if (!defaults.contains(QString::fromLatin1(nk::bridgekeys::kSaveVideoWidth)) || !defaults.contains(QString::fromLatin1(nk::bridgekeys::kSaveVideoHeight)))
         return CameraState::Unset;
-    return intSetting("save.video.width") == 0 || intSetting("save.video.height") == 0 ? CameraState::Off
+    return intSetting(nk::bridgekeys::kSaveVideoWidth) == 0 || intSetting(nk::bridgekeys::kSaveVideoHeight) == 0 ? CameraState::Off
                                                                                         : CameraState::On;
 }
 
 void VLCameraRender::captureOutput(const QNSampleBuffer& sample) {
     const QNPixelBuffer& pixels = sample.pixelBuffer;
-    int fps = intSetting("save.video.fps");
+    int fps = intSetting(nk::centerkeys::kSaveVideoFps);
     if (fps == 0) fps = 15;
     const CameraState state = cameraState();
     if (state != CameraState::Off)

@@ -27,6 +27,8 @@ struct VideoParam;
 class VLCameraRender final : public CameraRenderCalls, public CameraFrameReceiver {
 public:
     static VLCameraRender* sharedInstance();
+    // Tests: back to the first state (entered in the one reset when made).
+    void resetForTests();
     // Tests: a sink of its own on a given clock.
     explicit VLCameraRender(nk::media::MediaClock* clock);
 

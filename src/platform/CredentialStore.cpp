@@ -2,6 +2,7 @@
 
 #include "platform/MainDispatcher.h"
 #include "platform/SerialQueue.h"
+#include "platform/TestReset.h"
 
 #include <QPointer>
 #include <future>
@@ -40,6 +41,11 @@ CredentialStore& CredentialStore::standard() {
     // Never destroyed: its queue's thread cannot be joined once the
     // application object is gone at exit.
     static CredentialStore* store = new CredentialStore();
+    // A reset store keeps its secrets in memory: no test reaches the
+    // desktop's keyring.
+    static const bool resettable =
+        (addTestReset("CredentialStore", TestResetKind::Singleton, [] { store->resetForTests(nullptr); }), true);
+    (void)resettable;
     return *store;
 }
 

@@ -7,9 +7,9 @@ public:
     static VLChatManager* shareChatInfoManager();
     static VLChatManager* sharedInstance();
 
-    // Tests only. There is no state to clear; kept so that every singleton of
-    // this layer can be reset the same way.
-    static void resetForTests() {}
+    // Tests: the first state, which is all a chat manager has (it holds no
+    // fields); entered in the one reset when the instance is made.
+    static void resetForTests();
 
 private:
     VLChatManager() = default;

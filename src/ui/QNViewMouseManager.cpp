@@ -1,12 +1,17 @@
 #include "QNViewMouseManager.h"
 
 #include "ui/QNResponder.h"
+#include "platform/TestReset.h"
 
 #include <QCursor>
 #include <QEvent>
 
 QNViewMouseManager* QNViewMouseManager::sharedInstance() {
     static QNViewMouseManager instance;
+    static const bool resettable =
+        (nk::addTestReset("QNViewMouseManager", nk::TestResetKind::Singleton, [] { instance.testViewMaps.clear(); }),
+         true);
+    (void)resettable;
     return &instance;
 }
 

@@ -1,6 +1,7 @@
 #include "QNTimerUtility.h"
 
 #include "platform/Clock.h"
+#include "platform/TestReset.h"
 #include "platform/ThreadContext.h"
 
 #include <QtMath>
@@ -9,6 +10,9 @@
 
 QNTimerUtility* QNTimerUtility::sharedInstance() {
     static QNTimerUtility* instance = new QNTimerUtility;
+    // Its timers are owned by their context objects, so it keeps nothing to reset.
+    static const bool resettable = (nk::addTestReset("QNTimerUtility", nk::TestResetKind::Singleton, [] {}), true);
+    (void)resettable;
     return instance;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/TestReset.h"
 #include "ui/QNMeetingWindow.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const char kChatWindowKey[] = "MyChatWindowControllerKey";
+constexpr const auto& kChatWindowKey = nk::registrykeys::kChat;
 
 QPointer<QNChatWindowController>& sharedController() {
     static QPointer<QNChatWindowController> controller;

@@ -5,6 +5,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingAboutView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNAboutViewControllerName[] = "QNAboutViewController";
 using QNAboutViewController = QNDialogViewControllerNamed<kQNAboutViewControllerName>;
@@ -13,7 +14,7 @@ class QNAboutWindowController final
     : public QNDialogWindowController<QNAboutWindowController, QNMeetingAboutView, QNAboutViewController> {
 public:
     static constexpr const char* kClassName = "QNAboutWindowController";
-    static constexpr const char* kRegistryKey = "MyAboutWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kAbout;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 500, 265); }
     static QNAboutWindowController* createAboutWindowController() { return create(); }

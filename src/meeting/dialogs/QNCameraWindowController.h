@@ -7,6 +7,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingCameraView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 // Closes its view's camera preview when it goes.
 class QNCameraViewController final : public QNDialogViewController {
@@ -20,7 +21,7 @@ class QNCameraWindowController final
     : public QNDialogWindowController<QNCameraWindowController, QNMeetingCameraView, QNCameraViewController> {
 public:
     static constexpr const char* kClassName = "QNCameraWindowController";
-    static constexpr const char* kRegistryKey = "MyCameraWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kCamera;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 638); }
     static QNCameraWindowController* createCameraWindowController() { return create(); }

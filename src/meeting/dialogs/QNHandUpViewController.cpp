@@ -4,6 +4,7 @@
 #include "meeting/dialogs/HandUpNoticeCalls.h"
 #include "meeting/settings/SettingsDefaultsKeys.h"
 #include "platform/Clock.h"
+#include "platform/TestReset.h"
 #include "records/QNContactHandUpItem.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
@@ -30,6 +31,10 @@ QString escaped(const QString& text) {
 
 QNHandUpViewController* QNHandUpViewController::sharedInstance() {
     static QNHandUpViewController instance;
+    // It reads the state center's list at each call and keeps nothing.
+    static const bool resettable =
+        (nk::addTestReset("QNHandUpViewController", nk::TestResetKind::Singleton, [] {}), true);
+    (void)resettable;
     return &instance;
 }
 

@@ -7,6 +7,7 @@
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNKeptDialog.h"
 #include "meeting/dialogs/QNMeetingInviteUserView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 class QNInviteUserViewController : public QNDialogViewController {
     Q_OBJECT
@@ -24,7 +25,7 @@ class QNInviteUserWindowController final
     : public QNDialogWindowController<QNInviteUserWindowController, QNMeetingInviteUserView, QNInviteUserViewController> {
 public:
     static constexpr const char* kClassName = "QNInviteUserWindowController";
-    static constexpr const char* kRegistryKey = "MyInviteUserWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kInviteUser;
     static constexpr CloseRule kCloseRule = CloseRule::Keep;
     static QRectF defualtRect() { return QRectF(0, 0, 922, 300); }
     static QNInviteUserWindowController* shareInviteUserWindowController() {

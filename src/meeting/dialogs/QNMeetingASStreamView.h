@@ -24,6 +24,7 @@
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <memory>
 
@@ -119,7 +120,7 @@ class QNASStreamWindowController final
     : public QNDialogWindowController<QNASStreamWindowController, QNMeetingASStreamView, QNASStreamViewController> {
 public:
     static constexpr const char* kClassName = "QNASStreamWindowController";
-    static constexpr const char* kRegistryKey = "MyASStreamWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kASStream;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 211, 176); }
     static QNASStreamWindowController* createASStreamWindowController() { return create(); }

@@ -5,6 +5,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingMicphoneView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNMicphoneViewControllerName[] = "QNMicphoneViewController";
 using QNMicphoneViewController = QNDialogViewControllerNamed<kQNMicphoneViewControllerName>;
@@ -13,7 +14,7 @@ class QNMicphoneWindowController final
     : public QNDialogWindowController<QNMicphoneWindowController, QNMeetingMicphoneView, QNMicphoneViewController> {
 public:
     static constexpr const char* kClassName = "QNMicphoneWindowController";
-    static constexpr const char* kRegistryKey = "MyMicphoneWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kMicphone;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 450); }
     static QNMicphoneWindowController* createMicphoneWindowController() { return create(); }

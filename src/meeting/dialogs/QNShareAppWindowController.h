@@ -6,6 +6,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingShareAppView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNShareAppViewControllerName[] = "QNShareAppViewController";
 using QNShareAppViewController = QNDialogViewControllerNamed<kQNShareAppViewControllerName>;
@@ -14,7 +15,7 @@ class QNShareAppWindowController final
     : public QNDialogWindowController<QNShareAppWindowController, QNMeetingShareAppView, QNShareAppViewController> {
 public:
     static constexpr const char* kClassName = "QNShareAppWindowController";
-    static constexpr const char* kRegistryKey = "MyShareAppWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kShareApp;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 720, 605); }
     static QNShareAppWindowController* createShareAppWindowController() { return create(); }

@@ -7,6 +7,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingShareDataView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNShareDataViewControllerName[] = "QNShareDataViewController";
 using QNShareDataViewController = QNDialogViewControllerNamed<kQNShareDataViewControllerName>;
@@ -15,7 +16,7 @@ class QNShareDataWindowController final
     : public QNDialogWindowController<QNShareDataWindowController, QNMeetingShareDataView, QNShareDataViewController> {
 public:
     static constexpr const char* kClassName = "QNShareDataWindowController";
-    static constexpr const char* kRegistryKey = "MyShareDataWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kShareData;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 720, 605); }
     static QNShareDataWindowController* createShareDataWindowController() { return create(); }

@@ -6,6 +6,7 @@
 #include "meeting/documents/QNDocSelectMenuCell.h"
 #include "meeting/documents/QNDocSelectMenuTable.h"
 #include "meeting/multiview/QNPostLater.h"
+#include "document/DocumentDefaultsKeys.h"
 
 QNDocSelectScaleView::QNDocSelectScaleView(const QRectF& frame, QWidget* parent) : QNView(frame, parent) {
     installAllSubviews();
@@ -36,7 +37,7 @@ QNDocSelectMenuCell* QNDocSelectScaleView::cellAtRow(qint64 row) const { return 
 qint64 QNDocSelectScaleView::selectedRow() const { return m_table ? m_table->selectedRow() : -1; }
 
 qint64 QNDocSelectScaleView::savePageScaleSelectModeTag() {
-    return QNCoreUtility::longlongForString(QNMeetingCenter::userDefaults(QStringLiteral("save.doc.pageScale.value")));
+    return QNCoreUtility::longlongForString(QNMeetingCenter::userDefaults(QString::fromLatin1(nk::document::kPageScaleKey)));
 }
 
 void QNDocSelectScaleView::reloadData() {

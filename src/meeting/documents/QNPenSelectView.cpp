@@ -13,6 +13,7 @@
 #include "ui/QNMenu.h"
 #include "ui/QNMenuItem.h"
 #include "ui/QNPopUpButton.h"
+#include "docview/DocViewDefaultsKeys.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ struct ToolKeys {
 };
 
 constexpr ToolKeys kTools[] = {
-    {2, "save.doc.annoPen.lineSize", "3", "save.doc.annoPen.lineColor"},
-    {3, "save.doc.annoBrush.lineSize", "6", "save.doc.annoBrush.lineColor"},
-    {4, "save.doc.annoLine.lineSize", "3", "save.doc.annoLine.lineColor"},
-    {5, "save.doc.annoRect.lineSize", "3", "save.doc.annoRect.lineColor"},
-    {9, nullptr, nullptr, "save.doc.annoText.textColor"},
+    {2, nk::docview::kAnnoPenLineSize, "3", nk::docview::kAnnoPenLineColor},
+    {3, nk::docview::kAnnoBrushLineSize, "6", nk::docview::kAnnoBrushLineColor},
+    {4, nk::docview::kAnnoLineLineSize, "3", nk::docview::kAnnoLineLineColor},
+    {5, nk::docview::kAnnoRectLineSize, "3", nk::docview::kAnnoRectLineColor},
+    {9, nullptr, nullptr, nk::docview::kAnnoTextColor},
 };
 
 const ToolKeys* toolOf(qint64 tag) {

@@ -13,6 +13,7 @@
 // own before the text group (show state 2). Not flipped. Main thread.
 
 #include "ui/QNBaseView.h"
+#include "docview/DocViewDefaultsKeys.h"
 
 #include <QList>
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
     static QString colorUserDefaultKeyByAnnoTag(qint64 toolTag);
     static QString lineDefaultValueByAnnoTag(qint64 toolTag);
     static const QStringList& fontSizes();
-    static QString saveAnnoTextFontSizeKey() { return QStringLiteral("save.doc.annoText.fontSize"); }
+    static QString saveAnnoTextFontSizeKey() { return QString::fromLatin1(nk::docview::kAnnoTextFontSize); }
     // The saved font size; a missing or empty one is replaced by "12".
     static QString saveAnnoTextFontSize();
     QNBaseButton* lineItemWithItemID(qint64 tag) const;

@@ -9,6 +9,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/leave/QNMeetingLeaveView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 class MeetingLeaveDialogCalls {
 public:
@@ -46,7 +47,7 @@ class QNLeaveWindowController final
       public QNLeaveDialogOutcome {
 public:
     static constexpr const char* kClassName = "QNLeaveWindowController";
-    static constexpr const char* kRegistryKey = "MyLeaveWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kLeave;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 225); }
     static QNLeaveWindowController* createLeaveWindowController() { return create(); }
@@ -65,7 +66,7 @@ class QNTerminateWindowController final
       public QNLeaveDialogOutcome {
 public:
     static constexpr const char* kClassName = "QNTerminateWindowController";
-    static constexpr const char* kRegistryKey = "MyTerminateWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kTerminate;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 295); }
     static QNTerminateWindowController* createTerminateWindowController() { return create(); }

@@ -20,6 +20,7 @@
 #include "ui/QNDismissPopoverController.h"
 #include "ui/QNStateButton.h"
 #include "util/ValueConversions.h"
+#include "meeting/settings/SettingsDefaultsKeys.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const QString kHandDownKey = QStringLiteral("handdown.userid");
 // Written as this literal key, with no user id after it: the other clients
 // read it so.
 const QString kTopKey = QStringLiteral("KEY_TOP_");
-const QString kTransferHostKey = QStringLiteral("room.transfer.host");
+const QString kTransferHostKey = QString::fromLatin1(nk::settingskeys::kRoomTransferHost);
 
 QNMeetingManager* bridge() { return QNMeetingCenter::sharedInstance()->broadcastManager(); }
 

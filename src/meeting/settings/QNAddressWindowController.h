@@ -4,6 +4,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingAddressView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNAddressViewControllerName[] = "QNAddressViewController";
 using QNAddressViewController = QNDialogViewControllerNamed<kQNAddressViewControllerName>;
@@ -11,7 +12,7 @@ using QNAddressViewController = QNDialogViewControllerNamed<kQNAddressViewContro
 class QNAddressWindowController final : public QNDialogWindowController<QNAddressWindowController, QNMeetingAddressView, QNAddressViewController> {
 public:
     static constexpr const char* kClassName = "QNAddressWindowController";
-    static constexpr const char* kRegistryKey = "MyAddressWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kAddress;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 265); }
     static QNAddressWindowController* createAddressWindowController() { return create(); }

@@ -7,6 +7,7 @@
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/dialogs/QNKeptDialog.h"
 #include "meeting/settings/QNMeetingCallPhoneView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNCallPhoneViewControllerName[] = "QNCallPhoneViewController";
 using QNCallPhoneViewController = QNDialogViewControllerNamed<kQNCallPhoneViewControllerName>;
@@ -15,7 +16,7 @@ class QNCallPhoneWindowController final
     : public QNDialogWindowController<QNCallPhoneWindowController, QNMeetingCallPhoneView, QNCallPhoneViewController> {
 public:
     static constexpr const char* kClassName = "QNCallPhoneWindowController";
-    static constexpr const char* kRegistryKey = "MyCallPhoneWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kCallPhone;
     static constexpr CloseRule kCloseRule = CloseRule::Keep;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 215); }
     // The one instance, built on the first call.

@@ -4,6 +4,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingMessageView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNMessageViewControllerName[] = "QNMessageViewController";
 using QNMessageViewController = QNDialogViewControllerNamed<kQNMessageViewControllerName>;
@@ -11,7 +12,7 @@ using QNMessageViewController = QNDialogViewControllerNamed<kQNMessageViewContro
 class QNMessageWindowController final : public QNDialogWindowController<QNMessageWindowController, QNMeetingMessageView, QNMessageViewController> {
 public:
     static constexpr const char* kClassName = "QNMessageWindowController";
-    static constexpr const char* kRegistryKey = "MyMessageWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kMessage;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 265); }
     static QNMessageWindowController* createMessageWindowController() { return create(); }

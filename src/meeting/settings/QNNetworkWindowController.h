@@ -4,6 +4,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingNetworkView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNNetworkViewControllerName[] = "QNNetworkViewController";
 using QNNetworkViewController = QNDialogViewControllerNamed<kQNNetworkViewControllerName>;
@@ -11,7 +12,7 @@ using QNNetworkViewController = QNDialogViewControllerNamed<kQNNetworkViewContro
 class QNNetworkWindowController final : public QNDialogWindowController<QNNetworkWindowController, QNMeetingNetworkView, QNNetworkViewController> {
 public:
     static constexpr const char* kClassName = "QNNetworkWindowController";
-    static constexpr const char* kRegistryKey = "MyNetworkWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kNetwork;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 332); }
     static QNNetworkWindowController* createNetworkWindowController() { return create(); }

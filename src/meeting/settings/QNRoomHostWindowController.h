@@ -4,6 +4,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingRoomHostView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNRoomHostViewControllerName[] = "QNRoomHostViewController";
 using QNRoomHostViewController = QNDialogViewControllerNamed<kQNRoomHostViewControllerName>;
@@ -11,7 +12,7 @@ using QNRoomHostViewController = QNDialogViewControllerNamed<kQNRoomHostViewCont
 class QNRoomHostWindowController final : public QNDialogWindowController<QNRoomHostWindowController, QNMeetingRoomHostView, QNRoomHostViewController> {
 public:
     static constexpr const char* kClassName = "QNRoomHostWindowController";
-    static constexpr const char* kRegistryKey = "MyRoomHostWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kRoomHost;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 215); }
     static QNRoomHostWindowController* createRoomHostWindowController() { return create(); }

@@ -4,6 +4,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingSetNameView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNSetNameViewControllerName[] = "QNSetNameViewController";
 using QNSetNameViewController = QNDialogViewControllerNamed<kQNSetNameViewControllerName>;
@@ -11,7 +12,7 @@ using QNSetNameViewController = QNDialogViewControllerNamed<kQNSetNameViewContro
 class QNSetNameWindowController final : public QNDialogWindowController<QNSetNameWindowController, QNMeetingSetNameView, QNSetNameViewController> {
 public:
     static constexpr const char* kClassName = "QNSetNameWindowController";
-    static constexpr const char* kRegistryKey = "MySetNameWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kSetName;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 215); }
     static QNSetNameWindowController* createSetNameWindowController() { return create(); }

@@ -4,6 +4,7 @@
 
 #include "meeting/dialogs/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingWhiteboardView.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 inline constexpr char kQNWhiteboardViewControllerName[] = "QNWhiteboardViewController";
 using QNWhiteboardViewController = QNDialogViewControllerNamed<kQNWhiteboardViewControllerName>;
@@ -11,7 +12,7 @@ using QNWhiteboardViewController = QNDialogViewControllerNamed<kQNWhiteboardView
 class QNWhiteboardWindowController final : public QNDialogWindowController<QNWhiteboardWindowController, QNMeetingWhiteboardView, QNWhiteboardViewController> {
 public:
     static constexpr const char* kClassName = "QNWhiteboardWindowController";
-    static constexpr const char* kRegistryKey = "MyWhiteboardWindowControllerKey";
+    static constexpr const char* kRegistryKey = nk::registrykeys::kWhiteboard;
     static constexpr CloseRule kCloseRule = CloseRule::Release;
     static QRectF defualtRect() { return QRectF(0, 0, 460, 215); }
     static QNWhiteboardWindowController* createWhiteboardWindowController() { return create(); }

@@ -1,6 +1,8 @@
 #pragma once
 // Keys the settings dialogs read and write. User defaults unless noted.
 
+#include "bridge/BridgeDefaultsKeys.h"
+
 namespace nk::settingskeys {
 
 // Which events may raise a floating notice: "1" on, "0" off.
@@ -19,6 +21,6 @@ inline constexpr char kCachedHostPassword[] = "cache.user.hostPassword";
 inline constexpr char kLoginPassword[] = "loginPassword";
 
 // The room key that publishes a host hand-over.
-inline constexpr char kRoomTransferHost[] = "room.transfer.host";
+inline constexpr const auto& kRoomTransferHost = nk::bridgekeys::kRoomTransferHost;
 
 }  // namespace nk::settingskeys

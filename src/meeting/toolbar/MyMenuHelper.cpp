@@ -4,6 +4,7 @@
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "platform/TestReset.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "ui/MyMenuTitleView.h"
@@ -13,6 +14,8 @@
 #include "util/NSContorlUtility.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/ValueConversions.h"
+#include "bridge/BridgeDefaultsKeys.h"
+#include "bridge/BridgeVideoDefaultsKeys.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -102,6 +105,9 @@ qint64 defaultsInteger(const char* key) {
 
 MyMenuHelper& MyMenuHelper::sharedInstance() {
     static MyMenuHelper helper;
+    // It builds menus and keeps none of them.
+    static const bool resettable = (nk::addTestReset("MyMenuHelper", nk::TestResetKind::Singleton, [] {}), true);
+    (void)resettable;
     return helper;
 }
 
@@ -141,8 +147,8 @@ QNMenu* MyMenuHelper::menuAudioInfoWithUserRole(qint64) {
 QNMenu* MyMenuHelper::menuVideoInfoWithUserRole(qint64) {
     QNMenu* menu = newMenu();
     addTitleRow(menu, QStringLiteral("摄像头"), 201);
-    const QString saved = nk::UserDefaults::standard().stringForKey(QStringLiteral("save.video.uniqueName"));
-    const bool videoOn = defaultsInteger("save.video.width") != 0 && defaultsInteger("save.video.height") != 0;
+    const QString saved = nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::bridgekeys::kSaveVideoUniqueName));
+    const bool videoOn = defaultsInteger(nk::bridgekeys::kSaveVideoWidth) != 0 && defaultsInteger(nk::bridgekeys::kSaveVideoHeight) != 0;
     // The camera engine's list (VLCameraEngine in the client), in its order.
     qint64 position = 0;
     for (const QVariant& entry : CameraCaptureCalls::current().getCurrentCameraInfos()) {

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/TestReset.h"
 #include "util/QNDispatchThreadHelp.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -54,7 +55,7 @@ QNMeetingWindowController* QNMeetingWindowController::existingController() { ret
 
 void QNMeetingWindowController::registerWindowController() {
     QNMeetingDelegate::registerWindowController<QNMeetingWindowController>(
-        QStringLiteral("MyMeetingWindowControllerKey"), [] { return shareMeetingWindowController(); }, false);
+        QString::fromLatin1(nk::registrykeys::kMeeting), [] { return shareMeetingWindowController(); }, false);
 }
 
 void QNMeetingWindowController::setAlertPresenter(AlertPresenter presenter) { g_alertPresenter = std::move(presenter); }
@@ -415,7 +416,7 @@ bool QNMeetingWindowController::windowShouldClose(QWidget* w) {
         w->activateWindow();
     }
     const bool host = center->isMyUserRoleOrganizer();
-    const QString key = host ? QStringLiteral("MyTerminateWindowControllerKey") : QStringLiteral("MyLeaveWindowControllerKey");
+    const QString key = host ? QString::fromLatin1(nk::registrykeys::kTerminate) : QString::fromLatin1(nk::registrykeys::kLeave);
     QPointer<QObject> dialogObject = QNMeetingDelegate::sharedInstance()->getWindowControllerWithKey(key);
     auto* dialog = dynamic_cast<MeetingLeaveDialogCalls*>(dialogObject.data());
     if (!dialog) {

@@ -29,6 +29,11 @@
 #include "ui/QNMenu.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/ValueConversions.h"
+#include "bridge/BridgeDefaultsKeys.h"
+#include "bridge/BridgeVideoDefaultsKeys.h"
+#include "center/CenterDefaultsKeys.h"
+#include "meeting/settings/SettingsDefaultsKeys.h"
+#include "dispatch/WindowRegistryKeys.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -89,7 +94,7 @@ void QNMeetingWindowView2::toolBarItemLeftButtonDidPressed(const nk::Notificatio
     }
     case 5: {
         QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
-        if (dispatch->hasWindowController(QStringLiteral("MyShareAppWindowControllerKey"))) {
+        if (dispatch->hasWindowController(QString::fromLatin1(nk::registrykeys::kShareApp))) {
             queueDialog(&QNMeetingDelegate::showShareAppWindowViewController);
             break;
         }
@@ -243,25 +248,25 @@ void QNMeetingWindowView2::menuCommandWithTag(qint64 tag, const QVariant& repres
     case 203: {
         qint64 w = 320;
         qint64 h = 240;
-        if (const qint64 old = defaultsInteger(QStringLiteral("old.nozero.video.width"))) w = old;
-        if (const qint64 old = defaultsInteger(QStringLiteral("old.nozero.video.height"))) h = old;
-        const qint64 mw = defaultsInteger(QStringLiteral("ExtraInitParam.videoMaxWidth"));
-        const qint64 mh = defaultsInteger(QStringLiteral("ExtraInitParam.videoMaxHeight"));
+        if (const qint64 old = defaultsInteger(QString::fromLatin1(nk::centerkeys::kOldNoZeroVideoWidth))) w = old;
+        if (const qint64 old = defaultsInteger(QString::fromLatin1(nk::centerkeys::kOldNoZeroVideoHeight))) h = old;
+        const qint64 mw = defaultsInteger(QString::fromLatin1(nk::bridgekeys::kExtraVideoMaxWidth));
+        const qint64 mh = defaultsInteger(QString::fromLatin1(nk::bridgekeys::kExtraVideoMaxHeight));
         if (w > mw || h > mh) {
             w = mw != 0 ? mw : 320;
             h = mh != 0 ? mh : 240;
         }
-        storeDefault(QStringLiteral("save.video.width"), w);
-        storeDefault(QStringLiteral("save.video.height"), h);
+        storeDefault(QString::fromLatin1(nk::bridgekeys::kSaveVideoWidth), w);
+        storeDefault(QString::fromLatin1(nk::bridgekeys::kSaveVideoHeight), h);
         break;
     }
     case 204:
-        if (const qint64 w = defaultsInteger(QStringLiteral("save.video.width")))
-            storeDefault(QStringLiteral("old.nozero.video.width"), w);
-        if (const qint64 h = defaultsInteger(QStringLiteral("save.video.height")))
-            storeDefault(QStringLiteral("old.nozero.video.height"), h);
-        storeDefault(QStringLiteral("save.video.width"), 0);
-        storeDefault(QStringLiteral("save.video.height"), 0);
+        if (const qint64 w = defaultsInteger(QString::fromLatin1(nk::bridgekeys::kSaveVideoWidth)))
+            storeDefault(QString::fromLatin1(nk::centerkeys::kOldNoZeroVideoWidth), w);
+        if (const qint64 h = defaultsInteger(QString::fromLatin1(nk::bridgekeys::kSaveVideoHeight)))
+            storeDefault(QString::fromLatin1(nk::centerkeys::kOldNoZeroVideoHeight), h);
+        storeDefault(QString::fromLatin1(nk::bridgekeys::kSaveVideoWidth), 0);
+        storeDefault(QString::fromLatin1(nk::bridgekeys::kSaveVideoHeight), 0);
         break;
     case 302:
         if (RecorderViewCalls* recorder = recorderView()) {
@@ -289,11 +294,11 @@ void QNMeetingWindowView2::saveVideoPixelSize(const QVariant& representedObject)
     if (representedObject.typeId() != QMetaType::QVariantMap) return;
     const QString name = representedObject.toMap().value(QStringLiteral("uniqueName")).toString();
     auto& defaults = nk::UserDefaults::standard();
-    if (name.isEmpty() || name == defaults.stringForKey(QStringLiteral("save.video.uniqueName"))) return;
-    defaults.setString(QStringLiteral("save.video.uniqueName"), name);
+    if (name.isEmpty() || name == defaults.stringForKey(QString::fromLatin1(nk::bridgekeys::kSaveVideoUniqueName))) return;
+    defaults.setString(QString::fromLatin1(nk::bridgekeys::kSaveVideoUniqueName), name);
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
     VLCameraEngine* camera = VLCameraEngine::sharedInstance();
-    if (dispatch->hasWindowController(QStringLiteral("MyCameraWindowControllerKey")) &&
+    if (dispatch->hasWindowController(QString::fromLatin1(nk::registrykeys::kCamera)) &&
         (camera->myStatus() & VLCameraEngine::kStatusPreview)) {
         if (auto* view = qobject_cast<QNMeetingCameraView*>(dispatch->cameraView())) {
             view->setOldSaveVideoUniqueName(name);
@@ -302,10 +307,10 @@ void QNMeetingWindowView2::saveVideoPixelSize(const QVariant& representedObject)
         }
         return;
     }
-    if (!dispatch->hasWindowController(QStringLiteral("MyCameraWindowControllerKey")) &&
+    if (!dispatch->hasWindowController(QString::fromLatin1(nk::registrykeys::kCamera)) &&
         (camera->myStatus() & VLCameraEngine::kStatusCapture)) {
-        const int w = int(defaultsInteger(QStringLiteral("save.video.width")));
-        const int h = int(defaultsInteger(QStringLiteral("save.video.height")));
+        const int w = int(defaultsInteger(QString::fromLatin1(nk::bridgekeys::kSaveVideoWidth)));
+        const int h = int(defaultsInteger(QString::fromLatin1(nk::bridgekeys::kSaveVideoHeight)));
         camera->setPreviewDelegate(nullptr);
         camera->resetCameraPreview(name, w, h, 15);
         camera->stopCameraPreview();
@@ -343,7 +348,7 @@ void QNMeetingWindowView2::chatViewDidReceiveChatMessageInfo(const nk::Notificat
     QNLeftToolBarItemView* item = m_leftToolbar ? m_leftToolbar->chatItem() : nullptr;
     if (!item) return;
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
-    if (QWidget* chat = dispatch->windowForKey(QStringLiteral("MyChatWindowControllerKey")); chat && chat->isVisible())
+    if (QWidget* chat = dispatch->windowForKey(QString::fromLatin1(nk::registrykeys::kChat)); chat && chat->isVisible())
         return;
     if (message && message->messageType() == 4) return;
     if (item->itemState() != 1) {
@@ -353,7 +358,7 @@ void QNMeetingWindowView2::chatViewDidReceiveChatMessageInfo(const nk::Notificat
     MyFlashLightView* light = item->flashlightView();
     if (light && light->isBlinking()) return;
     const QString key =
-        isPublic == 1 ? QStringLiteral("save.msg.notif.chat.public") : QStringLiteral("save.msg.notif.chat.private");
+        isPublic == 1 ? QString::fromLatin1(nk::settingskeys::kNotifChatPublic) : QString::fromLatin1(nk::settingskeys::kNotifChatPrivate);
     if (defaultsInteger(key) != 0) showDismissPopoverChatMessage(item, message, 1);
     else if (light) light->setStrokeLight(QColor(121, 147, 231, 239));
 }
