@@ -19,7 +19,9 @@
 #include <LqRoutine/IVideoEvent.h>
 #include <LqRoutine/VideoPicture.h>
 
+#include <QCursor>
 #include <QHash>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <atomic>
@@ -31,7 +33,11 @@ namespace {
 
 QString n(const char* name) { return QString::fromLatin1(name); }
 
-// Paint events of the widgets inside one top-level widget, per widget.
+// Paint events of the widgets inside one top-level widget, per widget, and
+// what the window system told it: a paint that follows an expose, an
+// activation or the pointer entering a tile (another test's window going
+// away on a shared display moves what lies under the pointer) is not one
+// the client made of itself.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* top) : m_top(top) { qApp->installEventFilter(this); }
@@ -42,7 +48,11 @@ public:
         return sum;
     }
     int of(const QWidget* widget) const { return m_paints.value(widget); }
-    void clear() { m_paints.clear(); }
+    int fromTheWindowSystem() const { return m_fromTheWindowSystem; }
+    void clear() {
+        m_paints.clear();
+        m_fromTheWindowSystem = 0;
+    }
     // "class: count" of each widget painted, for messages.
     std::string painted() const {
         std::string out;
@@ -56,6 +66,8 @@ protected:
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget == m_top || m_top->isAncestorOf(widget)) ++m_paints[widget];
+        } else if (fromTheWindowSystem(watched, event->type())) {
+            ++m_fromTheWindowSystem;
         }
         return false;
     }
@@ -63,6 +75,27 @@ protected:
 private:
     QWidget* m_top;
     QHash<const QWidget*, int> m_paints;
+    int m_fromTheWindowSystem = 0;
+
+    bool fromTheWindowSystem(QObject* watched, QEvent::Type type) const {
+        if (watched == m_top->windowHandle()) return type == QEvent::Expose;
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != m_top && !m_top->isAncestorOf(widget)) return false;
+        switch (type) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+        case QEvent::MouseMove:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 // A picture of the pool's, every pixel of luma `stamp`.
@@ -143,18 +176,30 @@ TEST_F(RegionPaintTest, NothingIsPaintedWithoutANewPictureOrALevelThatLightsOthe
     // follows counts.
     region->repaint();
     drainEvents();
+    // The pointer away from the window, so that no tile's hover plays while
+    // paints are counted (the screen's centre, where a new X server puts
+    // it, can lie inside the window).
+    QCursor::setPos(region->screen()->geometry().bottomRight());
     PaintCounter paints(region.get());
-    const quint64 surfacePaints = surface->paints();
+    quint64 surfacePaints = 0;
     QNVideoWaveValueView* meter = region->getVideoItemViewByItemID(41)->waveLabel();
-    // Time passes and the engine reports levels that light the same bars.
-    for (int i = 0; i < 20; ++i) {
-        clock.advance(1000);
-        nc.post(n(QNNotificationName::microphoneAudioWaveValue), QVariantMap{{"value", "0"}});
-        level(41, 5);
-        level(41, 20);
-        level(42, 0);
+    // Time passes and the engine reports levels that light the same bars;
+    // a turn in which the window system told the window something is run
+    // again.
+    for (int attempt = 0; attempt < 5 && (attempt == 0 || paints.fromTheWindowSystem() > 0); ++attempt) {
         drainEvents();
+        paints.clear();
+        surfacePaints = surface->paints();
+        for (int i = 0; i < 20; ++i) {
+            clock.advance(1000);
+            nc.post(n(QNNotificationName::microphoneAudioWaveValue), QVariantMap{{"value", "0"}});
+            level(41, 5);
+            level(41, 20);
+            level(42, 0);
+            drainEvents();
+        }
     }
+    ASSERT_EQ(paints.fromTheWindowSystem(), 0);
     EXPECT_EQ(surface->paints(), surfacePaints);
     EXPECT_EQ(paints.total(), 0) << "painted:\n" << paints.painted();
 
