@@ -76,7 +76,10 @@ if [ "$demo" -eq 1 ]; then
     fi
     # The code goes in the bot's environment, which only its owner can read,
     # not on its command line, which every local user sees.
-    NETKORVEL_LAUNCH_CODE="$code" "$bot" "$@" >"$botlogs/$name.log" 2>&1 &
+    # Emptied here, not by the background start: what is read of it from
+    # now on is this run's.
+    : >"$botlogs/$name.log"
+    NETKORVEL_LAUNCH_CODE="$code" "$bot" "$@" >>"$botlogs/$name.log" 2>&1 &
     bot_pids+=($!)
   }
   start_bot "摄像头" attendee --camera
@@ -90,8 +93,19 @@ if [ "$demo" -eq 1 ]; then
   desktop_seconds=${NETKORVEL_DEMO_DESKTOP_SECONDS:-150}
   film_seconds=${NETKORVEL_DEMO_FILM_SECONDS:-30}
   film_times=${NETKORVEL_DEMO_FILM_TIMES:-3}
-  start_bot "桌面共享" presenter --share-desktop --leave-after "$desktop_seconds"
+  # One participant is presenter at a time, the last to join with a
+  # presenter's code, and only a presenter draws: the document's bot draws
+  # its stroke (the stroke's last step comes back to it) before the
+  # desktop's bot takes the role. The stroke stays with the document.
   start_bot "文档演示" presenter --open-document "报告.pdf" --annotate pen
+  for _ in $(seq 300); do
+    grep -q '^OnDocReceiveAnno .*"step":3' "$botlogs/文档演示.log" 2>/dev/null && break
+    kill -0 "${bot_pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^OnDocReceiveAnno .*"step":3' "$botlogs/文档演示.log" 2>/dev/null ||
+    echo "run.sh: the document's bot drew no stroke (see $botlogs/文档演示.log)" >&2
+  start_bot "桌面共享" presenter --share-desktop --leave-after "$desktop_seconds"
   start_bot "举手者" attendee --hand
   start_bot "发言者" attendee --say "大家好，欢迎参加演示会议" --greet
   # A short film of the project's own test media (a moving pattern and a

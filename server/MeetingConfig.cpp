@@ -11,6 +11,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace nk::relay {
 
@@ -109,10 +113,16 @@ MeetingConfig MeetingConfig::makeDefault() {
 }
 
 std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QString* error) {
+    // Every command of the service (a start, --status, --launch-code) may be
+    // the first: the one that puts its file in place first makes the secret,
+    // and every other reads that file, so that all sign with one secret.
     if (!QFileInfo::exists(path)) {
         MeetingConfig config = makeDefault();
-        if (!config.save(path, error)) return std::nullopt;
-        return config;
+        switch (config.create(path, error)) {
+        case Created: return config;
+        case Failed: return std::nullopt;
+        case Exists: break;
+        }
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -185,7 +195,7 @@ std::optional<MeetingConfig> MeetingConfig::loadOrCreate(const QString& path, QS
     return config;
 }
 
-bool MeetingConfig::save(const QString& path, QString* error) const {
+QByteArray MeetingConfig::toJson() const {
     QJsonArray centres;
     for (const DataCentre& centre : dataCentres)
         centres.append(QJsonObject{{QStringLiteral("id"), centre.id}, {QStringLiteral("name"), centre.name}});
@@ -215,6 +225,10 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
                            {QStringLiteral("secret"), QString::fromLatin1(secret)},
                            {QStringLiteral("siteId"), siteId},      {QStringLiteral("webApiUrl"), webApiUrl},
                            {QStringLiteral("dataCentres"), centres}, {QStringLiteral("meetings"), list}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool MeetingConfig::save(const QString& path, QString* error) const {
     nk::xdg::ensureFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -222,12 +236,35 @@ bool MeetingConfig::save(const QString& path, QString* error) const {
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    file.write(toJson());
     if (!file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
     return true;
+}
+
+MeetingConfig::CreateResult MeetingConfig::create(const QString& path, QString* error) const {
+    const QString folder = QFileInfo(path).absolutePath();
+    nk::xdg::ensureFolder(folder);
+    // Written whole under a name of its own, then linked to its place, which
+    // fails when a file is there: a reader never sees half a file, and a
+    // file another process put there first stays.
+    QTemporaryFile file(folder + QStringLiteral("/.meetingd-XXXXXX.tmp"));
+    if (!file.open()) {
+        *error = QStringLiteral("cannot write in %1: %2").arg(folder, file.errorString());
+        return Failed;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = toJson();
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+        return Failed;
+    }
+    if (::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0) return Created;
+    if (errno == EEXIST) return Exists;
+    *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return Failed;
 }
 
 const MeetingSettings* MeetingConfig::meeting(const QString& id) const {

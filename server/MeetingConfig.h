@@ -41,9 +41,15 @@ struct MeetingConfig {
     static MeetingConfig makeDefault();
     // The demo meeting as the first start writes it (a fresh DES key).
     static MeetingSettings demoMeeting();
-    // Reads the file, or writes the default one when there is none.
+    // Reads the file, or writes the default one when there is none; when
+    // several processes find none at once, all read the one written first.
     static std::optional<MeetingConfig> loadOrCreate(const QString& path, QString* error);
+    // Replaces the file, whole.
     bool save(const QString& path, QString* error) const;
+    // Writes the file only where there is none; Exists leaves the one there.
+    enum CreateResult { Created, Exists, Failed };
+    CreateResult create(const QString& path, QString* error) const;
+    QByteArray toJson() const;
     const MeetingSettings* meeting(const QString& id) const;
 };
 

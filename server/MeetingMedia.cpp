@@ -271,14 +271,17 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
             return refuseAdd(QStringLiteral("a page holds at most %1 annotations").arg(m_settings.maxAnnotationsPerPage));
         QJsonObject stored = anno;
         if (isStrokeStep(anno)) {
-            // A later step of a stroke extends it: a newcomer gets the whole stroke as one annotation.
+            // A later step of a stroke extends it: a newcomer gets the whole
+            // stroke as one annotation, a whole stroke's step (0), which its
+            // page keeps and any later step extends; a later step's type
+            // alone would name a stroke the newcomer never had.
             if (old == annos.end() || old->json.value(QLatin1String("type")).toInt() != kStrokeType)
                 return refuseAdd(QStringLiteral("annotation %1 has no stroke to extend").arg(idValue.toInteger()));
             stored = old->json;
             QJsonArray points = stored.value(QLatin1String("points")).toArray();
             for (const QJsonValue& p : anno.value(QLatin1String("points")).toArray()) points.append(p);
             stored.insert(QStringLiteral("points"), points);
-            stored.insert(QStringLiteral("step"), anno.value(QLatin1String("step")));
+            stored.insert(QStringLiteral("step"), kStepWhole);
         }
         Kept kept = keep(stored, from);
         const qint64 freed = old == annos.end() ? 0 : old->bytes;

@@ -111,6 +111,7 @@ private:
     // A freehand stroke sent in steps (type 16): steps 2 (more) and 3 (last)
     // extend the stroke that step 0 or 1 began under the same id.
     static constexpr int kStrokeType = 16;
+    static constexpr int kStepWhole = 0;
     static constexpr int kStepMore = 2;
     static constexpr int kStepLast = 3;
     static bool isStrokeStep(const QJsonObject& anno);

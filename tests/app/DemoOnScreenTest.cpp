@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,11 @@ protected:
         return text;
     }
 
+    QString botLog(const QString& name) const {
+        QFile f(m_env.value(QStringLiteral("XDG_STATE_HOME")) + QStringLiteral("/netkorvel/demo-bots/%1.log").arg(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
     void save(const QImage& image, const QString& name) const { image.save(QStringLiteral(NK_BUILD_DIR "/demo-%1.png").arg(name)); }
 
     QTemporaryDir m_home;
@@ -176,7 +182,7 @@ TEST_F(Demo, APersonJoiningLaterFindsEveryPartOfTheDemoOnScreen) {
     env.insert(QStringLiteral("NETKORVEL_RUN_NO_BUILD"), QStringLiteral("1"));
     env.insert(QStringLiteral("NETKORVEL_BUILD_DIR"), QStringLiteral(NK_BUILD_DIR));
     // The desktop shows while the person looks, the film follows and ends.
-    env.insert(QStringLiteral("NETKORVEL_DEMO_DESKTOP_SECONDS"), QStringLiteral("90"));
+    env.insert(QStringLiteral("NETKORVEL_DEMO_DESKTOP_SECONDS"), QStringLiteral("50"));
     env.insert(QStringLiteral("NETKORVEL_DEMO_FILM_SECONDS"), QStringLiteral("4"));
     env.insert(QStringLiteral("NETKORVEL_DEMO_FILM_TIMES"), QStringLiteral("1"));
     env.insert(QStringLiteral("NETKORVEL_DEMO_CLIENT_DELAY"), QStringLiteral("10"));
@@ -203,41 +209,61 @@ TEST_F(Demo, APersonJoiningLaterFindsEveryPartOfTheDemoOnScreen) {
     save(xs::readWindow(meeting), QStringLiteral("chat"));
     EXPECT_EQ(chat, meeting) << "the chat line shows nowhere\n" << botLogs().toStdString();
 
-    // The content area's box, at its top, names the shared desktop; it
-    // lists the document, which a click turns the content area to.
+    // The content area's box, at its top, names what the area shows: the
+    // shared desktop, then the film, which the box turns to the document
+    // once it ended (while a share runs, the box refuses the document).
     const QRect top(0, 0, xs::rootRect(meeting).width(), 60);
-    xs::TextMatch box;
-    ASSERT_TRUE(nk::test::waitFor(
-        [&] {
-            box = xs::findText(xs::readScreen(top.translated(xs::rootRect(meeting).topLeft())), QStringLiteral("桌面共享"),
-                               NSContorlUtility::systemFont(13));
-            return box.score >= 0.75;
-        },
-        10000))
-        << "the box names the shared desktop: " << box.score;
-    xs::click(meeting, box.where.center());
-    const auto [menu, item] = windowShowing(QStringLiteral("报告.pdf"), 10000);
-    ASSERT_NE(menu, 0u) << "the box lists the document";
-    xs::click(menu, item.center());
-    const auto strokeShows = [&](int ms) {
-        return nk::test::waitFor([&] { return strokePixels(screen = xs::readWindow(meeting)) >= 40; }, ms);
+    const auto boxShows = [&](const QString& text) {
+        return xs::findText(xs::readScreen(top.translated(xs::rootRect(meeting).topLeft())), text, NSContorlUtility::systemFont(13));
     };
-    bool stroke = strokeShows(5000);
-    // The item the pointer rests on is highlighted: Return chooses it too.
-    if (!stroke && !xs::readWindow(menu).isNull()) {
-        xs::key(menu, 0xff0d);
-        stroke = strokeShows(20000);
+    EXPECT_TRUE(nk::test::waitFor([&] { return boxShows(QStringLiteral("桌面共享")).score >= 0.75; }, 10000));
+    xs::TextMatch box;
+    ASSERT_TRUE(nk::test::waitFor([&] { return (box = boxShows(QStringLiteral("演示影片"))).score >= 0.75; }, 90000))
+        << "the box names the film: " << box.score << "\n" << botLogs().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return botLog(QStringLiteral("影片分享")).contains(QLatin1String("\nOnLodStop ")); }, 30000))
+        << "the film ends\n" << botLogs().toStdString();
+
+    // A person opens the box and clicks the document in its list, a window
+    // of its own above the meeting window, once it shows there; the film's
+    // end may reach the client a moment after the film's sharer, and the
+    // person then picks again.
+    bool stroke = false;
+    for (int attempt = 0; attempt < 3 && !stroke; ++attempt) {
+        const std::vector<xs::Window> before = xs::stackingOrder();
+        xs::click(meeting, box.where.center());
+        xs::Window list = 0;
+        xs::TextMatch item;
+        ASSERT_TRUE(nk::test::waitFor(
+            [&] {
+                for (xs::Window w : xs::stackingOrder()) {
+                    if (std::find(before.begin(), before.end(), w) != before.end()) continue;
+                    item = xs::findText(xs::readWindow(w), QStringLiteral("报告.pdf"), NSContorlUtility::systemFont(13));
+                    if (item.score >= 0.75) return (list = w) != 0;
+                }
+                return false;
+            },
+            10000))
+            << "the box lists the document";
+        xs::click(list, item.where.center());
+        stroke = nk::test::waitFor([&] { return strokePixels(screen = xs::readWindow(meeting)) >= 40; }, 10000);
+        if (stroke) break;
+        save(xs::readScreen(QRect(0, 0, 1920, 1080)), QStringLiteral("attempt-%1").arg(attempt));
+        // Refused: the list stays open; Escape closes it.
+        xs::key(list, 0xff1b);
+        nk::test::waitFor(
+            [&] {
+                const std::vector<xs::Window> shown = xs::stackingOrder();
+                return std::find(shown.begin(), shown.end(), list) == shown.end();
+            },
+            5000);
     }
     save(screen, QStringLiteral("document"));
-    EXPECT_TRUE(stroke) << strokePixels(screen) << " pixels of the pen's green";
+    EXPECT_TRUE(stroke) << strokePixels(screen) << " pixels of the pen's green\n" << botLogs().toStdString();
 }
 
-// Runs only when NETKORVEL_DEMO_TEST is set: in some runs the service
-// refuses the launch codes run.sh makes for its bots, and the pick of the
-// document in the content area's menu is not always taken.
+// The demo on an X server of its own, which no other test draws on.
 TEST(OwnScreen, TheDemo) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
-    if (qEnvironmentVariableIsEmpty("NETKORVEL_DEMO_TEST")) GTEST_SKIP() << "set NETKORVEL_DEMO_TEST=1 to run the demo on screen";
     const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("Demo.*"), false);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

@@ -299,7 +299,7 @@ TEST_F(FamiliesCoreTest, APenStrokesStepsShareOneIdAndALateJoinerGetsAllItsPoint
     BotProcess late(QStringList{"--launch-code", relay.launchCode("late"), "--leave-after", "30"});
     ASSERT_TRUE(late.waitFor("OnDocReceiveAnno", {{"anno", *ids.begin()}}, 15000)) << late.lines().join('\n').toStdString();
     EXPECT_EQ(late.count("OnDocReceiveAnno"), 1);
-    EXPECT_EQ(late.count("OnDocReceiveAnno", {{"points", 9}, {"step", 3}}), 1) << late.lines().join('\n').toStdString();
+    EXPECT_EQ(late.count("OnDocReceiveAnno", {{"points", 9}, {"step", 0}}), 1) << late.lines().join('\n').toStdString();
 
     // An attendee's drawing is refused, and its engine lets the record go.
     LqDocument* doc = alice.routine()->DocGetCurrentDoc();

@@ -350,7 +350,7 @@ TEST_F(MeetingMediaTest, AStrokesStepsExtendItForNewcomersAndOnlyItsAuthorMayExt
         if (o.message.value("op") == "anno.add") annos << o.message.value("anno").toObject();
     ASSERT_EQ(annos.size(), 2);
     EXPECT_EQ(annos[0].value("id").toInteger(), 21);
-    EXPECT_EQ(annos[0].value("step").toInt(), 3);
+    EXPECT_EQ(annos[0].value("step").toInt(), 0) << "a whole stroke";
     EXPECT_EQ(annos[0].value("points").toArray(), (QJsonArray{QJsonArray{1, 1}, QJsonArray{2, 2}, QJsonArray{3, 3}, QJsonArray{4, 4}}));
     // The host removes anyone's.
     EXPECT_EQ(summary(meeting.handle(1, req("anno.remove", {{"doc", 5}, {"page", 1}, {"id", 21}}))), QStringList{"anno.remove>all"});

@@ -3,6 +3,7 @@
 // service ends and is ignored once its pid is gone.
 
 #include "PortRecord.h"
+#include "RawPeer.h"
 #include "engine/protocol/LaunchCode.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -25,8 +27,9 @@ struct CommandRun {
     QString err;
 };
 
-CommandRun meetingd(const QStringList& args) {
+CommandRun meetingd(const QStringList& args, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(QStringLiteral(NK_MEETINGD_PATH), args);
     p.waitForFinished(20000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -52,8 +55,12 @@ class Service {
 public:
     explicit Service(const QStringList& args = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--https-port"),
                                                 QStringLiteral("0"), QStringLiteral("--feedback-file-port"), QStringLiteral("0"),
-                                                QStringLiteral("--feedback-info-port"), QStringLiteral("0")}) {
+                                                QStringLiteral("--feedback-info-port"), QStringLiteral("0")},
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                     const std::function<void()>& meanwhile = {}) {
+        m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(NK_MEETINGD_PATH), args);
+        if (meanwhile) meanwhile();
         // One "... listening on HOST:PORT" line per listener, the relay's first.
         QByteArray out;
         while (out.count('\n') < 4 && m_process.waitForReadyRead(10000)) out += m_process.readAllStandardOutput();
@@ -264,4 +271,58 @@ TEST(MeetingdCommands, TwoFirstStartsAtOnceBothComeUpAndAMismatchedCaIsMadeAnew)
     errors.clear();
     EXPECT_EQ(startTogether(1, &errors), 1) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QStringLiteral("do not"))) << errors.toStdString();
+}
+
+// The first start of a fresh configuration folder, with commands started
+// beside it (as run.sh and a person do: --status until it answers, then a
+// launch code for each bot): whichever puts the configuration file in place
+// first makes the secret, and the service lets in every code the commands
+// sign, also those made while it started.
+TEST(MeetingdCommands, CommandsBesideAFirstStartSignWithTheServicesSecret) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        // A locale that is not UTF-8 changes nothing: names are taken as UTF-8.
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        // Codes made at once with the start, before the service listens:
+        // their port is the configured one, their token is what counts here.
+        std::vector<QString> names;
+        for (int i = 0; i < 4; ++i) names.push_back(QStringLiteral("摄像头%1").arg(i));
+        names.push_back(QStringLiteral("文档演示"));
+        std::vector<std::unique_ptr<QProcess>> beside;
+        const auto startCommands = [&] {
+            for (int i = 0; i < 4; ++i) {
+                beside.push_back(std::make_unique<QProcess>());
+                beside.back()->setProcessEnvironment(environment);
+                beside.back()->start(QStringLiteral(NK_MEETINGD_PATH),
+                                     {QStringLiteral("--launch-code"), QStringLiteral("demo"), names[i]});
+            }
+        };
+        Service service({QStringLiteral("--port"), QStringLiteral("0")}, environment, startCommands);
+        ASSERT_NE(service.port, 0);
+        std::vector<QString> codes;
+        for (auto& command : beside) {
+            ASSERT_TRUE(command->waitForFinished(20000));
+            ASSERT_EQ(command->exitCode(), 0) << command->readAllStandardError().toStdString();
+            codes.push_back(QString::fromLatin1(command->readAllStandardOutput()).trimmed());
+        }
+        codes.push_back(meetingd({QStringLiteral("--launch-code"), QStringLiteral("demo"), names.back(),
+                                  QStringLiteral("--presenter")},
+                                 environment)
+                            .out.trimmed());
+        for (size_t i = 0; i < codes.size(); ++i) {
+            auto code = nk::proto::LaunchCode::decode(codes[i]);
+            ASSERT_TRUE(code.has_value()) << codes[i].toStdString();
+            EXPECT_EQ(code->name, names[i]);
+            code->port = service.port;
+            const nk::test::RawPeer peer(service.port, code->encode());
+            EXPECT_TRUE(peer.joined()) << code->name.toStdString() << ": the service refused its code";
+        }
+        EXPECT_EQ(QDir(home.filePath(QStringLiteral("config/netkorvel")))
+                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("meetingd.json")});
+    }
 }
