@@ -15,6 +15,7 @@
 #include "meeting/chat/QNChatWindowController.h"
 #include "dispatch/QNNotificationNames.h"
 #include "document/VLDocManager.h"
+#include "platform/CallSlot.h"
 #include "platform/CredentialStore.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "meeting/window/QNMeetingWindowController.h"
@@ -140,6 +141,9 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     if (!launchCode.isEmpty()) dispatch->urlSchemes().firstURLSchemes = launchCode;
     // A link that started the client is handled once the windows exist.
     dispatch->urlSchemes().checkAppleEventManagerURLSchemes(QCoreApplication::arguments());
+    // Start-up has run (the lower layers' slots, then this delegate's): the
+    // interfaces still on their stand-in are those a meeting installs, or none.
+    nk::callslot::logStandIns();
     return true;
 }
 

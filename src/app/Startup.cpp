@@ -23,7 +23,6 @@
 #include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "center/AnchoredBannerCalls.h"
 #include "ui/QNDismissAlertController.h"
-#include "platform/CallSlot.h"
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"
 #include "platform/TestReset.h"
@@ -125,7 +124,6 @@ void start() {
     // zoom reset and table for the document layer.
     MultiViewCalls::install(QNMultiTitleViewManage::sharedInstance());
     MultiTitleCalls::install(QNMultiTitleViewManage::sharedInstance());
-    nk::callslot::logStandIns();
 }
 
 }  // namespace nk::app

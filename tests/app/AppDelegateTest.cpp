@@ -3,6 +3,7 @@
 // windows through the window registry.
 
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "app/QNAppDelegate.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
@@ -35,18 +36,14 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
-        QNMeetingDelegate::sharedInstance()->resetForTests();
         delegate = std::make_unique<QNAppDelegate>();
         delegate->setQuitApplication([this] { ++quits; });
     }
     void TearDown() override {
         delegate.reset();
-        QNMeetingDelegate::sharedInstance()->resetForTests();
-        QNMeetingCenter::resetForTests();
     }
     std::unique_ptr<QNAppDelegate> delegate;
     int quits = 0;

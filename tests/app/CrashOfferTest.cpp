@@ -8,6 +8,7 @@
 #include "diagnosis/DiagnosisDefaultsKeys.h"
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNMeetingAlertView.h"
@@ -21,11 +22,7 @@
 namespace {
 
 void resetClientState() {
-    nk::UserDefaults::standard().resetForTests();
-    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-    nk::HttpClient::shared().resetForTests();
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
+    nk::resetAllForTests();
 }
 
 }  // namespace

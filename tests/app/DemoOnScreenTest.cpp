@@ -5,6 +5,7 @@
 // said to every joiner and, once chosen in the content area's box, the
 // document's pen stroke.
 
+#include "BotCameraBars.h"
 #include "TestSupport.h"
 #include "XScreen.h"
 #include "util/NSContorlUtility.h"
@@ -20,37 +21,6 @@
 namespace {
 
 namespace xs = nk::test::xscreen;
-
-// The camera bot's seven bars (BT.601 of its Y'CbCr values), left to right.
-QColor barColour(int y, int cb, int cr) {
-    const double c = y - 16, d = cb - 128, e = cr - 128;
-    const auto clip = [](double v) { return qBound(0, int(std::lround(v)), 255); };
-    return QColor(clip(1.164 * c + 1.596 * e), clip(1.164 * c - 0.392 * d - 0.813 * e), clip(1.164 * c + 2.017 * d));
-}
-const QColor kBotBars[] = {barColour(235, 128, 128), barColour(210, 16, 146), barColour(170, 166, 16),
-                           barColour(145, 54, 34),   barColour(106, 202, 222), barColour(81, 90, 240),
-                           barColour(41, 240, 110)};
-
-int distance(const QColor& a, const QColor& b) {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-}
-
-// The most of the seven bars any row of `image` shows in their order.
-int barsInOrder(const QImage& image) {
-    int best = 0;
-    for (int y = 0; y < image.height(); y += 3) {
-        int next = 0, found = 0;
-        for (int x = 0; x < image.width() && next < 7; ++x)
-            for (int bar = next; bar < 7; ++bar)
-                if (distance(image.pixelColor(x, y), kBotBars[bar]) <= 40) {
-                    next = bar + 1;
-                    ++found;
-                    break;
-                }
-        best = std::max(best, found);
-    }
-    return best;
-}
 
 // The shared desktop: red rising to the right, green downwards, blue 64.
 // True when enough pixels of that blue span a wide range of red and green.
@@ -72,7 +42,7 @@ int strokePixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (distance(image.pixelColor(x, y), QColor(0, 160, 0)) <= 40) ++count;
+            if (nk::test::colourDistance(image.pixelColor(x, y), QColor(0, 160, 0)) <= 40) ++count;
     return count;
 }
 
@@ -196,9 +166,10 @@ TEST_F(Demo, APersonJoiningLaterFindsEveryPartOfTheDemoOnScreen) {
 
     // The camera bot's bars and the shared desktop.
     QImage screen;
-    const bool bars = nk::test::waitFor([&] { return barsInOrder(screen = xs::readWindow(meeting)) >= 5; }, 30000);
+    const bool bars =
+        nk::test::waitFor([&] { return nk::test::botBarsInOrder(screen = xs::readWindow(meeting)) >= 5; }, 30000);
     save(screen, QStringLiteral("camera"));
-    EXPECT_TRUE(bars) << "bars in order: " << barsInOrder(screen) << "\n" << botLogs().toStdString();
+    EXPECT_TRUE(bars) << "bars in order: " << nk::test::botBarsInOrder(screen) << "\n" << botLogs().toStdString();
     const bool desktop = nk::test::waitFor([&] { return showsTheDesktop(screen = xs::readWindow(meeting)); }, 30000);
     save(screen, QStringLiteral("desktop"));
     EXPECT_TRUE(desktop);

@@ -25,6 +25,7 @@
 #include "launchcode/QNURLSchemesUtility.h"
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -36,11 +37,7 @@
 namespace {
 
 void resetClientState() {
-    nk::UserDefaults::standard().resetForTests();
-    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-    nk::HttpClient::shared().resetForTests();
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
+    nk::resetAllForTests();
 }
 
 void useServer(const QString& caFile, quint16 port) {

@@ -8,6 +8,7 @@
 #include "RelayProcess.h"
 #include "TestSupport.h"
 #include "XScreen.h"
+#include "FirstState.h"
 #include "center/CenterDefaultsKeys.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
@@ -42,7 +43,7 @@ QString clientLogs() {
     return text;
 }
 
-class RealClient : public ::testing::Test {
+class RealClient : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
         if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ARealClientsEnd";
@@ -63,7 +64,6 @@ protected:
             m_client.kill();
             m_client.waitForFinished(5000);
         }
-        nk::UserDefaults::standard().resetForTests();
     }
 
     // The client started with a launch link; true once it is in the meeting

@@ -4,6 +4,7 @@
 
 #include "BotProcess.h"
 #include "RelayProcess.h"
+#include "FirstState.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "TestSupport.h"
 #include "app/QNBaseLoginHelper.h"
@@ -60,13 +61,9 @@ public:
     }
 };
 
-class LoginHelperTest : public ::testing::Test {
+class LoginHelperTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        nk::UserDefaults::standard().resetForTests();
-        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-        nk::HttpClient::shared().resetForTests();
-        QNMeetingCenter::resetForTests();
         QNBaseLoginEvent::setAlertPresenter([this](QWidget*, const QString& title, const QString& text,
                                                    const QStringList& buttons) {
             EXPECT_EQ(title, QStringLiteral("温馨提示"));
@@ -77,10 +74,6 @@ protected:
     void TearDown() override {
         delete helper;
         QNBaseLoginEvent::setAlertPresenter(nullptr);
-        MeetingDispatchCalls::install(nullptr);
-        QNMeetingManager::resetForTests();
-        QNMeetingCenter::resetForTests();
-        nk::HttpClient::shared().resetForTests();
     }
     QNBaseLoginHelper* newHelper() {
         helper = new QNBaseLoginHelper;
@@ -256,7 +249,7 @@ TEST_F(LoginHelperTest, RefusalsAndFailuresOfTheQuickLogin) {
 // the demo meeting, where a bot sees me arrive.
 TEST_F(LoginHelperTest, JoinsTheDemoMeetingThroughTheService) {
     EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
+    nk::resetAllForTests();
     nk::test::RelayProcess service;
     ASSERT_TRUE(service.started()) << service.log().toStdString();
     useService(service);

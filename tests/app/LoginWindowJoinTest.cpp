@@ -10,6 +10,7 @@
 #include "RelayProcess.h"
 #include "SoundAnalysis.h"
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "app/QNAppDelegate.h"
 #include "app/QNBaseLoginEvent.h"
 #include "app/QNLoginWindowController.h"
@@ -34,15 +35,11 @@
 
 namespace {
 
-class LoginWindowJoin : public ::testing::Test {
+class LoginWindowJoin : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
         EngineLibrary::install(EngineLibrary::linked());
-        QNMeetingManager::resetForTests();
-        QNMeetingCenter::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
-        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-        nk::HttpClient::shared().resetForTests();
+        nk::resetAllForTests();
         QNBaseLoginEvent::setAlertPresenter(
             [this](QWidget*, const QString&, const QString& text, const QStringList&) { alerts << text; });
         ASSERT_TRUE(service.started()) << service.log().toStdString();
@@ -54,11 +51,8 @@ protected:
         MeetingDispatchCalls::install(QNMeetingDelegate::sharedInstance());
     }
     void TearDown() override {
-        MeetingDispatchCalls::install(nullptr);
+        nk::resetAllForTests();
         QNBaseLoginEvent::setAlertPresenter(nullptr);
-        QNMeetingManager::resetForTests();
-        QNMeetingCenter::resetForTests();
-        nk::HttpClient::shared().resetForTests();
     }
     // Starts the client, types the name and password into the login form and
     // presses the join button; true once the meeting window shows.

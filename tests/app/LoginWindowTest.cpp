@@ -6,6 +6,7 @@
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "app/QNBaseLoginEvent.h"
 #include "app/QNLoginViewController.h"
 #include "app/QNLoginWindowController.h"
@@ -53,19 +54,15 @@ void saveScreenshot(QWidget* window, const char* name) {
     EXPECT_TRUE(window->grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
 }
 
-class LoginWindowTest : public ::testing::Test {
+class LoginWindowTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        nk::UserDefaults::standard().resetForTests();
-        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-        QNMeetingCenter::resetForTests();
         QNBaseLoginEvent::setAlertPresenter(
             [this](QWidget*, const QString&, const QString& text, const QStringList&) { alerts << text; });
     }
     void TearDown() override {
         delete controller;
         QNBaseLoginEvent::setAlertPresenter(nullptr);
-        QNMeetingCenter::resetForTests();
     }
     QNLoginWindowController* open() {
         controller = QNLoginWindowController::createLoginWindowController();

@@ -1,7 +1,9 @@
+#include "FirstState.h"
 #include "app/AppDefaultsKeys.h"
 #include "app/QNApplicationConfig.h"
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingUtility.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +13,8 @@ namespace {
 nk::UserDefaults& defaults() { return nk::UserDefaults::standard(); }
 QString k(const char* name) { return QString::fromLatin1(name); }
 
-class ApplicationConfigTest : public ::testing::Test {
+class ApplicationConfigTest : public nk::test::FirstStateTest {
 protected:
-    void SetUp() override { defaults().resetForTests(); }
-    void TearDown() override { defaults().resetForTests(); }
     QNApplicationConfig& config = QNApplicationConfig::sharedInstance();
 };
 
@@ -56,7 +56,7 @@ TEST_F(ApplicationConfigTest, MovesOnlyTheOldDefaultServerAddress) {
         {QString(), QString(), QString(), QString()},
     };
     for (const Case& c : cases) {
-        defaults().resetForTests();
+        nk::resetAllForTests();
         if (!c.stored.isEmpty()) defaults().setString(k(nk::centerkeys::kServerIP), c.stored);
         if (!c.port.isEmpty()) defaults().setString(k(nk::centerkeys::kServerPort), c.port);
         config.initlizeAllUserDefaultsConfigForKeyValues();

@@ -1,3 +1,5 @@
+#include "ClientStartUp.h"
+#include "FirstState.h"
 #include "TestSupport.h"
 #include "app/QNScreenSaverHelper.h"
 #include "app/Startup.h"
@@ -29,14 +31,31 @@
 #include "records/LodEngineRequests.h"
 #include "records/MeetingCenterQueries.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-// Start-up names every upward interface still on its stand-in, one line each,
-// and no interface that got its implementation. The geometry guards are not
-// announced: nothing calls them yet at start-up.
-TEST(Startup, NamesEachInterfaceOnItsStandInAndAnnouncesNoGuards) {
-    nk::test::LogCapture log;
+namespace {
+
+class StartupRun : public nk::test::FirstStateTest {};
+
+}  // namespace
+
+// Start-up names every upward interface still on its stand-in once it has
+// run, the lower layers' start and the application delegate's launch, one
+// line each, and no interface that got its implementation, the delegate's
+// own among them. The geometry guards are not announced: nothing calls them
+// yet at start-up.
+TEST_F(StartupRun, NamesEachInterfaceStillOnItsStandInOnceStartUpHasRunAndAnnouncesNoGuards) {
+    ClientStartUp client;
+    nk::test::LogCapture& log = client.log;
+    // The lower layers' start leaves the interfaces the delegate's launch
+    // installs on their stand-in, and names none yet.
     nk::app::start();
+    const std::vector<std::string> afterStart = nk::callslot::namesOnStandIn();
+    for (const char* delegates : {"HandUpNoticeCalls", "MeetingAppCalls"})
+        EXPECT_NE(std::find(afterStart.begin(), afterStart.end(), delegates), afterStart.end()) << delegates;
+    EXPECT_EQ(log.count("answers through its stand-in"), 0);
+    ASSERT_TRUE(client.start());
 
     EXPECT_TRUE(DiagnosisFiles::isInstalled());
     EXPECT_TRUE(VideoRenderCalls::isInstalled());
@@ -45,13 +64,13 @@ TEST(Startup, NamesEachInterfaceOnItsStandInAndAnnouncesNoGuards) {
     EXPECT_TRUE(DocumentRecordCalls::isInstalled());
     EXPECT_TRUE(DocumentCenterCalls::isInstalled());
     const std::vector<std::string> standIns = nk::callslot::namesOnStandIn();
-    EXPECT_FALSE(standIns.empty());
     for (const std::string& name : standIns)
         EXPECT_EQ(log.count(QStringLiteral("Upward calls: %1 answers through its stand-in").arg(name.c_str())), 1)
             << name;
     EXPECT_EQ(log.count("answers through its stand-in"), int(standIns.size()));
     for (const char* installed : {"DiagnosisFiles", "VideoRenderCalls", "DesktopShareRenderCalls", "LodEngineRequests",
-                                  "DocumentManagerCalls", "DocumentRecordCalls", "DocumentCenterCalls"})
+                                  "DocumentManagerCalls", "DocumentRecordCalls", "DocumentCenterCalls",
+                                  "ApplicationQuitCalls", "HandUpNoticeCalls", "MeetingAppCalls"})
         EXPECT_EQ(log.count(QStringLiteral("Upward calls: %1 ").arg(installed)), 0) << installed;
 
     EXPECT_EQ(log.count("test NSView version"), 0);

@@ -18,6 +18,7 @@
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoRender.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "TestMediaFile.h"
 #include "records/LodEngineRequests.h"
@@ -187,8 +188,7 @@ protected:
 
     static void SetUpTestSuite() {
         EngineLibrary::install(EngineLibrary::linked());
-        QNMeetingManager::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
+        nk::resetAllForTests();
         // A killed bot's place is held only briefly, so that its leave shows soon.
         relay = new nk::test::RelayProcess(QJsonObject{}, 300);
         families = new Families;
@@ -202,7 +202,6 @@ protected:
         DesktopShareRenderCalls::install(VLASStreamRender::sharedInstance());
         QNMeetingManager* manager = QNMeetingManager::sharedInstance();
         LodEngineRequests::install(manager);
-        VLLodManager::resetForTests();
         manager->invalidate();
         VLExtraInitParam param;
         manager->connectExtraInitParam(&param);
@@ -220,15 +219,7 @@ protected:
     static void TearDownTestSuite() {
         QNMeetingManager* manager = QNMeetingManager::sharedInstance();
         manager->invalidate();
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
-        MultiViewCalls::install(nullptr);
-        MeetingCenterQueries::install(nullptr);
-        VideoRenderCalls::install(nullptr);
-        DesktopShareRenderCalls::install(nullptr);
-        LodEngineRequests::install(nullptr);
-        QNMeetingManager::resetForTests();
-        VLLodManager::resetForTests();
+        nk::resetAllForTests();
         delete broadcast;
         delete journal;
         delete families;

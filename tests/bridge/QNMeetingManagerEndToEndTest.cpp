@@ -10,6 +10,7 @@
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <QVariantMap>
@@ -86,8 +87,7 @@ private:
 
 TEST(QNMeetingManagerEndToEnd, ConnectsJoinsSeesTheBotReceivesRoomDataAndLeaves) {
     EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
+    nk::resetAllForTests();
     nk::test::RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
 
@@ -144,15 +144,14 @@ TEST(QNMeetingManagerEndToEnd, ConnectsJoinsSeesTheBotReceivesRoomDataAndLeaves)
     manager->invalidate();
     EXPECT_EQ(manager->routine(), nullptr);
     bot.terminate();
-    QNMeetingManager::resetForTests();
+    nk::resetAllForTests();
 }
 
 // Before the engine goes, the renderer stops feeding its frame input and the
 // camera closes: a renderer still pushing finds no sink.
 TEST(QNMeetingManagerEndToEnd, InvalidateStopsTheCameraAndNoFrameReachesTheReleasedEngine) {
     EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
+    nk::resetAllForTests();
     nk::test::RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
     PushingRenderer renderer;
@@ -179,7 +178,5 @@ TEST(QNMeetingManagerEndToEnd, InvalidateStopsTheCameraAndNoFrameReachesTheRelea
     nk::test::waitFor([] { return false; }, 100);
     renderer.stop();
 
-    CameraCaptureCalls::install(nullptr);
-    CameraRenderCalls::install(nullptr);
-    QNMeetingManager::resetForTests();
+    nk::resetAllForTests();
 }

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "bridge/IRoomEventOSX.h"
 #include "bridge/QNMeetingManager.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -131,7 +132,7 @@ TEST_F(RoomEventsTest, AnswersTheEngineSettingQueries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + (c.stored ? c.stored->toStdString() : "none"));
-        defaults.resetForTests();
+        defaults.remove(QString::fromLatin1(c.key));
         if (c.stored) defaults.setString(c.key, *c.stored);
         journal.clear();
         int32_t value = 7;
@@ -141,7 +142,7 @@ TEST_F(RoomEventsTest, AnswersTheEngineSettingQueries) {
         EXPECT_EQ(journal.matching("queryNumber"), QStringList{QStringLiteral("queryNumber(%1, 7)").arg(c.key)});
     }
 
-    defaults.resetForTests();
+    for (const Case& c : cases) defaults.remove(QString::fromLatin1(c.key));
     std::string text = "engine's";
     EXPECT_TRUE(sink->OnSettingQuery("app.platform", text));
     EXPECT_EQ(text, "mac");
@@ -196,7 +197,7 @@ TEST_F(RoomEventsTest, StoresFourEngineSettingsAndStillForwardsThem) {
 }
 
 TEST(RoomSinkWithoutOwner, DropsEventsButStillAnswersSettingQueries) {
-    nk::UserDefaults::standard().resetForTests();
+    nk::resetAllForTests();
     IRoomEventOSX sink(nullptr);
     sink.OnInit(1);
     sink.OnRoomUserLeave(3);

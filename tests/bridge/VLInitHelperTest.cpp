@@ -1,6 +1,7 @@
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "bridge/DiagnosisFiles.h"
 #include "bridge/VLConnectInfo.h"
 #include "bridge/VLInitHelper.h"
@@ -55,15 +56,13 @@ struct FakeSite {
 
 HttpAnswer loginResult(int result) { return HttpAnswer::json("{\"result\":" + QByteArray::number(result) + "}"); }
 
-class VLInitHelperTest : public ::testing::Test {
+class VLInitHelperTest : public nk::test::FirstStateTest {
 protected:
     static void SetUpTestSuite() { authority = &nk::test::trustedAuthority(); }
 
     void SetUp() override {
         ASSERT_TRUE(authority->ok()) << authority->errorText().toStdString();
-        nk::UserDefaults::standard().resetForTests();
         nk::UserDefaults::standard().setString(nk::HttpClient::kExtraCAFileKey, authority->caFile());
-        nk::HttpClient::shared().resetForTests();
         server = std::make_unique<nk::test::TestHttpsServer>(*authority,
                                                              [this](const HttpExchange& e) { return site.answer(e); });
         ASSERT_TRUE(server->listen());
@@ -75,7 +74,6 @@ protected:
     }
     void TearDown() override {
         server.reset();
-        nk::HttpClient::shared().resetForTests();
     }
 
     // Runs one fetch to its single report (and a little longer, to catch a
@@ -446,12 +444,12 @@ protected:
         VLInitHelperTest::SetUp();
         FakeEngine::reset();
         FakeEngine::install();
-        QNMeetingManager::resetForTests();
         manager = QNMeetingManager::sharedInstance();
         manager->setBroadcastDelegate(&broadcast);
     }
     void TearDown() override {
-        QNMeetingManager::resetForTests();
+        // The manager lets go of its engine object before the engine goes.
+        nk::resetAllForTests();
         FakeEngine::uninstall();
         FakeEngine::reset();
         VLInitHelperTest::TearDown();

@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for the state center on the bridge's recording engine: a fresh
 // bridge, fresh defaults, a fresh center (installed as the center queries)
-// and an in-memory credential store.
+// and an in-memory credential store, as the program's first state has them.
 
 #include "FakeEngineTest.h"
 #include "center/QNMeetingCenter.h"
@@ -15,14 +15,8 @@ class CenterTest : public FakeEngineTest {
 protected:
     void SetUp() override {
         FakeEngineTest::SetUp();
-        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
-    }
-    void TearDown() override {
-        QNMeetingCenter::resetForTests();
-        FakeEngineTest::TearDown();
     }
 
     // An engine object with its sinks, as after a connection.

@@ -24,6 +24,13 @@ bool has(const char* key) { return nk::UserDefaults::standard().contains(QString
 void put(const char* key, const char* value) {
     nk::UserDefaults::standard().setString(QString::fromLatin1(key), QString::fromLatin1(value));
 }
+// A case starts with none of the camera and video size settings stored.
+void forgetVideoSettings() {
+    for (const char* key : {"save.video.fps", "save.video.width", "save.video.height", "save.video.uniqueName",
+                            "old.nozero.video.width", "old.nozero.video.height", "max.video.width", "max.video.height",
+                            "ExtraInitParam.videoMaxWidth", "ExtraInitParam.videoMaxHeight"})
+        nk::UserDefaults::standard().remove(QString::fromLatin1(key));
+}
 
 }  // namespace
 
@@ -74,7 +81,7 @@ TEST_F(CenterDefaultsTest, AZeroSideTakesTheLastNonZeroSizeOrVga) {
     };
     const Case cases[] = {{"1280", "720", "1280", "720"}, {nullptr, nullptr, "640", "480"}, {"1280", "0", "640", "480"}};
     for (const Case& c : cases) {
-        nk::UserDefaults::standard().resetForTests();
+        forgetVideoSettings();
         put("save.video.width", "640");
         put("save.video.height", "0");
         if (c.oldWidth) put("old.nozero.video.width", c.oldWidth);
@@ -102,7 +109,7 @@ TEST_F(CenterDefaultsTest, TheSavedCameraStaysWhilePresentOtherwiseTheFirstRepla
         {"none saved, first has no id", {QVariant(5), camera(QStringLiteral("b"))}, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        nk::UserDefaults::standard().resetForTests();
+        forgetVideoSettings();
         cameras.cameras = c.cameras;
         if (c.saved) put("save.video.uniqueName", c.saved);
         center->checkDefaultsVideoCurrentCameraSetting();
@@ -133,7 +140,7 @@ TEST_F(CenterDefaultsTest, AJoinFitsTheSavedSizesToTheMeetingsMaximum) {
         {nullptr, nullptr, "640", "480", "320", "240", "320", "240", "320", "240"},
     };
     for (const Case& c : cases) {
-        nk::UserDefaults::standard().resetForTests();
+        forgetVideoSettings();
         if (c.maxWidth) put("ExtraInitParam.videoMaxWidth", c.maxWidth);
         if (c.maxHeight) put("ExtraInitParam.videoMaxHeight", c.maxHeight);
         put("save.video.width", c.width);

@@ -2,6 +2,7 @@
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingUtility.h"
 #include "platform/HttpClient.h"
@@ -17,7 +18,7 @@ namespace {
 
 using Outcome = nk::test::QuickLoginOutcome;
 
-class QuickLoginTest : public ::testing::Test {
+class QuickLoginTest : public nk::test::FirstStateTest {
 protected:
     static void SetUpTestSuite() {
         authority = &nk::test::trustedAuthority();
@@ -25,13 +26,10 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(authority->ok()) << authority->errorText().toStdString();
-        nk::UserDefaults::standard().resetForTests();
-        nk::HttpClient::shared().resetForTests();
         nk::UserDefaults::standard().setString(nk::HttpClient::kExtraCAFileKey, authority->caFile());
     }
     void TearDown() override {
         QNMeetingUtility::sharedUtility().cleanLoginOperation();
-        nk::HttpClient::shared().resetForTests();
     }
 
     static void pointAt(const nk::test::TestHttpsServer& server) {

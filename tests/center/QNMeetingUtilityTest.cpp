@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingUtility.h"
 #include "platform/UserDefaults.h"
@@ -8,9 +9,8 @@
 
 namespace {
 
-class QNMeetingUtilityTest : public ::testing::Test {
+class QNMeetingUtilityTest : public nk::test::FirstStateTest {
 protected:
-    void SetUp() override { nk::UserDefaults::standard().resetForTests(); }
     static QNMeetingUtility& utility() { return QNMeetingUtility::sharedUtility(); }
     static QVariantMap json(const char* text) { return QJsonDocument::fromJson(text).toVariant().toMap(); }
 };

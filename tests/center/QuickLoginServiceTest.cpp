@@ -8,6 +8,7 @@
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingUtility.h"
 #include "platform/HttpClient.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <QTest>
@@ -28,8 +29,7 @@ Outcome quickLogin(const QString& name, const QString& password) {
 }  // namespace
 
 TEST(QuickLoginService, LoginsAgainstTheMeetingService) {
-    nk::UserDefaults::standard().resetForTests();
-    nk::HttpClient::shared().resetForTests();
+    nk::resetAllForTests();
     nk::test::RelayProcess service;
     ASSERT_TRUE(service.started()) << service.log().toStdString();
     ASSERT_NE(service.httpsPort(), 0);
@@ -70,5 +70,5 @@ TEST(QuickLoginService, LoginsAgainstTheMeetingService) {
     EXPECT_GE(log.count("/rest/user/quickLoginNet"), int(std::size(cases)) + 1);
     EXPECT_FALSE(log.contains("123456"));
     EXPECT_FALSE(log.contains("654321"));
-    nk::HttpClient::shared().resetForTests();
+    nk::resetAllForTests();
 }

@@ -10,6 +10,7 @@
 #include "bridge/VLBroadcastDelegate.h"
 #include "center/QNMeetingCenter.h"
 #include "platform/CredentialStore.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
@@ -44,10 +45,7 @@ public:
 
 TEST(TelephonePairingEndToEnd, TheDialledLineIsMineAndPairsWithMeByItsName) {
     EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
-    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+    nk::resetAllForTests();
     nk::test::RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
 
@@ -92,6 +90,5 @@ TEST(TelephonePairingEndToEnd, TheDialledLineIsMineAndPairsWithMeByItsName) {
 
     manager->setBroadcastDelegate(nullptr);
     manager->invalidate();
-    QNMeetingCenter::resetForTests();
-    QNMeetingManager::resetForTests();
+    nk::resetAllForTests();
 }

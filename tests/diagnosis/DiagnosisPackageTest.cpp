@@ -1,3 +1,4 @@
+#include "FirstState.h"
 #include "center/CenterDefaultsKeys.h"
 #include "diagnosis/DiagnosisDefaultsKeys.h"
 #include "diagnosis/FileUtil.h"
@@ -32,10 +33,9 @@ bool writeFile(const QString& path, const QByteArray& data = "x") {
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-class DiagnosisPackage : public ::testing::Test {
+class DiagnosisPackage : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        nk::UserDefaults::standard().resetForTests();
         folder = FileUtil::getDiagnosisRootFilePath();
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);

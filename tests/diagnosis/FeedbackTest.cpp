@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "bridge/BridgeDefaultsKeys.h"
 #include "center/CenterDefaultsKeys.h"
 #include "diagnosis/DiagnosisDefaultsKeys.h"
@@ -19,9 +20,8 @@
 
 namespace {
 
-class FeedbackTest : public ::testing::Test {
+class FeedbackTest : public nk::test::FirstStateTest {
 protected:
-    void SetUp() override { nk::UserDefaults::standard().resetForTests(); }
     static void set(const char* key, const QVariant& value) { nk::UserDefaults::standard().setValue(key, value); }
 };
 

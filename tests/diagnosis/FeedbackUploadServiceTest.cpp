@@ -8,6 +8,7 @@
 #include "diagnosis/QNFeedbackManager.h"
 #include "platform/HttpClient.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgFolders.h"
 
@@ -26,8 +27,7 @@ struct Seen {
 }  // namespace
 
 TEST(FeedbackUploadService, UploadsReachTheFeedbackServers) {
-    nk::UserDefaults::standard().resetForTests();
-    nk::HttpClient::shared().resetForTests();
+    nk::resetAllForTests();
     nk::test::RelayProcess service;
     ASSERT_TRUE(service.started()) << service.log().toStdString();
     ASSERT_NE(service.feedbackFilePort(), 0);
@@ -47,7 +47,6 @@ TEST(FeedbackUploadService, UploadsReachTheFeedbackServers) {
         seen.payloads << n.object.value_or(QVariantMap{});
     });
     auto& manager = QNFeedbackManager::sharedInstance();
-    manager.resetForTests();
 
     QByteArray package;
     for (int i = 0; package.size() < 3 * 1024 * 1024; ++i) package += QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha256);
@@ -106,6 +105,5 @@ TEST(FeedbackUploadService, UploadsReachTheFeedbackServers) {
     ASSERT_TRUE(nk::test::waitFor([&] { return seen.names.contains("com.notification.upload.failure"); }, 20000));
     EXPECT_TRUE(manager.uploadEntry("refused-1").value("error").toBool());
     EXPECT_TRUE(service.log().contains("refused: wrong check"));
-    manager.resetForTests();
-    nk::HttpClient::shared().resetForTests();
+    nk::resetAllForTests();
 }

@@ -26,11 +26,9 @@ protected:
 
     void SetUp() override {
         FakeEngineTest::SetUp();
-        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
         dispatch = QNMeetingDelegate::sharedInstance();
-        dispatch->resetForTests();
         StandInMeetingWindow::registerWindow();
         MeetingDispatchCalls::install(dispatch);
     }
@@ -38,9 +36,6 @@ protected:
         nk::NotificationCenter::defaultCenter().removeObserver(&observerContext);
         dispatch->installBroadcastManagerEventDelegate(nullptr);
         drain();
-        dispatch->resetForTests();
-        MeetingDispatchCalls::install(nullptr);
-        QNMeetingCenter::resetForTests();
         FakeEngineTest::TearDown();
     }
 

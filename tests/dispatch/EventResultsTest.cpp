@@ -9,6 +9,7 @@
 #include "document/QNDocCacheData.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNDismissAlertView.h"
@@ -170,7 +171,6 @@ TEST_F(EventResultsTest, AJoinPostsTheLoginNoticeFirstAndALeaveForTheHostEndsThe
 TEST_F(EventResultsTest, ASuccessfulJoinAsksForTheShortLinkTwoSecondsLater) {
     AlertAnswerer alerts(&events);
     nk::ManualClock clock;
-    nk::HttpClient::shared().resetForTests();
     auto& defaults = nk::UserDefaults::standard();
     // A closed port: the request is made, and its failure comes later.
     defaults.setString(nk::centerkeys::kServerIP, QStringLiteral("127.0.0.1"));
@@ -183,7 +183,8 @@ TEST_F(EventResultsTest, ASuccessfulJoinAsksForTheShortLinkTwoSecondsLater) {
     EXPECT_FALSE(dispatch->hasInfoOperation());
     clock.advance(1);
     EXPECT_TRUE(dispatch->hasInfoOperation());
-    nk::HttpClient::shared().resetForTests();
+    // The request goes (its failure never comes) while the clock it ran on is here.
+    nk::resetAllForTests();
 }
 
 TEST_F(EventResultsTest, AFailedJoinPostsBothNamesThenAlerts) {

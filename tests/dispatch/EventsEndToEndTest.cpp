@@ -11,6 +11,7 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,10 @@ int indexOf(const QStringList& entries, const QString& prefix, int from = 0) {
 
 TEST(DispatchEndToEnd, ConnectJoinTheBotsHandAndLeaveArePostedInOrder) {
     EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
-    QNMeetingCenter::resetForTests();
+    nk::resetAllForTests();
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     MeetingCenterQueries::install(center);
     QNMeetingDelegate* dispatch = QNMeetingDelegate::sharedInstance();
-    dispatch->resetForTests();
     MeetingDispatchCalls::install(dispatch);
     nk::test::RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
@@ -85,8 +83,5 @@ TEST(DispatchEndToEnd, ConnectJoinTheBotsHandAndLeaveArePostedInOrder) {
     bot.terminate();
     dispatch->installBroadcastManagerEventDelegate(nullptr);
     manager->invalidate();
-    dispatch->resetForTests();
-    MeetingDispatchCalls::install(nullptr);
-    QNMeetingCenter::resetForTests();
-    QNMeetingManager::resetForTests();
+    nk::resetAllForTests();
 }

@@ -7,6 +7,7 @@
 #include "FakeDelegateServices.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "diagnosis/DiagnosisDefaultsKeys.h"
 #include "diagnosis/QNFeedbackManager.h"
 #include "dispatch/QNMeetingDelegateFeedback.h"
@@ -29,11 +30,9 @@ namespace {
 const QString kCrashFileKey = QString::fromLatin1(nk::diagkeys::kCrashFile);
 const QString kPrompt = QStringLiteral("系统监测到应用程序上次异常退出，为了尽快解决问题，改进产品质量");
 
-class FeedbackFlowTest : public ::testing::Test {
+class FeedbackFlowTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        nk::HttpClient::shared().resetForTests();
-        QNFeedbackManager::sharedInstance().resetForTests();
         QNNetworkReachability::sharedInstance()->setIsServerReach(true);
         package = folder.filePath("diagnose-mac-20240101120000.zip");
         QFile file(package);
@@ -41,8 +40,7 @@ protected:
         file.write(QByteArray("PK\x03\x04 crash logs of the last run ") + QByteArray(4096, 'x'));
     }
     void TearDown() override {
-        QNFeedbackManager::sharedInstance().resetForTests();
-        nk::HttpClient::shared().resetForTests();
+        nk::resetAllForTests();
         QNNetworkReachability::sharedInstance()->setIsServerReach(false);
     }
 
@@ -202,26 +200,32 @@ TEST_F(FeedbackFlowTest, WhileUnreachableTheRetriesWaitSilently) {
     EXPECT_TRUE(alertTexts("message").isEmpty());
 }
 
-// Ports outside 1..65535 fall back to the servers' defaults; an empty host
-// is refused with its alert and leaves the package pending.
-TEST_F(FeedbackFlowTest, BadPortsFallBackAndAnEmptyHostIsRefused) {
+// Ports outside 1..65535 fall back to the servers' defaults.
+class FeedbackPortTest : public FeedbackFlowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FeedbackPortTest, ABadPortFallsBackToTheServersDefault) {
+    const char* port = GetParam();
     auto& defaults = nk::UserDefaults::standard();
     defaults.setString(kCrashFileKey, package);
     defaults.setString(nk::diagkeys::kFeedbackFileUrl, "https://127.0.0.1");
     defaults.setString(nk::diagkeys::kFeedbackUrl, "https://127.0.0.1");
-    for (const char* port : {"0", "70000"}) {
-        nk::test::LogCapture log;
-        defaults.setString(nk::diagkeys::kFeedbackFilePort, port);
-        defaults.setString(nk::diagkeys::kFeedbackPort, port);
-        QNFeedbackManager::sharedInstance().resetForTests();
-        flow.testNewUploadDiagnosisInfo(package);
-        EXPECT_TRUE(log.contains("upload:\nhttps://127.0.0.1:8080/")) << port;
-        flow.currentUploadString = package;
-        flow.realSubmitToFeedbackCheckUrl();
-        EXPECT_TRUE(log.contains("info upload:\nhttps://127.0.0.1:8888/")) << port;
-    }
-    QNFeedbackManager::sharedInstance().resetForTests();
+    nk::test::LogCapture log;
+    defaults.setString(nk::diagkeys::kFeedbackFilePort, port);
+    defaults.setString(nk::diagkeys::kFeedbackPort, port);
+    flow.testNewUploadDiagnosisInfo(package);
+    EXPECT_TRUE(log.contains("upload:\nhttps://127.0.0.1:8080/")) << port;
+    flow.currentUploadString = package;
+    flow.realSubmitToFeedbackCheckUrl();
+    EXPECT_TRUE(log.contains("info upload:\nhttps://127.0.0.1:8888/")) << port;
+}
 
+INSTANTIATE_TEST_SUITE_P(OutsideTheRange, FeedbackPortTest, ::testing::Values("0", "70000"));
+
+// An empty host is refused with its alert and leaves the package pending.
+TEST_F(FeedbackFlowTest, AnEmptyHostIsRefusedAndLeavesThePackagePending) {
+    auto& defaults = nk::UserDefaults::standard();
+    defaults.setString(kCrashFileKey, package);
+    defaults.setString(nk::diagkeys::kFeedbackUrl, "https://127.0.0.1");
     defaults.setString(nk::diagkeys::kFeedbackFileUrl, "");
     flow.testNewUploadDiagnosisInfo(package);
     EXPECT_EQ(alertTexts("warning"), QStringList{"崩溃日志反馈环境出错，提交网址信息为空"});

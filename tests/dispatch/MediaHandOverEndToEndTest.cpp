@@ -19,6 +19,7 @@
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoRender.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "records/MeetingCenterQueries.h"
 
@@ -31,15 +32,12 @@ class MediaHandOverEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         EngineLibrary::install(EngineLibrary::linked());
-        QNMeetingManager::resetForTests();
-        QNMeetingCenter::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
+        nk::resetAllForTests();
         manager = QNMeetingManager::sharedInstance();
         center = QNMeetingCenter::sharedInstance();
         center->setBroadcastManager(manager);
         MeetingCenterQueries::install(center);
         dispatch = QNMeetingDelegate::sharedInstance();
-        dispatch->resetForTests();
         // The meeting layer's window is above the dispatch: a stand-in takes its row.
         StandInMeetingWindow::registerWindow();
         view = RecordingMeetingViewController::install(&journal);
@@ -63,12 +61,7 @@ protected:
         manager->setBroadcastDelegate(nullptr);
         // Frames and closures already queued run against the recorder.
         QCoreApplication::processEvents();
-        dispatch->resetForTests();
-        VideoRenderCalls::install(nullptr);
-        DesktopShareRenderCalls::install(nullptr);
-        MeetingCenterQueries::install(nullptr);
-        QNMeetingManager::resetForTests();
-        QNMeetingCenter::resetForTests();
+        nk::resetAllForTests();
         RecordingMeetingViewController::uninstall();
     }
     QStringList botArgs(const QString& name, QStringList extra,

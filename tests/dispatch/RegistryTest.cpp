@@ -1,4 +1,5 @@
 #include "DispatchTest.h"
+#include "platform/TestReset.h"
 #include "ui/MyMeetingWindowController.h"
 #include "ui/QNCoreViewController.h"
 #include "ui/QNView.h"
@@ -110,7 +111,7 @@ TEST_F(DispatchTest, MainMeetingWindowIsOneAndShowsOnlyOnceSetAtStartUp) {
 
     // Without a registered window (the meeting layer registers its own at
     // start-up) the row answers nothing.
-    dispatch->resetForTests();
+    nk::resetAllForTests();
     EXPECT_EQ(dispatch->mainMeetingWindowController(), nullptr);
     EXPECT_EQ(dispatch->meetingView(), nullptr);
     EXPECT_EQ(dispatch->meetingViewController(), nullptr);

@@ -22,19 +22,13 @@ class ShortUrlTest : public DispatchTest {
 protected:
     void SetUp() override {
         DispatchTest::SetUp();
-        nk::HttpClient::shared().resetForTests();
         record(QNNotificationName::upgradedMeetingShortUrl);
-    }
-    void TearDown() override {
-        DispatchTest::TearDown();
-        nk::HttpClient::shared().resetForTests();
     }
     void useServer(const QString& host, quint16 port, const QString& caFile) {
         auto& defaults = nk::UserDefaults::standard();
         if (!caFile.isEmpty()) defaults.setString(nk::HttpClient::kExtraCAFileKey, caFile);
         defaults.setString(nk::centerkeys::kServerIP, host);
         defaults.setString(nk::centerkeys::kServerPort, QString::number(port));
-        nk::HttpClient::shared().resetForTests();
     }
     bool requestEnded() {
         return nk::test::waitFor([this] { return !dispatch->hasInfoOperation(); }, 20000);

@@ -11,6 +11,7 @@
 #include "RelayProcess.h"
 #include "TestSupport.h"
 
+#include "FirstState.h"
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
@@ -27,13 +28,10 @@ namespace {
 
 using nk::test::BotProcess;
 
-class DocumentEndToEnd : public ::testing::Test {
+class DocumentEndToEnd : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
         EngineLibrary::install(EngineLibrary::linked());
-        QNMeetingManager::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
-        VLDocManager::resetForTests();
         docs = VLDocManager::shareDocumentManager();
         DocumentManagerCalls::install(docs);
         DocumentRecordCalls::install(&records);
@@ -59,10 +57,6 @@ protected:
     void TearDown() override {
         EXPECT_EQ(docs->checkConsistency(), "");
         QNMeetingManager::sharedInstance()->invalidate();
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
-        QNMeetingManager::resetForTests();
-        VLDocManager::resetForTests();
     }
     QStringList botArgs(const QString& name, QStringList extra = {},
                         nk::test::RelayProcess::Standing standing = nk::test::RelayProcess::Standing::Attendee) {

@@ -20,7 +20,6 @@ protected:
         manager->checkRoutineInstance();
         engine = FakeEngine::current();
         ASSERT_TRUE(engine);
-        VLDocManager::resetForTests();
         docs = VLDocManager::shareDocumentManager();
         DocumentManagerCalls::install(docs);
         DocumentRecordCalls::install(&records);
@@ -28,9 +27,6 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(docs->checkConsistency(), "");
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
-        VLDocManager::resetForTests();
         FakeEngineTest::TearDown();
     }
 

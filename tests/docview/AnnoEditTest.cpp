@@ -320,7 +320,7 @@ TEST_F(AnnoEdit, AClickWithoutADragSendsNothingAndWidthsAreHeldWithin1To255) {
     for (const auto& w : widths) {
         sent.clear();
         if (w.saved) setDefault("save.doc.annoLine.lineSize", QString::fromLatin1(w.saved));
-        else nk::UserDefaults::standard().resetForTests();
+        else nk::UserDefaults::standard().remove(QStringLiteral("save.doc.annoLine.lineSize"));
         press({100, 100});
         ASSERT_TRUE(overlay->initiativeTool());
         drag({200, 150});

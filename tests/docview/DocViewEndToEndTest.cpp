@@ -12,6 +12,7 @@
 #include "RelayProcess.h"
 #include "TestSupport.h"
 
+#include "FirstState.h"
 #include "bridge/EngineLibrary.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/VLExtraInitParam.h"
@@ -60,13 +61,10 @@ bool near(QColor a, QColor b, int tolerance = 24) {
 
 std::string describe(QColor c) { return c.name().toStdString(); }
 
-class DocViewEndToEnd : public ::testing::Test {
+class DocViewEndToEnd : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
         EngineLibrary::install(EngineLibrary::linked());
-        QNMeetingManager::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
-        VLDocManager::resetForTests();
         docs = VLDocManager::shareDocumentManager();
         DocumentManagerCalls::install(docs);
         DocumentRecordCalls::install(&records);
@@ -86,10 +84,6 @@ protected:
     void TearDown() override {
         delete window;
         QNMeetingManager::sharedInstance()->invalidate();
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
-        QNMeetingManager::resetForTests();
-        VLDocManager::resetForTests();
     }
 
     nk::test::RelayProcess relay;

@@ -14,6 +14,7 @@
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
 #include "platform/NotificationCenter.h"
+#include "FirstState.h"
 #include "platform/UserDefaults.h"
 #include "util/QNScaleUtility.h"
 
@@ -52,7 +53,7 @@ struct Selector final : MultiTitleCalls {
     }
 };
 
-class ReceivedStroke : public ::testing::Test {
+class ReceivedStroke : public nk::test::FirstStateTest {
 protected:
     RecordingPlayer player;
     MyUser me{5};
@@ -102,47 +103,43 @@ protected:
     }
 };
 
-TEST_F(ReceivedStroke, AStrokeReceivedBeforeItsPagesSizeLandsWhereItWasDrawn) {
-    // The page's size comes with its data: until then the page is known
-    // with another size (the engine's generated one, or none).
-    struct Case {
-        const char* what;
-        bool rejoin;
-        bool strokeFirst;
-        qint64 sizeAtOpen;
-    };
-    const Case cases[] = {
-        {"first join, stroke before the data", false, true, 0},
-        {"first join, stroke after the data", false, false, 0},
-        {"first join, another size before the data", false, true, 1024},
-        {"rejoin, stroke before the data", true, true, 0},
-        {"rejoin, stroke after the data", true, false, 1024},
-    };
-    qint64 docID = 40;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ++docID;
-        delete view;
-        view = new MyDocumentView(QRectF(0, 0, 800, 600), &host);
-        VLDocManager::resetForTests();
-        docs = VLDocManager::shareDocumentManager();
-        docs->setDocumentView(view);
-        docs->OnDocJoinConfirm(1);
-        if (c.rejoin) docs->OnDocJoinConfirm(1);
-        docs->OnDocOpened(document(docID, c.sizeAtOpen, c.sizeAtOpen * 3 / 4));
-        docs->OnDocGotoPage(quint64(docID), 0, 0);
-        ASSERT_TRUE(view->page());
-        const auto ready = page(quint64(docID), 0, 800, 600);
-        if (c.strokeFirst) receiveStroke(quint64(docID), docID * 10);
-        docs->OnDocPageReady(quint64(docID), ready);
-        if (!c.strokeFirst) receiveStroke(quint64(docID), docID * 10);
-        // A rejoin redraws the page once things have settled.
-        waitFor([&] { return bool(inkAlongTheStroke(fitScale(800, 600))); }, 8000);
-        EXPECT_TRUE(inkAlongTheStroke(fitScale(800, 600)));
-        EXPECT_EQ(view->pageDrawingView()->frame().size(),
-                  QSizeF(std::floor(800 * fitScale(800, 600)), std::floor(600 * fitScale(800, 600))));
-    }
+// The page's size comes with its data: until then the page is known with
+// another size (the engine's generated one, or none).
+struct StrokeCase {
+    const char* what;
+    bool rejoin;
+    bool strokeFirst;
+    qint64 sizeAtOpen;
+};
+
+class StrokeBeforeTheSize : public ReceivedStroke, public ::testing::WithParamInterface<StrokeCase> {};
+
+TEST_P(StrokeBeforeTheSize, AStrokeReceivedBeforeItsPagesSizeLandsWhereItWasDrawn) {
+    const StrokeCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const qint64 docID = 41;
+    docs->OnDocJoinConfirm(1);
+    if (c.rejoin) docs->OnDocJoinConfirm(1);
+    docs->OnDocOpened(document(docID, c.sizeAtOpen, c.sizeAtOpen * 3 / 4));
+    docs->OnDocGotoPage(quint64(docID), 0, 0);
+    ASSERT_TRUE(view->page());
+    const auto ready = page(quint64(docID), 0, 800, 600);
+    if (c.strokeFirst) receiveStroke(quint64(docID), docID * 10);
+    docs->OnDocPageReady(quint64(docID), ready);
+    if (!c.strokeFirst) receiveStroke(quint64(docID), docID * 10);
+    // A rejoin redraws the page once things have settled.
+    waitFor([&] { return bool(inkAlongTheStroke(fitScale(800, 600))); }, 8000);
+    EXPECT_TRUE(inkAlongTheStroke(fitScale(800, 600)));
+    EXPECT_EQ(view->pageDrawingView()->frame().size(),
+              QSizeF(std::floor(800 * fitScale(800, 600)), std::floor(600 * fitScale(800, 600))));
 }
+
+INSTANTIATE_TEST_SUITE_P(JoinsAndOrders, StrokeBeforeTheSize,
+                         ::testing::Values(StrokeCase{"first join, stroke before the data", false, true, 0},
+                                           StrokeCase{"first join, stroke after the data", false, false, 0},
+                                           StrokeCase{"first join, another size before the data", false, true, 1024},
+                                           StrokeCase{"rejoin, stroke before the data", true, true, 0},
+                                           StrokeCase{"rejoin, stroke after the data", true, false, 1024}));
 
 TEST_F(ReceivedStroke, AZoomChosenRightAfterTheDocumentChangedHoldsAndTheStrokeFollowsIt) {
     docs->OnDocJoinConfirm(1);

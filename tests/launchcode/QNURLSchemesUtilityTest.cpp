@@ -1,3 +1,4 @@
+#include "FirstState.h"
 #include "launchcode/LaunchCodeDefaultsKeys.h"
 #include "launchcode/QNURLSchemesUtility.h"
 #include "platform/UserDefaults.h"
@@ -126,10 +127,7 @@ TEST(QNURLSchemesUtility, HexDecoders) {
     EXPECT_EQ(from_hex("zz41"), std::string("\0A", 2));  // non-digits count as 0
 }
 
-class LauncherCodeCache : public ::testing::Test {
-protected:
-    void SetUp() override { nk::UserDefaults::standard().resetForTests(); }
-};
+class LauncherCodeCache : public nk::test::FirstStateTest {};
 
 TEST_F(LauncherCodeCache, KeepsOnlyTheIds) {
     EXPECT_TRUE(QNURLSchemesUtility::readLastLauncherCode().isNull());

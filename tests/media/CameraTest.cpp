@@ -4,6 +4,7 @@
 // stepped by hand (pacing, fitting, the camera-off picture, pushes).
 
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "media/MediaCaptureCalls.h"
 #include "media/QtCameraBackend.h"
 #include "media/SyntheticCameraBackend.h"
@@ -40,9 +41,8 @@ struct CountingPreview final : QNCameraPreviewDelegate {
     void previewOutput(VLCameraEngine*, const QNSampleBuffer&) override { ++frames; }
 };
 
-class CameraEngineTest : public ::testing::Test {
+class CameraEngineTest : public nk::test::FirstStateTest {
 protected:
-    void SetUp() override { nk::UserDefaults::standard().resetForTests(); }
     std::unique_ptr<VLCameraEngine> engineWith(QList<CameraDevice> devices) {
         auto backend = std::make_unique<SyntheticCameraBackend>(std::move(devices));
         synthetic = backend.get();
@@ -227,7 +227,7 @@ TEST_F(CameraEngineTest, TheCentersCaptureCallsReachTheCameraAndAnswerNoShare) {
 }
 
 TEST(QtCameraBackendTest, WithoutCamerasNothingIsListedAndNoBuildSucceeds) {
-    nk::UserDefaults::standard().resetForTests();
+    nk::resetAllForTests();
     ManualClock clock;
     VLCameraEngine engine(std::make_unique<QtCameraBackend>(), &clock);
     EXPECT_EQ(engine.numberOfCaptureDevices(), 0);
@@ -254,10 +254,9 @@ struct RecordingSink final : IVideoDataSink {
     }
 };
 
-class CameraRenderTest : public ::testing::Test {
+class CameraRenderTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        nk::UserDefaults::standard().resetForTests();
         sink.clock = &clock;
         std::lock_guard<std::recursive_mutex> guard(render.lock());
         render.setDataSink(&sink);

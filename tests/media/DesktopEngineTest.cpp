@@ -8,6 +8,7 @@
 #include "media/QNDesktopEngine.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 
 #include <QPainter>
 #include <QGuiApplication>
@@ -147,7 +148,7 @@ protected:
     }
     void TearDown() override {
         nk::MainDispatcher::drain();
-        DesktopCaptureCalls::install(nullptr);
+        nk::resetAllForTests();
         desktop.reset();
         CenterTest::TearDown();
     }

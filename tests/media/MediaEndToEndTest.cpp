@@ -23,6 +23,7 @@
 #include "media/VLCameraRender.h"
 #include "media/VLVideoFrame.h"
 #include "media/VLVideoRender.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "records/MeetingCenterQueries.h"
 
@@ -118,8 +119,7 @@ protected:
 
     static void SetUpTestSuite() {
         EngineLibrary::install(EngineLibrary::linked());
-        QNMeetingManager::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
+        nk::resetAllForTests();
         relay = new nk::test::RelayProcess;
         receiver = new Receiver;
         journal = new Journal;
@@ -146,13 +146,8 @@ protected:
 
     static void TearDownTestSuite() {
         QNMeetingManager::sharedInstance()->invalidate();
-        MeetingCenterQueries::install(nullptr);
-        CameraCaptureCalls::install(nullptr);
-        CameraRenderCalls::install(nullptr);
+        nk::resetAllForTests();
         delete camera;
-        VideoRenderCalls::install(nullptr);
-        DesktopShareRenderCalls::install(nullptr);
-        QNMeetingManager::resetForTests();
         delete broadcast;
         delete journal;
         delete receiver;

@@ -4,6 +4,7 @@
 
 #include "LargestAllocation.h"
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "bridge/QNMeetingManager.h"
 #include "media/FrameGeometry.h"
 #include "media/VLASStreamRender.h"
@@ -120,7 +121,7 @@ struct FrameRecorder final : VLBroadcastVideoDelegate, VLBroadcastASStreamDelega
     }
 };
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public nk::test::FirstStateTest {
 protected:
     FrameRecorder recorder;
     void SetUp() override {
@@ -130,7 +131,6 @@ protected:
     }
     void TearDown() override {
         nk::MainDispatcher::drain();
-        QNMeetingManager::resetForTests();
     }
 };
 

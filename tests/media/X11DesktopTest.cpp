@@ -11,6 +11,7 @@
 #include "media/QNScreenWindowInfos.h"
 #include "media/X11CaptureSource.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -37,7 +38,7 @@ protected:
         DesktopCaptureCalls::install(desktop.get());
     }
     void TearDown() override {
-        DesktopCaptureCalls::install(nullptr);
+        nk::resetAllForTests();
         desktop.reset();
         CenterTest::TearDown();
     }

@@ -1,4 +1,5 @@
 #include "platform/CredentialStore.h"
+#include "FirstState.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -16,13 +17,13 @@ namespace {
 
 using nk::CredentialStore;
 
-class CredentialStoreTest : public ::testing::Test {
+// The store on a backend the test reads.
+class CredentialStoreTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
         backend = nk::makeMemoryCredentialBackend();
         CredentialStore::standard().resetForTests(backend);
     }
-    void TearDown() override { CredentialStore::standard().resetForTests(nullptr); }
 
     // Runs posted work until `done` or a generous bound.
     static void runUntil(const bool& done) {
@@ -91,7 +92,6 @@ TEST_F(CredentialStoreTest, AnswersForADeadContextAreDropped) {
 }
 
 TEST_F(CredentialStoreTest, ASecretNeverReachesAFileInTheConfigFolder) {
-    nk::UserDefaults::standard().resetForTests();
     nk::UserDefaults::standard().setString(QStringLiteral("testLoginUserName"), QStringLiteral("王五"));
     CredentialStore::standard().setSecret(QStringLiteral("testLoginPassword"), QStringLiteral("pl41n-n0t"));
     CredentialStore::standard().waitForBackendForTests();

@@ -1,8 +1,10 @@
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "platform/HttpClient.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <QHostAddress>
@@ -20,19 +22,14 @@ using nk::test::HttpExchange;
 
 namespace {
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public nk::test::FirstStateTest {
 protected:
     static void SetUpTestSuite() {
         authority = &nk::test::trustedAuthority();
         stranger = &nk::test::strangerAuthority();
     }
 
-    void SetUp() override {
-        ASSERT_TRUE(authority->ok()) << authority->errorText().toStdString();
-        nk::UserDefaults::standard().resetForTests();
-        HttpClient::shared().resetForTests();
-    }
-    void TearDown() override { HttpClient::shared().resetForTests(); }
+    void SetUp() override { ASSERT_TRUE(authority->ok()) << authority->errorText().toStdString(); }
 
     static void trustTestAuthority() {
         nk::UserDefaults::standard().setString(HttpClient::kExtraCAFileKey, authority->caFile());

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "platform/NotificationCenter.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,8 @@
 using nk::Notification;
 using nk::NotificationCenter;
 
-class NotificationCenterTest : public ::testing::Test {
+class NotificationCenterTest : public nk::test::FirstStateTest {
 protected:
-    void TearDown() override { center().resetForTests(); }
     static NotificationCenter& center() { return NotificationCenter::defaultCenter(); }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ReachabilityMonitor.h"
 #include "platform/RouteProbe.h"
+#include "platform/TestReset.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,7 +131,7 @@ TEST(ReachabilityMonitor, BlocksRunOnItsQueueAndTheNotificationFollowsOnMain) {
 
     monitor->stopNotifier();
     EXPECT_FALSE(monitor->startNotifier());  // one run per monitor
-    nk::NotificationCenter::defaultCenter().resetForTests();
+    nk::resetAllForTests();
 }
 
 TEST(ReachabilityMonitor, ReleasingItNeverWaitsForAProbeInProgress) {

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "platform/Log.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "platform/XdgFolders.h"
 
@@ -11,7 +12,7 @@
 
 TEST(UserDefaults, WritesThroughToTheXdgConfigFolder) {
     auto& defaults = nk::UserDefaults::standard();
-    defaults.resetForTests();
+    nk::resetAllForTests();
     EXPECT_TRUE(defaults.filePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/netkorvel/"));
     EXPECT_EQ(defaults.stringForKey("save.video.width"), QString());
     defaults.setString("save.video.width", "640");

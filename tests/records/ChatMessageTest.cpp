@@ -1,3 +1,4 @@
+#include "platform/TestReset.h"
 #include "records/VLChatManager.h"
 #include "records/VLChatMessage.h"
 #include "records/VLChatMessageInfo.h"
@@ -165,7 +166,7 @@ TEST(VLChatMessageInfo, StartsEmptyAndStoresEachField) {
 
 TEST(VLChatManager, OneInstance) {
     EXPECT_EQ(VLChatManager::sharedInstance(), VLChatManager::shareChatInfoManager());
-    VLChatManager::resetForTests();
+    nk::resetAllForTests();
     EXPECT_EQ(VLChatManager::sharedInstance(), VLChatManager::shareChatInfoManager());
 }
 

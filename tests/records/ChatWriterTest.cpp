@@ -17,7 +17,7 @@ class ChatWriter : public ::testing::Test {
 protected:
     void SetUp() override {
         nk::UserDefaults::standard().remove(QLatin1String(nk::records::kEmotionFolderKey));
-        VLRichParserEvent::resetForTests();
+        VLRichParserEvent::sharedInstance()->initAllVariable();
     }
     static QString path(const QString& name) { return VLRichParserEvent::sharedInstance()->emojiPaths().value(name); }
     static QString image(const QString& name) { return VLRichParserEvent::sharedInstance()->emojiImages().value(name); }

@@ -1,3 +1,4 @@
+#include "FirstState.h"
 #include "records/MeetingCenterQueries.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
@@ -20,15 +21,10 @@ std::shared_ptr<VLLiveodItem> item(const QString& id, qint32 type = 0) {
     return std::make_shared<VLLiveodItem>(QStringLiteral("clip"), type, id);
 }
 
-class LodManager : public ::testing::Test {
+class LodManager : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        VLLodManager::resetForTests();
         MeetingCenterQueries::install(&center);
-    }
-    void TearDown() override {
-        MeetingCenterQueries::install(nullptr);
-        VLLodManager::resetForTests();
     }
     VLLodManager& manager = *VLLodManager::sharedInstance();
     FakeMeetingCenter center;
@@ -208,7 +204,7 @@ TEST_F(LodManager, ResetForTestsRestoresANewManager) {
     manager.OnLodStart(item("a"));
     manager.setPlayerLodID("a");
     manager.setPlayerState(VLLodManager::kPlayerStarted);
-    VLLodManager::resetForTests();
+    nk::resetAllForTests();
     EXPECT_EQ(VLLodManager::sharedInstance(), &manager);
     EXPECT_TRUE(manager.lodmedias().isEmpty());
     EXPECT_TRUE(manager.eventLodmedias().isEmpty());

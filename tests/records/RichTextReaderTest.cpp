@@ -33,7 +33,7 @@ protected:
     static void useFolder(const QString& folder) {
         if (folder.isEmpty()) nk::UserDefaults::standard().remove(QLatin1String(nk::records::kEmotionFolderKey));
         else nk::UserDefaults::standard().setString(QLatin1String(nk::records::kEmotionFolderKey), folder);
-        VLRichParserEvent::resetForTests();
+        VLRichParserEvent::sharedInstance()->initAllVariable();
     }
 
     static QStringList pieces(const QString& richText) {

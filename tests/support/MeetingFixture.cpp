@@ -6,7 +6,6 @@
 #include "bridge/VideoRenderCalls.h"
 #include "media/VLASStreamRender.h"
 #include "media/VLVideoRender.h"
-#include "platform/TestReset.h"
 #include "app/QNLoginWindowController.h"
 #include "app/QNMeetingLoginBaseView.h"
 #include "app/QNMeetingLoginView.h"
@@ -17,8 +16,8 @@
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/window/QNMeetingWindowController.h"
-#include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseTextField.h"
@@ -31,12 +30,6 @@ namespace nk::test {
 
 MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs) : m_service(demo, reconnectWindowMs) {
     EngineLibrary::install(EngineLibrary::linked());
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
-    nk::UserDefaults::standard().resetForTests();
-    nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
-    nk::HttpClient::shared().resetForTests();
-    QNMeetingDelegate::sharedInstance()->resetForTests();
     QNBaseLoginEvent::setAlertPresenter(
         [this](QWidget*, const QString&, const QString& text, const QStringList&) { m_alerts << text; });
     auto& defaults = nk::UserDefaults::standard();
@@ -52,10 +45,7 @@ MeetingFixture::~MeetingFixture() {
     m_bots.clear();
     m_client.reset();
     QNBaseLoginEvent::setAlertPresenter(nullptr);
-    QNMeetingDelegate::sharedInstance()->resetForTests();
-    QNMeetingManager::resetForTests();
-    QNMeetingCenter::resetForTests();
-    // The slots, the main window and the other singletons back in their first state.
+    // The manager lets go of its session while the service still answers.
     nk::resetAllForTests();
 }
 

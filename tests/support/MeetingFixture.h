@@ -5,11 +5,13 @@
 // through the login window with a nickname and the meeting password (the
 // attendee's "123456" or the host's "654321"), bots that join the same
 // meeting, and a look at the main meeting window (a grab, its pixels, a
-// PNG). Everything the client changed is reset when the fixture goes.
+// PNG). The program is in its first state when the fixture is made and again
+// when it goes (FirstState).
 // Main thread.
 
 #include "BotProcess.h"
 #include "ClientStartUp.h"
+#include "FirstState.h"
 #include "RelayProcess.h"
 
 #include <QImage>
@@ -23,7 +25,7 @@ class QNMeetingWindowView2;
 
 namespace nk::test {
 
-class MeetingFixture {
+class MeetingFixture : private FirstState {
 public:
     static QString attendeePassword() { return QStringLiteral("123456"); }
     static QString hostPassword() { return QStringLiteral("654321"); }

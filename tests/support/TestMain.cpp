@@ -55,8 +55,10 @@ int main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         nk::MainDispatcher::instance();
-        // No test reaches the desktop's keyring.
-        nk::CredentialStore::standard().resetForTests(nk::makeMemoryCredentialBackend());
+        // No test reaches the desktop's keyring: the store's first state for
+        // tests keeps its secrets in memory.
+        (void)nk::CredentialStore::standard();
+        nk::resetAllForTests();
         ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachSuite);
         ::testing::UnitTest::GetInstance()->listeners().Append(new WatchEachTest);
         nk::callslot::setRefusalHandler(failOnRefusedInstall);

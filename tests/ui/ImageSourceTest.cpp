@@ -1,4 +1,5 @@
 #include "ControlAssets.h"
+#include "platform/TestReset.h"
 #include "ui/MyCommonView.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNCommonView.h"
@@ -85,7 +86,7 @@ TEST(ImageDataFactory, KeepsTableSheetsOnceByName) {
     writeSheet(a.filePath("BtnNoteColor.png"), 32, 16);
     writeSheet(a.filePath("notInTheTable.png"), 32, 16);
     auto* factory = QNImageDataFactory::sharedInstance();
-    factory->resetForTests();
+    nk::resetAllForTests();
 
     EXPECT_EQ(factory->imageSourceWithPath(a.path(), "absentSheet"), nullptr);
     const auto fromB = factory->imageSourceWithPath(b.path(), "btnNoteColor");
@@ -106,7 +107,7 @@ TEST(ImageDataFactory, KeepsTableSheetsOnceByName) {
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->itemCount(), 1);
     EXPECT_EQ(whole->imageDataWithIndex(0)->width, 40);
-    factory->resetForTests();
+    nk::resetAllForTests();
 }
 
 TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
@@ -130,7 +131,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
     }
     // Every table sheet cuts into its cells through the factory.
     auto* factory = QNImageDataFactory::sharedInstance();
-    factory->resetForTests();
+    nk::resetAllForTests();
     for (const auto& row : nk::ui::kImageNameTable) {
         const auto source = factory->imageSourceWithPath(dir.path(), row.name);
         ASSERT_NE(source, nullptr) << row.name;
@@ -140,7 +141,7 @@ TEST(ImageAssets, GeneratorDrawsEveryNamedImageWithItsCells) {
         if (QString::fromUtf8(row.name) == "iconSetToolbar") cells = 12;
         EXPECT_EQ(source->itemCount(), cells) << row.name;
     }
-    factory->resetForTests();
+    nk::resetAllForTests();
     // The build's own folder is found next to the test's executable.
     EXPECT_TRUE(QFileInfo(QDir(QNResourceFolder::imagesPath()).filePath("Meeting-login-background@2x.png")).isFile());
 }
@@ -159,7 +160,7 @@ TEST(ImageAssets, WholeImagesAreRetinaByName) {
 }
 
 TEST(SpriteFactories, ButtonsTakeTheirPicturesFromCells) {
-    QNImageDataFactory::sharedInstance()->resetForTests();
+    nk::resetAllForTests();
     std::unique_ptr<QNStateButton> toggle(QNCommonView::contactToolsCreate(17, "iconSetMicClose", "png"));
     EXPECT_EQ(toggle->tag(), 17);
     EXPECT_EQ(toggle->frame(), QRectF(0, 0, 28, 24));
@@ -179,7 +180,7 @@ TEST(SpriteFactories, ButtonsTakeTheirPicturesFromCells) {
     std::unique_ptr<QPushButton> plain(QNCommonView::systemButton("OK", 120));
     EXPECT_EQ(plain->geometry(), QRect(0, 0, 120, 32));
     EXPECT_EQ(plain->focusPolicy(), Qt::NoFocus);
-    QNImageDataFactory::sharedInstance()->resetForTests();
+    nk::resetAllForTests();
 }
 
 TEST(StretchableImage, CornersKeepTheirSizeAndEdgesStretch) {

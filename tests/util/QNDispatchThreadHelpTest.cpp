@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "platform/EventThread.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
@@ -27,11 +28,9 @@ public:
     }
 };
 
-class DispatchHelpTest : public ::testing::Test {
+class DispatchHelpTest : public nk::test::FirstStateTest {
 protected:
     void TearDown() override {
-        runner()->resetForTests();
-        nk::NotificationCenter::defaultCenter().resetForTests();
     }
 };
 

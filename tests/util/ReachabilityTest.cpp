@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FirstState.h"
 #include "platform/MainDispatcher.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
@@ -46,7 +47,7 @@ struct Seen {
 
 QNNetworkReachability* service() { return QNNetworkReachability::sharedInstance(); }
 
-class ReachabilityTest : public ::testing::Test {
+class ReachabilityTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
         probe = std::make_shared<FakeProbe>();
@@ -69,9 +70,8 @@ protected:
         }
     }
     void TearDown() override {
-        service()->resetForTests();
+        nk::resetAllForTests();
         nk::MainDispatcher::drain();
-        nk::NotificationCenter::defaultCenter().resetForTests();
     }
 
     QList<Seen> changes() const {

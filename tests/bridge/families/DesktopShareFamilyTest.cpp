@@ -10,6 +10,7 @@
 #include "bridge/DesktopShareRenderCalls.h"
 #include "bridge/IAsEventOSX.h"
 #include "bridge/MultiViewCalls.h"
+#include "platform/TestReset.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -79,9 +80,7 @@ protected:
         DesktopShareRenderCalls::install(&desktop);
     }
     void TearDown() override {
-        DesktopCaptureCalls::install(nullptr);
-        MultiViewCalls::install(nullptr);
-        DesktopShareRenderCalls::install(nullptr);
+        nk::resetAllForTests();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "bridge/DocumentManagerCalls.h"
 #include "bridge/DocumentRecordCalls.h"
 #include "bridge/IDocEventOSX.h"
+#include "platform/TestReset.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,8 +149,7 @@ protected:
         DocumentRecordCalls::install(&model);
     }
     void TearDown() override {
-        DocumentManagerCalls::install(nullptr);
-        DocumentRecordCalls::install(nullptr);
+        nk::resetAllForTests();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "FamilyHost.h"
 #include "Journal.h"
 
+#include "FirstState.h"
 #include "bridge/DocumentManagerCalls.h"
 #include "bridge/IAsEventOSX.h"
 #include "bridge/IAudioEventOSX.h"
@@ -85,10 +86,9 @@ private:
     Journal* m_journal;
 };
 
-class JoinConfirmTest : public ::testing::Test {
+class JoinConfirmTest : public nk::test::FirstStateTest {
 public:
     void SetUp() override {
-        VLLodManager::resetForTests();
         host.engine = &engine;
         host.audio = &audio;
         host.video = &video;
@@ -108,10 +108,6 @@ public:
         host.voteObserver = observers;
         host.fileObserver = observers;
         DocumentManagerCalls::install(&manager);
-    }
-    void TearDown() override {
-        DocumentManagerCalls::install(nullptr);
-        VLLodManager::resetForTests();
     }
 
     FakeRoutine engine;

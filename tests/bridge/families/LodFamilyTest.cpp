@@ -5,6 +5,7 @@
 #include "FamilyHost.h"
 #include "Journal.h"
 
+#include "FirstState.h"
 #include "bridge/ILodEventOSX.h"
 #include "records/LodEngineRequests.h"
 #include "records/VLLiveodItem.h"
@@ -60,7 +61,7 @@ private:
     Journal* m_journal;
 };
 
-class LodFamilyTest : public ::testing::Test {
+class LodFamilyTest : public nk::test::FirstStateTest {
 protected:
     FakeRoutine engine;
     FamilyHost host;
@@ -70,7 +71,6 @@ protected:
     LiveodItem media;
 
     void SetUp() override {
-        VLLodManager::resetForTests();
         host.engine = &engine;
         host.lod = &delegate;
         host.lodObserver = std::make_shared<RecordingLodObserver>(&journal);
@@ -82,8 +82,6 @@ protected:
         LodEngineRequests::install(&host);
     }
     void TearDown() override {
-        LodEngineRequests::install(nullptr);
-        VLLodManager::resetForTests();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "bridge/CameraRenderCalls.h"
 #include "bridge/IVideoEventOSX.h"
 #include "bridge/VideoRenderCalls.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "records/VLUserInfo.h"
 #include "TestSupport.h"
@@ -155,9 +156,7 @@ protected:
             nk::UserDefaults::standard().remove(key);
     }
     void TearDown() override {
-        CameraCaptureCalls::install(nullptr);
-        CameraRenderCalls::install(nullptr);
-        VideoRenderCalls::install(nullptr);
+        nk::resetAllForTests();
     }
     QString saved(const char* key) { return nk::UserDefaults::standard().stringForKey(key); }
 };

@@ -12,6 +12,7 @@
 #include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/chat/QNTriangleView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "records/VLRichParserEvent.h"
 #include "ui/MyFlashLightView.h"
@@ -246,7 +247,7 @@ protected:
     }
     void TearDown() override {
         panel.reset();
-        AnchoredBannerCalls::install(nullptr);
+        nk::resetAllForTests();
         ChatTest::TearDown();
     }
     QNBaseButton* gridButton(qint64 tag) const {

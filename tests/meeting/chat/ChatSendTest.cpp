@@ -5,6 +5,7 @@
 #include "ChatTestSupport.h"
 #include "meeting/chat/QNChatPopupButton.h"
 #include "meeting/chat/QNMeetingChatView.h"
+#include "platform/TestReset.h"
 #include "records/VLChatMessage.h"
 #include "records/VLRichParserEvent.h"
 #include "records/VLTransferString.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         panel.reset();
-        AnchoredBannerCalls::install(nullptr);
+        nk::resetAllForTests();
         ChatTest::TearDown();
     }
     QNChatTextView* input() const { return panel->textInputView(); }

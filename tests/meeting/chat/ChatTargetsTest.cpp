@@ -12,6 +12,7 @@
 #include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/settings/SettingsDefaultsKeys.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNDismissPopoverController.h"
@@ -41,7 +42,7 @@ protected:
     void TearDown() override {
         panel.reset();
         nk::UserDefaults::standard().remove(QString::fromLatin1(nk::settingskeys::kNotifUserSystem));
-        AnchoredBannerCalls::install(nullptr);
+        nk::resetAllForTests();
         ChatTest::TearDown();
     }
     void open(bool visible = true) {

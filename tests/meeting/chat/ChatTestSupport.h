@@ -3,6 +3,7 @@
 // label and body measures (so that row layouts can be checked to the point),
 // and records made to order.
 
+#include "FirstState.h"
 #include "TestSupport.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/chat/QNChatStyle.h"
@@ -52,10 +53,9 @@ inline void drain() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-class ChatTest : public ::testing::Test {
+class ChatTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         center->setMyUserID(kMe);
         labelWidths().clear();
@@ -71,7 +71,6 @@ protected:
     void TearDown() override {
         QNChatStyle::setLabelMeasureForTests(nullptr);
         QNChatStyle::setBodyMeasureForTests(nullptr);
-        QNMeetingCenter::resetForTests();
     }
     void addParticipant(qint64 id, const QString& name) {
         auto user = std::make_shared<VLUserInfo>();

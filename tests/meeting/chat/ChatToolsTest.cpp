@@ -6,6 +6,7 @@
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
 
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override {
         panel.reset();
-        AnchoredBannerCalls::install(nullptr);
+        nk::resetAllForTests();
         ChatTest::TearDown();
     }
     void open(bool host) {

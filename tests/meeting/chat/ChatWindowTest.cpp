@@ -113,6 +113,26 @@ struct Hooks : QNTextViewDelegate, QNTextViewWorkDelegate {
 
 }  // namespace
 
+// The process's one panel keeps every message listed for the life of the
+// process; the one reset for tests empties it with the chat window, so no
+// test sees the messages of one before it.
+TEST_F(ChatWindowTest, TheOneResetEmptiesThePanelsMessageList) {
+    QNMeetingChatView* panel = QNChatWindowController::shareChatWindowController()->chatView();
+    ASSERT_TRUE(panel);
+    const QDateTime sent(QDate(2024, 3, 5), QTime(9, 7, 2));
+    panel->insertMessageToShowList(message(1, sent), true);
+    panel->insertMessageToShowList(message(2, sent.addSecs(90)), true);
+    ASSERT_EQ(panel->chatAllList().size(), 2);
+    ASSERT_FALSE(panel->chatShowList().isEmpty());
+
+    nk::resetAllForTests();
+
+    QNMeetingChatView* after = QNChatWindowController::shareChatWindowController()->chatView();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->chatAllList().isEmpty());
+    EXPECT_TRUE(after->chatShowList().isEmpty());
+}
+
 TEST_F(ChatWindowTest, InputHooksPlaceholderSendButtonAndEmoticons) {
     QWidget window;
     window.resize(320, 200);

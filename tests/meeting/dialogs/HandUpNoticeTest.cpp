@@ -11,6 +11,7 @@
 #include "meeting/settings/SettingsDefaultsKeys.h"
 #include "platform/Clock.h"
 #include "platform/MainDispatcher.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,7 @@ protected:
         center->setMyUserID(1);
     }
     void TearDown() override {
-        HandUpNoticeCalls::install(nullptr);
-        HandUpListCalls::install(nullptr);
+        nk::resetAllForTests();
         delegate.reset();
         CenterTest::TearDown();
     }

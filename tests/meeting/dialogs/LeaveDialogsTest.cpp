@@ -11,6 +11,7 @@
 #include "meeting/leave/QNBaseLeaveHelper.h"
 #include "meeting/leave/QNLeaveWindowController.h"
 #include "platform/Clock.h"
+#include "platform/TestReset.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
@@ -145,7 +146,7 @@ protected:
     }
     void TearDown() override {
         helper.reset();
-        MeetingDispatchCalls::install(nullptr);
+        nk::resetAllForTests();
         LeaveDialogsTest::TearDown();
     }
     void meInMeeting() {

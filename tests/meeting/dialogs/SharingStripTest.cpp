@@ -13,6 +13,7 @@
 #include "media/MediaNotificationNames.h"
 #include "media/QNDesktopEngine.h"
 #include "meeting/dialogs/QNMeetingASStreamView.h"
+#include "platform/TestReset.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNMeetingHeaderView.h"
 #include "ui/QNMeetingWindow.h"
@@ -72,11 +73,9 @@ protected:
     }
     void TearDown() override {
         registry()->meetingWindowController = nullptr;
-        registry()->resetForTests();
+        nk::resetAllForTests();
         nk::MainDispatcher::drain();
-        MeetingDispatchCalls::install(nullptr);
         QNMeetingASStreamView::setDesktopEngineForTests(nullptr);
-        DesktopCaptureCalls::install(nullptr);
         desktop.reset();
         ShareLeaveTest::TearDown();
     }

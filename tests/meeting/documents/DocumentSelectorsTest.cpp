@@ -154,7 +154,6 @@ TEST_F(DocumentSelectorsTest, APointerCrossingThreeRowsLeavesOneLit) {
 }
 
 TEST_F(DocumentSelectorsTest, ThePenOptionsSaveEachToolsChoiceAndAnnounceIt) {
-    nk::UserDefaults::standard().resetForTests();
     QNPenSelectView pen(QRectF(0, 0, 251, 36));
     EXPECT_EQ(stored("save.doc.annoText.fontSize"), "12") << "made with empty defaults";
     EXPECT_EQ(pen.textPopUp()->faceTitle(), "12");

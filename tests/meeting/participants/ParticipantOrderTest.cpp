@@ -4,6 +4,7 @@
 // renames and leaves (rebuilds), always equal to a full rebuild.
 
 #include "../window/WindowTestSupport.h"
+#include "FirstState.h"
 #include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNNotificationNames.h"
@@ -153,10 +154,9 @@ TEST(ParticipantOrder, TheComparisonIsAStrictWeakOrderOverEveryPairAndTriple) {
 
 namespace {
 
-class ParticipantListTest : public ::testing::Test {
+class ParticipantListTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         center->setMyUserID(1);
         list = std::make_unique<QNContactView>(QRectF(0, 0, 240, 400));
@@ -166,7 +166,6 @@ protected:
     void TearDown() override {
         list.reset();
         drainEvents();
-        QNMeetingCenter::resetForTests();
     }
     void post(const char* name, const QVariantMap& object = {}) {
         nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);

@@ -15,6 +15,7 @@
 #include "meeting/settings/QNWhiteboardWindowController.h"
 #include "meeting/settings/SettingsDefaultsKeys.h"
 #include "platform/CredentialStore.h"
+#include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseLabel.h"
@@ -254,7 +255,7 @@ protected:
         QuickLoginCalls::install(&login);
     }
     void TearDown() override {
-        QuickLoginCalls::install(nullptr);
+        nk::resetAllForTests();
         DialogTest::TearDown();
     }
     FakeQuickLogin login;

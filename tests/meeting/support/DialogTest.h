@@ -19,17 +19,16 @@ class DialogTest : public CenterTest {
 protected:
     void SetUp() override {
         CenterTest::SetUp();
-        QNMeetingDelegate::sharedInstance()->resetForTests();
         nk::meeting::registerMeetingDialogs();
         AnchoredBannerCalls::install(&banners);
         QNNetworkReachability::sharedInstance()->setIsServerReach(true);
         engine();
     }
     void TearDown() override {
-        QNMeetingDelegate::sharedInstance()->resetForTests();
+        // The dialogs go, and what their going queued runs, before the
+        // engine does.
+        nk::resetAllForTests();
         nk::MainDispatcher::drain();
-        AnchoredBannerCalls::install(nullptr);
-        QNNetworkReachability::sharedInstance()->resetForTests();
         CenterTest::TearDown();
     }
 

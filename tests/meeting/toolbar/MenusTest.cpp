@@ -3,6 +3,7 @@
 // enabled states and check marks, and the choice posted on a later turn.
 
 #include "ToolbarTestSupport.h"
+#include "FirstState.h"
 #include "bridge/CameraCaptureCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/MyMenuHelper.h"
@@ -35,18 +36,14 @@ QVariantMap camera(const QString& unique, const QString& localized = QString()) 
     return record;
 }
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
-        nk::UserDefaults::standard().resetForTests();
         center = QNMeetingCenter::sharedInstance();
     }
     void TearDown() override {
         menus.clear();
         drainEvents();
-        nk::UserDefaults::standard().resetForTests();
-        QNMeetingCenter::resetForTests();
     }
     std::shared_ptr<QNUserSession> user(qint64 id, qint64 role, quint32 status = 0, qint64 type = 0, qint64 order = 0) {
         return toolbarTestUser(id, role, status, type, order);
@@ -147,7 +144,8 @@ TEST_F(MenusTest, TheVideoMenuListsTheCamerasAndChecksOnlyTheSavedOneWithASize) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        defaults.resetForTests();
+        for (const char* key : {"save.video.uniqueName", "save.video.width", "save.video.height"})
+            defaults.remove(QString::fromLatin1(key));
         if (c.saved) defaults.setString(QStringLiteral("save.video.uniqueName"), QString::fromLatin1(c.saved));
         if (c.width) defaults.setString(QStringLiteral("save.video.width"), QString::fromLatin1(c.width));
         if (c.height) defaults.setString(QStringLiteral("save.video.height"), QString::fromLatin1(c.height));
@@ -232,7 +230,7 @@ TEST_F(MenusTest, TheParticipantMenuOffersTheHostsActionsByRoleAndClient) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QNMeetingCenter::resetForTests();
+        nk::resetAllForTests();
         center = QNMeetingCenter::sharedInstance();
         center->setMyUserID(kMe);
         if (c.id != kMe) user(kMe, c.myRole);

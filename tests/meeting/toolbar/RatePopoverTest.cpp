@@ -25,10 +25,6 @@ protected:
         popover = view->bytesStatePopover();
         rates = popover ? popover->leftBytesState() : nullptr;
     }
-    void TearDown() override {
-        QNNetworkReachability::sharedInstance()->resetForTests();
-        MeetingWindowTest::TearDown();
-    }
     void post(const char* name, const QVariantMap& object = {}) {
         nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
     }

@@ -4,6 +4,7 @@
 // somebody else.
 
 #include "ToolbarTestSupport.h"
+#include "FirstState.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "records/QNUserSession.h"
@@ -17,18 +18,14 @@ namespace {
 
 constexpr qint64 kMe = 7;
 
-class StatesFromEventsTest : public ::testing::Test {
+class StatesFromEventsTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
         column = std::make_unique<QNLeftToolBarView>(QRectF(0, 0, 128, 900));
     }
     void TearDown() override {
         column.reset();
         drainEvents();
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-        QNMeetingCenter::resetForTests();
     }
     std::shared_ptr<QNUserSession> user(qint64 id, qint64 role, quint32 status, qint64 type = 0) {
         return toolbarTestUser(id, role, status, type);

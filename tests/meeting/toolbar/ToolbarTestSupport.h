@@ -1,8 +1,10 @@
 #pragma once
-// The toolbar tests' fixture: a fresh state center (the meeting server
-// reachable) and item table before each test, drained and reset after it.
+// The toolbar tests' fixture: the program's first state (a fresh state
+// center, the meeting server reachable, and item table) before each test,
+// drained and reset after it.
 
 #include "../window/WindowTestSupport.h"
+#include "FirstState.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "records/QNUserSession.h"
@@ -26,16 +28,8 @@ inline std::shared_ptr<QNUserSession> toolbarTestUser(qint64 id, qint64 role, qu
     return session;
 }
 
-class ToolbarFixture : public ::testing::Test {
+class ToolbarFixture : public nk::test::FirstStateTest {
 protected:
-    void SetUp() override {
-        QNMeetingCenter::resetForTests();
-        QNMeetingCenter::sharedInstance()->setIsMeetingReach(true);
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-    }
-    void TearDown() override {
-        drainEvents();
-        QNLeftToolBarInfo::sharedInstance().resetForTests();
-        QNMeetingCenter::resetForTests();
-    }
+    void SetUp() override { QNMeetingCenter::sharedInstance()->setIsMeetingReach(true); }
+    void TearDown() override { drainEvents(); }
 };

@@ -15,6 +15,7 @@
 #include "meeting/video/QNVideoWaveValueView.h"
 #include "meeting/video/VLShowVideoView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TestReset.h"
 
 #include <LqRoutine/IVideoEvent.h>
 #include <LqRoutine/VideoPicture.h>
@@ -132,7 +133,7 @@ protected:
     }
     void TearDown() override {
         manager->setVideoDelegate(nullptr);
-        VideoRenderCalls::install(nullptr);
+        nk::resetAllForTests();
         RegionTest::TearDown();
     }
     VLShowVideoView* viewOf(qint64 id) const {

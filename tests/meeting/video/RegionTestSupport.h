@@ -22,8 +22,7 @@ class RegionTest : public FakeEngineTest {
 protected:
     void SetUp() override {
         FakeEngineTest::SetUp();
-        ASSERT_TRUE(manager->connectBroadcastWithLaunchCode("abc"));
-        freshCenter();
+        connect();
         QNVideoWindowState::setReaderForTests([this] { return window; });
         window.hasWindow = true;
         window.canDisplayVideo = true;
@@ -32,15 +31,21 @@ protected:
         region.reset();
         QNVideoWindowState::setReaderForTests(nullptr);
         QNVideoItemView::setPointerTestForTests(nullptr);
-        MeetingCenterQueries::install(nullptr);
         nk::resetAllForTests();
         drainEvents();
         FakeEngineTest::TearDown();
     }
-    // A state center of its own, on the engine, the server reachable.
+    // The program's first state again, on a connected engine: a state
+    // center of its own, the server reachable.
     void freshCenter() {
-        MeetingCenterQueries::install(nullptr);
-        QNMeetingCenter::resetForTests();
+        region.reset();
+        nk::resetAllForTests();
+        FakeEngine::reset();
+        manager = QNMeetingManager::sharedInstance();
+        connect();
+    }
+    void connect() {
+        ASSERT_TRUE(manager->connectBroadcastWithLaunchCode("abc"));
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
         center->setBroadcastManager(manager);

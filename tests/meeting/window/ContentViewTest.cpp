@@ -3,6 +3,7 @@
 // layouts and after a resize; the right pane's collapse; the display tests.
 
 #include "WindowTestSupport.h"
+#include "FirstState.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
@@ -19,16 +20,14 @@
 
 namespace {
 
-class ContentViewTest : public ::testing::Test {
+class ContentViewTest : public nk::test::FirstStateTest {
 protected:
     void SetUp() override {
-        QNMeetingCenter::resetForTests();
         view = std::make_unique<QNMeetingWindowView2>(QRectF(0, 0, 1290.24, 756));
         view->installAllSubviewsWhenHasParentWindow();
     }
     void TearDown() override {
         view.reset();
-        QNMeetingCenter::resetForTests();
     }
     nk::ManualClock clock;
     std::unique_ptr<QNMeetingWindowView2> view;

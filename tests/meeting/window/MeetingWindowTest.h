@@ -46,11 +46,9 @@ class MeetingWindowTest : public FakeEngineTest {
 protected:
     void SetUp() override {
         FakeEngineTest::SetUp();
-        QNMeetingCenter::resetForTests();
         center = QNMeetingCenter::sharedInstance();
         MeetingCenterQueries::install(center);
         dispatch = QNMeetingDelegate::sharedInstance();
-        dispatch->resetForTests();
         MeetingDispatchCalls::install(dispatch);
         QNMeetingWindowController::registerWindowController();
         for (const char* key : {"MyLeaveWindowControllerKey", "MyTerminateWindowControllerKey"})
