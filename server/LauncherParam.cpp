@@ -43,7 +43,7 @@ std::optional<EventParamQuery> LauncherParam::parseQuery(const QByteArray& body,
     // Nothing may follow the root element.
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() || xml.isCharacters() && !xml.isWhitespace())
+        if (xml.isStartElement() || (xml.isCharacters() && !xml.isWhitespace()))
             return refuse(QStringLiteral("content after the document"));
     }
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
