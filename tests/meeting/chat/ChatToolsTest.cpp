@@ -32,7 +32,7 @@ protected:
         auto user = std::make_shared<VLUserInfo>();
         user->setUserID(kMe);
         user->setUserName("Me");
-        user->setRole(host ? VLUserInfo::kRoleOrganizer : 0);
+        user->setRole(host ? qint64(VLUserInfo::kRoleOrganizer) : 0);
         center->insertUserSessionByID(kMe)->updateSessionUserInfo(user);
         panel = std::make_unique<QNMeetingChatView>(QRectF(0, 0, 300, 600));
     }

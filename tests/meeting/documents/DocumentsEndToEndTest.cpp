@@ -94,14 +94,14 @@ TEST(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheO
     ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000));
     VLDocManager* docs = VLDocManager::shareDocumentManager();
     ASSERT_TRUE(docs->getIsSync2Other());
-    const std::shared_ptr<VLDocDocument> chosen = docs->currentDocID() == a->docID() ? b : a;
+    const std::shared_ptr<VLDocDocument> chosen = docs->currentDocID() == quint64(a->docID()) ? b : a;
     const std::shared_ptr<VLDocDocument> other = chosen == a ? b : a;
     const QJsonObject turned{{"doc", qint64(chosen->docID())}};
     const int before = first.count("OnDocGotoPage", turned);
     list->didSelectRow(rowNamed(list, chosen->docName()));
     EXPECT_TRUE(nk::test::waitFor([&] { return first.count("OnDocGotoPage", turned) > before; }, 15000))
         << "the presenter's choice did not reach the bots";
-    EXPECT_TRUE(nk::test::waitFor([&] { return docs->currentDocID() == chosen->docID(); }, 15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return docs->currentDocID() == quint64(chosen->docID()); }, 15000));
     EXPECT_TRUE(nk::test::waitFor([] { return !titles()->doclistMenu()->isVisible(); }, 5000)) << "the choice closes the menu";
 
     // Deleting the other from its row: the button shows to the host under

@@ -97,7 +97,7 @@ TEST_F(TitleManagerTest, MenusSizeTheirListsByRowsAndTheZoomListFillsOnlyInAMeet
 
     // The title bar builds the opening menu, reloads its list and attaches it.
     m->docpageView()->resetPageCount(0, 0);
-    bar()->popUpButtonWillPopUp(nk::Notification{QString(), QVariantMap{{"sender", QVariant::fromValue<QObject*>(bar()->docPageSelector())}}});
+    bar()->popUpButtonWillPopUp(nk::Notification{QString(), QVariantMap{{"sender", QVariant::fromValue<QObject*>(bar()->docPageSelector())}}, std::nullopt});
     EXPECT_EQ(bar()->docPageSelector()->pullDownMenu(), m->docpageMenu());
     EXPECT_EQ(bar()->docSelector()->pullDownMenu(), nullptr) << "another drop-down's menu is not built";
 }

@@ -181,7 +181,7 @@ TEST_F(TabbedWindowTest, TabsTheirIdentifiersAndTheStrip) {
     const QImage shot = window->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     if (qEnvironmentVariableIsSet("NK_TABBED_PNG")) shot.save(qEnvironmentVariable("NK_TABBED_PNG"));
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
     QCoreApplication::sendEvent(strip, &menu);
     EXPECT_TRUE(menu.isAccepted());
 
