@@ -1,6 +1,7 @@
 // The layers of src/ include only layers below them, in the order the
 // contributors' README gives, and no layer below src/ui includes QtWidgets
-// or QtOpenGLWidgets; the meeting service (server/) includes only what the
+// or QtOpenGLWidgets; inside src/meeting each subfolder includes only the
+// levels below its own, as the README gives them; the meeting service (server/) includes only what the
 // README allows it. The build's target links catch most of this; an include
 // of a header-only part of a higher layer they do not, and the README's
 // order is checked against the folders as well. Includes are read from every
@@ -23,6 +24,8 @@
 using namespace nk::structure;
 
 namespace {
+
+const QString kMeeting = QStringLiteral("src/meeting/");
 
 // The widget modules: their folder names and every header in them.
 const QStringList& widgetModules() {
@@ -111,6 +114,33 @@ int layerRank(const QString& resolved, const QStringList& layers) {
     return int(layers.indexOf(resolved.section(u'/', 1, 1)));
 }
 
+// The level of a path of src/meeting: the index in `levels` of the level
+// that names its subfolder (0 the top); the files at the top of the folder
+// lie below every level (levels.size()); -1 in a subfolder no level names.
+int meetingLevel(const QString& path, const QList<QStringList>& levels) {
+    const QString rest = path.mid(kMeeting.size());
+    if (!rest.contains(u'/')) return int(levels.size());
+    const QString folder = rest.section(u'/', 0, 0);
+    for (int i = 0; i < levels.size(); ++i)
+        if (levels[i].contains(folder)) return i;
+    return -1;
+}
+
+// Whether `file` of src/meeting may include `resolved`: anything outside
+// src/meeting (the layer test sees to that), its own subfolder, or a lower
+// level; never a subfolder no level names.
+bool meetingMayInclude(const QString& file, const QString& resolved, const QList<QStringList>& levels) {
+    if (!resolved.startsWith(kMeeting)) return true;
+    const int from = meetingLevel(file, levels);
+    const int to = meetingLevel(resolved, levels);
+    if (from < 0 || to < 0) return false;
+    const auto folderOf = [](const QString& path) {
+        const QString rest = path.mid(kMeeting.size());
+        return rest.contains(u'/') ? rest.section(u'/', 0, 0) : QString();
+    };
+    return folderOf(file) == folderOf(resolved) || to > from;
+}
+
 // What the README allows server/: the backticked paths after "may include
 // only", up to the next "; "; one ending in "/" is a folder below src/.
 QStringList serverAllowance() {
@@ -191,6 +221,59 @@ TEST(Layering, NoLayerIncludesAHigherLayerAndNoneBelowUiIncludesQtWidgets) {
         }
     }
     EXPECT_GT(seen, 1000) << "the includes were not found";
+}
+
+TEST(Layering, EverySubfolderOfTheMeetingLayerStandsInOneLevelOfTheReadme) {
+    const QList<QStringList> levels = meetingLevels();
+    ASSERT_GE(levels.size(), 3) << "the README's levels of src/meeting were not found";
+    QStringList named;
+    for (const QStringList& level : levels) named << level;
+    for (const QString& folder : QDir(sourceDir() + u'/' + kMeeting).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        EXPECT_EQ(named.count(folder), 1) << "src/meeting/" << folder.toStdString()
+                                          << " stands in no level, or in more than one, of the README";
+    }
+    EXPECT_EQ(levels.first(), QStringList{QStringLiteral("window")}) << "the window stands above every pane";
+}
+
+TEST(Layering, TheMeetingLevelsAllowIncludesOnlyIntoTheOwnFolderOrALowerLevel) {
+    const QList<QStringList> levels{{QStringLiteral("window")},
+                                    {QStringLiteral("toolbar"), QStringLiteral("video")},
+                                    {QStringLiteral("shared")}};
+    const struct {
+        const char* file;
+        const char* resolved;
+        bool allowed;
+    } cases[] = {
+        {"src/meeting/window/A.cpp", "src/meeting/video/B.h", true},
+        {"src/meeting/window/A.cpp", "src/meeting/shared/B.h", true},
+        {"src/meeting/video/A.cpp", "src/meeting/video/sub/B.h", true},
+        {"src/meeting/video/A.cpp", "src/meeting/MeetingNotificationNames.h", true},
+        {"src/meeting/video/A.cpp", "src/center/QNMeetingCenter.h", true},
+        {"src/meeting/video/A.cpp", "src/meeting/window/B.h", false},
+        {"src/meeting/video/A.cpp", "src/meeting/toolbar/B.h", false},  // its own level
+        {"src/meeting/shared/A.h", "src/meeting/toolbar/B.h", false},
+        {"src/meeting/A.h", "src/meeting/shared/B.h", false},
+        {"src/meeting/window/A.cpp", "src/meeting/unnamed/B.h", false},
+        {"src/meeting/unnamed/A.cpp", "src/meeting/shared/B.h", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(meetingMayInclude(QString::fromLatin1(c.file), QString::fromLatin1(c.resolved), levels), c.allowed)
+            << c.file << " includes " << c.resolved;
+}
+
+TEST(Layering, NoSubfolderOfTheMeetingLayerIncludesItsOwnLevelOrAHigherOne) {
+    const QList<QStringList> levels = meetingLevels();
+    ASSERT_GE(levels.size(), 3) << "the README's levels of src/meeting were not found";
+    int seen = 0;
+    for (const Include& inc : includesOf(kMeeting)) {
+        const QString resolved = resolve(inc, sourceTree());
+        if (!resolved.startsWith(kMeeting)) continue;
+        ++seen;
+        EXPECT_TRUE(meetingMayInclude(inc.file, resolved, levels))
+            << inc.file.toStdString() << ":" << inc.line << " includes " << inc.target.toStdString()
+            << ", which stands on its own level or above it in the README's levels of src/meeting";
+    }
+    EXPECT_GT(seen, 100) << "the meeting layer's includes were not found";
 }
 
 TEST(Layering, TheMeetingServiceIncludesOnlyWhatTheReadmeAllowsIt) {

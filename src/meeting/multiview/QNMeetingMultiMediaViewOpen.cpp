@@ -8,7 +8,7 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
-#include "meeting/multiview/QNMultiViewStrings.h"
+#include "meeting/shared/QNMultiViewStrings.h"
 #include "platform/ModalDepth.h"
 #include "ui/QNOpenPanel.h"
 
