@@ -1,10 +1,12 @@
 #pragma once
-// What a pane of the main meeting window (toolbar, multi-view area, video
-// region, participants panel, chat, documents) may ask of the window that
-// builds it, handed to the pane by that window: what the window shows and
-// the requests the pane makes of the window's other panes. A pane built
-// outside the window (a dialog, a test) has the empty context, whose every
-// answer is none and whose every request does nothing. Main thread.
+// What a pane of the main meeting window may ask of the window that builds
+// it, handed to the pane by that window (the toolbar, the multi-view area,
+// the video region and the participants panel, each handing it on to its
+// items, rows and tiles, and the rows of the window's chat notice): what the
+// window shows and the requests the pane makes of the window's other panes.
+// A pane built outside the window (the tabbed arrangement, a test) has the
+// empty context, whose every answer is none and whose every request does
+// nothing. Main thread.
 
 #include "records/QNPendingRequest.h"
 
