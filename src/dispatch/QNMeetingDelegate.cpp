@@ -268,6 +268,14 @@ void QNMeetingDelegate::showMeetingWindowViewController(bool flag) {
     window->activateWindow();
 }
 
+void QNMeetingDelegate::showMeetingWindowRestored() {
+    auto* controller = dynamic_cast<MeetingWindowControllerCalls*>(meetingWindowController.data());
+    QWidget* window = controller ? controller->window() : nullptr;
+    if (!window) return;
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    showMeetingWindowViewController(true);
+}
+
 void QNMeetingDelegate::showASStreamWindowViewController(bool flag) {
     Q_UNUSED(flag);
     showWindowForKey(QString::fromLatin1(nk::registrykeys::kASStream));

@@ -319,6 +319,9 @@ public:
     MeetingContentViewCalls* meetingView() override;
     // Reads meetingWindowController, not the registry.
     void showMeetingWindowViewController(bool flag);
+    // The same, the window first brought back from the dock when minimised
+    // (a share that minimised it ended).
+    void showMeetingWindowRestored();
 
     // The screen-sharing strip's row; the strip's view as the state center
     // asks for it (null while its class offers none).

@@ -32,6 +32,22 @@ QStringList layerNames() {
     return names;
 }
 
+QList<QStringList> meetingLevels() {
+    const QString text = readText(QStringLiteral("README.md")).simplified();
+    const qsizetype start = text.indexOf(QStringLiteral("its subfolders stand in levels from the top ("));
+    if (start < 0) return {};
+    const qsizetype open = text.indexOf(u'(', start);
+    const qsizetype close = text.indexOf(u')', open);
+    QList<QStringList> levels;
+    static const QRegularExpression name(QStringLiteral("`([a-z]+)`"));
+    for (const QString& part : text.mid(open + 1, close - open - 1).split(u';')) {
+        QStringList level;
+        for (auto it = name.globalMatch(part); it.hasNext();) level << it.next().captured(1);
+        if (!level.isEmpty()) levels << level;
+    }
+    return levels;
+}
+
 bool isComing(const QString& layer) {
     for (const Layer& l : layerOrder())
         if (l.name == layer) return l.coming;

@@ -21,6 +21,11 @@ QList<Layer> layerOrder();
 QStringList layerNames();
 bool isComing(const QString& layer);
 
+// The levels of src/meeting's subfolders as the README states them, from the
+// top: the parentheses after "its subfolders stand in levels from the top",
+// levels split by ";", each the backticked names in it.
+QList<QStringList> meetingLevels();
+
 // Every C++ file (.h, .hpp, .inc, .cpp) below `folder` (relative to the
 // source tree), as paths relative to the source tree; none for a missing folder.
 QStringList cppFiles(const QString& folder);

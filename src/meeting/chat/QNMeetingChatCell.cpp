@@ -1,7 +1,5 @@
 #include "QNMeetingChatCell.h"
 
-#include "center/MeetingDispatchCalls.h"
-#include "center/MeetingWindowViewCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/chat/QNChatStyle.h"
@@ -177,9 +175,7 @@ void QNMeetingChatCell::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     // In a preview a double click stands for a press of the toolbar's chat
     // item (tag 6), when there is a main window with that item.
-    MeetingWindowViewCalls* view = MeetingDispatchCalls::current().meetingView();
-    LeftToolbarCalls* toolbar = view ? view->leftToolbar() : nullptr;
-    if (!toolbar || !toolbar->toolChatInfo()) return;
+    if (!m_paneContext.hasToolbarChatItem()) return;
     const QVariantMap payload{{QStringLiteral("itemTag"), QStringLiteral("6")}};
     QNDispatchThreadHelp::callInMainThread([payload] {
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(

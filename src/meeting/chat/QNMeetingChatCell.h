@@ -5,6 +5,7 @@
 // class values are the layout units the list, the body measuring and the
 // chat preview share. Flipped (y down). Main thread.
 
+#include "meeting/shared/QNPaneContext.h"
 #include "ui/QNTableCellView.h"
 
 #include <QFont>
@@ -39,6 +40,9 @@ public:
 
     bool isOnlyPreview() const { return m_isOnlyPreview; }
     void setIsOnlyPreview(bool on) { m_isOnlyPreview = on; }
+    // The window a preview row stands in: a double click on the row stands
+    // for a press of that window's toolbar chat item.
+    void setPaneContext(const QNPaneContext& context) { m_paneContext = context; }
     bool isSenderFromMe() const { return m_isSenderFromMe; }
     QFont labelFont() const { return m_labelFont; }
     std::shared_ptr<VLChatMessageInfo> messageInfo() const { return m_messageInfo; }
@@ -75,6 +79,7 @@ protected:
 
 private:
     bool m_isOnlyPreview = false;
+    QNPaneContext m_paneContext;
     bool m_isSenderFromMe = false;
     QFont m_labelFont;
     QPointer<QLabel> m_strToLabel;

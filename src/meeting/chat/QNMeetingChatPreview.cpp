@@ -41,6 +41,7 @@ QNView* QNMeetingChatPreviewProvider::makePreviewRow(const VLChatMessageInfo& me
     auto* preview = new QNMeetingChatPreview(QRectF(QPointF(0, 0), frame.size()), row);
     row->preview = preview;
     preview->setIsOnlyPreview(true);
+    preview->setPaneContext(m_paneContext);
     auto info = std::make_shared<VLChatMessageInfo>();
     info->setStrID(message.strID());
     info->setIdValue(message.idValue());

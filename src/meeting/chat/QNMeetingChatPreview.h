@@ -29,4 +29,9 @@ public:
     // body at `textFrame`.
     QNView* makePreviewRow(const VLChatMessageInfo& message, const QRectF& frame, const QRectF& textFrame,
                            QWidget* parent) override;
+    // The window whose chat notice the rows are made for.
+    void setPaneContext(const QNPaneContext& context) { m_paneContext = context; }
+
+private:
+    QNPaneContext m_paneContext;
 };

@@ -3,7 +3,7 @@
 // 500 x 265, registry key "MyAboutWindowControllerKey", on a near-white
 // window whose title bar shows only the close button.
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingAboutView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

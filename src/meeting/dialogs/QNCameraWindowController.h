@@ -5,7 +5,7 @@
 // unless OK or Cancel began the close, runs the pane's Cancel once, so the
 // close button puts the saved video settings back.
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingCameraView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

@@ -4,8 +4,8 @@
 // run that only hides when closed. Its view controller refills the meeting
 // information before each showing. Main thread.
 
-#include "meeting/dialogs/QNDialogWindowController.h"
-#include "meeting/dialogs/QNKeptDialog.h"
+#include "meeting/shared/QNDialogWindowController.h"
+#include "meeting/shared/QNKeptDialog.h"
 #include "meeting/dialogs/QNMeetingInviteUserView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

@@ -2,7 +2,6 @@
 
 #include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
-#include "dispatch/MeetingWindowCalls.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "media/MediaNotificationNames.h"
 #include "media/QNDesktopEngine.h"
@@ -195,14 +194,8 @@ void QNMeetingASStreamView::sharedStopButtonDidPressed(QObject* sender) {
         return;
     }
     if (window() && window() != this) window()->close();
-    auto* main = dynamic_cast<MeetingWindowControllerCalls*>(QNMeetingDelegate::sharedInstance()->meetingWindowController.data());
-    if (QWidget* w = main ? main->window() : nullptr) {
-        // The share minimised it; it comes back as the key window.
-        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    // The share minimised the meeting window; it comes back as the key window.
+    QNMeetingDelegate::sharedInstance()->showMeetingWindowRestored();
 }
 
 void QNMeetingASStreamView::setWindowBackground(const QColor& color) {

@@ -21,7 +21,7 @@
 // Unflipped (y up). Main thread.
 
 #include "center/ASStreamViewCalls.h"
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNView.h"
 #include "dispatch/WindowRegistryKeys.h"

@@ -25,7 +25,7 @@
 
 #include "media/MediaClock.h"
 #include "media/VLCameraEngine.h"
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 #include <QHash>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "center/QNCoreUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNNotificationNames.h"
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 #include "platform/NotificationCenter.h"
 #include "ui/MyCommonView.h"
 #include "ui/MyStateButton.h"

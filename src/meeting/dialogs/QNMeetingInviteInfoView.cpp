@@ -3,7 +3,7 @@
 #include "center/QNCallNumberUtility.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 #include "dispatch/QNNotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "ui/MyCommonView.h"

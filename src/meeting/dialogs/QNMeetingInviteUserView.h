@@ -4,7 +4,7 @@
 // OK nor Cancel is shown and no key presses either; closing is the window's
 // business. Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 class QNBaseView;
 class QNMeetingInviteCallView;

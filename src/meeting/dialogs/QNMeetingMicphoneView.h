@@ -8,7 +8,7 @@
 // "broadcastManager:speakerAudioWaveValue:". Nothing is saved; OK and
 // Cancel close the dialog. Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 class MyStateButton;
 class QAbstractButton;

@@ -14,7 +14,7 @@
 // itself; the main meeting window shares the window. Unflipped (y up).
 // Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 #include "media/QNScreenWindowInfos.h"
 #include "platform/Clock.h"
 #include "ui/QNStateButton.h"

@@ -3,7 +3,7 @@
 // dialog frame (QNDialogWindowController.h): 460 x 450, registry key
 // "MyMicphoneWindowControllerKey".
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingMicphoneView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

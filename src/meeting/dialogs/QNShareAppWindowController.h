@@ -4,7 +4,7 @@
 // "MyShareAppWindowControllerKey", shown as an ordinary window. Closing it
 // stops the pane's poll, so no poll outlives the dialog.
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingShareAppView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

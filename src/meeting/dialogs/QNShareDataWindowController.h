@@ -5,7 +5,7 @@
 // also keeps it as its "selectTag" property once the window closes, for a
 // reader that comes after the pane has gone.
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingShareDataView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

@@ -5,7 +5,7 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocSelectMenuCell.h"
 #include "meeting/documents/QNDocSelectMenuTable.h"
-#include "meeting/multiview/QNPostLater.h"
+#include "meeting/shared/QNPostLater.h"
 
 namespace {
 QString titleOf(const QVariantMap& infos, const QString& key) {

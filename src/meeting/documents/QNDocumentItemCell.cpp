@@ -3,7 +3,6 @@
 #include "document/VLDocDocument.h"
 #include "document/VLDocManager.h"
 #include "meeting/MeetingNotificationNames.h"
-#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "ui/QNAlertTextHelper.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
@@ -212,8 +211,26 @@ void QNDocumentItemCell::deleteDocumentItemPressed(QNBaseButton*) {
         std::nullopt, false);
 }
 
+QString QNDocumentItemCell::baseImageNameWithDocumentType(qint64 type) {
+    switch (type) {
+    case 1:
+    case 10: return QStringLiteral("Document-type-ppt");
+    case 2: return QStringLiteral("Document-type-word");
+    case 3: return QStringLiteral("Document-type-txt");
+    case 4: return QStringLiteral("Document-type-excel");
+    case 5:
+    case 6:
+    case 8: return QStringLiteral("Document-type-jpg");
+    case 7: return QStringLiteral("Document-type-pdf");
+    case 9:
+    case 16: return QStringLiteral("Document-type-flash");
+    case 32: return QStringLiteral("Document-type-白板");
+    default: return QStringLiteral("Document-type-未知");
+    }
+}
+
 QString QNDocumentItemCell::imageNameWithType(qint64 type) const {
-    QString name = QNMultiTitleViewManage::baseImageNameWithDocumentType(type);
+    QString name = baseImageNameWithDocumentType(type);
     QScreen* screen = nullptr;
     if (QWidget* top = window(); top && top->windowHandle()) screen = top->windowHandle()->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();

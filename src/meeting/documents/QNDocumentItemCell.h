@@ -82,6 +82,8 @@ public:
     virtual void deleteDocumentItemPressed(QNBaseButton* sender);
 
     // "Document-type-<kind>" of a document type ("@2x" on a Retina screen).
+    // The picture name of a document type's icon, before the screen's "@2x".
+    static QString baseImageNameWithDocumentType(qint64 type);
     QString imageNameWithType(qint64 type) const;
     QNImageSourcePtr sourceWithType(qint64 type) const;
     // Shows cell 0 of `source` as the type icon.

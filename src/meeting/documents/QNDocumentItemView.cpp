@@ -8,8 +8,7 @@
 #include "meeting/documents/QNDocumentItemCell.h"
 #include "meeting/documents/QNDocumentLodCell.h"
 #include "meeting/documents/QNDocumentUploadCell.h"
-#include "meeting/multiview/QNMultiTitleViewManage.h"
-#include "meeting/multiview/QNPostLater.h"
+#include "meeting/shared/QNPostLater.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
 #include "ui/QNTableView.h"
@@ -393,7 +392,7 @@ void QNDocumentItemView::didSelectDocumentItemCell(QNDocumentItemCell* cell) {
     const QNDocumentItemPtr entry = getDocumentItem(row);
     if (!entry || entry->itemType != QNDocumentItem::kDocument)
         return refuseAt(cell, QStringLiteral("数据资源选择出错，请检查后重试"));
-    if (!QNMultiTitleViewManage::sharedInstance()->isCanSetDocSelectorByDocumentChange())
+    if (m_selectorCalls && !m_selectorCalls->isCanSetDocSelectorByDocumentChange())
         return refuseAt(cell, QStringLiteral("检查到有共享在运行，请检查关闭后重试"));
     m_selectItemID = entry->itemID;
     const qint64 docID = entry->itemID.toLongLong();
@@ -418,7 +417,7 @@ void QNDocumentItemView::didSelectLodItemCell(QNDocumentLodCell* cell) {
         return refuseAt(cell, QStringLiteral("数据资源选择出错，请检查后重试"));
     if (!QNMeetingCenter::sharedInstance()->isMyUserRoleLecturer())
         return refuseAt(cell, QStringLiteral("需要主讲人权限，请检查权限后重试"));
-    if (!QNMultiTitleViewManage::sharedInstance()->isCanSetDocSelectorByLiveodItemChange())
+    if (m_selectorCalls && !m_selectorCalls->isCanSetDocSelectorByLiveodItemChange())
         return refuseAt(cell, QStringLiteral("检查到有共享在运行，请检查关闭后重试"));
     m_selectItemID = entry->itemID;
     const std::shared_ptr<VLLiveodItem> media = VLLodManager::shareLodMediaManager()->getLiveodItem(entry->itemID);

@@ -21,6 +21,7 @@
 // as soon as it arrives. Nothing asks for confirmation. Main thread.
 
 #include "meeting/documents/QNDocumentItem.h"
+#include "meeting/shared/QNDocumentSelectorCalls.h"
 #include "ui/QNTableCellView.h"
 #include "ui/QNView.h"
 
@@ -49,6 +50,9 @@ public:
     void layoutAllSubviews() override;
     void installNotification() override;
     void uninstallNotification() override;
+    // The title bar's keeper that holds the list (none: every choice may
+    // change what is shown).
+    void setSelectorCalls(QNDocumentSelectorCalls* calls) { m_selectorCalls = calls; }
 
     // ---- fields ----
     qint64 docUploadID() const { return m_docUploadID; }
@@ -156,4 +160,5 @@ private:
     QMap<QString, QPointer<QNDocumentUploadCell>> m_uploadIndexList;
     QNTableView* m_documentTableView = nullptr;
     QStandardItemModel* m_model = nullptr;
+    QNDocumentSelectorCalls* m_selectorCalls = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "document/VLDocManager.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocumentItemView.h"
-#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "platform/NotificationCenter.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
@@ -100,7 +99,7 @@ void QNDocumentItemView::handleDeleteDocCellPressed(const nk::Notification& n) {
         return warn(QStringLiteral("文档删除失败，请检查重试..."));
     if (const auto document = VLDocManager::shareDocumentManager()->getDocument(quint64(docID)))
         if (!document->docName().isEmpty()) QNMeetingCenter::sharedInstance()->selectDocumentNameMap().remove(document->docName());
-    QNMultiTitleViewManage::sharedInstance()->closeDocSelectorPopupButtonMenu();
+    if (m_selectorCalls) m_selectorCalls->closeDocSelectorPopupButtonMenu();
 }
 
 void QNDocumentItemView::handleDeleteUploadCellPressed(const nk::Notification& n) {

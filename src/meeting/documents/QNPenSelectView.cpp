@@ -2,8 +2,8 @@
 
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
-#include "meeting/multiview/QNMultiViewStrings.h"
-#include "meeting/multiview/QNPostLater.h"
+#include "meeting/shared/QNMultiViewStrings.h"
+#include "meeting/shared/QNPostLater.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/MyCommonView.h"

@@ -1,13 +1,13 @@
 #pragma once
 // The leave dialog (460 x 225, "MyLeaveWindowControllerKey") and the
 // host's end-meeting dialog (460 x 295, "MyTerminateWindowControllerKey")
-// on the dialog frame (meeting/dialogs/QNDialogWindowController.h): each
+// on the dialog frame (meeting/shared/QNDialogWindowController.h): each
 // opening builds a fresh dialog, so the question shows the current meeting
 // name and the end-meeting dialog starts on "leave only". The main meeting
 // window runs them modally through MeetingLeaveDialogCalls, which its tests
 // implement with dialogs that answer at once. Main thread.
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/leave/QNMeetingLeaveView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

@@ -1,7 +1,7 @@
 #include "meeting/leave/QNMeetingLeaveView.h"
 
 #include "center/QNMeetingCenter.h"
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 #include "ui/MyCommonView.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"

@@ -2,7 +2,6 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
-#include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
 #include "document/VLDocManager.h"
 #include "meeting/MeetingNotificationNames.h"
@@ -11,7 +10,6 @@
 #include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMultiMediaPanes.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
-#include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/NotificationCenter.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
@@ -205,8 +203,7 @@ void QNMeetingMultiMediaView::keyDownWithKey(int key) {
         if (documentMode && docs->currentDocID() != 0 && docs->hasNextPage()) titles()->titleBarGotoNextPage(nullptr);
         break;
     case Qt::Key_Escape: {
-        auto* view = dynamic_cast<QNMeetingWindowView2*>(QNMeetingDelegate::sharedInstance()->meetingView());
-        if (!view || !view->isFullScreenViewMode() || view->theFullScreenState() != 1) break;
+        if (m_paneContext.windowState().regionInViewFullScreen() != 1) break;
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
             QString::fromLatin1(MeetingNotificationName::exitFullScreenButtonDidPress),
             QVariantMap{{QStringLiteral("multiMediaView"), QVariant::fromValue(static_cast<QObject*>(this))}},

@@ -13,6 +13,7 @@
 // media files, chosen in our open panel. Not flipped. Main thread.
 
 #include "meeting/multiview/QNMultiMediaPanes.h"
+#include "meeting/shared/QNPaneContext.h"
 #include "ui/MyBaseView.h"
 #include "ui/QNView.h"
 
@@ -119,6 +120,9 @@ public:
     void showAlertPopoverForciblySameDocMessage();
     // The share chooser's image buttons: 1 whiteboard, 2 documents, 3 media.
     void imageButton(qint64 tagValue);
+    // The window the area stands in: Escape leaves its view full screen, and
+    // the refusals of content show at the window's share item.
+    void setPaneContext(const QNPaneContext& context) { m_paneContext = context; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -144,4 +148,5 @@ private:
     std::shared_ptr<VLLiveodItem> m_lastLodItem;
     QNMultiMediaDocument* m_documentMedia = nullptr;
     QWidget* m_recorderView = nullptr;
+    QNPaneContext m_paneContext;
 };

@@ -8,9 +8,7 @@
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
-#include "meeting/multiview/QNMultiViewStrings.h"
-#include "meeting/toolbar/QNLeftToolBarView.h"
-#include "meeting/window/QNMeetingWindowView2.h"
+#include "meeting/shared/QNMultiViewStrings.h"
 #include "platform/ModalDepth.h"
 #include "ui/QNOpenPanel.h"
 
@@ -69,12 +67,7 @@ QStringList QNMeetingMultiMediaView::chooseFiles(const QString& folder, const QS
     return panel.selectedFiles();
 }
 
-void QNMeetingMultiMediaView::showSharePopover(const QString& text) {
-    auto* view = dynamic_cast<QNMeetingWindowView2*>(QNMeetingDelegate::sharedInstance()->meetingView());
-    QNLeftToolBarView* toolbar = view ? view->leftToolBarView() : nullptr;
-    if (QNLeftToolBarItemView* share = toolbar ? toolbar->shareItem() : nullptr)
-        share->showDismissPopoverForciblyMessage(text, 1);
-}
+void QNMeetingMultiMediaView::showSharePopover(const QString& text) { m_paneContext.showShareItemMessage(text); }
 
 void QNMeetingMultiMediaView::showAlertPopoverForciblyMessage() {
     showSharePopover(QStringLiteral("需要主讲人权限，本次数据操作取消"));

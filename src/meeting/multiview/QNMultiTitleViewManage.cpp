@@ -8,11 +8,12 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocSelectPageView.h"
 #include "meeting/documents/QNDocSelectScaleView.h"
+#include "meeting/documents/QNDocumentItemCell.h"
 #include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
-#include "meeting/multiview/QNMultiViewStrings.h"
-#include "meeting/multiview/QNPostLater.h"
+#include "meeting/shared/QNMultiViewStrings.h"
+#include "meeting/shared/QNPostLater.h"
 #include "pageplayer/SwfPlayerManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestReset.h"
@@ -117,7 +118,9 @@ void QNMultiTitleViewManage::setNextPageButton(QNBaseButton* button) { m_nextPag
 void QNMultiTitleViewManage::installAllSubviews() {
     if (m_isInit) return;
     m_isInit = true;
-    m_doclistView = new QNDocumentItemView(QRectF(0, 0, 180, kDocumentRows * kDocumentCellHeight));
+    auto* doclist = new QNDocumentItemView(QRectF(0, 0, 180, kDocumentRows * kDocumentCellHeight));
+    doclist->setSelectorCalls(this);
+    m_doclistView = doclist;
     m_docpageView = new QNDocSelectPageView(QRectF(0, 0, 180, 8 * kMenuCellHeight));
     m_docscaleView = new QNDocSelectScaleView(QRectF(0, 0, 180, 8 * kMenuCellHeight));
 }
@@ -296,21 +299,7 @@ bool QNMultiTitleViewManage::isCanSetDocSelectorByDesktopShareStart() const {
 // ---- icons ----
 
 QString QNMultiTitleViewManage::baseImageNameWithDocumentType(qint64 type) {
-    switch (type) {
-    case 1:
-    case 10: return QStringLiteral("Document-type-ppt");
-    case 2: return QStringLiteral("Document-type-word");
-    case 3: return QStringLiteral("Document-type-txt");
-    case 4: return QStringLiteral("Document-type-excel");
-    case 5:
-    case 6:
-    case 8: return QStringLiteral("Document-type-jpg");
-    case 7: return QStringLiteral("Document-type-pdf");
-    case 9:
-    case 16: return QStringLiteral("Document-type-flash");
-    case 32: return QStringLiteral("Document-type-白板");
-    default: return QStringLiteral("Document-type-未知");
-    }
+    return QNDocumentItemCell::baseImageNameWithDocumentType(type);
 }
 
 QString QNMultiTitleViewManage::imageNameWithDocumentType(qint64 type) const {

@@ -20,6 +20,7 @@
 
 #include "bridge/MultiViewCalls.h"
 #include "document/MultiTitleCalls.h"
+#include "meeting/shared/QNDocumentSelectorCalls.h"
 #include "ui/QNImageData.h"
 
 #include <QObject>
@@ -42,7 +43,10 @@ namespace nk {
 struct Notification;
 }
 
-class QNMultiTitleViewManage : public QObject, public MultiViewCalls, public MultiTitleCalls {
+class QNMultiTitleViewManage : public QObject,
+                               public MultiViewCalls,
+                               public MultiTitleCalls,
+                               public QNDocumentSelectorCalls {
     Q_OBJECT
 
 public:
@@ -107,7 +111,7 @@ public:
     QNMenu* menuDocPageScaleWithUserRole(qint64 role, QNPopUpButton* button);
     // Close the matching menu when it is open, on the next pass of the
     // event loop: a list's own choice closes the menu that holds the list.
-    void closeDocSelectorPopupButtonMenu(QObject* sender = nullptr);
+    void closeDocSelectorPopupButtonMenu(QObject* sender = nullptr) override;
     void closeDocPageSelectPopupButtonMenu(QObject* sender = nullptr);
     void closeDocPageScalePopupButtonMenu(QObject* sender = nullptr);
     void menuItemCommonSelector(QObject*) {}
@@ -127,8 +131,8 @@ public:
     void setNextAnimation(NextAnimation next) { m_nextAnimation = std::move(next); }
 
     // ---- gates ----
-    bool isCanSetDocSelectorByDocumentChange() const;
-    bool isCanSetDocSelectorByLiveodItemChange() const;
+    bool isCanSetDocSelectorByDocumentChange() const override;
+    bool isCanSetDocSelectorByLiveodItemChange() const override;
     bool isCanSetDocSelectorByDesktopShareStart() const;
 
     // ---- icons ----

@@ -269,6 +269,12 @@ QNContactViewCell* QNContactView::cellOfUser(qint64 userID) {
     return adapter ? adapter->cell() : nullptr;
 }
 
+void QNContactView::setPaneContext(const QNPaneContext& context) {
+    m_paneContext = context;
+    if (!m_table) return;
+    for (QNContactViewCell* cell : m_table->documentView()->findChildren<QNContactViewCell*>()) cell->setPaneContext(context);
+}
+
 QNContactViewCell* QNContactView::getContactViewCell(qint64 row) {
     const qint64 userID = getUserIDForTableView(row);
     const QRectF frame(0, 0, this->frame().width(), QNContactViewCell::cellHeight());
@@ -280,6 +286,7 @@ QNContactViewCell* QNContactView::getContactViewCell(qint64 row) {
     QNContactViewCell* cell = cellOfUser(userID);
     if (!cell) {
         cell = new QNContactViewCell(frame, m_table->documentView());
+        cell->setPaneContext(m_paneContext);
         cell->setObjectName(QStringLiteral("ContactViewCell(%1)").arg(userID));
         cell->hide();
         session->setFlashlightView(std::make_shared<QNContactHighlightFrame>(cell->flashlightView()));

@@ -17,6 +17,7 @@
 
 #include "meeting/chat/QNChatListView.h"
 #include "meeting/participants/QNContactViewItem.h"
+#include "meeting/shared/QNPaneContext.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNSearchField.h"
 #include "ui/QNView.h"
@@ -69,6 +70,8 @@ public:
     QNContactViewCell* getContactViewCell(qint64 row);
     // The participant's row widget when it has been made.
     static QNContactViewCell* cellOfUser(qint64 userID);
+    // The window the list stands in, handed on to every row.
+    void setPaneContext(const QNPaneContext& context);
 
     // QNChatListDataSource.
     qint64 numberOfRowsInTableView(QNChatListView* table) override;
@@ -107,5 +110,6 @@ private:
     QPointer<QNBaseLabel> m_contactCountLabel;
     bool m_isShowStatusTableView = false;
     qint64 m_keysComputed = 0;
+    QNPaneContext m_paneContext;
     QObject m_observer;
 };

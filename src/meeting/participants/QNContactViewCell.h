@@ -21,6 +21,7 @@
 // row hides or disables is a courtesy, not the guard. Unflipped (y up).
 // Main thread.
 
+#include "meeting/shared/QNPaneContext.h"
 #include "records/QNPendingRequest.h"
 #include "ui/QNImageData.h"
 #include "ui/QNMenu.h"
@@ -178,6 +179,12 @@ public:
     // ---- fields ----
     qint64 userID() const { return m_userID; }
     void setUserID(qint64 value) { m_userID = value; }
+    // The window the row's panel stands in: what it shows (the row's action
+    // messages stay silent while one region fills it), its video region's
+    // broadcast videos (the four-video limit), the panel's listed
+    // participants (the wheel's re-evaluation limit) and the toolbar, which
+    // repeats my own row's requests.
+    void setPaneContext(const QNPaneContext& context) { m_paneContext = context; }
     qint64 rowIndex() const { return m_rowIndex; }
     void setRowIndex(qint64 value) { m_rowIndex = value; }
     bool isHoverSupperRunning() const { return m_isHoverSupperRunning; }
@@ -260,5 +267,6 @@ private:
     quint64 m_hoverFade = 0;
     QPointer<QObject> m_hoverAnimation;
     bool m_messageIgnoresFullScreen = false;
+    QNPaneContext m_paneContext;
     QObject m_observer;
 };

@@ -12,8 +12,6 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
-#include "dispatch/QNMeetingDelegate.h"
-#include "meeting/participants/QNContactCellWindow.h"
 #include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
@@ -40,7 +38,8 @@ void writeRoomKey(const QString& key, qint64 value) {
 
 bool QNContactViewCell::isCanShowDismissPopoverMessage() const {
     if (m_messageIgnoresFullScreen) return true;
-    return !QNContactCellWindow::isRegionInViewFullScreen();
+    const qint64 region = m_paneContext.windowState().regionInViewFullScreen();
+    return region != 1 && region != 2;
 }
 
 QString QNContactViewCell::popoverText() const {
@@ -71,7 +70,7 @@ bool QNContactViewCell::checkIsUIAppDelegateIsNotAllMuteState() {
 bool QNContactViewCell::checkIsUIAppDelegateCanOpenUserCameraByMaxVideos() {
     const auto found = session();
     if (!found || !found->userInfo() || !found->userInfo()->hasCamera()) return true;
-    if (!QNContactCellWindow::hasVideoItem(m_userID) && QNContactCellWindow::videoItemCount() >= kMaxBroadcastVideos) {
+    if (!m_paneContext.hasVideoItem(m_userID) && m_paneContext.videoItemCount() >= kMaxBroadcastVideos) {
         showDismissPopoverForciblyMessage(
             QStringLiteral("最多广播%1路视频，请先关闭1路后，再广播新的视频").arg(kMaxBroadcastVideos), 2);
         return false;

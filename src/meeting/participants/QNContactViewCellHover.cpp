@@ -7,7 +7,6 @@
 #include "meeting/participants/QNContactViewCell.h"
 
 #include "center/QNMeetingCenter.h"
-#include "meeting/participants/QNContactCellWindow.h"
 #include "meeting/toolbar/MyMenuHelper.h"
 #include "platform/Clock.h"
 #include "records/QNUserSession.h"
@@ -254,7 +253,7 @@ void QNContactViewCell::mouseExited(QEvent* event) {
 void QNContactViewCell::scrollWheel(QWheelEvent* event) {
     QNTableCellView::scrollWheel(event);
     if (!QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer()) return;
-    const qint64 listed = QNContactCellWindow::listedParticipantCount();
+    const qint64 listed = m_paneContext.listedParticipantCount();
     if (listed >= 0 && listed <= 64) reloadCellContentViewMouseHover();
 }
 

@@ -9,9 +9,6 @@
 #include "meeting/participants/QNContactViewCell.h"
 
 #include "center/QNMeetingCenter.h"
-#include "dispatch/QNMeetingDelegate.h"
-#include "meeting/toolbar/QNLeftToolBarView.h"
-#include "meeting/window/QNMeetingWindowView2.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
 #include "ui/MyStateButton.h"
@@ -177,14 +174,5 @@ void QNContactViewCell::micphoneTimeOut(const QNPendingRequest& request) { reque
 // the first recorded (from the row or the toolbar) stands, and a stop on my
 // row ends it together with the item's spinner.
 void QNContactViewCell::repeatOnToolBar(Request kind, bool start, bool wantOpen) {
-    auto* view = dynamic_cast<QNMeetingWindowView2*>(QNMeetingDelegate::sharedInstance()->meetingView());
-    QNLeftToolBarView* toolbar = view ? view->leftToolBarView() : nullptr;
-    if (!toolbar) return;
-    switch (kind) {
-    case Request::HandUp: start ? toolbar->startHandUpAnimating(wantOpen) : toolbar->stopHandUpAnimating(wantOpen); break;
-    case Request::Camera: start ? toolbar->startCameraAnimating(wantOpen) : toolbar->stopCameraAnimating(wantOpen); break;
-    case Request::Micphone:
-        start ? toolbar->startMicphoneAnimating(wantOpen) : toolbar->stopMicphoneAnimating(wantOpen);
-        break;
-    }
+    m_paneContext.repeatRequestOnToolbar(kind, start, wantOpen);
 }

@@ -236,6 +236,10 @@ void QNMeetingContactView2::allHandDownButtonDidPressed() {
     if (checkIsInternetConnectionReachability()) buttonDidTouchUpInside(22);
 }
 
+void QNMeetingContactView2::setPaneContext(const QNPaneContext& context) {
+    if (m_contactView) m_contactView->setPaneContext(context);
+}
+
 void QNMeetingContactView2::buttonDidTouchUpInside(qint64 tag) {
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     QNMeetingManager* manager = center->broadcastManager();

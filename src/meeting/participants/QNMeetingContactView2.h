@@ -12,6 +12,7 @@
 // and its host part through the hook inviteUserWillShow, which it sets when
 // it registers.
 
+#include "meeting/shared/QNPaneContext.h"
 #include "ui/QNTextFieldDelegate.h"
 #include "ui/QNView.h"
 
@@ -70,6 +71,8 @@ public:
     QNSearchField* searchField() const { return m_searchField; }
     QNBaseView* contactContainer() const { return m_contactContainer; }
     QNContactView* contactView() const { return m_contactView; }
+    // The window the panel stands in, handed on to its list's rows.
+    void setPaneContext(const QNPaneContext& context);
     QNBasePopoverView* toolsContainer() const { return m_toolsContainer; }
     MyStateButton* buttonAllMute() const { return m_buttonAllMute; }
     MyStateButton* buttonAllHandDown() const { return m_buttonAllHandDown; }

@@ -2,7 +2,7 @@
 // The window and view controllers of the server address dialog, on the dialog frame
 // (QNDialogWindowController.h): 460 x 265, registry key "MyAddressWindowControllerKey".
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingAddressView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

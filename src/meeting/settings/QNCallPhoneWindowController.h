@@ -4,8 +4,8 @@
 // "MyCallPhoneWindowControllerKey", one instance per run that only hides
 // when closed, so that a call survives the closing of its window.
 
-#include "meeting/dialogs/QNDialogWindowController.h"
-#include "meeting/dialogs/QNKeptDialog.h"
+#include "meeting/shared/QNDialogWindowController.h"
+#include "meeting/shared/QNKeptDialog.h"
 #include "meeting/settings/QNMeetingCallPhoneView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

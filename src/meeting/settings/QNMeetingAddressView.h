@@ -7,7 +7,7 @@
 // address holds at most 30 characters, the port at most 10 ASCII digits.
 // Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 class MyStateButton;
 class QNBaseLabel;

@@ -15,7 +15,7 @@
 // call at the service; and reports are taken only while an attempt runs.
 // Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 #include "meeting/settings/QNPhoneCallAttempt.h"
 
 #include "platform/NotificationCenter.h"

@@ -5,7 +5,7 @@
 // anything else unchecked); OK writes all four as "1" or "0", Cancel and
 // the window's close write nothing. Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 #include <array>
 

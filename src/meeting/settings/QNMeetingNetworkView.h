@@ -9,7 +9,7 @@
 // which names no row. Unflipped. Main thread.
 
 #include "bridge/VLIDCInfo.h"
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 #include <QList>
 

@@ -14,7 +14,7 @@
 // and never sent to the relay; it travels only in the quick login over
 // HTTPS. Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 #include <QPointer>
 

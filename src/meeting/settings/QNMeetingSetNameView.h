@@ -6,7 +6,7 @@
 // renames me (the participants list shows the new name when the engine
 // reports it). Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 class QNMeetingSetNameView : public QNDialogBaseView {
     Q_OBJECT

@@ -5,7 +5,7 @@
 // documents area does, without this dialog). No menu opens it; the
 // registry builds it only when its key is asked for. Unflipped. Main thread.
 
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 class QNMeetingWhiteboardView : public QNDialogBaseView {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // The window and view controllers of the message notice dialog, on the dialog frame
 // (QNDialogWindowController.h): 460 x 265, registry key "MyMessageWindowControllerKey".
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingMessageView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

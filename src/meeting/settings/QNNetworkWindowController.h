@@ -2,7 +2,7 @@
 // The window and view controllers of the preferred network dialog, on the dialog frame
 // (QNDialogWindowController.h): 460 x 332, registry key "MyNetworkWindowControllerKey".
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingNetworkView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

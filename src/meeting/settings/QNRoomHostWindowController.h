@@ -2,7 +2,7 @@
 // The window and view controllers of the host role claim dialog, on the dialog frame
 // (QNDialogWindowController.h): 460 x 215, registry key "MyRoomHostWindowControllerKey".
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingRoomHostView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

@@ -2,7 +2,7 @@
 // The window and view controllers of the own name dialog, on the dialog frame
 // (QNDialogWindowController.h): 460 x 215, registry key "MySetNameWindowControllerKey".
 
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/settings/QNMeetingSetNameView.h"
 #include "dispatch/WindowRegistryKeys.h"
 

@@ -3,10 +3,8 @@
 #include "bridge/QNMeetingManager.h"
 #include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
-#include "dispatch/QNMeetingDelegate.h"
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
-#include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/Log.h"
 #include "platform/TestReset.h"
 #include "records/QNUserSession.h"
@@ -328,11 +326,9 @@ void QNLeftToolBarItemView::showMessage(const QString& text, const QColor& colou
     QWidget* anchor = m_leftBaseButton;
     // The main view's view full screen: none while the video pane fills the
     // screen, the whole item while the document area does.
-    if (auto* view = dynamic_cast<QNMeetingWindowView2*>(QNMeetingDelegate::sharedInstance()->meetingView());
-        view && view->isFullScreenViewMode()) {
-        if (view->theFullScreenState() == 2) return;
-        if (view->theFullScreenState() == 1) anchor = this;
-    }
+    const qint64 fullRegion = m_paneContext.windowState().regionInViewFullScreen();
+    if (fullRegion == 2) return;
+    if (fullRegion == 1) anchor = this;
     if (!anchor || isHidden()) return;
     m_messages.show(anchor, QNBasePopoverView::flashlightView(), text, colour, quint32(arrowDirection),
                     [this] { m_messages.close(); });
@@ -415,6 +411,10 @@ QNLeftToolBarView::QNLeftToolBarView(const QRectF& frame, QWidget* parent) : QNV
     m_netState->rightBaseButton()->setEnabled(false);
     installNotification();
     layoutAllSubviews();
+}
+
+void QNLeftToolBarView::setPaneContext(const QNPaneContext& context) {
+    for (QNLeftToolBarItemView* item : m_items) item->setPaneContext(context);
 }
 
 double QNLeftToolBarView::fixSizeScaleForVisibleHeight(double height) {

@@ -11,6 +11,7 @@
 // raised hand. Main thread.
 
 #include "center/MeetingWindowViewCalls.h"
+#include "meeting/shared/QNPaneContext.h"
 #include "records/QNPendingRequest.h"
 #include "ui/MyFlashLightView.h"
 #include "ui/QNBasePopoverView.h"
@@ -93,6 +94,9 @@ public:
     // does); the hand-over and blinking as above.
     void showDismissPopoverMessageAlways(const QString& text, const QColor& colour, int arrowDirection);
     QNDismissPopoverController* messageController() const { return m_messages.controller(); }
+    // The window the item stands in, which says what it shows (its toolbar
+    // hands it on).
+    void setPaneContext(const QNPaneContext& context) { m_paneContext = context; }
 
     void layoutAllSubviews() override;
 
@@ -131,6 +135,7 @@ private:
     QNProgressIndicator* m_progressIndicator2 = nullptr;
     QObject m_observer;
     QNPopoverMessageHost m_messages;
+    QNPaneContext m_paneContext;
 };
 
 class QNLeftToolBarView : public QNView, public LeftToolbarCalls {
@@ -140,6 +145,8 @@ public:
     ~QNLeftToolBarView() override;
 
     void layoutAllSubviews() override;
+    // The window the toolbar stands in, handed on to every item.
+    void setPaneContext(const QNPaneContext& context);
 
     // The items' scale for a screen whose visible frame is `height` high:
     // 1.0 from 756 up; below, min(1, (height - 110) / 622); a result that is

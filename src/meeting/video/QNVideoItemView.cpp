@@ -455,7 +455,7 @@ void QNVideoItemView::keyDown(QKeyEvent* e) {
     // The region above sees the key first and handles its own full screen.
     if (e) e->ignore();
     if (!e || e->key() != Qt::Key_Escape) return;
-    const QNVideoWindowState state = QNVideoWindowState::current(this);
+    const QNVideoWindowState state = QNVideoWindowState::current(m_paneContext);
     if (!state.fullScreenViewMode || state.fullScreenState != 1) return;
     QVariantMap object{{QStringLiteral("multiMediaView"), QVariant::fromValue<QObject*>(this)}};
     QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(

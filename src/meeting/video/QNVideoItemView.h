@@ -16,6 +16,7 @@
 // and shows or hides with the picture state, but never puts on screen:
 // while there is no video the grey panel with its label shows. Main thread.
 
+#include "meeting/shared/QNPaneContext.h"
 #include "ui/QNBaseView.h"
 
 #include <QColor>
@@ -121,6 +122,9 @@ public:
     static QNVideoItemView* mouserEnterCell();
     // Layout and hover re-tests ask this instead of the pointer (tests).
     static void setPointerTestForTests(std::function<bool(const QNVideoItemView*)> test);
+    // The window the tile stands in (its region hands it on): Escape leaves
+    // the window's view full screen of the multi-view area.
+    void setPaneContext(const QNPaneContext& context) { m_paneContext = context; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -160,4 +164,5 @@ private:
     QNStateButton* m_fullScreenButton = nullptr;
     MyFlashLightView* m_flashlightView = nullptr;
     QPointer<QObject> m_popoverController;
+    QNPaneContext m_paneContext;
 };

@@ -65,8 +65,13 @@ void QNVideoRegionView::installAllSubviews() {
     layoutAllSubviews();
 }
 
+void QNVideoRegionView::setPaneContext(const QNPaneContext& context) {
+    m_paneContext = context;
+    for (QNVideoItemView* tile : m_videoSubviews) tile->setPaneContext(context);
+}
+
 QNVideoWindowState QNVideoRegionView::windowState() const {
-    QNVideoWindowState state = QNVideoWindowState::current(this);
+    QNVideoWindowState state = QNVideoWindowState::current(m_paneContext);
     if (m_canDisplay) state.canDisplayVideo = m_canDisplay();
     return state;
 }

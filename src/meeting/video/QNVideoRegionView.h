@@ -57,6 +57,8 @@ public:
     // Whether video may be displayed now, in place of the main window's
     // isCanDisplayVideoState (the window installs its own test).
     void setCanDisplayTest(std::function<bool()> test) { m_canDisplay = std::move(test); }
+    // The window the region stands in, handed on to every tile.
+    void setPaneContext(const QNPaneContext& context);
 
     // Region full screen.
     void videoViewDoubleTap(const QVariantMap& object);
@@ -153,4 +155,5 @@ private:
     QNVideoSurface* m_videoSurface = nullptr;
     qint64 m_showMode = 3;
     std::function<bool()> m_canDisplay;
+    QNPaneContext m_paneContext;
 };

@@ -52,6 +52,7 @@ std::shared_ptr<QNVideoItemInfo> QNVideoRegionView::removeVideoItemInfoByItemID(
 
 QNVideoItemView* QNVideoRegionView::insertOneItemView() {
     auto* tile = new QNVideoItemView(QRectF(0, 0, 188, 140), this);
+    tile->setPaneContext(m_paneContext);
     tile->setHidden(true);
     tile->setWantsLayer(true);
     m_videoSubviews << tile;

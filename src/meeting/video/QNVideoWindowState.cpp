@@ -1,6 +1,5 @@
 #include "meeting/video/QNVideoWindowState.h"
 
-#include "meeting/window/QNMeetingWindowView2.h"
 
 namespace {
 
@@ -11,17 +10,16 @@ std::function<QNVideoWindowState()>& reader() {
 
 }  // namespace
 
-QNVideoWindowState QNVideoWindowState::current(const QWidget* from) {
+QNVideoWindowState QNVideoWindowState::current(const QNPaneContext& context) {
     if (reader()) return reader()();
     QNVideoWindowState state;
-    const QNMeetingWindowView2* view = nullptr;
-    for (const QWidget* w = from; w && !view; w = w->parentWidget()) view = qobject_cast<const QNMeetingWindowView2*>(w);
-    if (!view) return state;
+    if (!context.hasWindow()) return state;
+    const QNPaneWindowState window = context.windowState();
     state.hasWindow = true;
-    state.canDisplayVideo = view->isCanDisplayVideoState();
-    state.fullScreenViewMode = view->isFullScreenViewMode();
-    state.fullScreenState = view->theFullScreenState();
-    state.inFullScreenMode = view->window() && view->window()->isFullScreen();
+    state.canDisplayVideo = window.canDisplayVideo;
+    state.fullScreenViewMode = window.fullScreenViewMode;
+    state.fullScreenState = window.fullScreenState;
+    state.inFullScreenMode = window.inFullScreenMode;
     return state;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // What the video region and its tiles read of the main meeting window's
-// content view, the QNMeetingWindowView2 they sit in: whether video may be
-// displayed, and which region, if any, is in view full screen. Outside a
-// main window every answer is no / 0. Tests install their own reader.
-// Main thread.
+// content view, the QNMeetingWindowView2 they sit in, as its pane context
+// tells it: whether video may be displayed, and which region, if any, is in
+// view full screen. Outside a main window every answer is no / 0. Tests
+// install their own reader. Main thread.
+
+#include "meeting/shared/QNPaneContext.h"
 
 #include <QtGlobal>
 #include <functional>
-
-class QWidget;
 
 struct QNVideoWindowState {
     bool hasWindow = false;
@@ -21,8 +21,8 @@ struct QNVideoWindowState {
     // The window itself is full screen.
     bool inFullScreenMode = false;
 
-    // The state of the content view that holds `view`.
-    static QNVideoWindowState current(const QWidget* view);
+    // The state of the window `context` stands for.
+    static QNVideoWindowState current(const QNPaneContext& context);
     // A null reader restores the main window's.
     static void setReaderForTests(std::function<QNVideoWindowState()> reader);
 };

@@ -3,6 +3,7 @@
 #include "center/QNMeetingCenter.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNMeetingContactView2.h"
 #include "meeting/toolbar/QNLeftBytesStatePopover.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
@@ -66,6 +67,9 @@ QNMeetingWindowView2::QNMeetingWindowView2(const QRectF& frame, QWidget* parent)
 }
 
 QNMeetingWindowView2::~QNMeetingWindowView2() {
+    // The panes go after this body, with the window half gone: from here on
+    // they are told nothing.
+    m_paneContext.windowGone();
     uninstallNotification();
     if (m_chatNoticeObserver) nk::NotificationCenter::defaultCenter().removeObserver(m_chatNoticeObserver.get());
     m_chatNotice.close();
@@ -141,6 +145,7 @@ void QNMeetingWindowView2::installToolBarAllSubviews() {
     m_leftMainLogo->setImageNormal(MyCommonView::imageWithName(QStringLiteral("LeftToolBar-icon-Logo@2x"),
                                                                QStringLiteral("png")));
     m_leftToolbar = new QNLeftToolBarView(QRectF(0, 0, kLeftWidth, l.height() - kLogoHeight), m_leftContainer);
+    m_leftToolbar->setPaneContext(m_paneContext);
     if (QNLeftToolBarItemView* net = m_leftToolbar->netStateItem()) {
         net->setIsTestWindowActive(false);
         if (net->leftBaseButton()) net->leftBaseButton()->setIsTestWindowActive(false);
@@ -162,7 +167,10 @@ void QNMeetingWindowView2::installVideoRegionAllSubviews() {
     const double x = m_isHideRightContainer ? kStripWidth : 0;
     m_videoContainer = new QNMeetingVideoView2(QRectF(x, r.height(), r.width() - x - 1, kVideoHeight), m_rightContainer);
     m_videoView = m_videoContainer->videoView();
-    if (m_videoView) m_videoView->setCanDisplayTest([this] { return isCanDisplayVideoState(); });
+    if (m_videoView) {
+        m_videoView->setPaneContext(m_paneContext);
+        m_videoView->setCanDisplayTest([this] { return isCanDisplayVideoState(); });
+    }
 }
 
 void QNMeetingWindowView2::layoutVideoRegionAllSubviews() {
@@ -182,6 +190,7 @@ void QNMeetingWindowView2::installUserContactAllSubviews() {
     const double x = m_isHideRightContainer ? kStripWidth : 0;
     const double h = m_isHideVideoContainer ? r.height() : r.height() - kVideoHeight;
     m_contactView = new QNMeetingContactView2(QRectF(x, 0, r.width() - x - 1, h), m_rightContainer);
+    m_contactView->setPaneContext(m_paneContext);
 }
 
 void QNMeetingWindowView2::layoutUserContactAllSubviews() {
@@ -196,6 +205,7 @@ void QNMeetingWindowView2::layoutUserContactAllSubviews() {
 void QNMeetingWindowView2::installMultiRegionAllSubviews() {
     const QRectF m = frameOf(m_multiContainer);
     m_multiMediaView = new QNMeetingMultiMediaView(QRectF(0, 0, m.width(), m.height()), m_multiContainer);
+    m_multiMediaView->setPaneContext(m_paneContext);
     m_recorderView = new QNMeetingRecorderView(kRecorderFrame, m_multiContainer);
     m_recorderView->hide();
     m_recorderView->raise();
@@ -372,4 +382,52 @@ void QNMeetingWindowView2::hideRightContainerVideoView() {
     if (m_isHideVideoContainer) return;
     m_isHideVideoContainer = true;
     layoutAllSubviews();
+}
+
+// ---- what the panes ask ----
+
+QNPaneWindowState QNMeetingWindowView2::windowState() const {
+    QNPaneWindowState state;
+    state.canDisplayVideo = isCanDisplayVideoState();
+    state.fullScreenViewMode = m_isFullScreenViewMode;
+    state.fullScreenState = m_theFullScreenState;
+    state.inFullScreenMode = window() && window()->isFullScreen();
+    return state;
+}
+
+bool QNMeetingWindowView2::hasVideoItem(qint64 userID) const {
+    return m_videoView && m_videoView->getVideoItemInfoByItemID(userID) != nullptr;
+}
+
+int QNMeetingWindowView2::videoItemCount() const { return m_videoView ? int(m_videoView->videoItemInfos().size()) : 0; }
+
+qint64 QNMeetingWindowView2::listedParticipantCount() const {
+    const QNContactView* list = m_contactView ? m_contactView->contactView() : nullptr;
+    return list ? qint64(list->userList().size()) : -1;
+}
+
+bool QNMeetingWindowView2::hasToolbarChatItem() const {
+    LeftToolbarCalls* toolbar = m_toolbarOverride ? m_toolbarOverride : m_leftToolbar;
+    return toolbar && toolbar->toolChatInfo();
+}
+
+void QNMeetingWindowView2::showShareItemMessage(const QString& text) {
+    if (QNLeftToolBarItemView* share = m_leftToolbar ? m_leftToolbar->shareItem() : nullptr)
+        share->showDismissPopoverForciblyMessage(text, 1);
+}
+
+void QNMeetingWindowView2::repeatRequestOnToolbar(QNPendingRequest::Kind kind, bool start, bool wantOpen) {
+    if (!m_leftToolbar) return;
+    using Kind = QNPendingRequest::Kind;
+    switch (kind) {
+    case Kind::HandUp:
+        start ? m_leftToolbar->startHandUpAnimating(wantOpen) : m_leftToolbar->stopHandUpAnimating(wantOpen);
+        break;
+    case Kind::Camera:
+        start ? m_leftToolbar->startCameraAnimating(wantOpen) : m_leftToolbar->stopCameraAnimating(wantOpen);
+        break;
+    case Kind::Micphone:
+        start ? m_leftToolbar->startMicphoneAnimating(wantOpen) : m_leftToolbar->stopMicphoneAnimating(wantOpen);
+        break;
+    }
 }

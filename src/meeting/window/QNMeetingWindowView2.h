@@ -7,9 +7,11 @@
 // right pane collapses to its strip; one region can fill the view in view
 // full screen (state 1 the middle region, 2 the video panel). The view
 // decides what toolbar presses, share choices and menu commands do, and
-// shows the video panel while videos are shown. Main thread.
+// shows the video panel while videos are shown. It builds each pane with
+// its pane context and answers the panes' requests. Main thread.
 
 #include "dispatch/MeetingWindowCalls.h"
+#include "meeting/shared/QNPaneContext.h"
 #include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
@@ -37,7 +39,7 @@ namespace nk {
 struct Notification;
 }
 
-class QNMeetingWindowView2 : public QNView, public MeetingContentViewCalls {
+class QNMeetingWindowView2 : public QNView, public MeetingContentViewCalls, public QNPaneRequests {
     Q_OBJECT
 public:
     explicit QNMeetingWindowView2(const QRectF& frame, QWidget* parent = nullptr);
@@ -139,6 +141,16 @@ public:
     void showRightContainerVideoView();
     void hideRightContainerVideoView();
 
+    // ---- QNPaneRequests: what the panes ask of the window ----
+    const QNPaneContext& paneContext() const { return m_paneContext; }
+    QNPaneWindowState windowState() const override;
+    bool hasVideoItem(qint64 userID) const override;
+    int videoItemCount() const override;
+    qint64 listedParticipantCount() const override;
+    bool hasToolbarChatItem() const override;
+    void showShareItemMessage(const QString& text) override;
+    void repeatRequestOnToolbar(QNPendingRequest::Kind kind, bool start, bool wantOpen) override;
+
 private:
     void installContainerAllSubviews();
     void installContainerShadowViews();
@@ -185,4 +197,5 @@ private:
     std::unique_ptr<QObject> m_chatNoticeObserver;
     QNMeetingRecorderView* m_recorderView = nullptr;
     std::unique_ptr<QNLeftBytesStatePopover> m_bytesStatePopover;
+    QNPaneContext m_paneContext{this};
 };

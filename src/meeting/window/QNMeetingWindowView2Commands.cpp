@@ -8,6 +8,7 @@
 #include "media/QNDesktopEngine.h"
 #include "media/VLCameraEngine.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/chat/QNMeetingChatPreview.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/dialogs/QNMeetingCameraView.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
@@ -376,6 +377,7 @@ void QNMeetingWindowView2::showDismissPopoverChatMessage(QNLeftToolBarItemView* 
     // One message at the item at a time: a text message still up goes, its
     // frame staying with the preview.
     item->closePopoverLeavingFlashlight();
+    QNMeetingChatPreviewProvider::shared().setPaneContext(m_paneContext);
     m_chatNotice.showChat(anchor, item->flashlightView(), message, arrowDirection, [this] { m_chatNotice.close(); });
     if (m_chatNotice.controller()) watchWindowForChatNotice();
 }

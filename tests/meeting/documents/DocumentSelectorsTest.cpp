@@ -10,7 +10,7 @@
 #include "meeting/documents/QNDocSelectPageView.h"
 #include "meeting/documents/QNDocSelectScaleView.h"
 #include "meeting/documents/QNPenSelectView.h"
-#include "meeting/multiview/QNMultiViewStrings.h"
+#include "meeting/shared/QNMultiViewStrings.h"
 #include "platform/UserDefaults.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNMenu.h"

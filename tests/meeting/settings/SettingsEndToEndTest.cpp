@@ -30,7 +30,7 @@
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/dialogs/QNCameraWindowController.h"
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/settings/QNRoomHostWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/CredentialStore.h"

@@ -8,7 +8,7 @@
 #include "RecordingBanners.h"
 #include "TestSupport.h"
 #include "dispatch/QNMeetingDelegate.h"
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
 #include "platform/MainDispatcher.h"
 #include "util/QNNetworkReachability.h"

@@ -72,9 +72,9 @@ TEST_F(ViewCallsTest, TheCentersHandDownMessageTakesOverTheItemsMessageAndItsFra
 TEST_F(ViewCallsTest, TheDispatchsCameraNoticeShowsAtTheVideoItem) {
     connectEngine();
     joinAs(kMe);
-    // Under Xvfb the window's late first move (which closes the items'
-    // messages) comes with the first bubble; it has passed after this one.
-    toolbar()->videoItem()->showDismissPopoverNormalMessage(QStringLiteral("x"), 1);
+    // The registry places the window when it is first asked for it, and the
+    // move closes the items' messages: that has passed before the notice.
+    ASSERT_EQ(dispatch->meetingView(), static_cast<MeetingContentViewCalls*>(view));
     drainEvents();
     dispatch->didActivateCamera(manager);
     drainEvents();

@@ -1,4 +1,4 @@
-#include "meeting/dialogs/QNDialogWindowController.h"
+#include "meeting/shared/QNDialogWindowController.h"
 
 #include "platform/Log.h"
 #include "platform/MainDispatcher.h"

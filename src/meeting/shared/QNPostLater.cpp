@@ -1,4 +1,4 @@
-#include "meeting/multiview/QNPostLater.h"
+#include "meeting/shared/QNPostLater.h"
 
 #include "util/QNDispatchThreadHelp.h"
 

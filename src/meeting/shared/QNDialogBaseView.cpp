@@ -1,4 +1,4 @@
-#include "meeting/dialogs/QNDialogBaseView.h"
+#include "meeting/shared/QNDialogBaseView.h"
 
 #include "center/QNCallNumberUtility.h"
 #include "center/QNMeetingCenter.h"

@@ -1,4 +1,4 @@
-#include "meeting/multiview/QNMultiViewStrings.h"
+#include "meeting/shared/QNMultiViewStrings.h"
 
 #include <QHash>
 
