@@ -18,7 +18,14 @@
 // redraws its view's rectangle (with whatever overlaps it), and a change
 // of any view's place, clip or visibility, a resize or invalidate() redraws
 // everything. A view with no shared surface above it gets one of its own,
-// covering just that view. Main thread.
+// covering just that view.
+//
+// A host may reserve its shared surface instead of making it at once
+// (reserveShared): the surface, its context and the window's OpenGL
+// composition come only when a view inside it first has a picture, or when
+// the host asks (installShared), so that a window whose views never show
+// video never loads the OpenGL driver. Until then the views inside draw
+// nothing and make no surface of their own. Main thread.
 
 #include "meeting/video/QNVideoGLRenderer.h"
 
@@ -36,7 +43,15 @@ class QNVideoSurface : public QOpenGLWidget, protected QOpenGLFunctions {
 public:
     // Makes a surface shared by the video views inside `host`: its lowest
     // child, following its size. Returns the one there is if any.
+    // Every view inside that has no shared surface yet is attached to it.
     static QNVideoSurface* installShared(QWidget* host);
+    // Marks `host` as the place of a shared surface made on demand: the
+    // first view inside it with a picture installs it.
+    static void reserveShared(QWidget* host);
+    // The host's own shared surface, if it has been made.
+    static QNVideoSurface* sharedSurfaceOf(const QWidget* host);
+    // The nearest ancestor of `view` with a shared surface made or reserved.
+    static QWidget* sharedHostFor(const QWidget* view);
     // The shared surface of the nearest ancestor of `view` that has one.
     static QNVideoSurface* sharedSurfaceFor(const QWidget* view);
     // The surface of `view` alone: its child, covering it.
