@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QOpenGLContext>
 #include <QRegion>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -114,7 +115,21 @@ void QNVideoSurface::detach(VLShowVideoView* view) {
     invalidate();
 }
 
-void QNVideoSurface::scheduleView(VLShowVideoView*) { update(); }
+void QNVideoSurface::scheduleView(VLShowVideoView*) {
+    if (m_paced && m_paced->isActive()) return;
+    const qint64 since = m_lastPaint.isValid() ? m_lastPaint.elapsed() : qint64(kPaceMs);
+    if (since >= kPaceMs) {
+        update();
+        return;
+    }
+    if (!m_paced) {
+        m_paced = new QTimer(this);
+        m_paced->setSingleShot(true);
+        m_paced->setTimerType(Qt::PreciseTimer);
+        connect(m_paced, &QTimer::timeout, this, [this] { update(); });
+    }
+    m_paced->start(int(kPaceMs - since));
+}
 
 void QNVideoSurface::invalidate() {
     m_fullRedraw = true;
@@ -179,6 +194,9 @@ QRect QNVideoSurface::drawableRect(const QRect& rect) const {
 
 void QNVideoSurface::paintGL() {
     ++m_paints;
+    m_lastPaint.start();
+    // This paint draws what the paced one was to draw.
+    if (m_paced) m_paced->stop();
     const QList<Placed> placed = placedViews();
     const bool full = m_fullRedraw || placed != m_lastPlaced;
     m_fullRedraw = false;

@@ -20,6 +20,14 @@
 // everything. A view with no shared surface above it gets one of its own,
 // covering just that view.
 //
+// Each paint of an OpenGL widget composes the whole window again (on a
+// software renderer, the window's every pixel), so new pictures are drawn
+// at most once per kPaceMs: the pictures of many views that come within it
+// are drawn by one paint. A stream's pictures come far less often (15 a
+// second), so none is replaced before it is drawn. The pace is the
+// renderer's, like Qt's own update throttling, and runs on real time; a
+// change of place, clip or visibility paints at once.
+//
 // A host may reserve its shared surface instead of making it at once
 // (reserveShared): the surface, its context and the window's OpenGL
 // composition come only when a view inside it first has a picture, or when
@@ -30,12 +38,14 @@
 #include "meeting/video/QNVideoGLRenderer.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QRect>
 #include <memory>
 
+class QTimer;
 class VLShowVideoView;
 
 class QNVideoSurface : public QOpenGLWidget, protected QOpenGLFunctions {
@@ -78,6 +88,9 @@ public:
     // Draws what is pending at once and waits for the GL (benchmarks).
     void drawNow();
 
+    // The shortest time between two paints for new pictures.
+    static constexpr int kPaceMs = 25;
+
     int viewCount() const { return int(m_views.size()); }
     // Paints so far, and those that drew everything.
     quint64 paints() const { return m_paints; }
@@ -109,6 +122,9 @@ private:
     QList<VLShowVideoView*> m_views;
     QList<Placed> m_lastPlaced;
     bool m_fullRedraw = true;
+    // When the last paint began, and the paint waiting for the pace.
+    QElapsedTimer m_lastPaint;
+    QTimer* m_paced = nullptr;
     quint64 m_paints = 0;
     quint64 m_fullRedraws = 0;
     std::shared_ptr<QNVideoGLRenderer::Programs> m_programs;
