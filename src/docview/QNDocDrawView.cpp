@@ -1,5 +1,7 @@
 #include "docview/QNDocDrawView.h"
 
+#include <QPainter>
+
 QNDocDrawView::QNDocDrawView(const QRectF& frame, QWidget* parent) : QNFrameWidget(frame, parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     installDocumentOpenGLView();
@@ -10,7 +12,10 @@ QNDocDrawView::QNDocDrawView(const QRectF& frame, QWidget* parent) : QNFrameWidg
 QNDocDrawView::~QNDocDrawView() { delete m_docOpenGLView; }
 
 void QNDocDrawView::installDocumentOpenGLView() {
-    auto* hosted = new VLOpenGLDocView(QRectF(QPointF(0, 0), bounds().size()), this);
+    // Not our child until first shown: an OpenGL widget in a window turns
+    // the whole window to OpenGL composition, which a meeting that never
+    // shows a page does without.
+    auto* hosted = new VLOpenGLDocView(QRectF(QPointF(0, 0), bounds().size()));
     hosted->setHidden(true);
     hosted->setFFrame(bounds());
     hosted->setDocOpenFinishCallBack([this](int32_t id) { m_openCompleteId = id; });
@@ -29,7 +34,28 @@ void QNDocDrawView::setScaleSubviews(double factor) {
 
 void QNDocDrawView::setHidden(bool hidden) {
     QWidget::setHidden(hidden);
-    if (m_docOpenGLView) m_docOpenGLView->setHidden(hidden);
+    showHostedView();
+}
+
+void QNDocDrawView::setShowsBlankPage(bool blank) {
+    if (blank == m_showsBlankPage) return;
+    m_showsBlankPage = blank;
+    showHostedView();
+    update();
+}
+
+void QNDocDrawView::showHostedView() {
+    if (!m_docOpenGLView) return;
+    const bool hidden = isHidden() || m_showsBlankPage;
+    if (!hidden && m_docOpenGLView->parentWidget() != this) {
+        m_docOpenGLView->setParent(this);
+        placeHostedView();
+    }
+    m_docOpenGLView->setHidden(hidden);
+}
+
+void QNDocDrawView::drawRect(QPainter& painter, const QRectF& dirty) {
+    if (m_showsBlankPage) painter.fillRect(dirty, Qt::white);
 }
 
 void QNDocDrawView::setFrameSize(const QSizeF& size) {

@@ -18,31 +18,24 @@ void main() {
 }
 )";
 
-// One RGBA texel holds Y0, Cb, Y1, Cr of two pixels. The picture is read
-// at whole pixels (nearest texels) and filtered bilinearly here, so that
-// the two pixels of a texel never blend their bytes.
+// The packed 4:2:2 bytes as a luminance-alpha texture, one texel a pixel:
+// its luma (L) and, alternately, its pair's Cb (the pair's first pixel) or
+// Cr (the second) (A). The texture unit filters the luma bilinearly; the
+// pair's chroma is read at the centres of its two texels, where filtering
+// returns the texel itself. One conversion per pixel drawn.
 const char* const kYuyvFragmentShader = R"(
 uniform sampler2D picture;
 uniform vec2 size;
 varying vec2 pos;
-vec3 pixelAt(float x, float y) {
-    x = clamp(x, 0.0, size.x - 1.0);
-    y = clamp(y, 0.0, size.y - 1.0);
-    float pair = floor(x / 2.0);
-    vec4 t = texture2D(picture, vec2((pair + 0.5) / (size.x / 2.0), (y + 0.5) / size.y));
-    float luma = (x - pair * 2.0) < 0.5 ? t.r : t.b;
-    float l = 1.164384 * (luma - 16.0 / 255.0);
-    float u = t.g - 128.0 / 255.0;
-    float v = t.a - 128.0 / 255.0;
-    return clamp(vec3(l + 1.596027 * v, l - 0.391762 * u - 0.812968 * v, l + 2.017232 * u), 0.0, 1.0);
-}
 void main() {
-    vec2 p = pos - 0.5;
-    vec2 b = floor(p);
-    vec2 f = p - b;
-    vec3 top = mix(pixelAt(b.x, b.y), pixelAt(b.x + 1.0, b.y), f.x);
-    vec3 bottom = mix(pixelAt(b.x, b.y + 1.0), pixelAt(b.x + 1.0, b.y + 1.0), f.x);
-    gl_FragColor = vec4(mix(top, bottom, f.y), 1.0);
+    float luma = texture2D(picture, pos / size).r;
+    vec2 pixel = floor(clamp(pos, vec2(0.0), size - 0.5));
+    float first = pixel.x - mod(pixel.x, 2.0);
+    float row = (pixel.y + 0.5) / size.y;
+    float u = texture2D(picture, vec2((first + 0.5) / size.x, row)).a - 128.0 / 255.0;
+    float v = texture2D(picture, vec2((first + 1.5) / size.x, row)).a - 128.0 / 255.0;
+    float l = 1.164384 * (luma - 16.0 / 255.0);
+    gl_FragColor = vec4(clamp(vec3(l + 1.596027 * v, l - 0.391762 * u - 0.812968 * v, l + 2.017232 * u), 0.0, 1.0), 1.0);
 }
 )";
 
@@ -118,9 +111,8 @@ bool QNVideoGLRenderer::prepareTexture(Kind kind, int width, int height) {
     m_kind = kind;
     m_size = size;
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    const GLint filter = kind == Kind::Yuyv ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
@@ -133,9 +125,9 @@ void QNVideoGLRenderer::uploadYuyv(const uint8_t* bytes, int width, int height) 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (fresh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width / 2, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, bytes);
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width / 2, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, bytes);
     }
 }
 

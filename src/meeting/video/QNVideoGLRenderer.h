@@ -3,10 +3,11 @@
 // latest picture and one quad stretched over the whole drawable, the first
 // row of the picture at the top.
 //
-// Packed YUV 4:2:2 (Y0, Cb, Y1, Cr per pair of pixels) uploads as a
-// (w / 2) x h RGBA8 texture; the fragment program picks Y0 or Y1 by the
-// output column and converts BT.601 video range to RGB, filtering
-// bilinearly over whole pixels itself (the texture is sampled nearest).
+// Packed YUV 4:2:2 (Y0, Cb, Y1, Cr per pair of pixels) uploads as it is,
+// a w x h luminance-alpha texture (a pixel's luma, then its pair's Cb or
+// Cr); the fragment program takes the luma filtered bilinearly by the
+// texture unit and the pair's chroma unfiltered, and converts BT.601 video
+// range to RGB once per pixel drawn.
 // BGRA pictures upload as a w x h texture with the row length taken from
 // their bytes per row, filtered linearly.
 //

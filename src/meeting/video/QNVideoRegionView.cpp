@@ -52,8 +52,9 @@ void QNVideoRegionView::installAllSubviews() {
     if (isInit()) return;
     QNBaseView::installAllSubviews();
     m_lineSubviews = m_hasOneVideoMode ? 1 : 2;
-    // One drawable for every tile's picture, under everything else.
-    m_videoSurface = QNVideoSurface::installShared(this);
+    // One drawable for every tile's picture, under everything else, made
+    // when video first comes: a meeting without video holds no OpenGL.
+    QNVideoSurface::reserveShared(this);
     m_fullScreenBackSubs = new QNBaseView(bounds(), this);
     m_fullScreenBackSubs->setXRadius(6.0);
     m_fullScreenBackSubs->setYRadius(6.0);
@@ -92,13 +93,18 @@ QColor QNVideoRegionView::backdropColour() const {
     return palette().color(QPalette::Window);
 }
 
+QNVideoSurface* QNVideoRegionView::videoSurface() const { return QNVideoSurface::sharedSurfaceOf(this); }
+
 void QNVideoRegionView::refreshVideoSurface() {
-    if (!m_videoSurface) return;
+    // A tile with a user makes the surface; without any, it waits for one.
+    QNVideoSurface* surface = videoSurface();
+    if (!surface && !m_videoItemInfos.isEmpty()) surface = QNVideoSurface::installShared(this);
+    if (!surface) return;
     // Also while hidden, when no resize reaches the surface yet.
-    m_videoSurface->setGeometry(rect());
-    m_videoSurface->stayLowest();
-    m_videoSurface->setBackdrop(backdropColour());
-    m_videoSurface->invalidate();
+    surface->setGeometry(rect());
+    surface->stayLowest();
+    surface->setBackdrop(backdropColour());
+    surface->invalidate();
 }
 
 void QNVideoRegionView::layoutCurrentVideoItemSubViews() {

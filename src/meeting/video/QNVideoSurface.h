@@ -18,17 +18,34 @@
 // redraws its view's rectangle (with whatever overlaps it), and a change
 // of any view's place, clip or visibility, a resize or invalidate() redraws
 // everything. A view with no shared surface above it gets one of its own,
-// covering just that view. Main thread.
+// covering just that view.
+//
+// Each paint of an OpenGL widget composes the whole window again (on a
+// software renderer, the window's every pixel), so new pictures are drawn
+// at most once per kPaceMs: the pictures of many views that come within it
+// are drawn by one paint. A stream's pictures come far less often (15 a
+// second), so none is replaced before it is drawn. The pace is the
+// renderer's, like Qt's own update throttling, and runs on real time; a
+// change of place, clip or visibility paints at once.
+//
+// A host may reserve its shared surface instead of making it at once
+// (reserveShared): the surface, its context and the window's OpenGL
+// composition come only when a view inside it first has a picture, or when
+// the host asks (installShared), so that a window whose views never show
+// video never loads the OpenGL driver. Until then the views inside draw
+// nothing and make no surface of their own. Main thread.
 
 #include "meeting/video/QNVideoGLRenderer.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QRect>
 #include <memory>
 
+class QTimer;
 class VLShowVideoView;
 
 class QNVideoSurface : public QOpenGLWidget, protected QOpenGLFunctions {
@@ -36,7 +53,15 @@ class QNVideoSurface : public QOpenGLWidget, protected QOpenGLFunctions {
 public:
     // Makes a surface shared by the video views inside `host`: its lowest
     // child, following its size. Returns the one there is if any.
+    // Every view inside that has no shared surface yet is attached to it.
     static QNVideoSurface* installShared(QWidget* host);
+    // Marks `host` as the place of a shared surface made on demand: the
+    // first view inside it with a picture installs it.
+    static void reserveShared(QWidget* host);
+    // The host's own shared surface, if it has been made.
+    static QNVideoSurface* sharedSurfaceOf(const QWidget* host);
+    // The nearest ancestor of `view` with a shared surface made or reserved.
+    static QWidget* sharedHostFor(const QWidget* view);
     // The shared surface of the nearest ancestor of `view` that has one.
     static QNVideoSurface* sharedSurfaceFor(const QWidget* view);
     // The surface of `view` alone: its child, covering it.
@@ -62,6 +87,9 @@ public:
     QImage grabView(const VLShowVideoView* view);
     // Draws what is pending at once and waits for the GL (benchmarks).
     void drawNow();
+
+    // The shortest time between two paints for new pictures.
+    static constexpr int kPaceMs = 25;
 
     int viewCount() const { return int(m_views.size()); }
     // Paints so far, and those that drew everything.
@@ -94,6 +122,9 @@ private:
     QList<VLShowVideoView*> m_views;
     QList<Placed> m_lastPlaced;
     bool m_fullRedraw = true;
+    // When the last paint began, and the paint waiting for the pace.
+    QElapsedTimer m_lastPaint;
+    QTimer* m_paced = nullptr;
     quint64 m_paints = 0;
     quint64 m_fullRedraws = 0;
     std::shared_ptr<QNVideoGLRenderer::Programs> m_programs;
