@@ -62,7 +62,7 @@ struct Stage {
         window.resize(320, 240);
         view = new BenchView(QRectF(0, 0, 320, 240), &window);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window)) qWarning("the benchmark's window was not exposed: its figures count no drawing");
     }
 };
 
@@ -110,7 +110,7 @@ void BM_SixteenViewsMemory(benchmark::State& state) {
         window.resize(1280, 960);
         if (shared) QNVideoSurface::installShared(&window);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window)) qWarning("the benchmark's window was not exposed: its figures count no drawing");
         QCoreApplication::processEvents();
         const double before = nk::bench::residentMegabytes();
         std::vector<BenchView*> views;

@@ -1,7 +1,5 @@
 #include "docview/QNDocDrawView.h"
 
-#include <QPainter>
-
 QNDocDrawView::QNDocDrawView(const QRectF& frame, QWidget* parent) : QNFrameWidget(frame, parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     installDocumentOpenGLView();
@@ -12,10 +10,7 @@ QNDocDrawView::QNDocDrawView(const QRectF& frame, QWidget* parent) : QNFrameWidg
 QNDocDrawView::~QNDocDrawView() { delete m_docOpenGLView; }
 
 void QNDocDrawView::installDocumentOpenGLView() {
-    // Not our child until first shown: an OpenGL widget in a window turns
-    // the whole window to OpenGL composition, which a meeting that never
-    // shows a page does without.
-    auto* hosted = new VLOpenGLDocView(QRectF(QPointF(0, 0), bounds().size()));
+    auto* hosted = new VLOpenGLDocView(QRectF(QPointF(0, 0), bounds().size()), this);
     hosted->setHidden(true);
     hosted->setFFrame(bounds());
     hosted->setDocOpenFinishCallBack([this](int32_t id) { m_openCompleteId = id; });
@@ -34,28 +29,7 @@ void QNDocDrawView::setScaleSubviews(double factor) {
 
 void QNDocDrawView::setHidden(bool hidden) {
     QWidget::setHidden(hidden);
-    showHostedView();
-}
-
-void QNDocDrawView::setShowsBlankPage(bool blank) {
-    if (blank == m_showsBlankPage) return;
-    m_showsBlankPage = blank;
-    showHostedView();
-    update();
-}
-
-void QNDocDrawView::showHostedView() {
-    if (!m_docOpenGLView) return;
-    const bool hidden = isHidden() || m_showsBlankPage;
-    if (!hidden && m_docOpenGLView->parentWidget() != this) {
-        m_docOpenGLView->setParent(this);
-        placeHostedView();
-    }
-    m_docOpenGLView->setHidden(hidden);
-}
-
-void QNDocDrawView::drawRect(QPainter& painter, const QRectF& dirty) {
-    if (m_showsBlankPage) painter.fillRect(dirty, Qt::white);
+    if (m_docOpenGLView) m_docOpenGLView->setHidden(hidden);
 }
 
 void QNDocDrawView::setFrameSize(const QSizeF& size) {

@@ -3,12 +3,7 @@
 // twice its own size (`scaleSubviews` 2.0: hosted frame, fFrame and the
 // player's viewport), which draws at that size and is shown at the
 // container's, and forwards the page requests to it. Hidden with the hosted
-// view until a page is shown. The blank page (white, what shows while no
-// page's data is at hand) the container paints itself, the hosted view
-// hidden; the hosted view becomes the container's child only when it first
-// shows a page, so that a window that never shows one holds no OpenGL
-// (an OpenGL widget turns its whole window to OpenGL composition). Main
-// thread.
+// view until a page is shown. Main thread.
 
 #include "docview/VLOpenGLDocView.h"
 #include "ui/QNFrameWidget.h"
@@ -28,12 +23,8 @@ public:
     void setScaleSubviews(double factor);
     int32_t openCompleteId() const { return m_openCompleteId; }
 
-    // The container and the hosted view share the hidden state, but for
-    // the blank page, which leaves the hosted view hidden.
+    // The container and the hosted view share the hidden state.
     void setHidden(bool hidden);
-    // Whether the page shown is the blank one.
-    bool showsBlankPage() const { return m_showsBlankPage; }
-    void setShowsBlankPage(bool blank);
     void setFrameSize(const QSizeF& size) override;
     // The hosted view's frame and fFrame become (0, 0, size x scaleSubviews),
     // and its player viewport the same.
@@ -52,15 +43,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void drawRect(QPainter& painter, const QRectF& dirty) override;
 
 private:
     void placeHostedView();
-    // The hosted view shown or hidden as the container and the page ask.
-    void showHostedView();
 
     QPointer<VLOpenGLDocView> m_docOpenGLView;
     double m_scaleSubviews = 2.0;
     int32_t m_openCompleteId = 0;
-    bool m_showsBlankPage = false;
 };

@@ -100,6 +100,7 @@ TEST(ThreadMapNames, ANameEndingInNStandsForANumber) {
 }
 
 TEST_F(ThreadMap, EveryThreadOfAClientShowingACameraIsInTheReadmesMap) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "runs on an X server of its own (OwnScreen.TheThreadsOfAClient)";
     const QStringList names = mapNames();
     ASSERT_GE(names.size(), 10) << "the README's list of thread names was not found";
 
@@ -154,4 +155,12 @@ TEST_F(ThreadMap, EveryThreadOfAClientShowingACameraIsInTheReadmesMap) {
     for (const QString& thread : QSet<QString>(threads.begin(), threads.end()))
         EXPECT_TRUE(named(thread, names)) << "the client has a thread \"" << thread.toStdString()
                                           << "\" that the README's thread map does not name";
+}
+
+// On an X server of its own: the camera's bars are read from the screen,
+// where another test's window would cover them.
+TEST(OwnScreen, TheThreadsOfAClientShowingACamera) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ThreadMap.*"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

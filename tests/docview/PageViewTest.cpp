@@ -12,7 +12,6 @@
 #include "document/QNDocCacheData.h"
 #include "PagePlayer.h"
 
-#include <QOpenGLWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,44 +46,6 @@ TEST_F(PageView, APageWithNothingCachedOpensTheBlankPageResource) {
     EXPECT_EQ(player.calls, QStringList({QStringLiteral("OpenFile(%1, 0, 1)").arg(blank->size())}));
     EXPECT_EQ(player.lastData, *blank);
     EXPECT_EQ(view.currentDocID(), 5u) << "the ids are the page's";
-}
-
-// The blank page costs no OpenGL: the container paints it white and the
-// OpenGL view joins the window with the first page whose data is at hand.
-TEST_F(PageView, TheBlankPageIsPaintedWithoutOpenGLAndAPageWithDataBringsTheOpenGLView) {
-    QNDocDrawView* container = view.docOpenGLView();
-    ASSERT_TRUE(container);
-    auto openGLViews = [&] { return host.findChildren<QOpenGLWidget*>(); };
-    auto whiteInside = [&] {
-        const QImage painted = container->grab().toImage();
-        return !painted.isNull() && painted.pixelColor(painted.width() / 2, painted.height() / 2) == QColor(Qt::white);
-    };
-    // Drawn at start, and for a page with nothing cached.
-    EXPECT_TRUE(container->showsBlankPage());
-    view.drawPage(page(5, 1), int32_t(0));
-    EXPECT_TRUE(container->showsBlankPage());
-    EXPECT_FALSE(container->isHidden());
-    EXPECT_TRUE(openGLViews().isEmpty());
-    EXPECT_TRUE(whiteInside());
-
-    QNDocCacheData::shareDocumentCache()->writePageData(pngPage(), 12, 0);
-    view.drawPage(page(12, 0), int32_t(0));
-    EXPECT_FALSE(container->showsBlankPage());
-    ASSERT_EQ(openGLViews().size(), 1);
-    EXPECT_EQ(openGLViews().first(), container->docOpenGLView());
-    EXPECT_EQ(container->docOpenGLView()->parentWidget(), container);
-    EXPECT_FALSE(container->docOpenGLView()->isHidden());
-
-    // Back on the blank page the OpenGL view hides; hidden, the container hides it too.
-    view.setMemoryWarning(true);
-    EXPECT_TRUE(container->showsBlankPage());
-    EXPECT_TRUE(container->docOpenGLView()->isHidden());
-    EXPECT_TRUE(whiteInside());
-    view.setMemoryWarning(false);
-    view.drawPage(page(12, 0), int32_t(0));
-    EXPECT_FALSE(container->docOpenGLView()->isHidden());
-    container->setHidden(true);
-    EXPECT_TRUE(container->docOpenGLView()->isHidden());
 }
 
 TEST_F(PageView, AMemoryWarningClosesThePageAndShowsTheBlankOne) {

@@ -52,9 +52,8 @@ void QNVideoRegionView::installAllSubviews() {
     if (isInit()) return;
     QNBaseView::installAllSubviews();
     m_lineSubviews = m_hasOneVideoMode ? 1 : 2;
-    // One drawable for every tile's picture, under everything else, made
-    // when video first comes: a meeting without video holds no OpenGL.
-    QNVideoSurface::reserveShared(this);
+    // One drawable for every tile's picture, under everything else.
+    m_videoSurface = QNVideoSurface::installShared(this);
     m_fullScreenBackSubs = new QNBaseView(bounds(), this);
     m_fullScreenBackSubs->setXRadius(6.0);
     m_fullScreenBackSubs->setYRadius(6.0);
@@ -93,18 +92,13 @@ QColor QNVideoRegionView::backdropColour() const {
     return palette().color(QPalette::Window);
 }
 
-QNVideoSurface* QNVideoRegionView::videoSurface() const { return QNVideoSurface::sharedSurfaceOf(this); }
-
 void QNVideoRegionView::refreshVideoSurface() {
-    // A tile with a user makes the surface; without any, it waits for one.
-    QNVideoSurface* surface = videoSurface();
-    if (!surface && !m_videoItemInfos.isEmpty()) surface = QNVideoSurface::installShared(this);
-    if (!surface) return;
+    if (!m_videoSurface) return;
     // Also while hidden, when no resize reaches the surface yet.
-    surface->setGeometry(rect());
-    surface->stayLowest();
-    surface->setBackdrop(backdropColour());
-    surface->invalidate();
+    m_videoSurface->setGeometry(rect());
+    m_videoSurface->stayLowest();
+    m_videoSurface->setBackdrop(backdropColour());
+    m_videoSurface->invalidate();
 }
 
 void QNVideoRegionView::layoutCurrentVideoItemSubViews() {

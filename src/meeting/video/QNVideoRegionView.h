@@ -120,10 +120,8 @@ public:
     bool isVideoShowModeFullScreen() const { return m_isVideoShowModeFullScreen; }
     void setIsVideoShowModeFullScreen(bool on) { m_isVideoShowModeFullScreen = on; }
     QNBaseView* fullScreenBackSubs() const { return m_fullScreenBackSubs; }
-    // The one OpenGL drawable of every tile's picture (QNVideoSurface),
-    // made once a user's video joins the region or a tile has a picture;
-    // null before.
-    QNVideoSurface* videoSurface() const;
+    // The one OpenGL drawable of every tile's picture (QNVideoSurface).
+    QNVideoSurface* videoSurface() const { return m_videoSurface; }
     qint64 showMode() const { return m_showMode; }
 
 protected:
@@ -154,6 +152,7 @@ private:
     qint64 m_fullScreenUserID = 0;
     bool m_isVideoShowModeFullScreen = false;
     QNBaseView* m_fullScreenBackSubs = nullptr;
+    QNVideoSurface* m_videoSurface = nullptr;
     qint64 m_showMode = 3;
     std::function<bool()> m_canDisplay;
     QNPaneContext m_paneContext;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The dynamic property of a host that reserved its shared surface.
-constexpr const char* kReservedProperty = "nk.videoSurface.reserved";
-
 // The indexes of `view` and its ancestors among their siblings, from the
 // child of `host` down: comparing two of these compares stacking order.
 QList<int> stackingPath(const QWidget* view, const QWidget* host) {
@@ -26,56 +23,35 @@ QList<int> stackingPath(const QWidget* view, const QWidget* host) {
 
 }  // namespace
 
-QNVideoSurface::QNVideoSurface(QWidget* host, bool shared) : QOpenGLWidget(nullptr), m_shared(shared) {
+QNVideoSurface::QNVideoSurface(QWidget* host, bool shared) : QOpenGLWidget(host), m_shared(shared) {
     setFormat(QNOpenGLFrameView::pixelFormat());
     // The framebuffer keeps its pixels: a new frame redraws only its view.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    setGeometry(QRect(QPoint(0, 0), host->size()));
     host->installEventFilter(this);
 }
 
 QNVideoSurface* QNVideoSurface::installShared(QWidget* host) {
     if (!host) return nullptr;
-    if (QNVideoSurface* surface = sharedSurfaceOf(host)) return surface;
-    // Made without a parent and then given one: a window already on screen
-    // turns to OpenGL composition when a render-to-texture child joins it.
-    auto* surface = new QNVideoSurface(host, true);
-    surface->setParent(host);
-    surface->setGeometry(QRect(QPoint(0, 0), host->size()));
-    surface->lower();
-    if (host->isVisible()) surface->show();
-    for (VLShowVideoView* view : host->findChildren<VLShowVideoView*>()) view->resolveSurface();
-    return surface;
-}
-
-void QNVideoSurface::reserveShared(QWidget* host) {
-    if (host) host->setProperty(kReservedProperty, true);
-}
-
-QNVideoSurface* QNVideoSurface::sharedSurfaceOf(const QWidget* host) {
-    if (!host) return nullptr;
     for (QObject* child : host->children())
         if (auto* surface = qobject_cast<QNVideoSurface*>(child); surface && surface->isShared()) return surface;
-    return nullptr;
+    auto* surface = new QNVideoSurface(host, true);
+    surface->lower();
+    if (host->isVisible()) surface->show();
+    return surface;
 }
 
 QNVideoSurface* QNVideoSurface::sharedSurfaceFor(const QWidget* view) {
     for (const QWidget* w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (QNVideoSurface* surface = sharedSurfaceOf(w)) return surface;
-    return nullptr;
-}
-
-QWidget* QNVideoSurface::sharedHostFor(const QWidget* view) {
-    for (QWidget* w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (sharedSurfaceOf(w) || w->property(kReservedProperty).toBool()) return w;
+        for (QObject* child : w->children())
+            if (auto* surface = qobject_cast<QNVideoSurface*>(child); surface && surface->isShared()) return surface;
     return nullptr;
 }
 
 QNVideoSurface* QNVideoSurface::makeOwn(VLShowVideoView* view) {
     auto* surface = new QNVideoSurface(view, false);
-    surface->setParent(view);
-    surface->setGeometry(QRect(QPoint(0, 0), view->size()));
     surface->show();
     return surface;
 }

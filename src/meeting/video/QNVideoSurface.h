@@ -26,14 +26,7 @@
 // are drawn by one paint. A stream's pictures come far less often (15 a
 // second), so none is replaced before it is drawn. The pace is the
 // renderer's, like Qt's own update throttling, and runs on real time; a
-// change of place, clip or visibility paints at once.
-//
-// A host may reserve its shared surface instead of making it at once
-// (reserveShared): the surface, its context and the window's OpenGL
-// composition come only when a view inside it first has a picture, or when
-// the host asks (installShared), so that a window whose views never show
-// video never loads the OpenGL driver. Until then the views inside draw
-// nothing and make no surface of their own. Main thread.
+// change of place, clip or visibility paints at once. Main thread.
 
 #include "meeting/video/QNVideoGLRenderer.h"
 
@@ -53,15 +46,7 @@ class QNVideoSurface : public QOpenGLWidget, protected QOpenGLFunctions {
 public:
     // Makes a surface shared by the video views inside `host`: its lowest
     // child, following its size. Returns the one there is if any.
-    // Every view inside that has no shared surface yet is attached to it.
     static QNVideoSurface* installShared(QWidget* host);
-    // Marks `host` as the place of a shared surface made on demand: the
-    // first view inside it with a picture installs it.
-    static void reserveShared(QWidget* host);
-    // The host's own shared surface, if it has been made.
-    static QNVideoSurface* sharedSurfaceOf(const QWidget* host);
-    // The nearest ancestor of `view` with a shared surface made or reserved.
-    static QWidget* sharedHostFor(const QWidget* view);
     // The shared surface of the nearest ancestor of `view` that has one.
     static QNVideoSurface* sharedSurfaceFor(const QWidget* view);
     // The surface of `view` alone: its child, covering it.

@@ -40,19 +40,6 @@ void VLShowVideoView::reapplyFrame() { m_geometry.apply(this); }
 
 void VLShowVideoView::resolveSurface() {
     QNVideoSurface* shared = QNVideoSurface::sharedSurfaceFor(this);
-    if (!shared) {
-        // A host that makes its shared surface on demand: the first picture
-        // inside it makes it; until then the view needs no surface.
-        if (QWidget* host = QNVideoSurface::sharedHostFor(this)) {
-            if (m_surface) m_surface->detach(this);
-            delete m_ownSurface;
-            m_ownSurface = nullptr;
-            m_surface = nullptr;
-            // Installing it resolves every view inside again, this one too.
-            if (hasFrame()) QNVideoSurface::installShared(host);
-            return;
-        }
-    }
     if (shared && shared == m_surface) return;
     if (!shared && m_ownSurface && m_surface == m_ownSurface) return;
     if (m_surface) m_surface->detach(this);

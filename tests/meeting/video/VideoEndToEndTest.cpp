@@ -2,9 +2,7 @@
 // the client joined through its login window and four camera bots. The
 // region shows them in a 2 x 2 grid, each tile drawing the bot's colour bars
 // in place with its name under them; a double click shows that tile full
-// size over the strip of the other three. Joined without video the window
-// holds no OpenGL at all; the first camera brings the region's surface, and
-// its picture shows on the X server's screen.
+// size over the strip of the other three.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
@@ -17,14 +15,9 @@
 #include "meeting/video/VLShowVideoView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "ui/QNBaseLabel.h"
-#include "XScreen.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QMouseEvent>
-#include <QOpenGLWidget>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,63 +99,4 @@ TEST(VideoRegionEndToEnd, FourCamerasFillA2x2GridAndADoubleClickShowsOneOverTheS
     }
 }
 
-// Whether a Mesa driver (the OpenGL implementation) is mapped into this process.
-bool openGLDriverLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("_dri.so");
-}
-
 }  // namespace
-
-namespace xs = nk::test::xscreen;
-
-// Read from a screen that no other test draws on, in a process of its own
-// (which this test's OpenGL check needs too): see OwnScreen below.
-TEST(VideoRegionEndToEnd, WithoutVideoTheWindowHoldsNoOpenGLAndTheFirstCameraShowsOnScreen) {
-    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.TheFirstCameraAfterAMeetingWithoutVideo";
-    nk::test::MeetingFixture meeting;
-    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
-        << meeting.failure().toStdString();
-    QNMeetingWindowView2* view = meeting.meetingView();
-    ASSERT_NE(view, nullptr);
-    QWidget* window = view->window();
-    ASSERT_TRUE(window->windowHandle());
-    ASSERT_TRUE(nk::test::waitFor([&] { return window->windowHandle()->isExposed(); }));
-    drainEvents();
-    QNVideoRegionView* region = view->videoView();
-    EXPECT_EQ(region->videoSurface(), nullptr);
-    EXPECT_TRUE(window->findChildren<QOpenGLWidget*>().isEmpty());
-    EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
-    EXPECT_FALSE(openGLDriverLoaded());
-
-    const qint64 id = meeting.addBot(QStringLiteral("甲"), {QStringLiteral("--camera")}).joinedUserId();
-    ASSERT_TRUE(nk::test::waitFor(
-        [&] {
-            QNVideoItemView* tile = region->getVideoItemViewByItemID(id);
-            return tile && tile->videoView()->openGLView()->framesDrawn() >= 2;
-        },
-        20000));
-    ASSERT_NE(region->videoSurface(), nullptr);
-    EXPECT_EQ(window->findChildren<QOpenGLWidget*>().size(), 1);
-    // The window draws on: the bars show where the tile is on the screen.
-    QNVideoItemView* tile = region->getVideoItemViewByItemID(id);
-    const QWidget* picture = tile->videoView();
-    QImage screen;
-    EXPECT_TRUE(nk::test::waitFor(
-        [&] {
-            drainEvents();
-            xs::sync();
-            screen = xs::readScreen(QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size()));
-            return barsInPlace(screen, screen.rect()) >= 6;
-        },
-        10000))
-        << "bars in place on screen: " << barsInPlace(screen, screen.rect());
-    screen.save(pngPath("video_region_first_camera_on_screen.png"));
-}
-
-TEST(OwnScreen, TheFirstCameraAfterAMeetingWithoutVideo) {
-    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
-    const xs::OwnServerRun run =
-        xs::runOnOwnXServer(QStringLiteral("VideoRegionEndToEnd.WithoutVideoTheWindowHoldsNoOpenGL*"), false);
-    EXPECT_TRUE(run.passed) << run.output.toStdString();
-}
