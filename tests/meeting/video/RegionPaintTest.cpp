@@ -181,6 +181,7 @@ TEST_F(RegionPaintTest, NothingIsPaintedWithoutANewPictureOrALevelThatLightsOthe
     // paints are counted (the screen's centre, where a new X server puts
     // it, can lie inside the window).
     QCursor::setPos(region->screen()->geometry().bottomRight());
+    nk::test::waitFor([&] { return !region->underMouse(); }, 2000);
     PaintCounter paints(region.get());
     quint64 surfacePaints = 0;
     QNVideoWaveValueView* meter = region->getVideoItemViewByItemID(41)->waveLabel();
@@ -188,6 +189,9 @@ TEST_F(RegionPaintTest, NothingIsPaintedWithoutANewPictureOrALevelThatLightsOthe
     // a turn in which the window system told the window something is run
     // again.
     for (int attempt = 0; attempt < 5 && (attempt == 0 || paints.fromTheWindowSystem() > 0); ++attempt) {
+        // What the window system started (a tile's hover fading after the
+        // pointer left) plays out on the test's clock before counting.
+        clock.advance(5000);
         drainEvents();
         paints.clear();
         surfacePaints = surface->paints();
