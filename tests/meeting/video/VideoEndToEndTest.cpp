@@ -54,6 +54,9 @@ TEST(VideoRegionEndToEnd, FourCamerasFillA2x2GridAndADoubleClickShowsOneOverTheS
     QNMeetingWindowView2* view = meeting.meetingView();
     ASSERT_NE(view, nullptr);
     QNVideoRegionView* region = view->videoView();
+    // The window's X window before any picture: the first pictures must not
+    // make it again (a flash, a new place, dialogs losing their place above).
+    const WId nativeWindow = view->window()->winId();
     const QStringList names{"甲", "乙", "丙", "丁"};
     QList<qint64> ids;
     for (const QString& name : names) ids << meeting.addBot(name, {QStringLiteral("--camera")}).joinedUserId();
@@ -70,6 +73,7 @@ TEST(VideoRegionEndToEnd, FourCamerasFillA2x2GridAndADoubleClickShowsOneOverTheS
         },
         20000));
     drainEvents();
+    EXPECT_EQ(view->window()->winId(), nativeWindow) << "the first pictures made the meeting window again";
     EXPECT_EQ(region->lineSubviews(), 2);
     QImage grid = region->grab().toImage();
     EXPECT_TRUE(grid.save(pngPath("video_region_grid.png")));
