@@ -20,26 +20,6 @@ struct FirstState {
 };
 
 // For a gtest fixture: derive from it in place of ::testing::Test.
-class FirstStateTest : public ::testing::Test {
-protected:
-    FirstStateTest() { nk::resetAllForTests(); }
-    ~FirstStateTest() override { nk::resetAllForTests(); }
-};
-
-// A test's own object in a call slot for as long as it lives: a fake made
-// inside a test installs itself with this and leaves the slot when it goes.
-template <class Slot>
-class Installed {
-public:
-    explicit Installed(Slot* calls) : m_calls(calls) { Slot::install(calls); }
-    ~Installed() {
-        if (Slot::isInstalled() && &Slot::current() == m_calls) Slot::install(nullptr);
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-private:
-    Slot* m_calls;
-};
+class FirstStateTest : public ::testing::Test, private FirstState {};
 
 }  // namespace nk::test
