@@ -15,8 +15,9 @@
 //   native-host-late   the same, made once the window shows
 //   container          a QWindow with an OpenGL context of its own in a window
 //                      container, made once the window shows; the window lets
-//                      the pointer through, and draws the host's widgets (the
-//                      overlay) over its picture from a texture of them
+//                      the pointer through, and draws the host's widgets over
+//                      its picture, in the overlay's rectangle, from a texture
+//                      of them (rendered with QWidget::render)
 //   container-native   the same window, the overlay a native child window
 //                      above it instead
 //
@@ -25,13 +26,15 @@
 // resident memory before and after the view is made, the CPU (every thread)
 // of one repaint of the label outside the host and of one picture of the view
 // (glFinish included), the colours the X server shows at the overlay and at
-// the view, whether a click at the overlay, delivered as the X server would
-// deliver it (to the deepest window there), reached the overlay widget, and
+// the view, whether the pointer moved onto the overlay entered it and a click
+// there, delivered as the X server would deliver it (to the deepest window
+// there), reached the overlay widget, and
 // the OpenGL warnings Qt gave. Without --arrangement every arrangement runs,
 // each in a process of its own (a driver once loaded stays for the process's
 // life). Run under xvfb-run; not a test.
 
 #include "ResidentMemory.h"
+#include "XScreen.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,12 +48,9 @@
 #include <QOpenGLTextureBlitter>
 #include <QOpenGLWidget>
 #include <QProcess>
-#include <QScreen>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -97,9 +97,11 @@ class OverlayWidget : public QWidget {
 public:
     explicit OverlayWidget(QWidget* parent) : QWidget(parent) {}
     int presses = 0;
+    int entered = 0;
 
 protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
+    void enterEvent(QEnterEvent*) override { ++entered; }
 };
 
 class PictureWidget : public QOpenGLWidget, protected QOpenGLFunctions {
@@ -181,45 +183,6 @@ private:
     std::unique_ptr<QOpenGLTexture> m_texture;
     std::unique_ptr<QOpenGLTextureBlitter> m_blitter;
 };
-
-xcb_connection_t* x11() {
-    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
-}
-
-// A press and release of the first button at `global`, sent to the deepest
-// mapped window there, as the X server delivers a person's click.
-void clickAt(const QPoint& global) {
-    xcb_connection_t* c = x11();
-    if (!c) return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_window_t target = root;
-    QPoint local = global;
-    for (xcb_window_t child = root; child != XCB_NONE;) {
-        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, root, child, int16_t(global.x()), int16_t(global.y())), nullptr);
-        if (!reply) break;
-        target = child;
-        local = QPoint(reply->dst_x, reply->dst_y);
-        child = reply->child;
-        std::free(reply);
-    }
-    for (const bool press : {true, false}) {
-        xcb_button_press_event_t event{};
-        event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
-        event.detail = 1;
-        event.root = root;
-        event.event = target;
-        event.root_x = int16_t(global.x());
-        event.root_y = int16_t(global.y());
-        event.event_x = int16_t(local.x());
-        event.event_y = int16_t(local.y());
-        event.state = press ? 0 : XCB_BUTTON_MASK_1;
-        event.same_screen = 1;
-        xcb_send_event(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    }
-    xcb_flush(c);
-}
 
 QString colourText(const QColor& c) { return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue()); }
 
@@ -323,14 +286,20 @@ int runArrangement(const QString& arrangement, const QSize& size, int repaints) 
         }
     }
     spin(300);
-    QString overlaySeen = QStringLiteral("-"), viewSeen = QStringLiteral("-"), clicked = QStringLiteral("-");
+    QString overlaySeen = QStringLiteral("-"), viewSeen = QStringLiteral("-"), clicked = QStringLiteral("-"),
+            hovered = QStringLiteral("-");
     if (overlay) {
         const QPoint origin = host->mapToGlobal(QPoint(0, 0));
-        const QImage screen =
-            QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), host->width(), host->height()).toImage();
+        const QImage screen = nk::test::xscreen::readScreen(QRect(origin, host->size()));
         overlaySeen = colourText(screen.pixelColor(kOverlayRect.center()));
         viewSeen = colourText(screen.pixelColor(host->width() / 2, host->height() / 2));
-        clickAt(host->mapToGlobal(kOverlayRect.center()));
+        nk::test::xscreen::movePointer(label->mapToGlobal(label->rect().center()));
+        spin(200);
+        const int enteredBefore = overlay->entered;
+        nk::test::xscreen::movePointer(host->mapToGlobal(kOverlayRect.center()));
+        spin(300);
+        hovered = overlay->entered > enteredBefore ? QStringLiteral("yes") : QStringLiteral("no");
+        nk::test::xscreen::clickOnScreen(host->mapToGlobal(kOverlayRect.center()));
         spin(300);
         clicked = overlay->presses > 0 ? QStringLiteral("yes") : QStringLiteral("no");
     }
@@ -338,8 +307,8 @@ int runArrangement(const QString& arrangement, const QSize& size, int repaints) 
                 sameWindow ? "kept" : "NEW", surfaceType == int(QSurface::OpenGLSurface) ? "OpenGL" : "raster",
                 int(driverShown), int(driverMapped()), rssShown, nk::bench::residentMegabytes(), labelMs, pictureMs);
     if (composedOverlay) std::printf(" (%.3f with the overlay rendered anew)", overlayChangeMs);
-    std::printf("  overlay %s  view %s  click %s  warnings %d\n", qPrintable(overlaySeen), qPrintable(viewSeen),
-                qPrintable(clicked), g_glWarnings);
+    std::printf("  overlay %s  view %s  hover %s  click %s  warnings %d\n", qPrintable(overlaySeen),
+                qPrintable(viewSeen), qPrintable(hovered), qPrintable(clicked), g_glWarnings);
     std::fflush(stdout);
     return 0;
 }

@@ -183,8 +183,11 @@ void closeAsWindowManager(Window window) {
     sync();
 }
 
-void click(Window window, const QPoint& local) {
-    const QPoint global = rootRect(window).topLeft() + local;
+namespace {
+
+// A press and release of the first button, sent to `window` at `local`
+// (`global` on the root window).
+void sendClick(Window window, const QPoint& local, const QPoint& global) {
     for (const bool press : {true, false}) {
         xcb_button_press_event_t event{};
         event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
@@ -201,6 +204,34 @@ void click(Window window, const QPoint& local) {
         event.same_screen = 1;
         xcb_send_event(x11(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     }
+    sync();
+}
+
+}  // namespace
+
+void click(Window window, const QPoint& local) { sendClick(window, local, rootRect(window).topLeft() + local); }
+
+void clickOnScreen(const QPoint& global) {
+    xcb_connection_t* c = x11();
+    if (!c) return;
+    Window target = root();
+    QPoint local = global;
+    for (Window child = target; child != XCB_NONE;) {
+        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, root(), child, int16_t(global.x()), int16_t(global.y())), nullptr);
+        if (!reply) break;
+        target = child;
+        local = QPoint(reply->dst_x, reply->dst_y);
+        child = reply->child;
+        std::free(reply);
+    }
+    sendClick(target, local, global);
+}
+
+void movePointer(const QPoint& global) {
+    xcb_connection_t* c = x11();
+    if (!c) return;
+    xcb_warp_pointer(c, XCB_NONE, root(), 0, 0, 0, 0, int16_t(global.x()), int16_t(global.y()));
     sync();
 }
 

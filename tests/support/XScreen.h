@@ -39,6 +39,13 @@ inline QImage readWindow(Window window) { return readScreen(rootRect(window)); }
 void closeAsWindowManager(Window window);
 // A press and release of the first button at `local` (window coordinates).
 void click(Window window, const QPoint& local);
+// The same at `global` (root coordinates), sent to the deepest mapped window
+// there, as the X server delivers a person's click: a native child window
+// (an OpenGL view's) gets it, one that lets the pointer through does not.
+void clickOnScreen(const QPoint& global);
+// Moves the pointer to `global` (root coordinates): the X server sends the
+// windows it leaves and enters their crossing events, as for a person's move.
+void movePointer(const QPoint& global);
 // A press and release of the key that gives `keysym` (e.g. 0xff0d, Return).
 void key(Window window, uint32_t keysym);
 // Waits until the X server has handled every request sent so far.
