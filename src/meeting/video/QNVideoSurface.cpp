@@ -23,10 +23,8 @@ QList<int> stackingPath(const QWidget* view, const QWidget* host) {
 
 }  // namespace
 
-QNVideoSurface::QNVideoSurface(QWidget* host, bool shared) : QOpenGLWidget(host), m_shared(shared) {
+QNVideoSurface::QNVideoSurface(QWidget* host, bool shared) : QNOpenGLWindowView(host), m_shared(shared) {
     setFormat(QNOpenGLFrameView::pixelFormat());
-    // The framebuffer keeps its pixels: a new frame redraws only its view.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(QRect(QPoint(0, 0), host->size()));
@@ -95,21 +93,27 @@ void QNVideoSurface::scheduleView(VLShowVideoView*) {
     if (m_paced && m_paced->isActive()) return;
     const qint64 since = m_lastPaint.isValid() ? m_lastPaint.elapsed() : qint64(kPaceMs);
     if (since >= kPaceMs) {
-        update();
+        requestRender();
         return;
     }
     if (!m_paced) {
         m_paced = new QTimer(this);
         m_paced->setSingleShot(true);
         m_paced->setTimerType(Qt::PreciseTimer);
-        connect(m_paced, &QTimer::timeout, this, [this] { update(); });
+        connect(m_paced, &QTimer::timeout, this, [this] { requestRender(); });
     }
     m_paced->start(int(kPaceMs - since));
 }
 
 void QNVideoSurface::invalidate() {
     m_fullRedraw = true;
-    update();
+    requestRender();
+}
+
+bool QNVideoSurface::hasSomethingToDraw() const {
+    for (const VLShowVideoView* view : m_views)
+        if (view->hasFrame()) return true;
+    return false;
 }
 
 void QNVideoSurface::releaseViews() {
@@ -185,6 +189,7 @@ void QNVideoSurface::paintGL() {
         for (const Placed& p : placed)
             if (p.view->needsRedraw()) dirty += p.clip;
     }
+    setDrawnRegion(dirty);
     if (dirty.isEmpty()) return;
     // Many small pieces cost more than their box.
     if (dirty.rectCount() > 16) dirty = dirty.boundingRect();
@@ -222,8 +227,8 @@ QImage QNVideoSurface::grabView(const VLShowVideoView* view) {
 }
 
 void QNVideoSurface::drawNow() {
-    makeCurrent();
-    paintGL();
+    paintNow();
+    if (!makeCurrent()) return;
     glFinish();
     doneCurrent();
 }
@@ -233,5 +238,5 @@ bool QNVideoSurface::eventFilter(QObject* watched, QEvent* event) {
         setGeometry(QRect(QPoint(0, 0), parentWidget()->size()));
         invalidate();
     }
-    return QOpenGLWidget::eventFilter(watched, event);
+    return QNOpenGLWindowView::eventFilter(watched, event);
 }

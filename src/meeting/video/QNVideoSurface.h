@@ -2,17 +2,18 @@
 // The one OpenGL drawable of a set of received-video views. Every
 // VLShowVideoView inside the surface's host (the video region with its up
 // to 16 tiles) has its latest frame drawn into its own rectangle of this
-// one QOpenGLWidget, so that the host holds one context and one
-// framebuffer, not one per view.
+// one QNOpenGLWindowView, so that the host holds one context and one
+// framebuffer, not one per view. Nothing OpenGL is made before a view has
+// a frame.
 //
-// The surface is its host's lowest child and covers it. Each view clears
-// its own rectangle of the window's backing store (what Qt does for an
-// OpenGL widget) so that the surface shows through there; the widgets above
-// the views (a tile's name bar, meter and buttons) stay ordinary widgets on
-// top. Where no view is, the surface shows its backdrop, the colour of what
-// lies behind the host, so the gaps between tiles look as without it.
-// Views are drawn in their stacking order, each clipped as its ancestors
-// clip it; a hidden view is not drawn.
+// The surface is its host's lowest child and covers it. Its window hides
+// the widgets above the views (a tile's name bar, meter and buttons); they
+// stay ordinary widgets and the surface draws them over the pictures (its
+// overlay), while each view leaves its own rectangle of them transparent so
+// that its picture shows. Where no view is, the surface shows its backdrop,
+// the colour of what lies behind the host, so the gaps between tiles look
+// as without it. Views are drawn in their stacking order, each clipped as
+// its ancestors clip it; a hidden view is not drawn.
 //
 // Redraws are partial: the framebuffer keeps its pixels, a new frame
 // redraws its view's rectangle (with whatever overlaps it), and a change
@@ -20,28 +21,28 @@
 // everything. A view with no shared surface above it gets one of its own,
 // covering just that view.
 //
-// Each paint of an OpenGL widget composes the whole window again (on a
-// software renderer, the window's every pixel), so new pictures are drawn
-// at most once per kPaceMs: the pictures of many views that come within it
-// are drawn by one paint. A stream's pictures come far less often (15 a
-// second), so none is replaced before it is drawn. The pace is the
-// renderer's, like Qt's own update throttling, and runs on real time; a
-// change of place, clip or visibility paints at once. Main thread.
+// New pictures are drawn at most once per kPaceMs: the pictures of many
+// views that come within it are drawn by one paint. A stream's pictures
+// come far less often (15 a second), so none is replaced before it is
+// drawn. The pace is the renderer's, like Qt's own update throttling, and
+// runs on real time; a change of place, clip or visibility paints at once.
+// paints() counts the pictures drawn, not the frames that only brought the
+// widgets above up to date. Main thread.
 
 #include "meeting/video/QNVideoGLRenderer.h"
+#include "ui/QNOpenGLWindowView.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QList>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QRect>
 #include <memory>
 
 class QTimer;
 class VLShowVideoView;
 
-class QNVideoSurface : public QOpenGLWidget, protected QOpenGLFunctions {
+class QNVideoSurface : public QNOpenGLWindowView, protected QOpenGLFunctions {
     Q_OBJECT
 public:
     // Makes a surface shared by the video views inside `host`: its lowest
@@ -82,6 +83,7 @@ public:
     quint64 fullRedraws() const { return m_fullRedraws; }
 
 protected:
+    bool hasSomethingToDraw() const override;
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;

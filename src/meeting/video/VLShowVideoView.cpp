@@ -211,12 +211,18 @@ void VLShowVideoView::paintEvent(QPaintEvent*) {
     // The view's own surface covers it.
     if (m_ownSurface && m_surface == m_ownSurface) return;
     QPainter painter(this);
-    QBackingStore* store = backingStore();
-    const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
-    if (m_surface && onScreen) {
-        // A hole in the backing store: the shared surface below shows.
+    if (QNOpenGLWindowView::isRenderingOverlay()) {
+        // A hole in the widgets the surface draws over the pictures.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), Qt::transparent);
+        return;
+    }
+    QBackingStore* store = backingStore();
+    const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    // On the screen the surface's window lies over the view; before the
+    // surface has one, the view has no picture yet.
+    if (onScreen) {
+        if (!m_surface || !m_surface->hasWindow()) painter.fillRect(rect(), Qt::black);
         return;
     }
     // Rendered elsewhere (a grab of the window): the surface's pixels.

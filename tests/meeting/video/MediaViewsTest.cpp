@@ -21,7 +21,6 @@
 
 #include <QImage>
 #include <QMouseEvent>
-#include <QOpenGLWidget>
 #include <QTest>
 #include <QWidget>
 #include <thread>
@@ -216,7 +215,7 @@ TEST(VideoSurface, ViewsOfOneHostDrawIntoOneSurfaceInPlaceAndInStackingOrder) {
         EXPECT_EQ(view->surface(), surface);
         EXPECT_FALSE(view->hasOwnSurface());
     }
-    EXPECT_EQ(window.findChildren<QOpenGLWidget*>().size(), 1);
+    EXPECT_EQ(window.findChildren<QNOpenGLWindowView*>().size(), 1);
     left->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32)));
     right->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32, false)));
     QCoreApplication::processEvents();

@@ -15,7 +15,6 @@
 #include "ui/QNStateButton.h"
 
 #include <QKeyEvent>
-#include <QOpenGLWidget>
 
 namespace {
 
@@ -424,7 +423,7 @@ TEST_F(RegionTest, EveryTilesPictureIsDrawnByTheRegionsOneSurfaceLyingUnderTheTi
     };
     for (bool fullScreen : {false, true}) {
         if (fullScreen) region->videoViewDoubleTap({{"userID", "41"}});
-        EXPECT_EQ(region->findChildren<QOpenGLWidget*>().size(), 1) << fullScreen;
+        EXPECT_EQ(region->findChildren<QNOpenGLWindowView*>().size(), 1) << fullScreen;
         EXPECT_TRUE(lowest()) << fullScreen;
         EXPECT_EQ(surface->geometry(), QRect(0, 0, 650, 650));
         for (QNVideoItemView* tile : region->videoSubviews()) {

@@ -1,0 +1,545 @@
+#include "ui/QNOpenGLWindowView.h"
+
+#include "platform/Log.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QGraphicsEffect>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QOpenGLTextureBlitter>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+// Nested renders of widgets into overlays (a widget inside another's).
+int g_renderingOverlay = 0;
+
+struct RenderingOverlay {
+    RenderingOverlay() { ++g_renderingOverlay; }
+    ~RenderingOverlay() { --g_renderingOverlay; }
+    RenderingOverlay(const RenderingOverlay&) = delete;
+    RenderingOverlay& operator=(const RenderingOverlay&) = delete;
+};
+
+bool paintsToBackingStore(QPainter* painter, const QWidget* widget) {
+    QBackingStore* store = widget->backingStore();
+    QPaintEngine* engine = painter->paintEngine();
+    return store && engine && engine->paintDevice() == store->paintDevice();
+}
+
+}  // namespace
+
+// The window on the screen: it asks the view for a frame when exposed and
+// on its update requests.
+class QNOpenGLWindowView::Window : public QWindow {
+public:
+    explicit Window(QNOpenGLWindowView* view) : m_view(view) {
+        setSurfaceType(QWindow::OpenGLSurface);
+        setFlag(Qt::WindowTransparentForInput);
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override {
+        if (!isExposed()) return;
+        m_view->m_exposePending = true;
+        m_view->frame();
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            m_view->frame();
+            return true;
+        }
+        return QWindow::event(event);
+    }
+
+private:
+    QNOpenGLWindowView* m_view;
+};
+
+// Stands in for a widget's paint to the window's backing store (hidden by
+// the view's window there): the widget paints into the view's overlay
+// instead. Anywhere else (a grab, a render) it paints as it would.
+class QNOpenGLWindowView::Effect : public QGraphicsEffect {
+public:
+    Effect(QNOpenGLWindowView* view, QWidget* widget) : QGraphicsEffect(widget), m_view(view), m_widget(widget) {}
+
+protected:
+    void draw(QPainter* painter) override {
+        if (!m_view || !m_widget || !m_view->hasWindow() || !paintsToBackingStore(painter, m_widget)) {
+            drawSource(painter);
+            return;
+        }
+        // The part being painted: the engine's clip, in the device's pixels.
+        QRegion region = painter->paintEngine()->systemClip();
+        const QTransform transform = painter->deviceTransform();
+        if (!region.isEmpty() && transform.type() <= QTransform::TxTranslate)
+            region.translate(-int(std::lround(transform.dx())), -int(std::lround(transform.dy())));
+        else
+            region = m_widget->rect();
+        m_view->paintOverlaid(m_widget, region & m_widget->rect());
+    }
+
+private:
+    QPointer<QNOpenGLWindowView> m_view;
+    QPointer<QWidget> m_widget;
+};
+
+QNOpenGLWindowView::QNOpenGLWindowView(QWidget* parent) : QWidget(parent) {}
+
+QNOpenGLWindowView::~QNOpenGLWindowView() { releaseAll(); }
+
+bool QNOpenGLWindowView::isRenderingOverlay() { return g_renderingOverlay > 0; }
+
+bool QNOpenGLWindowView::isOverlaid(const QWidget* widget) const {
+    for (const Overlaid& entry : m_overlaid)
+        if (entry.widget == widget) return true;
+    return false;
+}
+
+void QNOpenGLWindowView::requestRender() {
+    m_picturePending = true;
+    if (!m_window && (!isVisible() || !hasSomethingToDraw() || !ensureWindow())) return;
+    scheduleFrame();
+}
+
+void QNOpenGLWindowView::paintNow() {
+    if (!makeCurrent()) return;
+    if (prepareFramebuffer()) runPaintGL();
+    doneCurrent();
+    scheduleFrame();
+}
+
+QImage QNOpenGLWindowView::grabFramebuffer() {
+    if (!makeCurrent()) return QImage();
+    QImage image;
+    if (prepareFramebuffer()) {
+        runPaintGL();
+        image = m_framebuffer->toImage();
+        image.setDevicePixelRatio(devicePixelRatioF());
+    }
+    doneCurrent();
+    scheduleFrame();
+    return image;
+}
+
+bool QNOpenGLWindowView::makeCurrent() {
+    if (!ensureContext()) return false;
+    QSurface* surface = m_window && m_window->handle() ? static_cast<QSurface*>(m_window) : m_offscreen.get();
+    return m_context->makeCurrent(surface);
+}
+
+void QNOpenGLWindowView::doneCurrent() {
+    if (m_context) m_context->doneCurrent();
+}
+
+void QNOpenGLWindowView::setDrawnRegion(const QRegion& region) {
+    if (!m_inPaintGL) return;
+    m_drawn = region;
+    m_drawnReported = true;
+}
+
+bool QNOpenGLWindowView::ensureContext() {
+    if (m_context) return true;
+    if (m_contextFailed) return false;
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(m_format);
+    if (!context->create()) {
+        m_contextFailed = true;
+        nk::log::write(QStringLiteral("[gl] %1: no OpenGL context").arg(QString::fromLatin1(metaObject()->className())));
+        return false;
+    }
+    m_offscreen = std::make_unique<QOffscreenSurface>();
+    m_offscreen->setFormat(context->format());
+    m_offscreen->create();
+    m_context = std::move(context);
+    return true;
+}
+
+bool QNOpenGLWindowView::ensureWindow() {
+    if (m_window) return true;
+    if (!ensureContext()) return false;
+    m_window = new Window(this);
+    m_window->setFormat(m_context->format());
+    m_container = QWidget::createWindowContainer(m_window, this);
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_container->setFocusPolicy(Qt::NoFocus);
+    m_container->setGeometry(rect());
+    m_container->show();
+    m_overlayStale = true;
+    m_overlayDirty = rect();
+    return true;
+}
+
+void QNOpenGLWindowView::releaseAll() {
+    for (Overlaid& entry : m_overlaid)
+        if (entry.widget && entry.effect && entry.widget->graphicsEffect() == entry.effect)
+            entry.widget->setGraphicsEffect(nullptr);
+    m_overlaid.clear();
+    for (const QPointer<QWidget>& watched : m_watched)
+        if (watched) watched->removeEventFilter(this);
+    m_watched.clear();
+    if (m_context && makeCurrent()) {
+        if (m_blitter) m_blitter->destroy();
+        if (m_overlayTexture) m_context->functions()->glDeleteTextures(1, &m_overlayTexture);
+        m_framebuffer.reset();
+        doneCurrent();
+    }
+    m_blitter.reset();
+    m_overlayTexture = 0;
+    m_framebuffer.reset();
+    delete m_container;  // and the window it holds
+    m_container = nullptr;
+    m_window = nullptr;
+    m_context.reset();
+    m_offscreen.reset();
+    m_initialized = false;
+}
+
+void QNOpenGLWindowView::scheduleFrame() {
+    if (!m_window || m_frameRequested || !isVisible()) return;
+    m_frameRequested = true;
+    m_window->requestUpdate();
+}
+
+QSize QNOpenGLWindowView::drawableSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+}
+
+QRect QNOpenGLWindowView::toDrawable(const QRect& rect) const {
+    const qreal ratio = devicePixelRatioF();
+    const int x0 = int(std::lround(rect.x() * ratio));
+    const int y0 = int(std::lround(rect.y() * ratio));
+    const int x1 = int(std::lround((rect.x() + rect.width()) * ratio));
+    const int y1 = int(std::lround((rect.y() + rect.height()) * ratio));
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool QNOpenGLWindowView::prepareFramebuffer() {
+    const QSize pixels = drawableSize();
+    if (pixels.isEmpty()) return false;
+    if (m_framebuffer && m_framebuffer->size() == pixels) return true;
+    QOpenGLFramebufferObjectFormat format;
+    format.setInternalTextureFormat(GL_RGBA8);
+    if (m_format.depthBufferSize() > 0 || m_format.stencilBufferSize() > 0)
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(pixels, format);
+    m_framebuffer->bind();
+    QOpenGLFunctions* gl = m_context->functions();
+    gl->glViewport(0, 0, pixels.width(), pixels.height());
+    gl->glClearColor(0, 0, 0, 0);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    if (!m_initialized) {
+        m_initialized = true;
+        initializeGL();
+    }
+    resizeGL(pixels.width(), pixels.height());
+    // A new size draws everything again.
+    m_picturePending = true;
+    m_exposePending = true;
+    m_overlayDirty = rect();
+    return true;
+}
+
+void QNOpenGLWindowView::runPaintGL() {
+    QOpenGLFunctions* gl = m_context->functions();
+    m_framebuffer->bind();
+    const QSize pixels = m_framebuffer->size();
+    gl->glViewport(0, 0, pixels.width(), pixels.height());
+    // A request from inside paintGL stands for the next frame.
+    m_picturePending = false;
+    m_inPaintGL = true;
+    m_drawnReported = false;
+    m_drawn = QRegion();
+    paintGL();
+    m_inPaintGL = false;
+    if (!m_drawnReported) m_drawn = rect();
+    m_everPainted = true;
+    m_pictureChanged = m_pictureChanged || !m_drawn.isEmpty();
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_STENCIL_TEST);
+}
+
+void QNOpenGLWindowView::frame() {
+    m_frameRequested = false;
+    if (!m_window || !m_window->isExposed() || !isVisible()) return;
+    if (!m_context->makeCurrent(m_window) || !prepareFramebuffer()) return;
+    const bool picture = m_picturePending;
+    if (picture) runPaintGL();
+    if (m_overlayStale) rebuildOverlay();
+    const bool overlayChanged = composeOverlay();
+    if (!m_pictureChanged && !overlayChanged && !m_exposePending) return;
+    m_pictureChanged = false;
+    m_exposePending = false;
+
+    QOpenGLFunctions* gl = m_context->functions();
+    const QSize pixels = m_framebuffer->size();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_context->defaultFramebufferObject());
+    gl->glViewport(0, 0, pixels.width(), pixels.height());
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, QRect(QPoint(0, 0), pixels), m_framebuffer.get(),
+                                              QRect(QPoint(0, 0), pixels), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (m_overlayTexture && !m_overlayArea.isEmpty()) {
+        if (!m_blitter) {
+            m_blitter = std::make_unique<QOpenGLTextureBlitter>();
+            if (!m_blitter->create()) m_blitter.reset();
+        }
+        if (m_blitter) {
+            const QRect box = toDrawable(m_overlayArea.boundingRect()) & QRect(QPoint(0, 0), pixels);
+            gl->glEnable(GL_SCISSOR_TEST);
+            gl->glScissor(box.x(), pixels.height() - (box.y() + box.height()), box.width(), box.height());
+            gl->glEnable(GL_BLEND);
+            gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            m_blitter->bind();
+            const QRect whole(QPoint(0, 0), pixels);
+            m_blitter->blit(m_overlayTexture, QOpenGLTextureBlitter::targetTransform(QRectF(whole), whole),
+                            QOpenGLTextureBlitter::OriginTopLeft);
+            m_blitter->release();
+            gl->glDisable(GL_BLEND);
+            gl->glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    m_context->swapBuffers(m_window);
+    ++m_frames;
+    if (!picture) ++m_overlayOnlyFrames;
+}
+
+bool QNOpenGLWindowView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        if (m_picturePending || !m_everPainted) requestRender();
+        m_exposePending = true;
+        markOverlayStale();
+        break;
+    case QEvent::Resize:
+        if (m_container) m_container->setGeometry(rect());
+        markOverlayStale();
+        break;
+    case QEvent::Move:
+    case QEvent::ParentChange:
+        markOverlayStale();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void QNOpenGLWindowView::paintEvent(QPaintEvent*) {
+    // On the screen the window shows the picture; in an overlay, nothing
+    // lies under the widgets above.
+    if (isRenderingOverlay() || !m_initialized) return;
+    QPainter painter(this);
+    if (paintsToBackingStore(&painter, this)) return;
+    const QImage picture = grabFramebuffer();
+    if (!picture.isNull()) painter.drawImage(rect(), picture);
+}
+
+// ---- the widgets above ----
+
+void QNOpenGLWindowView::watch(QWidget* widget) {
+    for (const QPointer<QWidget>& watched : m_watched)
+        if (watched == widget) return;
+    widget->installEventFilter(this);
+    m_watched << widget;
+}
+
+void QNOpenGLWindowView::markOverlayStale() {
+    m_overlayStale = true;
+    scheduleFrame();
+}
+
+QPoint QNOpenGLWindowView::originOf(const QWidget* widget) const {
+    const QWidget* top = window();
+    return widget->mapTo(top, QPoint(0, 0)) - mapTo(top, QPoint(0, 0));
+}
+
+QRect QNOpenGLWindowView::visibleRectOf(const QWidget* widget) const {
+    QRect visible(originOf(widget), widget->size());
+    const QWidget* top = window();
+    for (const QWidget* w = widget->parentWidget(); w && w != top; w = w->parentWidget())
+        visible &= QRect(originOf(w), w->size());
+    return visible & rect();
+}
+
+QNOpenGLWindowView::Overlaid* QNOpenGLWindowView::overlaidFor(const QWidget* widget) {
+    for (Overlaid& entry : m_overlaid)
+        if (entry.widget == widget) return &entry;
+    return nullptr;
+}
+
+void QNOpenGLWindowView::rebuildOverlay() {
+    m_overlayStale = false;
+    std::vector<Overlaid> next;
+    // From the view's parent up to the window, the siblings stacked above
+    // the view or its ancestor at each level, lower levels first.
+    const QWidget* child = this;
+    for (QWidget* level = parentWidget(); level; child = level, level = level->parentWidget()) {
+        watch(level);
+        const QObjectList& kids = level->children();
+        const qsizetype at = kids.indexOf(const_cast<QWidget*>(child));
+        for (qsizetype i = 0; i < kids.size(); ++i) {
+            if (!kids.at(i)->isWidgetType()) continue;
+            auto* widget = static_cast<QWidget*>(kids.at(i));
+            if (widget == child || widget->isWindow()) continue;
+            watch(widget);
+            if (i < at || !widget->isVisible()) continue;
+            const QRect visible = visibleRectOf(widget);
+            if (visible.isEmpty()) continue;
+            Overlaid entry;
+            if (Overlaid* old = overlaidFor(widget)) {
+                entry = std::move(*old);
+                old->widget = nullptr;
+                old->effect = nullptr;
+            }
+            entry.widget = widget;
+            entry.visible = visible;
+            next.push_back(std::move(entry));
+        }
+        if (level->isWindow()) break;
+    }
+    for (Overlaid& gone : m_overlaid)
+        if (gone.widget && gone.effect && gone.widget->graphicsEffect() == gone.effect)
+            gone.widget->setGraphicsEffect(nullptr);
+    m_overlaid = std::move(next);
+    m_overlayArea = QRegion();
+    for (Overlaid& entry : m_overlaid) {
+        m_overlayArea += entry.visible;
+        QGraphicsEffect* current = entry.widget->graphicsEffect();
+        if (entry.effect && current == entry.effect) continue;
+        entry.effect = nullptr;
+        if (!current) {
+            // Its next paint (which setting the effect asks for) fills its image.
+            entry.effect = new Effect(this, entry.widget);
+            entry.widget->setGraphicsEffect(entry.effect);
+        } else {
+            entry.renderAgain = true;
+        }
+    }
+    m_overlayDirty = rect();
+}
+
+void QNOpenGLWindowView::paintOverlaid(QWidget* widget, const QRegion& region) {
+    if (Overlaid* entry = overlaidFor(widget)) renderOverlaid(*entry, region);
+}
+
+void QNOpenGLWindowView::renderOverlaid(Overlaid& entry, const QRegion& region) {
+    QWidget* widget = entry.widget;
+    if (!widget || region.isEmpty()) return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(std::lround(widget->width() * ratio)), int(std::lround(widget->height() * ratio)));
+    if (pixels.isEmpty()) return;
+    QRegion part = region;
+    if (entry.image.size() != pixels) {
+        entry.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        entry.image.setDevicePixelRatio(ratio);
+        part = widget->rect();
+    }
+    {
+        QPainter clear(&entry.image);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : part) clear.fillRect(r, Qt::transparent);
+    }
+    {
+        RenderingOverlay rendering;
+        widget->render(&entry.image, part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+    }
+    m_overlayDirty += part.translated(originOf(widget)) & entry.visible;
+    scheduleFrame();
+}
+
+bool QNOpenGLWindowView::composeOverlay() {
+    for (Overlaid& entry : m_overlaid)
+        if (entry.renderAgain && entry.widget) {
+            entry.renderAgain = false;
+            renderOverlaid(entry, entry.widget->rect());
+        }
+    const QSize pixels = drawableSize();
+    if (m_overlayImage.size() != pixels) {
+        m_overlayImage = QImage(pixels, QImage::Format_RGBA8888_Premultiplied);
+        m_overlayImage.setDevicePixelRatio(devicePixelRatioF());
+        m_overlayImage.fill(Qt::transparent);
+        m_overlayDirty = rect();
+    }
+    QRegion dirty = m_overlayDirty & rect();
+    m_overlayDirty = QRegion();
+    if (dirty.isEmpty()) return false;
+    // Many small pieces cost more than their box.
+    if (dirty.rectCount() > 16) dirty = dirty.boundingRect();
+    {
+        QPainter painter(&m_overlayImage);
+        painter.setClipRegion(dirty);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(dirty.boundingRect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (const Overlaid& entry : m_overlaid) {
+            if (!entry.widget || entry.image.isNull()) continue;
+            painter.save();
+            painter.setClipRect(entry.visible, Qt::IntersectClip);
+            painter.drawImage(originOf(entry.widget), entry.image);
+            painter.restore();
+        }
+    }
+    uploadOverlay(toDrawable(dirty.boundingRect()) & QRect(QPoint(0, 0), pixels));
+    return true;
+}
+
+void QNOpenGLWindowView::uploadOverlay(const QRect& area) {
+    QOpenGLFunctions* gl = m_context->functions();
+    const QSize pixels = m_overlayImage.size();
+    if (!m_overlayTexture || m_overlayTextureSize != pixels) {
+        if (!m_overlayTexture) gl->glGenTextures(1, &m_overlayTexture);
+        gl->glBindTexture(GL_TEXTURE_2D, m_overlayTexture);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width(), pixels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         m_overlayImage.constBits());
+        m_overlayTextureSize = pixels;
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
+    if (area.isEmpty()) return;
+    gl->glBindTexture(GL_TEXTURE_2D, m_overlayTexture);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, int(m_overlayImage.bytesPerLine() / 4));
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, area.x(), area.y(), area.width(), area.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        m_overlayImage.constScanLine(area.y()) + area.x() * 4);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool QNOpenGLWindowView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+        // A widget with an effect of its own painted to the backing store:
+        // its image is rendered again for the next frame.
+        if (!isRenderingOverlay() && m_window && watched->isWidgetType())
+            if (Overlaid* entry = overlaidFor(static_cast<QWidget*>(watched)); entry && !entry->effect) {
+                entry->renderAgain = true;
+                markOverlayStale();
+            }
+        break;
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+        if (m_window) markOverlayStale();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
