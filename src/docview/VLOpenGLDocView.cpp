@@ -29,7 +29,7 @@ void refreshForShowing(VLDocPage& page) {
 
 }  // namespace
 
-VLOpenGLDocView::VLOpenGLDocView(const QRectF& frame, QWidget* parent) : QOpenGLWidget(parent) {
+VLOpenGLDocView::VLOpenGLDocView(const QRectF& frame, QWidget* parent) : QNOpenGLWindowView(parent) {
     setFormat(pixelFormat());
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFrame(frame);
@@ -84,6 +84,7 @@ bool VLOpenGLDocView::openSwfFile(const std::shared_ptr<VLDocPage>& page, int32_
         player->CloseFile();
     }
     setHidden(false);
+    requestRender();
     if (step != 0 && player) player->GotoAnimation(step, false);
     return opened;
 }
@@ -101,7 +102,7 @@ void VLOpenGLDocView::changeDocAnimation(int32_t step) {
 
 void VLOpenGLDocView::changeDocScale(const QRectF& rect) {
     SwfPlayerManager::shareSwfPlayerManager()->SetViewPort(0, 0, float(rect.width()), float(rect.height()));
-    update();
+    requestRender();
 }
 
 bool VLOpenGLDocView::drawsFrameLine(const QRectF& dirty) const {
@@ -112,7 +113,7 @@ void VLOpenGLDocView::OnBeginDraw() { nk::log::write(QStringLiteral("OnBeginDraw
 
 void VLOpenGLDocView::OnEndDraw() { nk::log::write(QStringLiteral("OnEndDraw")); }
 
-void VLOpenGLDocView::NeedDraw() { update(); }
+void VLOpenGLDocView::NeedDraw() { requestRender(); }
 
 void VLOpenGLDocView::OnSetTimer() {
     OnKillTimer();
@@ -168,7 +169,7 @@ void VLOpenGLDocView::paintGL() {
     player->SetBkColor(255, 255, 255);
     player->Draw();
     identity();
-    // Qt redraws the whole surface: the frame line of a partial redraw never shows.
+    // The whole surface is drawn: the frame line of a partial redraw never shows.
     if (drawsFrameLine(m_fFrame)) {
         glColor4ub(235, 235, 235, 255);
         glLineWidth(2.0f);
@@ -187,7 +188,7 @@ void VLOpenGLDocView::paintGL() {
     m_fbo->release();
     // The hosted surface shown at the widget's own size.
     const qreal ratio = devicePixelRatioF();
-    QOpenGLFramebufferObject::blitFramebuffer(nullptr, QRect(0, 0, int(width() * ratio), int(height() * ratio)),
+    QOpenGLFramebufferObject::blitFramebuffer(framebuffer(), QRect(0, 0, int(width() * ratio), int(height() * ratio)),
                                               m_fbo.get(), QRect(QPoint(0, 0), surface), GL_COLOR_BUFFER_BIT,
                                               GL_LINEAR);
 }

@@ -6,13 +6,15 @@
 // Its frame and fFrame are the hosted values its container gives it (twice
 // the container's size): the player draws into a framebuffer of fFrame's
 // size with that viewport, and the picture is shown scaled down to the
-// widget's own size. Qt repaints the widget whole, so the frame line of a
-// partial redraw never shows. Compatibility profile (the player uses
-// OpenGL 1.1 calls), depth and stencil 8. Main thread.
+// widget's own size. The view redraws its picture whole, so the frame line
+// of a partial redraw never shows. Compatibility profile (the player uses
+// OpenGL 1.1 calls), depth and stencil 8. A QNOpenGLWindowView, hidden
+// until a page is shown and made then; the annotation views above it are
+// drawn over the page by it and take the mouse themselves. Main thread.
 
 #include "pageplayer/SwfPlayerDelegate.h"
+#include "ui/QNOpenGLWindowView.h"
 
-#include <QOpenGLWidget>
 #include <QRectF>
 #include <functional>
 #include <memory>
@@ -21,7 +23,7 @@ class QOpenGLFramebufferObject;
 class QTimer;
 class VLDocPage;
 
-class VLOpenGLDocView final : public QOpenGLWidget, public SwfPlayerDelegate {
+class VLOpenGLDocView final : public QNOpenGLWindowView, public SwfPlayerDelegate {
     Q_OBJECT
 
 public:

@@ -5,6 +5,7 @@
 #include "docview/MyDocumentView.h"
 #include "document/VLDocManager.h"
 #include "media/VLVideoFrame.h"
+#include "meeting/video/QNOpenGLFrameView.h"
 #include "meeting/video/QNShowLodView.h"
 #include "meeting/video/VLASDrawView.h"
 #include "ui/QNBaseView.h"
@@ -16,13 +17,13 @@ namespace {
 // The frame of a video view: our views' and the OpenGL views' alike.
 QRectF frameOfView(const QWidget* view) {
     if (auto* frame = qobject_cast<const QNFrameWidget*>(view)) return frame->frame();
-    if (auto* gl = qobject_cast<const QNOpenGLFrameView*>(view)) return gl->frame();
+    if (auto* as = qobject_cast<const VLASDrawView*>(view)) return as->frame();
     return QRectF();
 }
 
 void setFrameOfView(QWidget* view, const QRectF& rect) {
     if (auto* frame = qobject_cast<QNFrameWidget*>(view)) frame->setFrame(rect);
-    else if (auto* gl = qobject_cast<QNOpenGLFrameView*>(view)) gl->setFrame(rect);
+    else if (auto* as = qobject_cast<VLASDrawView*>(view)) as->setFrame(rect);
 }
 
 }  // namespace

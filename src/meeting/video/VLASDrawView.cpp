@@ -4,12 +4,18 @@
 #include "media/FrameGeometry.h"
 #include "media/VLVideoFrame.h"
 
+#include <QEvent>
 #include <QMetaObject>
 #include <QThread>
 #include <cstring>
 
 VLASDrawView::VLASDrawView(const QRectF& frame, const QSurfaceFormat& pixelFormat, QWidget* parent)
-    : QNOpenGLFrameView(frame, pixelFormat, parent) {}
+    : QNOpenGLWindowView(parent), m_geometry(frame) {
+    setFormat(pixelFormat);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    m_geometry.apply(this);
+}
 
 VLASDrawView::~VLASDrawView() {
     freeBuffer();
@@ -18,6 +24,25 @@ VLASDrawView::~VLASDrawView() {
         m_renderer.release();
         doneCurrent();
     }
+}
+
+void VLASDrawView::setFrame(const QRectF& frame) {
+    if (m_geometry.setFrame(frame)) m_geometry.apply(this);
+}
+
+void VLASDrawView::setFrameSize(const QSizeF& size) {
+    if (m_geometry.setSize(size)) m_geometry.apply(this);
+}
+
+void VLASDrawView::setHostScale(double scale) {
+    if (m_geometry.setHostScale(scale)) m_geometry.apply(this);
+}
+
+void VLASDrawView::reapplyFrame() { m_geometry.apply(this); }
+
+bool VLASDrawView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) m_geometry.apply(this);
+    return QNOpenGLWindowView::event(event);
 }
 
 void VLASDrawView::setPixelBuffer(const std::shared_ptr<VLVideoFrame>& frame) { setPixelBuffer(frame.get()); }
@@ -58,7 +83,7 @@ void VLASDrawView::updateView(const uint8_t* bytes, const QRectF& rect, int32_t 
 void VLASDrawView::update() {
     if (!m_asData) return;
     if (isHidden()) setHidden(false);
-    QOpenGLWidget::update();
+    requestRender();
 }
 
 void VLASDrawView::cleanPixelBuffer() { freeBuffer(); }
@@ -68,7 +93,7 @@ void VLASDrawView::freeBuffer() {
     m_asData = nullptr;
     m_asRect = QRectF();
     m_theBuffer = QByteArray();
-    QOpenGLWidget::update();
+    requestRender();
 }
 
 void VLASDrawView::initializeGL() { m_renderer.initialize(); }

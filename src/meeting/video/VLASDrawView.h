@@ -15,11 +15,15 @@
 // Once released (freeBuffer, also run on destruction) the view ignores
 // frames and every draw clears it to transparent black: there is no way
 // back. Its creator gives the pixel format (QNOpenGLFrameView::pixelFormat
-// serves). Main thread; a frame from another thread refreshes through the
-// main loop.
+// serves). The view is a QNOpenGLWindowView, made with its first frame;
+// its frame is kept the way our views keep theirs (QNHostedFrame), and
+// mouse events pass through to the pane below. Main thread; a frame from
+// another thread refreshes through the main loop.
 
-#include "meeting/video/QNOpenGLFrameView.h"
+#include "meeting/video/QNHostedFrame.h"
 #include "meeting/video/QNVideoGLRenderer.h"
+#include "ui/QNOpenGLWindowView.h"
+#include "ui/QNResponder.h"
 
 #include <QByteArray>
 #include <QRectF>
@@ -28,11 +32,21 @@
 
 class VLVideoFrame;
 
-class VLASDrawView : public QNOpenGLFrameView {
+class VLASDrawView : public QNOpenGLWindowView, public QNResponder {
     Q_OBJECT
 public:
     VLASDrawView(const QRectF& frame, const QSurfaceFormat& pixelFormat, QWidget* parent = nullptr);
     ~VLASDrawView() override;
+
+    QRectF frame() const override { return m_geometry.frame(); }
+    // Refused (unchanged) for NaN or infinite values.
+    void setFrame(const QRectF& frame);
+    void setFrameSize(const QSizeF& size);
+    double hostScale() const { return m_geometry.hostScale(); }
+    // A scale of 0 or less, or not finite, is refused.
+    void setHostScale(double scale);
+    void reapplyFrame() override;
+    QWidget* responderWidget() override { return this; }
 
     void setPixelBuffer(const std::shared_ptr<VLVideoFrame>& frame);
     void setPixelBuffer(const VLVideoFrame* frame);
@@ -56,10 +70,13 @@ public:
     quint64 framesDrawn() const { return m_framesDrawn; }
 
 protected:
+    bool event(QEvent* event) override;
+    bool hasSomethingToDraw() const override { return m_asData != nullptr; }
     void initializeGL() override;
     void paintGL() override;
 
 private:
+    QNHostedFrame m_geometry;
     QByteArray m_theBuffer;
     const uint8_t* m_asData = nullptr;
     QRectF m_asRect;
