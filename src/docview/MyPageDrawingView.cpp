@@ -78,10 +78,14 @@ void MyPageDrawingView::drawPage(const Page& page, int32_t step, bool reset) {
         // The blank page's ids name nothing in the cache.
         const bool cached = docID != kNoID && pageID != kNoID;
         std::optional<QByteArray> data = cached ? cache->pageDataWithDocID(docID, pageID) : std::nullopt;
-        if (!data || data->isEmpty()) data = nk::docview::documentResource(kEmptyPageData);
+        const bool blank = !data || data->isEmpty();
+        if (blank) data = nk::docview::documentResource(kEmptyPageData);
         const QByteArray pageData = data.value_or(QByteArray());
         const QByteArray config = (cached ? cache->aniConfigWithDocID(docID, pageID) : std::nullopt).value_or(QByteArray());
-        if (m_docOpenGLView) m_docOpenGLView->setHidden(false);
+        if (m_docOpenGLView) {
+            m_docOpenGLView->setShowsBlankPage(blank);
+            m_docOpenGLView->setHidden(false);
+        }
         SwfPlayerManager* player = SwfPlayerManager::shareSwfPlayerManager();
         if (!pageData.isEmpty()) {
             if (player->OpenFile(reinterpret_cast<const unsigned char*>(pageData.constData()), int32_t(pageData.size()),

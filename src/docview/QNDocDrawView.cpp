@@ -51,6 +51,10 @@ void QNDocDrawView::changeDocScale(const QRectF& rect) {
     m_docOpenGLView->changeDocScale(hosted);
 }
 
+void QNDocDrawView::setShowsBlankPage(bool blank) {
+    if (m_docOpenGLView) m_docOpenGLView->setShowsBlankPage(blank);
+}
+
 bool QNDocDrawView::reOpenFile() { return m_docOpenGLView && m_docOpenGLView->reOpenFile(); }
 
 bool QNDocDrawView::openSwfFile(const std::shared_ptr<VLDocPage>& page, int32_t step) {

@@ -29,6 +29,7 @@ public:
     // The hosted view's frame and fFrame become (0, 0, size x scaleSubviews),
     // and its player viewport the same.
     void changeDocScale(const QRectF& rect);
+    void setShowsBlankPage(bool blank);
 
     bool reOpenFile();
     bool openSwfFile(const std::shared_ptr<VLDocPage>& page, int32_t step);

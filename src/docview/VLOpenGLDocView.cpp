@@ -8,6 +8,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QPainter>
 #include <QTimer>
 #include <GL/gl.h>
 #include <cmath>
@@ -83,6 +84,7 @@ bool VLOpenGLDocView::openSwfFile(const std::shared_ptr<VLDocPage>& page, int32_
     } else if (player) {
         player->CloseFile();
     }
+    m_blankPage = false;
     setHidden(false);
     requestRender();
     if (step != 0 && player) player->GotoAnimation(step, false);
@@ -107,6 +109,21 @@ void VLOpenGLDocView::changeDocScale(const QRectF& rect) {
 
 bool VLOpenGLDocView::drawsFrameLine(const QRectF& dirty) const {
     return m_fFrame.width() > dirty.width() && m_fFrame.height() > dirty.height() && !isHidden();
+}
+
+void VLOpenGLDocView::setShowsBlankPage(bool blank) {
+    if (blank == m_blankPage) return;
+    m_blankPage = blank;
+    if (!hasWindow()) QWidget::update();
+    requestRender();
+}
+
+void VLOpenGLDocView::paintEvent(QPaintEvent* event) {
+    if (m_blankPage && !hasWindow() && !isRenderingOverlay()) {
+        QPainter(this).fillRect(rect(), Qt::white);
+        return;
+    }
+    QNOpenGLWindowView::paintEvent(event);
 }
 
 void VLOpenGLDocView::OnBeginDraw() { nk::log::write(QStringLiteral("OnBeginDraw")); }

@@ -9,8 +9,10 @@
 // widget's own size. The view redraws its picture whole, so the frame line
 // of a partial redraw never shows. Compatibility profile (the player uses
 // OpenGL 1.1 calls), depth and stencil 8. A QNOpenGLWindowView, hidden
-// until a page is shown and made then; the annotation views above it are
-// drawn over the page by it and take the mouse themselves. Main thread.
+// until a page is shown and made with the first page that is not the blank
+// one (a white page, which the view paints itself until then, so that a
+// meeting without documents holds no OpenGL); the annotation views above it
+// are drawn over the page by it and take the mouse themselves. Main thread.
 
 #include "pageplayer/SwfPlayerDelegate.h"
 #include "ui/QNOpenGLWindowView.h"
@@ -62,6 +64,10 @@ public:
     // True when a redraw of `dirty` draws the frame line: fFrame wider and
     // taller than it, and the view shown.
     bool drawsFrameLine(const QRectF& dirty) const;
+    // The page shown is the blank one (white, as the view paints it before
+    // it has OpenGL).
+    void setShowsBlankPage(bool blank);
+    bool showsBlankPage() const { return m_blankPage; }
 
     void OnBeginDraw() override;
     void OnEndDraw() override;
@@ -71,9 +77,12 @@ public:
     void OnOpenComplete(int32_t pageId) override;
 
 protected:
+    bool hasSomethingToDraw() const override { return !m_blankPage; }
+    void paintEvent(QPaintEvent* event) override;
     void paintGL() override;
 
 private:
+    bool m_blankPage = false;
     QRectF m_frame;
     QRectF m_fFrame;
     OpenFinish m_openFinish;

@@ -82,7 +82,10 @@ protected:
             region.translate(-int(std::lround(transform.dx())), -int(std::lround(transform.dy())));
         else
             region = m_widget->rect();
-        m_view->paintOverlaid(m_widget, region & m_widget->rect());
+        region &= m_widget->rect();
+        // A widget reaching out of the view paints there as ever.
+        if (!m_view->liesWithin(m_widget)) drawSource(painter);
+        m_view->paintOverlaid(m_widget, region);
     }
 
 private:
@@ -361,12 +364,12 @@ QPoint QNOpenGLWindowView::originOf(const QWidget* widget) const {
     return widget->mapTo(top, QPoint(0, 0)) - mapTo(top, QPoint(0, 0));
 }
 
-QRect QNOpenGLWindowView::visibleRectOf(const QWidget* widget) const {
+QRect QNOpenGLWindowView::visibleRectOf(const QWidget* widget, bool clippedToView) const {
     QRect visible(originOf(widget), widget->size());
     const QWidget* top = window();
     for (const QWidget* w = widget->parentWidget(); w && w != top; w = w->parentWidget())
         visible &= QRect(originOf(w), w->size());
-    return visible & rect();
+    return clippedToView ? visible & rect() : visible;
 }
 
 QNOpenGLWindowView::Overlaid* QNOpenGLWindowView::overlaidFor(const QWidget* widget) {
@@ -415,19 +418,28 @@ void QNOpenGLWindowView::rebuildOverlay() {
         QGraphicsEffect* current = entry.widget->graphicsEffect();
         if (entry.effect && current == entry.effect) continue;
         entry.effect = nullptr;
+        // Rendered whole once: what it painted before is in the backing
+        // store only, and an update of the widget alone may not reach its
+        // children again.
+        entry.renderAgain = true;
         if (!current) {
-            // Its next paint (which setting the effect asks for) fills its image.
             entry.effect = new Effect(this, entry.widget);
             entry.widget->setGraphicsEffect(entry.effect);
-        } else {
-            entry.renderAgain = true;
         }
     }
     m_overlayDirty = rect();
 }
 
+bool QNOpenGLWindowView::liesWithin(const QWidget* widget) const {
+    const QRect whole = visibleRectOf(widget, false);
+    return rect().contains(whole);
+}
+
 void QNOpenGLWindowView::paintOverlaid(QWidget* widget, const QRegion& region) {
-    if (Overlaid* entry = overlaidFor(widget)) renderOverlaid(*entry, region);
+    Overlaid* entry = overlaidFor(widget);
+    if (!entry) return;
+    // Only what lies over the view.
+    renderOverlaid(*entry, region & entry->visible.translated(-originOf(widget)));
 }
 
 void QNOpenGLWindowView::renderOverlaid(Overlaid& entry, const QRegion& region) {
@@ -459,7 +471,7 @@ bool QNOpenGLWindowView::composeOverlay() {
     for (Overlaid& entry : m_overlaid)
         if (entry.renderAgain && entry.widget) {
             entry.renderAgain = false;
-            renderOverlaid(entry, entry.widget->rect());
+            renderOverlaid(entry, entry.visible.translated(-originOf(entry.widget)));
         }
     const QSize pixels = drawableSize();
     if (m_overlayImage.size() != pixels) {

@@ -135,7 +135,9 @@ private:
     void rebuildOverlay();
     // Where a widget of the same window lies, in the view's coordinates.
     QPoint originOf(const QWidget* widget) const;
-    QRect visibleRectOf(const QWidget* widget) const;
+    QRect visibleRectOf(const QWidget* widget, bool clippedToView = true) const;
+    // Whether all that shows of the widget lies over the view.
+    bool liesWithin(const QWidget* widget) const;
     Overlaid* overlaidFor(const QWidget* widget);
     // A widget's paint, standing in for its paint to the backing store.
     void paintOverlaid(QWidget* widget, const QRegion& region);
