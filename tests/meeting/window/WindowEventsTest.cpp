@@ -5,6 +5,7 @@
 #include "MeetingWindowTest.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "TestSupport.h"
+#include "XScreen.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 
 #include <QCursor>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 
 namespace {
+
+namespace xs = nk::test::xscreen;
 
 QString n(const char* name) { return QString::fromLatin1(name); }
 
@@ -236,7 +239,11 @@ TEST_F(WindowEventsTest, TheCursorHidesFourSecondsAfterTheMouseRestsOverAFullScr
     EXPECT_FALSE(controller->isCursorHidden());
 }
 
+// Reads which window is under the pointer and the cursor the server shows,
+// which another test's window on the same screen would change: see OwnScreen
+// below.
 TEST_F(WindowEventsTest, ThePointerHidesAfterStillnessWhenItLastMovedOverAnotherWindow) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ThePointerHidesAfterAMoveOverAnotherWindow";
     joinAs(7);
     QWidget* window = controller->window();
     window->show();
@@ -265,4 +272,12 @@ TEST_F(WindowEventsTest, ThePointerHidesAfterStillnessWhenItLastMovedOverAnother
     }
     EXPECT_TRUE(controller->isCursorHidden()) << "the move over the other window counted";
     EXPECT_TRUE(nk::test::waitFor([&] { return other.cursorBlank(); }, 5000)) << "the server shows no cursor";
+}
+
+// The pointer's test on an X server of its own.
+TEST(OwnScreen, ThePointerHidesAfterAMoveOverAnotherWindow) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run =
+        xs::runOnOwnXServer(QStringLiteral("WindowEventsTest.ThePointerHidesAfterStillnessWhenItLastMovedOverAnotherWindow"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
