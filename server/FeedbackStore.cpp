@@ -4,6 +4,7 @@
 #include "platform/XdgFolders.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,8 +93,12 @@ namespace {
 class FeedbackUpload : public HttpUpload {
 public:
     FeedbackUpload(const QString& path, QString fid, QString note) : m_file(path), m_fid(std::move(fid)), m_note(std::move(note)) {
-        nk::xdg::ensureFolder(QFileInfo(path).absolutePath());
-        // Owner-only from its first byte, like its folder: a diagnosis package holds a participant's logs.
+        // The store and its folders are the owner's only, and each file from
+        // its first byte: a diagnosis package holds a participant's logs.
+        const QString folder = QFileInfo(path).absolutePath();
+        nk::xdg::ensureFolder(folder);
+        for (const QString& f : {QFileInfo(folder).absolutePath(), folder})
+            QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_ok = m_file.open(QIODevice::WriteOnly) && m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     bool write(const QByteArray& chunk) override {

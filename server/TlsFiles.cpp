@@ -64,9 +64,12 @@ bool TlsFiles::ensure(QString* error) const {
     QLockFile lock(m_folder + QStringLiteral("/.lock"));
     // Only a holder that is gone makes the lock stale, however long openssl takes.
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(kLockWaitMs)) {
-        *error = QStringLiteral("cannot lock %1 (another start holds it)").arg(m_folder);
-        return false;
+    if (!lock.tryLock(0)) {
+        nk::log::write(QStringLiteral("[meetingd] waiting for another start's lock of %1").arg(m_folder));
+        if (!lock.tryLock(kLockWaitMs)) {
+            *error = QStringLiteral("cannot lock %1 (another start holds it)").arg(m_folder);
+            return false;
+        }
     }
     const bool caThere = QFileInfo::exists(caFile()) && QFileInfo::exists(caKeyFile());
     const bool caFits = caThere && keyFits(caKeyFile(), caFile());

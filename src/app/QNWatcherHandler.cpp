@@ -1,6 +1,7 @@
 #include "QNWatcherHandler.h"
 
 #include "platform/Log.h"
+#include "platform/SessionBus.h"
 #include "platform/TestReset.h"
 
 #include <QAtomicInt>
@@ -140,18 +141,17 @@ void QNWatcherHandler::installWatcherHandler() {
         QDBusConnection::disconnectFromBus(systemName);
     }
 
-    // The address is read afresh: libdbus keeps the first session address it saw.
     const QString sessionName = QStringLiteral("nk-watcher-session-%1").arg(serial);
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    QDBusConnection session = address.isEmpty()
-                                  ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, sessionName)
-                                  : QDBusConnection::connectToBus(address, sessionName);
-    if (session.isConnected()) {
-        session.connect(kScreenSaver, QString(), kScreenSaver, QStringLiteral("ActiveChanged"), m_receiver,
-                        SLOT(onSignal(QDBusMessage)));
-        m_sessionConnection = sessionName;
-    } else {
-        QDBusConnection::disconnectFromBus(sessionName);
+    const QString address = nk::existingSessionBusAddress();
+    if (!address.isEmpty()) {
+        QDBusConnection session = QDBusConnection::connectToBus(address, sessionName);
+        if (session.isConnected()) {
+            session.connect(kScreenSaver, QString(), kScreenSaver, QStringLiteral("ActiveChanged"), m_receiver,
+                            SLOT(onSignal(QDBusMessage)));
+            m_sessionConnection = sessionName;
+        } else {
+            QDBusConnection::disconnectFromBus(sessionName);
+        }
     }
 
     if (!isObserving() && g_reportedNoBus.testAndSetOrdered(0, 1))

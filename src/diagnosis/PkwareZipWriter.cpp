@@ -7,6 +7,11 @@
 
 namespace {
 
+// "Version made by": host system 3 (Unix), so readers take the member's mode
+// from the high half of its external attributes; specification 2.0.
+constexpr uLong kMadeOnUnix = (3u << 8) | 20u;
+constexpr uLong kOwnerOnlyFileMode = 0100600;  // S_IFREG | rw-------
+
 class PkwareKeys {
 public:
     explicit PkwareKeys(const QByteArray& password) {
@@ -101,11 +106,14 @@ bool PkwareZipWriter::add(const QString& name, const QByteArray& data, const QBy
     info.tmz_date.tm_hour = uInt(time.hour());
     info.tmz_date.tm_min = uInt(time.minute());
     info.tmz_date.tm_sec = uInt(time.second());
+    // A Unix member of mode 0600: an unpacking reader makes its file
+    // owner-only, as the package and its folder are, whatever its umask.
+    info.external_fa = uLong(kOwnerOnlyFileMode) << 16;
     auto* zip = static_cast<zipFile>(m_zip);
     // Raw mode: minizip writes our bytes as they are; flag bit 0 marks the
     // member as encrypted.
     if (zipOpenNewFileInZip4(zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                             Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+                             Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeOnUnix,
                              encrypted ? 1 : 0) != ZIP_OK)
         return false;
     const bool written = zipWriteInFileInZip(zip, stored.constData(), unsigned(stored.size())) == ZIP_OK;

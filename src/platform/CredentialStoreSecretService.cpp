@@ -3,11 +3,11 @@
 // D-Bus; runs on the credential store's queue only.
 
 #include "platform/CredentialStore.h"
+#include "platform/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QFileInfo>
 #include <QUuid>
 #include <QtGlobal>
 
@@ -24,18 +24,6 @@ namespace {
 constexpr int kBusCheckTimeoutMs = 500;
 constexpr char kSchemaName[] = "org.netkorvel.Credential";
 constexpr char kKeyAttribute[] = "key";
-
-// The address of a session bus that already exists, or empty. Without one
-// nothing is tried: connecting would auto-launch a bus (under Xvfb too).
-QString existingSessionBusAddress() {
-    const QString fromEnvironment = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtimeDir.isEmpty()) return QString();
-    const QString socket = runtimeDir + QStringLiteral("/bus");
-    if (!QFileInfo(socket).exists()) return QString();
-    return QStringLiteral("unix:path=") + socket;
-}
 
 // True when the Secret Service runs now; an activatable but idle service
 // counts as absent, since activating it may start a keyring that prompts.

@@ -1,6 +1,7 @@
 #include "KeepAwake.h"
 
 #include "platform/Log.h"
+#include "platform/SessionBus.h"
 
 #include <QAtomicInt>
 #include <QDBusConnection>
@@ -53,10 +54,12 @@ QString KeepAwake::heldBy() const { return m_state->heldBy; }
 bool KeepAwake::inhibit(const QString& reason) {
     if (isInhibited()) return true;
     const QString name = QStringLiteral("nk-keep-awake-%1").arg(g_connectionCounter.fetchAndAddOrdered(1));
-    // The address is read afresh: libdbus keeps the first session address it saw.
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    QDBusConnection bus = address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
-                                            : QDBusConnection::connectToBus(address, name);
+    const QString address = existingSessionBusAddress();
+    if (address.isEmpty()) {
+        reportUnavailableOnce(QStringLiteral("no session bus"));
+        return false;
+    }
+    QDBusConnection bus = QDBusConnection::connectToBus(address, name);
     if (!bus.isConnected()) {
         const QString why = bus.lastError().message();
         QDBusConnection::disconnectFromBus(name);

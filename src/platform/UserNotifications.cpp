@@ -1,6 +1,7 @@
 #include "UserNotifications.h"
 
 #include "platform/Log.h"
+#include "platform/SessionBus.h"
 
 #include <QAtomicInt>
 #include <QDBusConnection>
@@ -31,10 +32,8 @@ UserNotifications::~UserNotifications() {
 bool UserNotifications::deliver(const QString& title, const QString& body) {
     QDBusConnection bus(m_connectionName);
     if (!bus.isConnected()) {
-        // The address is read afresh: libdbus keeps the first session address it saw.
-        const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-        bus = address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)
-                                : QDBusConnection::connectToBus(address, m_connectionName);
+        const QString address = existingSessionBusAddress();
+        if (!address.isEmpty()) bus = QDBusConnection::connectToBus(address, m_connectionName);
         if (bus.isConnected())
             bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
                         SLOT(actionInvoked(quint32, QString)));

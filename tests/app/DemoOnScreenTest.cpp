@@ -6,6 +6,7 @@
 // document's pen stroke.
 
 #include "BotCameraBars.h"
+#include "PortRecord.h"
 #include "TestSupport.h"
 #include "XScreen.h"
 #include "util/NSContorlUtility.h"
@@ -64,7 +65,17 @@ protected:
         m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_service.start(QStringLiteral(NK_MEETINGD_PATH), {QStringLiteral("--port"), QStringLiteral("0")});
         ASSERT_TRUE(m_service.waitForStarted(10000));
-        ASSERT_TRUE(nk::test::waitFor([&] { return meetingd({QStringLiteral("--status")}).first == 0; }, 20000));
+        // Its own port record: until the service wrote it, --status probes the
+        // configured port, where another service of this machine may answer.
+        const QString record = nk::relay::PortRecord::pathFor(m_home.path() + QStringLiteral("/XDG_CONFIG_HOME/netkorvel/meetingd.json"));
+        ASSERT_FALSE(record.isEmpty());
+        ASSERT_TRUE(nk::test::waitFor(
+            [&] {
+                const auto live = nk::relay::PortRecord::readLive(record);
+                return live && live->pid == m_service.processId();
+            },
+            20000));
+        ASSERT_EQ(meetingd({QStringLiteral("--status")}).first, 0);
     }
 
     void TearDown() override {

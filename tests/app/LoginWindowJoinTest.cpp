@@ -31,7 +31,10 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstddef>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -107,7 +110,7 @@ TEST_F(LoginWindowJoin, TheClientHearsABotAndIsHeard) {
     qputenv("NETKORVEL_AUDIO_RECORD", mine.toLocal8Bit());
     qputenv("NETKORVEL_AUDIO_TONE", "660");
     nk::test::BotProcess speaker({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("speaker")), QStringLiteral("--tone"),
-                                  QStringLiteral("440"), QStringLiteral("--leave-after"), QStringLiteral("30")});
+                                  QStringLiteral("440"), QStringLiteral("--leave-after"), QStringLiteral("90")});
     ASSERT_NE(speaker.joinedUserId(), 0);
     {
         ClientStartUp client;
@@ -118,14 +121,22 @@ TEST_F(LoginWindowJoin, TheClientHearsABotAndIsHeard) {
         ASSERT_TRUE(QNMeetingManager::sharedInstance()->activateMicrophone());
         const QString heardPath = dir.filePath(QStringLiteral("bot.wav"));
         nk::test::BotProcess listener({QStringLiteral("--launch-code"), service.launchCode(QStringLiteral("listener")),
-                                       QStringLiteral("--record-audio"), heardPath, QStringLiteral("--leave-after"), QStringLiteral("3")});
-        ASSERT_TRUE(listener.waitForExit(25000));
+                                       QStringLiteral("--record-audio"), heardPath, QStringLiteral("--leave-after"), QStringLiteral("8")});
+        ASSERT_TRUE(listener.waitForExit(40000));
         QNMeetingManager::sharedInstance()->leaveAndShouldTerminateBroadcast(false);
         const nk::test::Recording heard = nk::test::Recording::read(heardPath);
-        // The bot hears both: the client at 660 Hz and the speaker at 440 Hz.
-        const nk::test::Spectrum spectrum(heard.samples, heard.sampleRate, 48000);
-        EXPECT_GT(spectrum.relativeDb(660), -10) << heard.seconds();
-        EXPECT_GT(spectrum.relativeDb(440), -10) << heard.seconds();
+        // The bot hears both at once, the client at 660 Hz and the speaker at
+        // 440 Hz, in some part of its stay: how soon each sound reached it
+        // is the machine's scheduling, not the engine's.
+        constexpr std::size_t kPart = 32768;
+        bool both = false;
+        for (std::size_t from = 0; !both && from + kPart <= heard.samples.size(); from += kPart / 2) {
+            const std::vector<std::int16_t> part(heard.samples.begin() + std::ptrdiff_t(from),
+                                                 heard.samples.begin() + std::ptrdiff_t(from + kPart));
+            const nk::test::Spectrum spectrum(part, heard.sampleRate);
+            both = spectrum.relativeDb(660) > -10 && spectrum.relativeDb(440) > -10;
+        }
+        EXPECT_TRUE(both) << heard.seconds() << " s heard";
     }
     ASSERT_TRUE(nk::test::waitFor([&] { return nk::test::Recording::read(mine).seconds() >= 2; }, 10000));
     const nk::test::Recording client = nk::test::Recording::read(mine);

@@ -3,6 +3,7 @@
 
 #include "app/QNWatcherHandler.h"
 
+#include "../platform/NoSessionBus.h"
 #include "../platform/PrivateSessionBus.h"
 #include "TestSupport.h"
 
@@ -77,6 +78,18 @@ TEST(WatcherHandler, ObservesTheSessionScreenSaverUntilUninstalled) {
 
     handler.uninstallWatcherHandler();
     EXPECT_FALSE(handler.isObserving());
+}
+
+// Without a session bus the watcher observes what the system bus has and
+// starts nothing to make a session bus.
+TEST(WatcherHandler, WithoutASessionBusStartsNothing) {
+    NoSessionBus none;
+    const int before = NoSessionBus::forks();
+    ASSERT_GE(before, 0);
+    QNWatcherHandler handler;
+    handler.installWatcherHandler();
+    EXPECT_EQ(NoSessionBus::forks(), before);
+    handler.uninstallWatcherHandler();
 }
 
 }  // namespace

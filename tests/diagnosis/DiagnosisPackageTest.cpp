@@ -15,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +65,18 @@ TEST(PkwareZipWriter, AnIndependentReaderOpensItWithThePasswordOnly) {
     EXPECT_EQ(unzip({"-p", "-P", "pass-word-1234567890", archive, "big.json"}).second, big);
     EXPECT_NE(unzip({"-t", "-P", "wrong-password", archive}).first, 0);
     EXPECT_NE(unzip({"-p", "-P", "", archive, "big.json"}).second, big);
+
+    // Unpacked, its files are the owner's only, under the usual umask too.
+    const QString out = dir.filePath("out");
+    const mode_t umaskBefore = ::umask(022);
+    const int unpacked = unzip({"-q", "-P", "pass-word-1234567890", archive, "-d", out}).first;
+    ::umask(umaskBefore);
+    ASSERT_EQ(unpacked, 0);
+    for (const char* name : {"small.log", "big.json", "empty.log"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(QDir(out).filePath(name)).constData(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+    }
 }
 
 TEST_F(DiagnosisPackage, PacksEarlierLogsAndKeepsWhatItCouldNotPack) {

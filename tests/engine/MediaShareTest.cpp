@@ -116,6 +116,16 @@ TEST(MediaShareTest, StartAtAPositionPauseMoveBackAndStopReachEveryone) {
     ASSERT_TRUE(waitFor([&] { return stamps(viewer.lines(), stream).size() >= 10; }, 15000)) << dump(viewer).toStdString();
     EXPECT_NEAR(stamps(viewer.lines(), stream).front(), 2 * kFps, 1);
     ASSERT_TRUE(viewer.waitFor("OnVideoData4Render", {{"id", stream}, {"width", 320}, {"height", 240}}));
+    // The pseudo-participant is no participant of the relay's: showing and
+    // hiding its pictures asks the relay nothing. The display of someone
+    // absent, asked after them, is refused, and its log line marks when the
+    // relay has read them.
+    ASSERT_TRUE(engine->VideoDisplayVideo(stream));
+    ASSERT_TRUE(engine->VideoUndisplayVideo(stream));
+    ASSERT_TRUE(engine->VideoDisplayVideo(me.me() + 1000));
+    const QString refusedDisplay = QStringLiteral("refused video.display from user %1").arg(me.me());
+    ASSERT_TRUE(waitFor([&] { return relay.log().contains(refusedDisplay); }, 10000)) << relay.log().toStdString();
+    EXPECT_EQ(relay.log().count(refusedDisplay), 1) << relay.log().toStdString();
 
     // Pause: no pictures for a second, and the item's position stands.
     ASSERT_TRUE(engine->LodPause(id));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,7 +61,8 @@ TEST(LogRouting, HoldsLinesUntilTheLogFileAndEchoesOnlyWhenAsked) {
 }
 
 // The test main's watch: Qt's warnings of a call by a name that does not
-// exist and of a failed connect fail the test that caused them; other
+// exist, of a failed connect and of a child made for a parent in another
+// thread fail the test that caused them (from whichever thread); other
 // warnings pass on to the handler before it.
 TEST(QtWarningWatch, ABrokenCallOrConnectFailsTheRunningTest) {
     static QObject object;
@@ -69,5 +71,7 @@ TEST(QtWarningWatch, ABrokenCallOrConnectFailsTheRunningTest) {
     EXPECT_NONFATAL_FAILURE(QObject::connect(&object, SIGNAL(noSuchSignal()), &object, SLOT(deleteLater())), "QObject::connect");
     EXPECT_NONFATAL_FAILURE(QObject::connect(&object, &QObject::destroyed, static_cast<QObject*>(nullptr), [] {}),
                             "invalid nullptr parameter");
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(std::thread([] { delete new QObject(&object); }).join(),
+                                           "Cannot create children");
     qWarning("an ordinary warning");
 }

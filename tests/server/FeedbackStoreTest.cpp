@@ -2,8 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using nk::relay::FeedbackStore;
 using nk::relay::HttpServiceRequest;
@@ -81,6 +83,8 @@ TEST(FeedbackStore, AnUploadIsCheckedOnItsHeadAndStoredInChunks) {
     EXPECT_EQ(store.startUpload(FeedbackStore::Kind::Info, head("f", check("f"), FeedbackStore::kInfoLimit + 1), &sink).status, 413);
     EXPECT_FALSE(sink);
 
+    // Folders made under the usual umask.
+    const mode_t umaskBefore = ::umask(022);
     store.startUpload(FeedbackStore::Kind::File, head("cut", check("cut"), 10), &sink);
     ASSERT_TRUE(sink);
     EXPECT_TRUE(sink->write("01234"));
@@ -88,6 +92,7 @@ TEST(FeedbackStore, AnUploadIsCheckedOnItsHeadAndStoredInChunks) {
     EXPECT_FALSE(QFile::exists(store.pathFor(FeedbackStore::Kind::File, "cut")));
 
     store.startUpload(FeedbackStore::Kind::File, head("whole", check("whole"), 10), &sink);
+    ::umask(umaskBefore);
     ASSERT_TRUE(sink);
     EXPECT_TRUE(sink->write("01234"));
     EXPECT_TRUE(sink->write("56789"));
@@ -97,4 +102,8 @@ TEST(FeedbackStore, AnUploadIsCheckedOnItsHeadAndStoredInChunks) {
     EXPECT_EQ(stored.readAll(), "0123456789");
     // A stored package holds a participant's logs: owner-only.
     EXPECT_EQ(stored.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // So is its folder, whatever the umask it was made under.
+    EXPECT_EQ(QFileInfo(QFileInfo(stored).absolutePath()).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ExeUser);
 }

@@ -4,12 +4,14 @@
 
 #include "PortRecord.h"
 #include "RawPeer.h"
+#include "TestSupport.h"
 #include "engine/protocol/LaunchCode.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -271,6 +273,36 @@ TEST(MeetingdCommands, TwoFirstStartsAtOnceBothComeUpAndAMismatchedCaIsMadeAnew)
     errors.clear();
     EXPECT_EQ(startTogether(1, &errors), 1) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QStringLiteral("do not"))) << errors.toStdString();
+
+    // A start waits for the lock: the set its holder puts in place meanwhile
+    // is the one the start takes, unchanged.
+    const QStringList names{QStringLiteral("ca.pem"), QStringLiteral("ca.key"), QStringLiteral("server.pem"), QStringLiteral("server.key")};
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTemporaryDir kept;
+    for (const QString& name : names) ASSERT_TRUE(QFile::copy(tls + '/' + name, kept.filePath(name))) << name.toStdString();
+    ASSERT_TRUE(QDir(tls).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(tls));
+    QLockFile lock(tls + QStringLiteral("/.lock"));
+    lock.setStaleLockTime(0);
+    ASSERT_TRUE(lock.tryLock(0));
+    QProcess waiting;
+    waiting.start(QStringLiteral(NK_MEETINGD_PATH), args);
+    QByteArray said;
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        said += waiting.readAllStandardError();
+        return said.contains("waiting for another start's lock");
+    }, 30000)) << said.toStdString();
+    for (const QString& name : names) ASSERT_TRUE(QFile::copy(kept.filePath(name), tls + '/' + name)) << name.toStdString();
+    lock.unlock();
+    QByteArray out;
+    while (out.count("listening on") < 4 && waiting.waitForReadyRead(30000)) out += waiting.readAllStandardOutput();
+    EXPECT_EQ(out.count("listening on"), 4) << out.toStdString() << said.toStdString();
+    waiting.terminate();
+    waiting.waitForFinished(5000);
+    for (const QString& name : names) EXPECT_EQ(read(tls + '/' + name), read(kept.filePath(name))) << name.toStdString();
 }
 
 // The first start of a fresh configuration folder, with commands started

@@ -1,7 +1,8 @@
 // A real netkorvel-meetingd whose own loop stands still (SIGSTOP) while its
-// peers go on pinging and chatting: once it runs again it reads what waited
-// in their sockets before it judges anyone silent, counts the stall against
-// nobody, and passes on every message.
+// peers go on pinging and chatting, and one peer says nothing: once it runs
+// again it reads what waited in their sockets before it judges anyone
+// silent, counts the stall against nobody (the quiet peer included), and
+// passes on every message.
 
 #include "RawPeer.h"
 #include "RelayProcess.h"
@@ -33,6 +34,10 @@ TEST(MeetingdStall, StallsOfFiveAndFifteenSecondsAfterALeaveLoseNoChatAndDropNob
         writers.push_back(std::make_unique<RawPeer>(relay.port(), relay.launchCode(QStringLiteral("writer%1").arg(i))));
         ASSERT_TRUE(writers.back()->joined()) << i;
     }
+    // Pings until the stall and again once the relay has passed on what the others sent meanwhile.
+    RawPeer quiet(relay.port(), relay.launchCode(QStringLiteral("quiet")));
+    ASSERT_TRUE(quiet.joined());
+    bool quietPings = true;
     int sent = 0;
     int received = 0;
     // The chat the reader got so far; every peer pings as an engine does.
@@ -44,6 +49,7 @@ TEST(MeetingdStall, StallsOfFiveAndFifteenSecondsAfterALeaveLoseNoChatAndDropNob
     auto ping = [&] {
         reader.sendRaw(control({{"op", "ping"}}));
         for (auto& w : writers) w->sendRaw(control({{"op", "ping"}}));
+        if (quietPings) quiet.sendRaw(control({{"op", "ping"}}));
     };
     auto chatFor = [&](qint64 ms) {
         QElapsedTimer elapsed;
@@ -72,6 +78,7 @@ TEST(MeetingdStall, StallsOfFiveAndFifteenSecondsAfterALeaveLoseNoChatAndDropNob
             ASSERT_TRUE(left);
         }
         chatFor(1000);
+        quietPings = false;
         relay.freeze(true);
         chatFor(stallMs);
         relay.freeze(false);
@@ -83,10 +90,12 @@ TEST(MeetingdStall, StallsOfFiveAndFifteenSecondsAfterALeaveLoseNoChatAndDropNob
             },
             20000))
             << received << " of " << sent << " chat messages\n" << relay.log().toStdString();
+        quietPings = true;
         chatFor(1000);
         ASSERT_TRUE(nk::test::waitFor([&] { pump(); return received == sent; }, 10000)) << received << " of " << sent;
         EXPECT_TRUE(reader.connected());
         for (auto& w : writers) EXPECT_TRUE(w->connected());
+        EXPECT_TRUE(quiet.connected()) << "silent through the stall alone";
         // The service names the stall and closed no connection but the leaver's.
         const QString line = QStringLiteral("the relay stood still for");
         EXPECT_TRUE(nk::test::waitFor([&] { return relay.log().count(line) == (stallMs == 5000 ? 1 : 2); })) << relay.log().toStdString();

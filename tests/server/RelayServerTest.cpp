@@ -216,6 +216,20 @@ TEST_F(RelayServerTest, AJoinedParticipantSendingALargeFrameSlowlyStays) {
     EXPECT_TRUE(peer.closed());
 }
 
+// Silence is judged on what the relay has read: a ping still waiting in its
+// socket, unread by the relay's loop when its clock passed the limit, keeps
+// its peer and is answered.
+TEST_F(RelayServerTest, APingWaitingInItsSocketCountsBeforeSilenceIsJudged) {
+    Peer peer(relay->port());
+    ASSERT_TRUE(peer.join("ann"));
+    now += RelayServer::kSilenceLimitMs + 1000;
+    peer.send({{"op", "ping"}, {"seq", 1}});  // in the relay's socket; its loop has not run since
+    relay->enforceTimeLimits();
+    EXPECT_FALSE(log.contains("silent for")) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(peer.next("pong").value("seq").toInt(), 1);
+    EXPECT_TRUE(relay->meeting("demo")->contains(peer.id()));
+}
+
 // A frame must be complete within 10 s of its first byte: joined peers that
 // trickle a partial frame, a byte every 2 s, are dropped by 12 s, and a peer
 // whose frames complete stays.

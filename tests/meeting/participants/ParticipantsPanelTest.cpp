@@ -166,6 +166,41 @@ TEST_F(ParticipantsPanelTest, LowerAllFollowsTheRaisedHandsAndInviteWaitsForTheJ
     EXPECT_TRUE(dispatch->hasWindowController(QStringLiteral("MyInviteUserWindowControllerKey")));
 }
 
+// Hands raised before my join or a reconnect come in the participants'
+// records, not as hand events: lower-all reads the records at every arrival,
+// update and leave, and at the join.
+TEST_F(ParticipantsPanelTest, LowerAllFollowsTheHandsInTheRecordsAtArrivalsUpdatesLeavesAndTheJoin) {
+    meAs(VLUserInfo::kRoleOrganizer);
+    auto* lower = panel()->buttonAllHandDown();
+    ASSERT_FALSE(lower->isEnabled());
+    arrive(11, QStringLiteral("bob"), 0, VLUserInfo::kStatusHandup);
+    EXPECT_TRUE(lower->isEnabled()) << "an arrival with its hand up";
+    arrive(12, QStringLiteral("carol"));
+    EXPECT_TRUE(lower->isEnabled());
+
+    // The record's hand goes down in an update, after its hand event.
+    post(QNNotificationName::handUpUserExtraData, {{"userID", "11"}});
+    center->getUserSessionByID(11)->userInfo()->setStatus(0);
+    post(QNNotificationName::didUpdateUserInfoUpdateFlag, {{"userID", "11"}});
+    EXPECT_FALSE(lower->isEnabled()) << "an update lowering the only hand";
+    center->getUserSessionByID(12)->userInfo()->setStatus(VLUserInfo::kStatusHandup);
+    post(QNNotificationName::didUpdateUserInfoUpdateFlag, {{"userID", "12"}});
+    EXPECT_TRUE(lower->isEnabled()) << "an update raising a hand";
+
+    // The one with the hand up leaves, after its hand event.
+    post(QNNotificationName::handUpUserExtraData, {{"userID", "12"}});
+    ASSERT_TRUE(lower->isEnabled());
+    center->broadcastManagerDidLoseOtherUser(12);
+    EXPECT_FALSE(lower->isEnabled()) << "the raised hand left";
+
+    // The join, whatever the button showed before it, reads the hands the
+    // records hold.
+    arrive(13, QStringLiteral("dave"), 0, VLUserInfo::kStatusHandup);
+    lower->setEnabled(false);
+    post(MeetingNotificationName::joinSuccessBroadcastReceive);
+    EXPECT_TRUE(lower->isEnabled()) << "the join reads the hands the meeting holds";
+}
+
 TEST_F(ParticipantsPanelTest, PinyinInitialsInEitherCaseFindAChineseNameAndTheCountStaysWhole) {
     meAs(0);
     arrive(11, QString::fromUtf8("张三"));

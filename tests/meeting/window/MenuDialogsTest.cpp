@@ -2,8 +2,12 @@
 // settings dialog, each from the window registry on a later turn.
 
 #include "MeetingWindowTest.h"
+#include "bridge/BridgeVideoDefaultsKeys.h"
+#include "media/VLCameraEngine.h"
 #include "meeting/MeetingNotificationNames.h"
+#include "meeting/dialogs/QNMeetingCameraView.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
+#include "platform/UserDefaults.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "platform/NotificationCenter.h"
 
@@ -35,6 +39,28 @@ TEST_F(MeetingWindowTest, MenuRowsOpenTheirSettingsDialogs) {
         dialog->close();
         drainEvents();
     }
+}
+
+// A camera picked in the toolbar's size menu while the camera dialog
+// previews is the dialog's own from then on: its Cancel keeps it.
+TEST_F(MeetingWindowTest, TheSizeMenusCameraReachesAnOpenCameraDialog) {
+    nk::meeting::registerMeetingDialogs();
+    joinAs(7);
+    auto& defaults = nk::UserDefaults::standard();
+    const QString key = QString::fromLatin1(nk::bridgekeys::kSaveVideoUniqueName);
+    defaults.setString(key, QStringLiteral("synthetic-camera"));
+    view->menuCommandWithTag(202, QVariant());
+    drainEvents();
+    auto* pane = qobject_cast<QNMeetingCameraView*>(dispatch->cameraView());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(VLCameraEngine::sharedInstance()->myStatus() & VLCameraEngine::kStatusPreview);
+
+    view->menuCommandWithTag(211, QVariantMap{{"uniqueName", "second-camera"}});
+    drainEvents();
+    EXPECT_EQ(defaults.stringForKey(key), QStringLiteral("second-camera"));
+    pane->cancelButtonDidPressed(nullptr);
+    drainEvents();
+    EXPECT_EQ(defaults.stringForKey(key), QStringLiteral("second-camera")) << "the dialog was told of the choice";
 }
 
 TEST_F(MeetingWindowTest, TheMoreItemsPressAndItsTriangleOpenOneMenuAtTheItemsTopBesideTheColumn) {

@@ -5,10 +5,12 @@
 #include "MeetingWindowTest.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "TestSupport.h"
+#include "XScreen.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <xcb/xcb.h>
@@ -17,6 +19,8 @@
 #include <cstdlib>
 
 namespace {
+
+namespace xs = nk::test::xscreen;
 
 QString n(const char* name) { return QString::fromLatin1(name); }
 
@@ -76,6 +80,23 @@ private:
     xcb_connection_t* m_c;
     xcb_window_t m_root = 0;
     xcb_window_t m_window = 0;
+};
+
+// Whether the application has had a mouse movement ending at `at`.
+class MovesSeen : public QObject {
+public:
+    explicit MovesSeen(QPoint at) : m_at(at) { QGuiApplication::instance()->installEventFilter(this); }
+    ~MovesSeen() override { QGuiApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove &&
+            static_cast<QMouseEvent*>(event)->globalPosition().toPoint() == m_at)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    QPoint m_at;
 };
 
 class WindowEventsTest : public MeetingWindowTest {};
@@ -236,7 +257,11 @@ TEST_F(WindowEventsTest, TheCursorHidesFourSecondsAfterTheMouseRestsOverAFullScr
     EXPECT_FALSE(controller->isCursorHidden());
 }
 
+// Reads which window is under the pointer and the cursor the server shows,
+// which another test's window on the same screen would change: see OwnScreen
+// below.
 TEST_F(WindowEventsTest, ThePointerHidesAfterStillnessWhenItLastMovedOverAnotherWindow) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ThePointerHidesAfterAMoveOverAnotherWindow";
     joinAs(7);
     QWidget* window = controller->window();
     window->show();
@@ -246,15 +271,28 @@ TEST_F(WindowEventsTest, ThePointerHidesAfterStillnessWhenItLastMovedOverAnother
     ASSERT_TRUE(other.ok());
     controller->removeMonitorForMouseEvent();
     const QPoint start = window->mapToGlobal(QPoint(300, 300));
+    // The pointer comes to rest over the region with no monitor in place:
+    // its movement reaches the window before the monitor goes in.
+    MovesSeen moves(start);
+    QCursor::setPos(start - QPoint(50, 50));
+    drainEvents();
     QCursor::setPos(start);
+    ASSERT_TRUE(nk::test::waitFor([&] { return moves.seen; }, 5000));
     drainEvents();
     // A window of another program pops up under the pointer; the pointer
     // moves over it only, and rests over the region once it has gone.
     other.openWindow(QRect(start - QPoint(100, 100), QSize(200, 200)));
     ASSERT_EQ(other.pointerChild(), other.window());
     controller->insertMonitorForMouseEvent();
+    PostRecorder posts({n(MeetingNotificationName::showCursorControls)});
     other.movePointer(start + QPoint(40, 30));
     drainEvents();
+    EXPECT_EQ(posts.count(n(MeetingNotificationName::showCursorControls)), 0) << "no event of ours saw the move";
+    // The next step reads the pointer's new position while the other window
+    // still holds it.
+    clock.advance(2000);
+    drainEvents();
+    EXPECT_EQ(posts.count(n(MeetingNotificationName::showCursorControls)), 1) << "the step counted the move";
     other.closeWindow();
     drainEvents();
     EXPECT_FALSE(controller->isCursorHidden());
@@ -265,4 +303,12 @@ TEST_F(WindowEventsTest, ThePointerHidesAfterStillnessWhenItLastMovedOverAnother
     }
     EXPECT_TRUE(controller->isCursorHidden()) << "the move over the other window counted";
     EXPECT_TRUE(nk::test::waitFor([&] { return other.cursorBlank(); }, 5000)) << "the server shows no cursor";
+}
+
+// The pointer's test on an X server of its own.
+TEST(OwnScreen, ThePointerHidesAfterAMoveOverAnotherWindow) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run =
+        xs::runOnOwnXServer(QStringLiteral("WindowEventsTest.ThePointerHidesAfterStillnessWhenItLastMovedOverAnotherWindow"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
