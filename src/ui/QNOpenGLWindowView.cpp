@@ -71,7 +71,8 @@ public:
 
 protected:
     void draw(QPainter* painter) override {
-        if (!m_view || !m_widget || !m_view->hasWindow() || !paintsToBackingStore(painter, m_widget)) {
+        if (!m_view || !m_widget || !m_view->hasWindow() || m_widget->window() != m_view->window() ||
+            !paintsToBackingStore(painter, m_widget)) {
             drawSource(painter);
             return;
         }
@@ -170,6 +171,10 @@ bool QNOpenGLWindowView::ensureWindow() {
     m_window = new Window(this);
     m_window->setFormat(m_context->format());
     m_container = QWidget::createWindowContainer(m_window, this);
+    // Inside a scroll area the container makes itself a native widget; its
+    // ancestors stay what they are (native ones would hide every widget
+    // above them that is not theirs).
+    m_container->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);
     m_container->setGeometry(rect());
@@ -179,7 +184,7 @@ bool QNOpenGLWindowView::ensureWindow() {
     return true;
 }
 
-void QNOpenGLWindowView::releaseAll() {
+void QNOpenGLWindowView::dropOverlay() {
     for (Overlaid& entry : m_overlaid)
         if (entry.widget && entry.effect && entry.widget->graphicsEffect() == entry.effect)
             entry.widget->setGraphicsEffect(nullptr);
@@ -187,6 +192,12 @@ void QNOpenGLWindowView::releaseAll() {
     for (const QPointer<QWidget>& watched : m_watched)
         if (watched) watched->removeEventFilter(this);
     m_watched.clear();
+    m_overlayArea = QRegion();
+    m_overlayDirty = rect();
+}
+
+void QNOpenGLWindowView::releaseAll() {
+    dropOverlay();
     if (m_context && makeCurrent()) {
         if (m_blitter) m_blitter->destroy();
         if (m_overlayTexture) m_context->functions()->glDeleteTextures(1, &m_overlayTexture);
@@ -325,8 +336,12 @@ bool QNOpenGLWindowView::event(QEvent* event) {
         if (m_container) m_container->setGeometry(rect());
         markOverlayStale();
         break;
-    case QEvent::Move:
     case QEvent::ParentChange:
+        // Another place, maybe another window: the widgets above are found anew.
+        dropOverlay();
+        markOverlayStale();
+        break;
+    case QEvent::Move:
         markOverlayStale();
         break;
     default:
@@ -437,7 +452,7 @@ bool QNOpenGLWindowView::liesWithin(const QWidget* widget) const {
 
 void QNOpenGLWindowView::paintOverlaid(QWidget* widget, const QRegion& region) {
     Overlaid* entry = overlaidFor(widget);
-    if (!entry) return;
+    if (!entry || widget->window() != window()) return;
     // Only what lies over the view.
     renderOverlaid(*entry, region & entry->visible.translated(-originOf(widget)));
 }
@@ -469,7 +484,7 @@ void QNOpenGLWindowView::renderOverlaid(Overlaid& entry, const QRegion& region) 
 
 bool QNOpenGLWindowView::composeOverlay() {
     for (Overlaid& entry : m_overlaid)
-        if (entry.renderAgain && entry.widget) {
+        if (entry.renderAgain && entry.widget && entry.widget->window() == window()) {
             entry.renderAgain = false;
             renderOverlaid(entry, entry.visible.translated(-originOf(entry.widget)));
         }
@@ -492,7 +507,7 @@ bool QNOpenGLWindowView::composeOverlay() {
         painter.fillRect(dirty.boundingRect(), Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         for (const Overlaid& entry : m_overlaid) {
-            if (!entry.widget || entry.image.isNull()) continue;
+            if (!entry.widget || entry.image.isNull() || entry.widget->window() != window()) continue;
             painter.save();
             painter.setClipRect(entry.visible, Qt::IntersectClip);
             painter.drawImage(originOf(entry.widget), entry.image);
@@ -536,7 +551,8 @@ bool QNOpenGLWindowView::eventFilter(QObject* watched, QEvent* event) {
         // A widget with an effect of its own painted to the backing store:
         // its image is rendered again for the next frame.
         if (!isRenderingOverlay() && m_window && watched->isWidgetType())
-            if (Overlaid* entry = overlaidFor(static_cast<QWidget*>(watched)); entry && !entry->effect) {
+            if (Overlaid* entry = overlaidFor(static_cast<QWidget*>(watched));
+                entry && !entry->effect && static_cast<QWidget*>(watched)->window() == window()) {
                 entry->renderAgain = true;
                 markOverlayStale();
             }

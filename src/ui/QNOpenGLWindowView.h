@@ -130,10 +130,12 @@ private:
     QSize drawableSize() const;
     QRect toDrawable(const QRect& rect) const;
 
+    // Lets go of the widgets above (their effects, the events watched).
+    void dropOverlay();
     void watch(QWidget* widget);
     void markOverlayStale();
     void rebuildOverlay();
-    // Where a widget of the same window lies, in the view's coordinates.
+    // Where a widget of the view's own window lies, in the view's coordinates.
     QPoint originOf(const QWidget* widget) const;
     QRect visibleRectOf(const QWidget* widget, bool clippedToView = true) const;
     // Whether all that shows of the widget lies over the view.
