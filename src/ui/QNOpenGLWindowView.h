@@ -23,8 +23,10 @@
 // its picture: each paints once, as it would on the screen, into an image
 // of its own (through a graphics effect standing in for its paint to the
 // window's backing store), and the rectangles that changed are loaded into
-// a texture blended over the picture. A widget that has a graphics effect
-// of its own is rendered again (QWidget::render) after it painted. While a
+// a texture blended over the picture. A widget reaching out of the view
+// paints to the window as well; one that has a graphics effect of its own
+// is rendered again (QWidget::render) after it painted; each is rendered
+// whole once when it joins the overlay. While a
 // widget paints into the view's overlay, isRenderingOverlay() holds, and
 // views that leave a hole for the picture leave it transparent there.
 //
