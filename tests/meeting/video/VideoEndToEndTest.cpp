@@ -139,8 +139,10 @@ TEST(VideoRegionEndToEnd, FourCamerasFillA2x2GridAndADoubleClickShowsOneOverTheS
 // A meeting without video holds no OpenGL; the first camera draws through
 // the region's own window, the meeting window kept a raster window, and the
 // X server shows the tile's translucent name bar over the bot's bars.
+// On an X server of its own (OwnScreen below), which no other test draws on.
 TEST(VideoRegionEndToEnd, AMeetingWithoutVideoHoldsNoOpenGLAndTheFirstCameraShowsItsNameBarOverThePicture) {
     namespace xs = nk::test::xscreen;
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.TheFirstCameraShowsItsNameBarOverThePicture";
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
         << meeting.failure().toStdString();
@@ -206,6 +208,14 @@ TEST(VideoRegionEndToEnd, AMeetingWithoutVideoHoldsNoOpenGLAndTheFirstCameraShow
     const QImage barImage = xs::readScreen(barOnScreen);
     EXPECT_GE(xs::findText(barImage, name, tile->videoLabel()->font()).score, 0.75) << "the name shows in its bar";
     EXPECT_NE(openGLDriversMapped(), QStringList()) << "the driver loads with the first picture";
+}
+
+TEST(OwnScreen, TheFirstCameraShowsItsNameBarOverThePicture) {
+    namespace xs = nk::test::xscreen;
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(
+        QStringLiteral("VideoRegionEndToEnd.AMeetingWithoutVideoHoldsNoOpenGLAndTheFirstCameraShowsItsNameBarOverThePicture"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 }  // namespace
