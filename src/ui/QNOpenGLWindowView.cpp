@@ -177,11 +177,26 @@ bool QNOpenGLWindowView::ensureWindow() {
     m_container->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);
-    m_container->setGeometry(rect());
-    m_container->show();
+    m_shown = QRect();
+    placeContainer();
     m_overlayStale = true;
     m_overlayDirty = rect();
     return true;
+}
+
+void QNOpenGLWindowView::placeContainer() {
+    if (!m_container) return;
+    const QRect shown = visibleRectOf(this);
+    if (shown == m_shown && m_container->isVisible() == !shown.isEmpty()) return;
+    m_shown = shown;
+    if (shown.isEmpty()) {
+        m_container->hide();
+        return;
+    }
+    m_container->setGeometry(shown);
+    m_container->show();
+    m_exposePending = true;
+    scheduleFrame();
 }
 
 void QNOpenGLWindowView::dropOverlay() {
@@ -296,24 +311,32 @@ void QNOpenGLWindowView::frame() {
 
     QOpenGLFunctions* gl = m_context->functions();
     const QSize pixels = m_framebuffer->size();
+    // The window shows the part `m_shown` of the framebuffer (y up in GL).
+    const QRect shown = toDrawable(m_shown) & QRect(QPoint(0, 0), pixels);
+    if (shown.isEmpty()) return;
+    const QRect target(QPoint(0, 0), shown.size());
     gl->glBindFramebuffer(GL_FRAMEBUFFER, m_context->defaultFramebufferObject());
-    gl->glViewport(0, 0, pixels.width(), pixels.height());
-    QOpenGLFramebufferObject::blitFramebuffer(nullptr, QRect(QPoint(0, 0), pixels), m_framebuffer.get(),
-                                              QRect(QPoint(0, 0), pixels), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->glViewport(0, 0, target.width(), target.height());
+    QOpenGLFramebufferObject::blitFramebuffer(
+        nullptr, target, m_framebuffer.get(),
+        QRect(shown.x(), pixels.height() - (shown.y() + shown.height()), shown.width(), shown.height()),
+        GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (m_overlayTexture && !m_overlayArea.isEmpty()) {
         if (!m_blitter) {
             m_blitter = std::make_unique<QOpenGLTextureBlitter>();
             if (!m_blitter->create()) m_blitter.reset();
         }
         if (m_blitter) {
-            const QRect box = toDrawable(m_overlayArea.boundingRect()) & QRect(QPoint(0, 0), pixels);
+            const QRect box =
+                (toDrawable(m_overlayArea.boundingRect()) & QRect(QPoint(0, 0), pixels)).translated(-shown.topLeft()) &
+                target;
             gl->glEnable(GL_SCISSOR_TEST);
-            gl->glScissor(box.x(), pixels.height() - (box.y() + box.height()), box.width(), box.height());
+            gl->glScissor(box.x(), target.height() - (box.y() + box.height()), box.width(), box.height());
             gl->glEnable(GL_BLEND);
             gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             m_blitter->bind();
-            const QRect whole(QPoint(0, 0), pixels);
-            m_blitter->blit(m_overlayTexture, QOpenGLTextureBlitter::targetTransform(QRectF(whole), whole),
+            const QRect whole(-shown.topLeft(), pixels);
+            m_blitter->blit(m_overlayTexture, QOpenGLTextureBlitter::targetTransform(QRectF(whole), target),
                             QOpenGLTextureBlitter::OriginTopLeft);
             m_blitter->release();
             gl->glDisable(GL_BLEND);
@@ -333,7 +356,7 @@ bool QNOpenGLWindowView::event(QEvent* event) {
         markOverlayStale();
         break;
     case QEvent::Resize:
-        if (m_container) m_container->setGeometry(rect());
+        placeContainer();
         markOverlayStale();
         break;
     case QEvent::ParentChange:
@@ -342,6 +365,7 @@ bool QNOpenGLWindowView::event(QEvent* event) {
         markOverlayStale();
         break;
     case QEvent::Move:
+        placeContainer();
         markOverlayStale();
         break;
     default:
@@ -563,6 +587,9 @@ bool QNOpenGLWindowView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
+        // An ancestor's move or size changes what of the view shows.
+        if (m_window && watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(this)) placeContainer();
+        [[fallthrough]];
     case QEvent::ZOrderChange:
         if (m_window) markOverlayStale();
         break;

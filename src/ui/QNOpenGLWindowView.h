@@ -124,6 +124,9 @@ private:
 
     bool ensureContext();
     bool ensureWindow();
+    // The window covers the part of the view its ancestors let show: a
+    // window of its own is clipped by no widget.
+    void placeContainer();
     void releaseAll();
     void scheduleFrame();
     void frame();
@@ -155,6 +158,8 @@ private:
     std::unique_ptr<QOffscreenSurface> m_offscreen;
     Window* m_window = nullptr;
     QWidget* m_container = nullptr;
+    // The part of the view the window covers, in the view's coordinates.
+    QRect m_shown;
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     std::unique_ptr<QOpenGLTextureBlitter> m_blitter;
     unsigned int m_overlayTexture = 0;

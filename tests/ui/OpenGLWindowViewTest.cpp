@@ -1,0 +1,95 @@
+// An OpenGL view's window on the screen, read from the X server: a view
+// larger than the widget that holds it (a page zoomed past its scroll area)
+// shows only where that widget lets it, and moving it within its holder (a
+// scroll) shows its other part there.
+
+#include "BotCameraBars.h"
+#include "TestSupport.h"
+#include "XScreen.h"
+#include "ui/QNOpenGLWindowView.h"
+
+#include <QApplication>
+#include <QOpenGLFunctions>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace xs = nk::test::xscreen;
+
+// Red on its top half, blue below.
+class HalvesView final : public QNOpenGLWindowView {
+public:
+    using QNOpenGLWindowView::QNOpenGLWindowView;
+
+protected:
+    void paintGL() override {
+        QOpenGLFunctions* gl = context()->functions();
+        const qreal ratio = devicePixelRatioF();
+        const int w = int(width() * ratio), h = int(height() * ratio);
+        gl->glEnable(GL_SCISSOR_TEST);
+        gl->glScissor(0, h / 2, w, h - h / 2);  // GL's y runs up: the top half
+        gl->glClearColor(1, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        gl->glScissor(0, 0, w, h / 2);
+        gl->glClearColor(0, 0, 1, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        gl->glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+QWidget* filled(QWidget* parent, const QColor& colour) {
+    auto* widget = new QWidget(parent);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return widget;
+}
+
+bool near(const QColor& a, const QColor& b) { return nk::test::colourDistance(a, b) <= 30; }
+
+TEST(OpenGLWindowViewScreen, AViewLargerThanItsHolderShowsOnlyInsideItAndFollowsAScroll) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.AnOpenGLViewShowsOnlyWhereItsHolderLetsIt";
+    QWidget window;
+    window.resize(300, 300);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::green);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    // The holder: 100 x 100 at (50, 50), the view 100 x 200 in it, its
+    // lower half hanging out below the holder.
+    QWidget* holder = filled(&window, Qt::white);
+    holder->setGeometry(50, 50, 100, 100);
+    auto* view = new HalvesView(holder);
+    view->setGeometry(0, 0, 100, 200);
+    window.show();
+    ASSERT_TRUE(nk::test::waitFor([&] { return window.isVisible() && view->hasWindow(); }, 10000));
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    auto at = [&](int x, int y) { return xs::readScreen(QRect(origin + QPoint(x, y), QSize(1, 1))).pixelColor(0, 0); };
+
+    // Inside the holder the view's red top half; below the holder the
+    // window's own green, not the view's blue.
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 100), Qt::red); }, 10000)) << at(100, 100).name().toStdString();
+    EXPECT_TRUE(near(at(100, 200), Qt::green)) << at(100, 200).name().toStdString();
+    EXPECT_TRUE(near(at(100, 240), Qt::green)) << at(100, 240).name().toStdString();
+
+    // Scrolled by 100: the blue half fills the holder, and nothing shows
+    // above it.
+    view->move(0, -100);
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 100), Qt::blue); }, 10000)) << at(100, 100).name().toStdString();
+    EXPECT_TRUE(near(at(100, 55), Qt::blue)) << at(100, 55).name().toStdString();
+    EXPECT_TRUE(near(at(100, 30), Qt::green)) << at(100, 30).name().toStdString();
+
+    // The holder moved (the view's place in it kept): the view goes with it.
+    holder->move(150, 150);
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(200, 200), Qt::blue); }, 10000)) << at(200, 200).name().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 100), Qt::green); }, 10000)) << at(100, 100).name().toStdString();
+}
+
+TEST(OwnScreen, AnOpenGLViewShowsOnlyWhereItsHolderLetsIt) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("OpenGLWindowViewScreen.*"), false);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+}  // namespace
