@@ -7,8 +7,9 @@
 
 namespace {
 
-// "Version made by": host system 3 (Unix), so readers take the member's mode
-// from the high half of its external attributes; specification 2.0.
+// "Version made by": host system 3 (Unix) in the high byte, so readers take
+// the member's mode from the high half of its external attributes; zip
+// format version 2.0 (20) in the low byte.
 constexpr uLong kMadeOnUnix = (3u << 8) | 20u;
 constexpr uLong kOwnerOnlyFileMode = 0100600;  // S_IFREG | rw-------
 

@@ -27,12 +27,6 @@ struct RenderingOverlay {
     RenderingOverlay& operator=(const RenderingOverlay&) = delete;
 };
 
-bool paintsToBackingStore(QPainter* painter, const QWidget* widget) {
-    QBackingStore* store = widget->backingStore();
-    QPaintEngine* engine = painter->paintEngine();
-    return store && engine && engine->paintDevice() == store->paintDevice();
-}
-
 }  // namespace
 
 // The window on the screen: it asks the view for a frame when exposed and
@@ -99,6 +93,12 @@ QNOpenGLWindowView::QNOpenGLWindowView(QWidget* parent) : QWidget(parent) {}
 QNOpenGLWindowView::~QNOpenGLWindowView() { releaseAll(); }
 
 bool QNOpenGLWindowView::isRenderingOverlay() { return g_renderingOverlay > 0; }
+
+bool QNOpenGLWindowView::paintsToBackingStore(QPainter* painter, const QWidget* widget) {
+    QBackingStore* store = widget->backingStore();
+    QPaintEngine* engine = painter->paintEngine();
+    return store && engine && engine->paintDevice() == store->paintDevice();
+}
 
 bool QNOpenGLWindowView::isOverlaid(const QWidget* widget) const {
     for (const Overlaid& entry : m_overlaid)

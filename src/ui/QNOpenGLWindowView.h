@@ -44,6 +44,7 @@
 #include <vector>
 
 class QOffscreenSurface;
+class QPainter;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
 class QOpenGLTextureBlitter;
@@ -90,6 +91,9 @@ public:
 
     // True while a widget paints into some view's overlay.
     static bool isRenderingOverlay();
+    // True while `painter` paints `widget` to its window's backing store
+    // (the screen), not into an image, a grab or an overlay.
+    static bool paintsToBackingStore(QPainter* painter, const QWidget* widget);
 
 protected:
     // Whether the view would draw anything at all; until it does, nothing

@@ -4,7 +4,6 @@
 #include "media/VLVideoFrame.h"
 #include "meeting/video/QNVideoSurface.h"
 
-#include <QBackingStore>
 #include <QMetaObject>
 #include <QPaintEngine>
 #include <QPainter>
@@ -217,11 +216,9 @@ void VLShowVideoView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::transparent);
         return;
     }
-    QBackingStore* store = backingStore();
-    const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
     // On the screen the surface's window lies over the view; before the
     // surface has one, the view has no picture yet.
-    if (onScreen) {
+    if (QNOpenGLWindowView::paintsToBackingStore(&painter, this)) {
         if (!m_surface || !m_surface->hasWindow()) painter.fillRect(rect(), Qt::black);
         return;
     }
