@@ -21,7 +21,11 @@
 // resident mappings without and with video. --client-cores pins every
 // thread of the client to those cores once the bots run (the service and
 // the bots stay unpinned) and prints how busy each core was the second
-// before.
+// before. With video it also splits the client's CPU by thread (the video
+// decoding thread, the main thread, the software rasterizer's threads, the
+// rest), and before joining it decodes 16 cameras alone (SixteenDecoders.h,
+// on the first client core when pinned), the baseline the client's CPU is
+// compared with.
 //
 // bench/video_region_load.sh runs it bounded to 90 s. Not a test.
 
@@ -35,6 +39,7 @@
 #include "platform/MemoryTuning.h"
 
 #include "ResidentMemory.h"
+#include "SixteenDecoders.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -49,6 +54,8 @@
 #include <QThread>
 #include <ctime>
 #include <sched.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -180,6 +187,53 @@ void pinProcess(const std::vector<int>& cores) {
         sched_setaffinity(task.toInt(), sizeof set, &set);
 }
 
+// CPU seconds of this process's threads, by group: the video decoding
+// thread, the main thread, the software rasterizer's threads, the rest.
+struct ThreadCpu {
+    double decoding = 0, main = 0, rasterizer = 0, other = 0;
+    double total() const { return decoding + main + rasterizer + other; }
+};
+
+ThreadCpu threadCpu() {
+    ThreadCpu cpu;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const QString self = QString::number(getpid());
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        const QByteArray name = line.mid(open + 1, close - open - 1);
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() < 13) continue;
+        const double seconds = (fields[11].toDouble() + fields[12].toDouble()) / tick;
+        if (name == "video decoding") cpu.decoding += seconds;
+        else if (task == self) cpu.main += seconds;
+        else if (name.startsWith("llvmpipe")) cpu.rasterizer += seconds;
+        else cpu.other += seconds;
+    }
+    return cpu;
+}
+
+// Decodes 16 cameras alone on a thread of its own (on `core` when not
+// negative).
+nk::bench::DecodingAlone decodingAlone(int core) {
+    const auto coded = nk::bench::codedCamera();
+    nk::bench::DecodingAlone alone;
+    std::thread worker([&] {
+        if (core >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        alone = nk::bench::decodeSixteen(coded);
+    });
+    worker.join();
+    return alone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,8 +253,16 @@ int main(int argc, char** argv) {
     const int bots = parser.value(botsOption).toInt();
     const double seconds = parser.value(secondsOption).toDouble();
     const double idleSeconds = parser.value(idleOption).toDouble();
+    const std::vector<int> clientCores =
+        parser.isSet(coresOption) ? parseCores(parser.value(coresOption)) : std::vector<int>();
 
+    const double beforeDecoding = nk::bench::residentMegabytes();
+    const nk::bench::DecodingAlone alone = decodingAlone(clientCores.empty() ? -1 : clientCores.front());
+    std::printf("decoding 16 cameras alone%s: %.1f %% of one core; the 16 decoders held %.1f MB allocated\n",
+                clientCores.empty() ? "" : qPrintable(QStringLiteral(" (on core %1)").arg(clientCores.front())),
+                alone.realtime * 100, alone.decodersMb);
     const double beforeJoining = nk::bench::residentMegabytes();
+    std::printf("resident memory before decoding %.1f MB, after %.1f MB\n", beforeDecoding, beforeJoining);
     nk::test::MeetingFixture meeting;
     if (!meeting.join(QStringLiteral("测量"), nk::test::MeetingFixture::attendeePassword())) {
         std::fprintf(stderr, "join failed: %s\n", qPrintable(meeting.failure()));
@@ -238,8 +300,8 @@ int main(int argc, char** argv) {
     QList<qint64> ids;
     for (int i = 0; i < bots; ++i)
         ids << meeting.addBot(QStringLiteral("cam%1").arg(i + 1), {QStringLiteral("--camera")}).joinedUserId();
-    if (parser.isSet(coresOption)) {
-        const std::vector<int> cores = parseCores(parser.value(coresOption));
+    if (!clientCores.empty()) {
+        const std::vector<int>& cores = clientCores;
         const std::vector<double> busy = coreBusy(cores, 1000);
         std::printf("client pinned to cores");
         for (size_t i = 0; i < cores.size(); ++i) std::printf(" %d (%.0f %% busy before)", cores[i], busy[i] * 100);
@@ -273,9 +335,17 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     const double loadedCpu0 = cpuSeconds();
+    const ThreadCpu threads0 = threadCpu();
     const std::vector<double> loaded = sampleFor(seconds);
     const double elapsed = clock.elapsed() / 1000.0;
-    std::printf("with video: CPU %.1f %% of one core\n", (cpuSeconds() - loadedCpu0) / elapsed * 100);
+    const double loadedCore = (cpuSeconds() - loadedCpu0) / elapsed;
+    const ThreadCpu threads1 = threadCpu();
+    std::printf("with video: CPU %.1f %% of one core, %.2fx decoding 16 cameras alone (goal at most 1.5x)\n",
+                loadedCore * 100, alone.realtime > 0 ? loadedCore / alone.realtime : 0.0);
+    std::printf("  by thread: video decoding %.1f %%, main %.1f %%, software rasterizer %.1f %%, other %.1f %%\n",
+                (threads1.decoding - threads0.decoding) / elapsed * 100, (threads1.main - threads0.main) / elapsed * 100,
+                (threads1.rasterizer - threads0.rasterizer) / elapsed * 100,
+                (threads1.other - threads0.other) / elapsed * 100);
 
     std::printf("tiles %d, grid %lldx%lld, %.1f s with video\n", int(ids.size()), region->lineSubviews(),
                 region->lineSubviews(), elapsed);
@@ -301,7 +371,7 @@ int main(int argc, char** argv) {
                 "pictures lost on the way %d times and dropped %d packets or pictures\n",
                 relayHeld, lostOnTheWay, notDecoded);
     std::printf("resident memory: without video median %.1f MB peak %.1f MB; with video median %.1f MB peak %.1f MB "
-                "(%.2fx the median without; goal under 300 MB)\n",
+                "(%.2fx the median without; goal under 250 MB)\n",
                 median(idle), peak(idle), median(loaded), peak(loaded), median(idle) > 0 ? median(loaded) / median(idle) : 0);
     if (printMap) printMappings("with video");
     return 0;

@@ -26,10 +26,12 @@ struct VideoPicture {
 class VideoPicturePool {
 public:
     // Buffers a stream keeps: the heartbeat takes each picture within a
-    // few milliseconds and a view holds one until drawn, so three cover a
-    // stream in its steady state; a main thread that lags (the engine's
-    // queue keeps up to three untaken pictures) gets buffers of their own.
-    static constexpr size_t kBuffers = 3;
+    // few milliseconds and a view holds one until drawn (at most one paced
+    // frame, 25 ms, of the 67 between a camera's pictures), so the decoder
+    // writes one while a view holds the other; a main thread that lags (the
+    // engine's queue keeps up to three untaken pictures) gets buffers of
+    // their own, which go back to the system once drawn.
+    static constexpr size_t kBuffers = 2;
 
     // A buffer nobody holds, `size` bytes long, to be written by the caller
     // and then shared; a new buffer while the pool has fewer than kBuffers;
