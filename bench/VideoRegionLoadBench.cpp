@@ -191,7 +191,6 @@ void pinProcess(const std::vector<int>& cores) {
 // thread, the main thread, the software rasterizer's threads, the rest.
 struct ThreadCpu {
     double decoding = 0, main = 0, rasterizer = 0, other = 0;
-    double total() const { return decoding + main + rasterizer + other; }
 };
 
 ThreadCpu threadCpu() {
