@@ -300,12 +300,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < bots; ++i)
         ids << meeting.addBot(QStringLiteral("cam%1").arg(i + 1), {QStringLiteral("--camera")}).joinedUserId();
     if (!clientCores.empty()) {
-        const std::vector<int>& cores = clientCores;
-        const std::vector<double> busy = coreBusy(cores, 1000);
+        const std::vector<double> busy = coreBusy(clientCores, 1000);
         std::printf("client pinned to cores");
-        for (size_t i = 0; i < cores.size(); ++i) std::printf(" %d (%.0f %% busy before)", cores[i], busy[i] * 100);
+        for (size_t i = 0; i < clientCores.size(); ++i)
+            std::printf(" %d (%.0f %% busy before)", clientCores[i], busy[i] * 100);
         std::printf("\n");
-        pinProcess(cores);
+        pinProcess(clientCores);
     }
     auto glViewOf = [&](qint64 id) -> VLShowVideoView* {
         QNVideoItemView* tile = region->getVideoItemViewByItemID(id);
