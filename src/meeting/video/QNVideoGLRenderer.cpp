@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 
 namespace {
@@ -21,9 +22,13 @@ void main() {
 // The packed 4:2:2 bytes as a luminance-alpha texture, one texel a pixel:
 // its luma (L) and, alternately, its pair's Cb (the pair's first pixel) or
 // Cr (the second) (A). The texture unit filters the luma bilinearly; the
-// pair's chroma is read at the centres of its two texels, where filtering
-// returns the texel itself. One conversion per pixel drawn.
-const char* const kYuyvFragmentShader = R"(
+// pair's chroma is the two texels themselves. One conversion per pixel
+// drawn. Where the context has GLSL 1.30 the chroma texels are fetched as
+// they are (texelFetch); before it they are sampled at their centres, where
+// filtering returns the texel itself, at the cost of a filtered fetch each.
+QByteArray yuyvFragmentShader(bool fetch) {
+    QByteArray source = fetch ? "#version 130\n" : "";
+    source += R"(
 uniform sampler2D picture;
 uniform vec2 size;
 varying vec2 pos;
@@ -31,13 +36,31 @@ void main() {
     float luma = texture2D(picture, pos / size).r;
     vec2 pixel = floor(clamp(pos, vec2(0.0), size - 0.5));
     float first = pixel.x - mod(pixel.x, 2.0);
+)";
+    source += fetch ? R"(
+    float u = texelFetch(picture, ivec2(int(first), int(pixel.y)), 0).a - 128.0 / 255.0;
+    float v = texelFetch(picture, ivec2(int(first) + 1, int(pixel.y)), 0).a - 128.0 / 255.0;
+)"
+                    : R"(
     float row = (pixel.y + 0.5) / size.y;
     float u = texture2D(picture, vec2((first + 0.5) / size.x, row)).a - 128.0 / 255.0;
     float v = texture2D(picture, vec2((first + 1.5) / size.x, row)).a - 128.0 / 255.0;
+)";
+    source += R"(
     float l = 1.164384 * (luma - 16.0 / 255.0);
     gl_FragColor = vec4(clamp(vec3(l + 1.596027 * v, l - 0.391762 * u - 0.812968 * v, l + 2.017232 * u), 0.0, 1.0), 1.0);
 }
 )";
+    return source;
+}
+
+// Whether the current context compiles GLSL 1.30: desktop OpenGL 3.0 on.
+bool hasGlsl130() {
+    const QOpenGLContext* gl = QOpenGLContext::currentContext();
+    if (!gl || gl->isOpenGLES()) return false;
+    const QSurfaceFormat format = gl->format();
+    return format.majorVersion() >= 3;
+}
 
 const char* const kBgraFragmentShader = R"(
 uniform sampler2D picture;
@@ -77,7 +100,7 @@ QNVideoGLRenderer::~QNVideoGLRenderer() = default;
 
 std::shared_ptr<QNVideoGLRenderer::Programs> QNVideoGLRenderer::buildPrograms() {
     auto programs = std::make_shared<Programs>();
-    programs->yuyv = buildProgram(kYuyvFragmentShader);
+    programs->yuyv = buildProgram(yuyvFragmentShader(hasGlsl130()).constData());
     programs->bgra = buildProgram(kBgraFragmentShader);
     if (!programs->yuyv || !programs->bgra) return nullptr;
     return programs;

@@ -75,6 +75,31 @@ TEST(ShowVideoView, ColourBarsMatchTheReferenceWithTheFirstRowOnTop) {
     EXPECT_EQ(shown.view->texturesCreated(), 1);
 }
 
+TEST(ShowVideoView, EveryPixelPairShowsItsOwnChromaAtFullSize) {
+    // Eight pairs a row, each pair another bar, the rows shifted by one pair.
+    const int width = 16, height = 4;
+    QByteArray bytes(width * height * 2, Qt::Uninitialized);
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    auto barAt = [](int x, int row) { return size_t((x / 2 + row) % 8); };
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; x += 2) {
+            const Yuv& s = barColours()[barAt(x, row)];
+            uint8_t* q = p + (row * width + x) * 2;
+            q[0] = s.y;
+            q[1] = s.u;
+            q[2] = s.y;
+            q[3] = s.v;
+        }
+    Shown<VLShowVideoView> shown(width, height);
+    shown.view->setPixelBuffer(yuvFrame(width, height, bytes));
+    const QImage image = shown.picture();
+    ASSERT_EQ(image.size(), QSize(width, height));
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+            EXPECT_LE(channelDistance(image.pixelColor(x, row), referenceColour(barColours()[barAt(x, row)])), 3)
+                << x << "," << row;
+}
+
 TEST(ShowVideoView, AFrameOfTheSameSizeReusesTheTextureAndAnotherSizeMakesOne) {
     Shown<VLShowVideoView> shown(64, 32);
     shown.view->setPixelBuffer(yuvFrame(64, 32, colourBars(64, 32)));
