@@ -9,7 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QOpenGLTextureBlitter>
+#include <QOpenGLShaderProgram>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWindow>
@@ -214,13 +214,18 @@ void QNOpenGLWindowView::dropOverlay() {
 void QNOpenGLWindowView::releaseAll() {
     dropOverlay();
     if (m_context && makeCurrent()) {
-        if (m_blitter) m_blitter->destroy();
+        m_overlayProgram.reset();
         if (m_overlayTexture) m_context->functions()->glDeleteTextures(1, &m_overlayTexture);
         m_framebuffer.reset();
         doneCurrent();
     }
-    m_blitter.reset();
+    m_overlayProgram.reset();
+    m_overlayProgramFailed = false;
     m_overlayTexture = 0;
+    m_overlayImage = QImage();
+    m_inkCells.clear();
+    m_inkGrid = QSize();
+    m_overlayInk = QRegion();
     m_framebuffer.reset();
     delete m_container;  // and the window it holds
     m_container = nullptr;
@@ -321,28 +326,7 @@ void QNOpenGLWindowView::frame() {
         nullptr, target, m_framebuffer.get(),
         QRect(shown.x(), pixels.height() - (shown.y() + shown.height()), shown.width(), shown.height()),
         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (m_overlayTexture && !m_overlayArea.isEmpty()) {
-        if (!m_blitter) {
-            m_blitter = std::make_unique<QOpenGLTextureBlitter>();
-            if (!m_blitter->create()) m_blitter.reset();
-        }
-        if (m_blitter) {
-            const QRect box =
-                (toDrawable(m_overlayArea.boundingRect()) & QRect(QPoint(0, 0), pixels)).translated(-shown.topLeft()) &
-                target;
-            gl->glEnable(GL_SCISSOR_TEST);
-            gl->glScissor(box.x(), target.height() - (box.y() + box.height()), box.width(), box.height());
-            gl->glEnable(GL_BLEND);
-            gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            m_blitter->bind();
-            const QRect whole(-shown.topLeft(), pixels);
-            m_blitter->blit(m_overlayTexture, QOpenGLTextureBlitter::targetTransform(QRectF(whole), target),
-                            QOpenGLTextureBlitter::OriginTopLeft);
-            m_blitter->release();
-            gl->glDisable(GL_BLEND);
-            gl->glDisable(GL_SCISSOR_TEST);
-        }
-    }
+    if (m_overlayTexture && !m_overlayInk.isEmpty()) blendOverlay(shown);
     m_context->swapBuffers(m_window);
     ++m_frames;
     if (!picture) ++m_overlayOnlyFrames;
@@ -538,8 +522,121 @@ bool QNOpenGLWindowView::composeOverlay() {
             painter.restore();
         }
     }
-    uploadOverlay(toDrawable(dirty.boundingRect()) & QRect(QPoint(0, 0), pixels));
+    const QRect area = toDrawable(dirty.boundingRect()) & QRect(QPoint(0, 0), pixels);
+    markInk(area);
+    uploadOverlay(area);
     return true;
+}
+
+void QNOpenGLWindowView::markInk(const QRect& area) {
+    const QSize pixels = m_overlayImage.size();
+    const QSize grid((pixels.width() + kInkCell - 1) / kInkCell, (pixels.height() + kInkCell - 1) / kInkCell);
+    if (grid != m_inkGrid) {
+        m_inkGrid = grid;
+        m_inkCells.assign(size_t(grid.width()) * size_t(grid.height()), false);
+    }
+    if (area.isEmpty() || grid.isEmpty()) return;
+    // A premultiplied pixel that shows nothing is all zero.
+    const int col0 = area.left() / kInkCell, col1 = area.right() / kInkCell;
+    const int row0 = area.top() / kInkCell, row1 = area.bottom() / kInkCell;
+    for (int row = row0; row <= row1; ++row)
+        for (int col = col0; col <= col1; ++col) {
+            const int x0 = col * kInkCell, x1 = std::min(x0 + kInkCell, pixels.width());
+            const int y0 = row * kInkCell, y1 = std::min(y0 + kInkCell, pixels.height());
+            bool ink = false;
+            for (int y = y0; y < y1 && !ink; ++y) {
+                const auto* line = reinterpret_cast<const quint32*>(m_overlayImage.constScanLine(y));
+                for (int x = x0; x < x1; ++x)
+                    if (line[x] != 0) {
+                        ink = true;
+                        break;
+                    }
+            }
+            m_inkCells[size_t(row) * size_t(grid.width()) + size_t(col)] = ink;
+        }
+    // Each row's runs of cells with ink.
+    m_overlayInk = QRegion();
+    for (int row = 0; row < grid.height(); ++row)
+        for (int col = 0; col < grid.width();) {
+            if (!m_inkCells[size_t(row) * size_t(grid.width()) + size_t(col)]) {
+                ++col;
+                continue;
+            }
+            const int first = col;
+            while (col < grid.width() && m_inkCells[size_t(row) * size_t(grid.width()) + size_t(col)]) ++col;
+            m_overlayInk += QRect(first * kInkCell, row * kInkCell, (col - first) * kInkCell, kInkCell) &
+                            QRect(QPoint(0, 0), pixels);
+        }
+}
+
+void QNOpenGLWindowView::blendOverlay(const QRect& shown) {
+    if (!m_overlayProgram && !m_overlayProgramFailed) {
+        auto program = std::make_unique<QOpenGLShaderProgram>();
+        const bool built = program->addShaderFromSourceCode(QOpenGLShader::Vertex, R"(
+attribute vec2 vertex;
+attribute vec2 texel;
+varying vec2 uv;
+void main() {
+    uv = texel;
+    gl_Position = vec4(vertex, 0.0, 1.0);
+}
+)") && program->addShaderFromSourceCode(QOpenGLShader::Fragment, R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D overlay;
+varying vec2 uv;
+void main() {
+    gl_FragColor = texture2D(overlay, uv);
+}
+)");
+        program->bindAttributeLocation("vertex", 0);
+        program->bindAttributeLocation("texel", 1);
+        if (built && program->link()) {
+            m_overlayProgram = std::move(program);
+        } else {
+            nk::log::write(QStringLiteral("OpenGL view: the overlay's program failed: %1").arg(program->log()));
+            m_overlayProgramFailed = true;
+        }
+    }
+    if (!m_overlayProgram) return;
+    const QRegion ink = m_overlayInk & shown;
+    if (ink.isEmpty()) return;
+    // Two triangles a rectangle: the window's corners in clip space, the
+    // overlay's in texture space (its first row at v 0).
+    const float tw = float(m_overlayTextureSize.width()), th = float(m_overlayTextureSize.height());
+    const float ww = float(shown.width()), wh = float(shown.height());
+    std::vector<GLfloat> vertices, texels;
+    vertices.reserve(size_t(ink.rectCount()) * 12);
+    texels.reserve(size_t(ink.rectCount()) * 12);
+    for (const QRect& r : ink) {
+        const float x0 = float(r.left()), x1 = float(r.left() + r.width());
+        const float y0 = float(r.top()), y1 = float(r.top() + r.height());
+        const float cx0 = 2 * (x0 - float(shown.left())) / ww - 1, cx1 = 2 * (x1 - float(shown.left())) / ww - 1;
+        const float cy0 = 1 - 2 * (y0 - float(shown.top())) / wh, cy1 = 1 - 2 * (y1 - float(shown.top())) / wh;
+        const float u0 = x0 / tw, u1 = x1 / tw, v0 = y0 / th, v1 = y1 / th;
+        vertices.insert(vertices.end(), {cx0, cy0, cx0, cy1, cx1, cy0, cx1, cy0, cx0, cy1, cx1, cy1});
+        texels.insert(texels.end(), {u0, v0, u0, v1, u1, v0, u1, v0, u0, v1, u1, v1});
+    }
+    QOpenGLFunctions* gl = m_context->functions();
+    gl->glViewport(0, 0, shown.width(), shown.height());
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, m_overlayTexture);
+    m_overlayProgram->bind();
+    m_overlayProgram->setUniformValue("overlay", 0);
+    m_overlayProgram->enableAttributeArray(0);
+    m_overlayProgram->enableAttributeArray(1);
+    m_overlayProgram->setAttributeArray(0, GL_FLOAT, vertices.data(), 2);
+    m_overlayProgram->setAttributeArray(1, GL_FLOAT, texels.data(), 2);
+    gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 2));
+    m_overlayProgram->disableAttributeArray(0);
+    m_overlayProgram->disableAttributeArray(1);
+    m_overlayProgram->release();
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glDisable(GL_BLEND);
 }
 
 void QNOpenGLWindowView::uploadOverlay(const QRect& area) {

@@ -23,7 +23,8 @@
 // its picture: each paints once, as it would on the screen, into an image
 // of its own (through a graphics effect standing in for its paint to the
 // window's backing store), and the rectangles that changed are loaded into
-// a texture blended over the picture. A widget reaching out of the view
+// a texture blended over the picture where it has anything to show (its
+// cells of kInkCell pixels that are not wholly transparent). A widget reaching out of the view
 // paints to the window as well; one that has a graphics effect of its own
 // is rendered again (QWidget::render) after it painted; each is rendered
 // whole once when it joins the overlay. While a
@@ -47,7 +48,7 @@ class QOffscreenSurface;
 class QPainter;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
-class QOpenGLTextureBlitter;
+class QOpenGLShaderProgram;
 class QWindow;
 
 class QNOpenGLWindowView : public QWidget {
@@ -88,6 +89,12 @@ public:
     quint64 overlayOnlyFrames() const { return m_overlayOnlyFrames; }
     // Whether the widget takes part in the view's overlay, and its image.
     bool isOverlaid(const QWidget* widget) const;
+    // The side of the overlay's square cells, in pixels of the drawable.
+    static constexpr int kInkCell = 16;
+    // The cells of the overlay that are blended over the picture: those
+    // with a pixel that is not wholly transparent (drawable pixels, the
+    // first row at the top).
+    QRegion overlayInk() const { return m_overlayInk; }
 
     // True while a widget paints into some view's overlay.
     static bool isRenderingOverlay();
@@ -156,6 +163,11 @@ private:
     // Composes the overlay's changed rectangles and loads them; whether any changed.
     bool composeOverlay();
     void uploadOverlay(const QRect& drawableRect);
+    // Finds again which cells within the area (drawable pixels) show anything.
+    void markInk(const QRect& drawableRect);
+    // Blends the overlay's cells with ink over the window's picture, which
+    // shows `shown` of the drawable.
+    void blendOverlay(const QRect& shown);
 
     QSurfaceFormat m_format;
     std::unique_ptr<QOpenGLContext> m_context;
@@ -165,7 +177,8 @@ private:
     // The part of the view the window covers, in the view's coordinates.
     QRect m_shown;
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
-    std::unique_ptr<QOpenGLTextureBlitter> m_blitter;
+    std::unique_ptr<QOpenGLShaderProgram> m_overlayProgram;
+    bool m_overlayProgramFailed = false;
     unsigned int m_overlayTexture = 0;
     QSize m_overlayTextureSize;
     bool m_initialized = false;
@@ -189,6 +202,10 @@ private:
     QRegion m_overlayDirty;
     QImage m_overlayImage;
     QRegion m_overlayArea;
+    // Per cell of the overlay image, row by row: whether it shows anything.
+    std::vector<bool> m_inkCells;
+    QSize m_inkGrid;
+    QRegion m_overlayInk;
 
     quint64 m_frames = 0;
     quint64 m_overlayOnlyFrames = 0;

@@ -1,7 +1,8 @@
 // An OpenGL view's window on the screen, read from the X server: a view
 // larger than the widget that holds it (a page zoomed past its scroll area)
 // shows only where that widget lets it, and moving it within its holder (a
-// scroll) shows its other part there.
+// scroll) shows its other part there. The widgets above a view are blended
+// over its picture only where they show anything.
 
 #include "BotCameraBars.h"
 #include "TestSupport.h"
@@ -84,6 +85,41 @@ TEST(OpenGLWindowViewScreen, AViewLargerThanItsHolderShowsOnlyInsideItAndFollows
     holder->move(150, 150);
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(200, 200), Qt::blue); }, 10000)) << at(200, 200).name().toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 100), Qt::green); }, 10000)) << at(100, 100).name().toStdString();
+}
+
+TEST(OpenGLWindowViewScreen, TheWidgetsAboveAreBlendedOnlyWhereTheyShowAnything) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.AnOpenGLViewShowsOnlyWhereItsHolderLetsIt";
+    QWidget window;
+    window.resize(200, 200);
+    auto* view = new HalvesView(&window);
+    view->setGeometry(0, 0, 200, 200);
+    // Above the view: a widget over all of it that paints nothing, holding
+    // a green box of 30 x 10 at (20, 20).
+    auto* above = new QWidget(&window);
+    above->setGeometry(0, 0, 200, 200);
+    QWidget* box = filled(above, Qt::green);
+    box->setGeometry(20, 20, 30, 10);
+    QWidget* other = filled(above, Qt::green);
+    other->setGeometry(100, 120, 30, 10);
+    other->hide();
+    window.show();
+    ASSERT_TRUE(nk::test::waitFor([&] { return window.isVisible() && view->hasWindow(); }, 10000));
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    auto at = [&](int x, int y) { return xs::readScreen(QRect(origin + QPoint(x, y), QSize(1, 1))).pixelColor(0, 0); };
+
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(30, 25), Qt::green); }, 10000)) << at(30, 25).name().toStdString();
+    // The cells of 16 the box touches, and nothing else.
+    EXPECT_EQ(view->overlayInk(), QRegion(16, 16, 48, 16));
+    EXPECT_TRUE(near(at(60, 25), Qt::red)) << at(60, 25).name().toStdString();
+    EXPECT_TRUE(near(at(30, 150), Qt::blue)) << at(30, 150).name().toStdString();
+
+    // The box gone and another across two rows of cells: the ink follows,
+    // the old place shows the picture again.
+    box->hide();
+    other->show();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(110, 125), Qt::green); }, 10000)) << at(110, 125).name().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(30, 25), Qt::red); }, 10000)) << at(30, 25).name().toStdString();
+    EXPECT_EQ(view->overlayInk(), QRegion(96, 112, 48, 32));
 }
 
 TEST(OwnScreen, AnOpenGLViewShowsOnlyWhereItsHolderLetsIt) {
