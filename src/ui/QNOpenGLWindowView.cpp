@@ -207,7 +207,6 @@ void QNOpenGLWindowView::dropOverlay() {
     for (const QPointer<QWidget>& watched : m_watched)
         if (watched) watched->removeEventFilter(this);
     m_watched.clear();
-    m_overlayArea = QRegion();
     m_overlayDirty = rect();
 }
 
@@ -435,9 +434,7 @@ void QNOpenGLWindowView::rebuildOverlay() {
         if (gone.widget && gone.effect && gone.widget->graphicsEffect() == gone.effect)
             gone.widget->setGraphicsEffect(nullptr);
     m_overlaid = std::move(next);
-    m_overlayArea = QRegion();
     for (Overlaid& entry : m_overlaid) {
-        m_overlayArea += entry.visible;
         QGraphicsEffect* current = entry.widget->graphicsEffect();
         if (entry.effect && current == entry.effect) continue;
         entry.effect = nullptr;

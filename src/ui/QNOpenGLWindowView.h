@@ -201,7 +201,6 @@ private:
     // to load again (view coordinates).
     QRegion m_overlayDirty;
     QImage m_overlayImage;
-    QRegion m_overlayArea;
     // Per cell of the overlay image, row by row: whether it shows anything.
     std::vector<bool> m_inkCells;
     QSize m_inkGrid;
