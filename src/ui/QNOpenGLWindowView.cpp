@@ -1,6 +1,7 @@
 #include "ui/QNOpenGLWindowView.h"
 
 #include "platform/Log.h"
+#include "ui/GLQuadProgram.h"
 
 #include <QBackingStore>
 #include <QEvent>
@@ -568,33 +569,17 @@ void QNOpenGLWindowView::markInk(const QRect& area) {
 
 void QNOpenGLWindowView::blendOverlay(const QRect& shown) {
     if (!m_overlayProgram && !m_overlayProgramFailed) {
-        auto program = std::make_unique<QOpenGLShaderProgram>();
-        const bool built = program->addShaderFromSourceCode(QOpenGLShader::Vertex, R"(
-attribute vec2 vertex;
-attribute vec2 texel;
-varying vec2 uv;
-void main() {
-    uv = texel;
-    gl_Position = vec4(vertex, 0.0, 1.0);
-}
-)") && program->addShaderFromSourceCode(QOpenGLShader::Fragment, R"(
+        m_overlayProgram = nk::ui::buildQuadProgram(R"(
 #ifdef GL_ES
 precision mediump float;
 #endif
 uniform sampler2D overlay;
-varying vec2 uv;
+varying vec2 pos;
 void main() {
-    gl_FragColor = texture2D(overlay, uv);
+    gl_FragColor = texture2D(overlay, pos);
 }
-)");
-        program->bindAttributeLocation("vertex", 0);
-        program->bindAttributeLocation("texel", 1);
-        if (built && program->link()) {
-            m_overlayProgram = std::move(program);
-        } else {
-            nk::log::write(QStringLiteral("OpenGL view: the overlay's program failed: %1").arg(program->log()));
-            m_overlayProgramFailed = true;
-        }
+)", QStringLiteral("OpenGL view's overlay"));
+        m_overlayProgramFailed = !m_overlayProgram;
     }
     if (!m_overlayProgram) return;
     const QRegion ink = m_overlayInk & shown;
@@ -624,13 +609,13 @@ void main() {
     gl->glBindTexture(GL_TEXTURE_2D, m_overlayTexture);
     m_overlayProgram->bind();
     m_overlayProgram->setUniformValue("overlay", 0);
-    m_overlayProgram->enableAttributeArray(0);
-    m_overlayProgram->enableAttributeArray(1);
-    m_overlayProgram->setAttributeArray(0, GL_FLOAT, vertices.data(), 2);
-    m_overlayProgram->setAttributeArray(1, GL_FLOAT, texels.data(), 2);
+    m_overlayProgram->enableAttributeArray(nk::ui::kQuadVertexAttribute);
+    m_overlayProgram->enableAttributeArray(nk::ui::kQuadTexelAttribute);
+    m_overlayProgram->setAttributeArray(nk::ui::kQuadVertexAttribute, GL_FLOAT, vertices.data(), 2);
+    m_overlayProgram->setAttributeArray(nk::ui::kQuadTexelAttribute, GL_FLOAT, texels.data(), 2);
     gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 2));
-    m_overlayProgram->disableAttributeArray(0);
-    m_overlayProgram->disableAttributeArray(1);
+    m_overlayProgram->disableAttributeArray(nk::ui::kQuadVertexAttribute);
+    m_overlayProgram->disableAttributeArray(nk::ui::kQuadTexelAttribute);
     m_overlayProgram->release();
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glDisable(GL_BLEND);

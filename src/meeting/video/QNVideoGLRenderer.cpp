@@ -1,23 +1,11 @@
 #include "meeting/video/QNVideoGLRenderer.h"
 
-#include "platform/Log.h"
+#include "ui/GLQuadProgram.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 
 namespace {
-
-// Corners as a triangle strip: top left, bottom left, top right, bottom
-// right; `texel` in pixels of the picture, the first row at y 0.
-const char* const kVertexShader = R"(
-attribute vec2 vertex;
-attribute vec2 texel;
-varying vec2 pos;
-void main() {
-    pos = texel;
-    gl_Position = vec4(vertex, 0.0, 1.0);
-}
-)";
 
 // The packed 4:2:2 bytes as a luminance-alpha texture, one texel a pixel:
 // its luma (L) and, alternately, its pair's Cb (the pair's first pixel) or
@@ -72,19 +60,7 @@ void main() {
 )";
 
 std::unique_ptr<QOpenGLShaderProgram> buildProgram(const char* fragment) {
-    auto program = std::make_unique<QOpenGLShaderProgram>();
-    if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment)) {
-        nk::log::write(QStringLiteral("video view: shader not compiled: %1").arg(program->log()));
-        return nullptr;
-    }
-    program->bindAttributeLocation("vertex", 0);
-    program->bindAttributeLocation("texel", 1);
-    if (!program->link()) {
-        nk::log::write(QStringLiteral("video view: shader not linked: %1").arg(program->log()));
-        return nullptr;
-    }
-    return program;
+    return nk::ui::buildQuadProgram(fragment, QStringLiteral("video view"));
 }
 
 }  // namespace
@@ -191,16 +167,18 @@ void QNVideoGLRenderer::draw(const QRect& viewport) {
     glBindTexture(GL_TEXTURE_2D, m_texture);
     const float w = float(m_size.width());
     const float h = float(m_size.height());
+    // Corners as a triangle strip: top left, bottom left, top right, bottom
+    // right; texels in pixels of the picture, the first row at y 0.
     const GLfloat vertices[] = {-1, 1, -1, -1, 1, 1, 1, -1};
     const GLfloat texels[] = {0, 0, 0, h, w, 0, w, h};
     program->setUniformValue("picture", 0);
     program->setUniformValue("size", w, h);
-    program->enableAttributeArray(0);
-    program->enableAttributeArray(1);
-    program->setAttributeArray(0, GL_FLOAT, vertices, 2);
-    program->setAttributeArray(1, GL_FLOAT, texels, 2);
+    program->enableAttributeArray(nk::ui::kQuadVertexAttribute);
+    program->enableAttributeArray(nk::ui::kQuadTexelAttribute);
+    program->setAttributeArray(nk::ui::kQuadVertexAttribute, GL_FLOAT, vertices, 2);
+    program->setAttributeArray(nk::ui::kQuadTexelAttribute, GL_FLOAT, texels, 2);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    program->disableAttributeArray(0);
-    program->disableAttributeArray(1);
+    program->disableAttributeArray(nk::ui::kQuadVertexAttribute);
+    program->disableAttributeArray(nk::ui::kQuadTexelAttribute);
     program->release();
 }
