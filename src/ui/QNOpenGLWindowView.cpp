@@ -223,8 +223,6 @@ void QNOpenGLWindowView::releaseAll() {
     m_overlayProgramFailed = false;
     m_overlayTexture = 0;
     m_overlayImage = QImage();
-    m_inkCells.clear();
-    m_inkGrid = QSize();
     m_overlayInk = QRegion();
     m_framebuffer.reset();
     delete m_container;  // and the window it holds
@@ -527,43 +525,32 @@ bool QNOpenGLWindowView::composeOverlay() {
 }
 
 void QNOpenGLWindowView::markInk(const QRect& area) {
-    const QSize pixels = m_overlayImage.size();
-    const QSize grid((pixels.width() + kInkCell - 1) / kInkCell, (pixels.height() + kInkCell - 1) / kInkCell);
-    if (grid != m_inkGrid) {
-        m_inkGrid = grid;
-        m_inkCells.assign(size_t(grid.width()) * size_t(grid.height()), false);
-    }
-    if (area.isEmpty() || grid.isEmpty()) return;
+    if (area.isEmpty()) return;
+    const QRect image(QPoint(0, 0), m_overlayImage.size());
     // A premultiplied pixel that shows nothing is all zero.
+    auto hasInk = [&](const QRect& cell) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(m_overlayImage.constScanLine(y));
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (line[x] != 0) return true;
+        }
+        return false;
+    };
+    // The whole cells the area touches are found again; each row's runs of
+    // cells with ink join the region.
     const int col0 = area.left() / kInkCell, col1 = area.right() / kInkCell;
     const int row0 = area.top() / kInkCell, row1 = area.bottom() / kInkCell;
+    auto cell = [&](int col, int row) { return QRect(col * kInkCell, row * kInkCell, kInkCell, kInkCell) & image; };
+    m_overlayInk = (m_overlayInk - QRect(cell(col0, row0).topLeft(), cell(col1, row1).bottomRight())) & image;
     for (int row = row0; row <= row1; ++row)
-        for (int col = col0; col <= col1; ++col) {
-            const int x0 = col * kInkCell, x1 = std::min(x0 + kInkCell, pixels.width());
-            const int y0 = row * kInkCell, y1 = std::min(y0 + kInkCell, pixels.height());
-            bool ink = false;
-            for (int y = y0; y < y1 && !ink; ++y) {
-                const auto* line = reinterpret_cast<const quint32*>(m_overlayImage.constScanLine(y));
-                for (int x = x0; x < x1; ++x)
-                    if (line[x] != 0) {
-                        ink = true;
-                        break;
-                    }
-            }
-            m_inkCells[size_t(row) * size_t(grid.width()) + size_t(col)] = ink;
-        }
-    // Each row's runs of cells with ink.
-    m_overlayInk = QRegion();
-    for (int row = 0; row < grid.height(); ++row)
-        for (int col = 0; col < grid.width();) {
-            if (!m_inkCells[size_t(row) * size_t(grid.width()) + size_t(col)]) {
+        for (int col = col0; col <= col1;) {
+            if (!hasInk(cell(col, row))) {
                 ++col;
                 continue;
             }
             const int first = col;
-            while (col < grid.width() && m_inkCells[size_t(row) * size_t(grid.width()) + size_t(col)]) ++col;
-            m_overlayInk += QRect(first * kInkCell, row * kInkCell, (col - first) * kInkCell, kInkCell) &
-                            QRect(QPoint(0, 0), pixels);
+            while (col <= col1 && hasInk(cell(col, row))) ++col;
+            m_overlayInk += QRect(cell(first, row).topLeft(), cell(col - 1, row).bottomRight());
         }
 }
 

@@ -24,10 +24,10 @@
 // of its own (through a graphics effect standing in for its paint to the
 // window's backing store), and the rectangles that changed are loaded into
 // a texture blended over the picture where it has anything to show (its
-// cells of kInkCell pixels that are not wholly transparent). A widget reaching out of the view
-// paints to the window as well; one that has a graphics effect of its own
-// is rendered again (QWidget::render) after it painted; each is rendered
-// whole once when it joins the overlay. While a
+// cells of kInkCell pixels that are not wholly transparent). A widget
+// reaching out of the view paints to the window as well; one that has a
+// graphics effect of its own is rendered again (QWidget::render) after it
+// painted; each is rendered whole once when it joins the overlay. While a
 // widget paints into the view's overlay, isRenderingOverlay() holds, and
 // views that leave a hole for the picture leave it transparent there.
 //
@@ -201,9 +201,7 @@ private:
     // to load again (view coordinates).
     QRegion m_overlayDirty;
     QImage m_overlayImage;
-    // Per cell of the overlay image, row by row: whether it shows anything.
-    std::vector<bool> m_inkCells;
-    QSize m_inkGrid;
+    // The overlay's cells that show anything (see overlayInk).
     QRegion m_overlayInk;
 
     quint64 m_frames = 0;
