@@ -1,0 +1,256 @@
+#include "XPerson.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace nk::test::person {
+
+namespace {
+
+xcb_connection_t* x11() {
+    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return native ? native->connection() : nullptr;
+}
+
+xcb_window_t root() {
+    xcb_connection_t* c = x11();
+    return c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data->root : 0;
+}
+
+// Waits until the X server has handled every request sent so far (a round
+// trip), so the faked input has been delivered before the next step.
+void sync() {
+    xcb_connection_t* c = x11();
+    if (!c) return;
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void fake(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
+    xcb_connection_t* c = x11();
+    if (!c) return;
+    xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root() : XCB_NONE, x, y, 0);
+    sync();
+    settle();
+}
+
+// The keyboard map: keysyms per key code, read once.
+struct KeyMap {
+    uint8_t min = 8;
+    uint8_t max = 255;
+    int perCode = 0;
+    std::vector<xcb_keysym_t> syms;
+
+    xcb_keysym_t at(uint8_t code, int level) const {
+        const size_t i = size_t(code - min) * size_t(perCode) + size_t(level);
+        return level < perCode && i < syms.size() ? syms[i] : 0;
+    }
+};
+
+void readKeyMap(KeyMap& map) {
+    xcb_connection_t* c = x11();
+    if (!c) return;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    map.min = setup->min_keycode;
+    map.max = setup->max_keycode;
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, map.min, uint8_t(map.max - map.min + 1)), nullptr);
+    if (!reply) return;
+    map.perCode = reply->keysyms_per_keycode;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    map.syms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+    std::free(reply);
+}
+
+KeyMap& keyMap() {
+    static KeyMap map;
+    if (map.perCode == 0) readKeyMap(map);
+    return map;
+}
+
+struct Key {
+    uint8_t code = 0;
+    bool shifted = false;
+};
+
+// The key code that gives `keysym` at level 0 or 1 (Shift), or 0.
+Key find(xcb_keysym_t keysym) {
+    const KeyMap& map = keyMap();
+    for (int code = map.min; code <= map.max; ++code)
+        for (int level = 0; level < 2; ++level)
+            if (map.at(uint8_t(code), level) == keysym) return {uint8_t(code), level == 1};
+    return {};
+}
+
+// A key code that carries no keysym, for characters the map lacks.
+uint8_t spareCode() {
+    const KeyMap& map = keyMap();
+    for (int code = map.max; code >= map.min; --code) {
+        bool empty = true;
+        for (int level = 0; level < map.perCode && empty; ++level) empty = map.at(uint8_t(code), level) == 0;
+        if (empty) return uint8_t(code);
+    }
+    return 0;
+}
+
+// Puts `keysym` on `code` at every level, so it types without a modifier.
+void mapCode(uint8_t code, xcb_keysym_t keysym) {
+    KeyMap& map = keyMap();
+    xcb_connection_t* c = x11();
+    if (!c || map.perCode == 0) return;
+    std::vector<xcb_keysym_t> row(size_t(map.perCode), keysym);
+    xcb_change_keyboard_mapping(c, 1, code, uint8_t(map.perCode), row.data());
+    for (int level = 0; level < map.perCode; ++level)
+        map.syms[size_t(code - map.min) * size_t(map.perCode) + size_t(level)] = keysym;
+    sync();
+    // Qt rereads the map on the MappingNotify the change sends.
+    settle(50);
+}
+
+constexpr xcb_keysym_t kShift = 0xffe1;
+constexpr xcb_keysym_t kControl = 0xffe3;
+constexpr xcb_keysym_t kAlt = 0xffe9;
+constexpr xcb_keysym_t kSuper = 0xffeb;
+
+std::vector<xcb_keysym_t> modifierKeys(Qt::KeyboardModifiers modifiers) {
+    std::vector<xcb_keysym_t> keys;
+    if (modifiers & Qt::ShiftModifier) keys.push_back(kShift);
+    if (modifiers & Qt::ControlModifier) keys.push_back(kControl);
+    if (modifiers & Qt::AltModifier) keys.push_back(kAlt);
+    if (modifiers & Qt::MetaModifier) keys.push_back(kSuper);
+    return keys;
+}
+
+xcb_keysym_t keysymOf(char32_t cp) {
+    if (cp == '\n' || cp == '\r') return 0xff0d;
+    if (cp == '\t') return 0xff09;
+    if (cp == '\b') return 0xff08;
+    if ((cp >= 0x20 && cp <= 0x7e) || (cp >= 0xa0 && cp <= 0xff)) return xcb_keysym_t(cp);
+    return xcb_keysym_t(0x01000000u | cp);
+}
+
+// Presses (down) or releases the key for `keysym`; Shift is held for a
+// level-1 key. A keysym the map lacks is first put on a spare key code.
+void key(xcb_keysym_t keysym, bool down) {
+    Key k = find(keysym);
+    if (k.code == 0) {
+        const uint8_t spare = spareCode();
+        if (spare == 0) return;
+        mapCode(spare, keysym);
+        k = {spare, false};
+    }
+    const Key shift = k.shifted ? find(kShift) : Key{};
+    if (down) {
+        if (shift.code) fake(XCB_KEY_PRESS, shift.code);
+        fake(XCB_KEY_PRESS, k.code);
+    } else {
+        fake(XCB_KEY_RELEASE, k.code);
+        if (shift.code) fake(XCB_KEY_RELEASE, shift.code);
+    }
+}
+
+}  // namespace
+
+bool available() {
+    xcb_connection_t* c = x11();
+    if (!c) return false;
+    xcb_test_get_version_reply_t* reply = xcb_test_get_version_reply(c, xcb_test_get_version(c, 2, 2), nullptr);
+    const bool ok = reply != nullptr;
+    std::free(reply);
+    return ok;
+}
+
+QPoint pointer() {
+    xcb_connection_t* c = x11();
+    if (!c) return {};
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr);
+    const QPoint at = reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
+    std::free(reply);
+    return at;
+}
+
+void moveTo(const QPoint& global) {
+    fake(XCB_MOTION_NOTIFY, 0, int16_t(global.x()), int16_t(global.y()));
+}
+
+void glideTo(const QPoint& global, int steps) {
+    const QPoint from = pointer();
+    if (steps < 1) steps = 1;
+    for (int i = 1; i <= steps; ++i) moveTo(from + (global - from) * i / steps);
+}
+
+void press(int button) {
+    fake(XCB_BUTTON_PRESS, uint8_t(button));
+}
+
+void release(int button) {
+    fake(XCB_BUTTON_RELEASE, uint8_t(button));
+}
+
+void click(const QPoint& global, int button) {
+    moveTo(global);
+    press(button);
+    release(button);
+}
+
+void doubleClick(const QPoint& global) {
+    moveTo(global);
+    press();
+    release();
+    press();
+    release();
+}
+
+void drag(const QPoint& from, const QPoint& to, int steps, int button) {
+    moveTo(from);
+    press(button);
+    glideTo(to, steps);
+    release(button);
+}
+
+void wheel(const QPoint& global, int notches) {
+    moveTo(global);
+    const uint8_t button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        press(button);
+        release(button);
+    }
+}
+
+void keyDown(uint32_t keysym) {
+    key(keysym, true);
+}
+
+void keyUp(uint32_t keysym) {
+    key(keysym, false);
+}
+
+void tap(uint32_t keysym, Qt::KeyboardModifiers modifiers) {
+    const std::vector<xcb_keysym_t> held = modifierKeys(modifiers);
+    for (xcb_keysym_t m : held) keyDown(m);
+    keyDown(keysym);
+    keyUp(keysym);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) keyUp(*it);
+}
+
+void type(const QString& text) {
+    for (char32_t cp : text.toUcs4()) tap(keysymOf(cp));
+}
+
+void settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents();
+        if (clock.elapsed() < ms) QThread::msleep(1);
+    } while (clock.elapsed() < ms);
+}
+
+}  // namespace nk::test::person

@@ -1,0 +1,57 @@
+#pragma once
+// What a person does with a mouse and a keyboard, through the X server's test
+// extension (XTEST): the server moves its own pointer and presses its own
+// buttons and keys, so each event goes where the X server sends a real one:
+// to the deepest window under the pointer that takes it (a native child
+// window above a widget included), to a grab's owner, or for keys to the
+// window holding the input focus. The pointer is the whole server's, so these
+// run only on an X server of the test's own (xscreen::runOnOwnXServer).
+//
+// Each call flushes, waits until the X server has handled it, then lets this
+// process's event loop run for `kSettleMs`, so a window of this process has
+// read the events before the next step (a window of another process reads
+// them in its own time). Main thread; needs the xcb platform.
+
+#include <QPoint>
+#include <QString>
+#include <Qt>
+#include <cstdint>
+
+namespace nk::test::person {
+
+constexpr int kSettleMs = 15;
+
+// True when the X server has the test extension.
+bool available();
+
+// The pointer's place on the root window.
+QPoint pointer();
+// Moves the pointer to `global` (root coordinates) in one step.
+void moveTo(const QPoint& global);
+// Moves the pointer from where it is to `global` in `steps` even steps.
+void glideTo(const QPoint& global, int steps);
+// Button 1 is the left, 2 the middle, 3 the right.
+void press(int button = 1);
+void release(int button = 1);
+// Moves to `global`, then a press and a release there.
+void click(const QPoint& global, int button = 1);
+void doubleClick(const QPoint& global);
+// A press at `from`, `steps` moves to `to`, a release there.
+void drag(const QPoint& from, const QPoint& to, int steps = 20, int button = 1);
+// Wheel notches at `global`: positive turns away from the person (up),
+// negative toward (down).
+void wheel(const QPoint& global, int notches);
+
+// A press and release of the key that gives `keysym` (0xff0d Return, 0xff8d
+// keypad Enter, 0xff1b Escape, ...), with `modifiers` held around it.
+void tap(uint32_t keysym, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void keyDown(uint32_t keysym);
+void keyUp(uint32_t keysym);
+// Types `text` a key a character; a character the keyboard map lacks is put
+// on a spare key code for its press (so any Unicode text types).
+void type(const QString& text);
+
+// Lets this process's event loop run for `ms` milliseconds.
+void settle(int ms = kSettleMs);
+
+}  // namespace nk::test::person
