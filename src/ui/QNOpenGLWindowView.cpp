@@ -171,10 +171,16 @@ bool QNOpenGLWindowView::ensureWindow() {
     if (!ensureContext()) return false;
     m_window = new Window(this);
     m_window->setFormat(m_context->format());
-    m_container = QWidget::createWindowContainer(m_window, this);
-    // Inside a scroll area the container makes itself a native widget; its
-    // ancestors stay what they are (native ones would hide every widget
-    // above them that is not theirs).
+    // Inside a scroll area the container makes itself a native widget, a
+    // child X window of its own over the view; its ancestors stay what they
+    // are (native ones would hide every widget above them that is not
+    // theirs). The X server hands a press to the deepest window under the
+    // pointer that takes input, and Qt passes it from there only up that
+    // window's widget's ancestors, never to the widgets stacked above the
+    // view: so the container's window takes no input either (an empty
+    // input shape, as the view's own window has), and the pointer reaches
+    // the window below, where Qt finds the widget under it.
+    m_container = QWidget::createWindowContainer(m_window, this, Qt::WindowTransparentForInput);
     m_container->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);

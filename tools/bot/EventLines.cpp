@@ -195,11 +195,21 @@ void EventLines::OnDocReceiveAnno(uint32_t docId, uint32_t pageId, LqAnnoBase* a
         args.insert("owner", qint64(anno->owner()));
     }
     const auto corners = [](const tagRECT& r) { return QJsonArray{r.left, r.top, r.right, r.bottom}; };
-    if (const auto* line = dynamic_cast<const LqAnnoLine*>(anno)) args.insert("rect", corners(line->rect()));
-    if (const auto* rect = dynamic_cast<const LqAnnoRect*>(anno)) args.insert("rect", corners(rect->rect()));
+    if (const auto* line = dynamic_cast<const LqAnnoLine*>(anno)) {
+        args.insert("rect", corners(line->rect()));
+        args.insert("color", qint64(line->color()));
+        args.insert("size", int(line->lineSize()));
+    }
+    if (const auto* rect = dynamic_cast<const LqAnnoRect*>(anno)) {
+        args.insert("rect", corners(rect->rect()));
+        args.insert("color", qint64(rect->color()));
+        args.insert("size", int(rect->lineSize()));
+    }
     if (const auto* text = dynamic_cast<const LqAnnoText*>(anno)) {
         args.insert("rect", corners(text->rect()));
         args.insert("text", str(text->text()));
+        args.insert("color", qint64(text->color()));
+        args.insert("size", int(text->fontsize()));
     }
     if (const auto* pointer = dynamic_cast<const LqAnnoPointer*>(anno))
         args.insert("point", QJsonArray{pointer->point().x, pointer->point().y});
@@ -208,6 +218,9 @@ void EventLines::OnDocReceiveAnno(uint32_t docId, uint32_t pageId, LqAnnoBase* a
         QJsonArray xy;
         for (const tagPOINT& p : pen->points()) xy.append(QJsonArray{p.x, p.y});
         args.insert("xy", xy);
+        args.insert("color", qint64(pen->color()));
+        args.insert("size", int(pen->lineSize()));
+        args.insert("highlight", pen->IsHighlight() != 0);
     }
     if (const auto* step = dynamic_cast<const LqAnnoFreepenEx*>(anno)) args.insert("step", int(step->StepType()));
     report("OnDocReceiveAnno", args);
