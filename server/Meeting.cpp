@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -411,6 +412,12 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     const QString name = request.value(QLatin1String("op")).toString();
     const OperationRule* rule = MeetingRules::find(name);
     if (!rule) return refuse(id, request, QStringLiteral("unknown request"));
+    // Documents and annotations are held to what one frame passes on before they get here.
+    if (rule->maxBytes < kPassOnBytes && QJsonDocument(request).toJson(QJsonDocument::Compact).size() > rule->maxBytes) {
+        const QString reason = QStringLiteral("\"%1\" is at most %2 bytes").arg(name).arg(rule->maxBytes);
+        if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
+        return refuse(id, request, reason);
+    }
     if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) {
         // A media family's refusal names what it refuses, so the engine can undo it.
         if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
@@ -600,6 +607,10 @@ Outbox Meeting::userVideo(Participant& writer, const QJsonObject& request) {
     qint64 id = 0;
     if (!readBool(request, "open", &open) || !readInt(request, "id", &id))
         return refuse(writer.id, request, QStringLiteral("bad request"));
+    // A participant's own camera opens only where its join reported one:
+    // everyone's record and every newcomer's snapshot hold to that.
+    if (open && id == writer.id && !(writer.status & kStatusHasCamera))
+        return refuse(writer.id, request, QStringLiteral("this participant has no camera to open"));
     if (!open || id == writer.id) return deviceChange(writer, request, kStatusCameraOpen);
     // A camera is open when its owner's engine has opened one and says so:
     // the host's open goes to the owner as a request and changes no state.
@@ -912,6 +923,9 @@ QString Meeting::checkConsistency() const {
             orders << p.order;
         }
     }
+    for (const auto& [id, p] : m_participants)
+        if ((p.status & kStatusCameraOpen) && !(p.status & kStatusHasCamera))
+            problems << QStringLiteral("participant %1 shows an open camera without one").arg(id);
     if (hosts > 1) problems << QStringLiteral("%1 hosts").arg(hosts);
     if (presenters > 1) problems << QStringLiteral("%1 presenters").arg(presenters);
     if (size() > m_settings.maxParticipants) problems << QStringLiteral("more participants than the meeting allows");

@@ -55,7 +55,7 @@ public:
     // row of MeetingRules is checked first.
     Outbox handle(qint64 id, const QJsonObject& request);
     // Every request name the handlers carry out, the media families'
-    // included (a family of MeetingRules stands as its prefix, e.g. "qa.").
+    // included.
     static QStringList operations();
     // An ejection with "blockIP" keeps the participant's identity (the name its
     // launch code was issued for, whatever it renamed itself to) out for the

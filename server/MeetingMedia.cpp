@@ -33,7 +33,17 @@ const QStringList& familyOps() {
     return ops;
 }
 
-const QStringList kBoardFamilies{QStringLiteral("qa."), QStringLiteral("vote."), QStringLiteral("card.")};
+// The question board, surveys and answer cards: passed on as they come, counted by the ledger.
+const QStringList& boardOps() {
+    static const QStringList ops{
+        QStringLiteral("qa.add"),        QStringLiteral("qa.answer"),     QStringLiteral("qa.state"),
+        QStringLiteral("qa.board"),      QStringLiteral("vote.add"),      QStringLiteral("vote.del"),
+        QStringLiteral("vote.publish"),  QStringLiteral("vote.result"),   QStringLiteral("vote.submit"),
+        QStringLiteral("vote.deadline"), QStringLiteral("vote.url"),      QStringLiteral("card.publish"),
+        QStringLiteral("card.result"),   QStringLiteral("card.submit"),   QStringLiteral("card.end"),
+    };
+    return ops;
+}
 
 }  // namespace
 
@@ -58,12 +68,12 @@ QJsonObject MeetingMedia::refusal(const QJsonObject& request, const QString& rea
 }
 
 bool MeetingMedia::handles(const QString& name) {
-    static const QSet<QString> ops(familyOps().cbegin(), familyOps().cend());
-    if (ops.contains(name)) return true;
-    // The question board, surveys and answer cards are passed on as they come.
-    for (const QString& family : kBoardFamilies)
-        if (name.size() > family.size() && name.startsWith(family)) return true;
-    return false;
+    static const QSet<QString> ops = [] {
+        QSet<QString> names(familyOps().cbegin(), familyOps().cend());
+        for (const QString& board : boardOps()) names.insert(board);
+        return names;
+    }();
+    return ops.contains(name);
 }
 
 bool MeetingMedia::keepsState(const QString& name) {
@@ -71,7 +81,7 @@ bool MeetingMedia::keepsState(const QString& name) {
     return ops.contains(name);
 }
 
-QStringList MeetingMedia::operations() { return familyOps() + kBoardFamilies; }
+QStringList MeetingMedia::operations() { return familyOps() + boardOps(); }
 
 MeetingMedia::Kept MeetingMedia::keep(const QJsonObject& json, qint64 from) { return {json, encodedSize(json), from}; }
 
@@ -134,6 +144,7 @@ Outbox MeetingMedia::handle(const Participant& writer, const QJsonObject& reques
     if (name.startsWith(QLatin1String("lod."))) return lod(writer, request);
     if (name.startsWith(QLatin1String("doc.")) || name.startsWith(QLatin1String("anno.")))
         return document(writer, name, request);
+    if (const QString reason = m_board.admit(from, request); !reason.isEmpty()) return refuse(from, request, reason);
     return {{Audience::everyone(), passOn(from, request)}};
 }
 
@@ -401,6 +412,7 @@ void MeetingMedia::reset() {
     m_nextItem = 1;
     m_documents.clear();
     m_snapshotBytes = 0;
+    m_board.clear();
 }
 
 }  // namespace nk::relay

@@ -4,6 +4,7 @@
 // document and annotation requests it passes on. Main-thread object of the
 // relay, owned by its Meeting; no locking.
 
+#include "BoardLedger.h"
 #include "MeetingSettings.h"
 #include "Outbox.h"
 #include "Participant.h"
@@ -33,7 +34,7 @@ public:
     // A refusal of `request` that names its document, page and annotation,
     // so that the writer's engine can undo what it already did.
     static QJsonObject refusal(const QJsonObject& request, const QString& reason);
-    // The families' request names; the board families stand as "qa.", "vote.", "card.".
+    // The families' request names, the boards' included.
     static QStringList operations();
     // A request of `writer`, whose MeetingRules row Meeting::handle has checked
     // except for the document rights, which need the documents' state.
@@ -61,6 +62,8 @@ public:
     // Empty when the state is sound; otherwise what is wrong, for tests.
     QString checkConsistency() const;
     int documentCount() const { return int(m_documents.size()); }
+    // What the question board and the surveys hold, as every engine keeps it.
+    const BoardLedger& board() const { return m_board; }
     qint64 snapshotBytes() const { return m_snapshotBytes; }
 
     // A participant left: its subscriptions and share end.
@@ -117,6 +120,7 @@ private:
     static bool isStrokeStep(const QJsonObject& anno);
     QMap<qint64, Document> m_documents;
     qint64 m_snapshotBytes = 0;
+    BoardLedger m_board;
     qint64 m_nextItem = 1;
 };
 

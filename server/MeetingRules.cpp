@@ -1,5 +1,7 @@
 #include "MeetingRules.h"
 
+#include "engine/protocol/BoardLimits.h"
+#include "engine/protocol/Frame.h"
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QHash>
@@ -7,77 +9,93 @@
 namespace nk::relay {
 namespace op = nk::proto::op;
 
+static_assert(kPassOnBytes == nk::proto::kMaxBody - 1024, "documents pass on in one frame with the sender added");
+
 const std::vector<OperationRule>& MeetingRules::table() {
     static const std::vector<OperationRule> rows{
         // Room state. Host-only room keys ("room.lock", "mute.all", the chat
         // switches, "room.video.active", "KEY_TOP_*") are checked by key.
-        {op::kDataSet, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kLockSet, Who::Host, kNeedNothing, kCapNone},
-        {op::kPublishSet, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kRecordSet, Who::Host, kNeedNothing, kCapNone},
+        {op::kDataSet, Who::Anyone, kNeedNothing, kCapNone, kKeyRequestBytes},
+        {op::kLockSet, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kPublishSet, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kRecordSet, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Participants.
-        {op::kUserAudio, Who::Self, kNeedMicrophoneRights, kCapNone},
-        {op::kUserVideo, Who::Self, kNeedNothing, kCapNone},
-        {op::kVideoActive, Who::Self, kNeedNothing, kCapNone},
-        {op::kVideoSync, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kUserTop, Who::Host, kNeedNothing, kCapNone},
-        {op::kUserEject, Who::HostOrLineCaller, kNeedNothing, kCapNone},
-        {op::kUserRename, Who::Self, kNeedNothing, kCapNone},
-        {op::kHandUp, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kHandDown, Who::Self, kNeedNothing, kCapNone},
-        {op::kRollcallStart, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kRollcallAck, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kTokenGet, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kTokenRelease, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kHostGrant, Who::Self, kNeedNothing, kCapNone},
-        {op::kPresenterGrant, Who::Host, kNeedNothing, kCapNone},
+        {op::kUserAudio, Who::Self, kNeedMicrophoneRights, kCapNone, kSmallRequestBytes},
+        {op::kUserVideo, Who::Self, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kVideoActive, Who::Self, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kVideoSync, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kUserTop, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kUserEject, Who::HostOrLineCaller, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kUserRename, Who::Self, kNeedNothing, kCapNone, kRenameRequestBytes},
+        {op::kHandUp, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kHandDown, Who::Self, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kRollcallStart, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kRollcallAck, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kTokenGet, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kTokenRelease, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kHostGrant, Who::Self, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kPresenterGrant, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Chat.
-        {op::kChatPublic, Who::Anyone, kNeedChatAllowed | kNeedPublicChatOn, kCapNone},
-        {op::kChatPanelist, Who::Anyone, kNeedChatAllowed, kCapNone},
-        {op::kChatPrivate, Who::Anyone, kNeedChatAllowed | kNeedPrivateChatOn, kCapNone},
-        {op::kChatEnable, Who::Host, kNeedNothing, kCapNone},
+        {op::kChatPublic, Who::Anyone, kNeedChatAllowed | kNeedPublicChatOn, kCapNone, kChatRequestBytes},
+        {op::kChatPanelist, Who::Anyone, kNeedChatAllowed, kCapNone, kChatRequestBytes},
+        {op::kChatPrivate, Who::Anyone, kNeedChatAllowed | kNeedPrivateChatOn, kCapNone, kChatRequestBytes},
+        {op::kChatEnable, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Lottery, notices, the web page.
-        {op::kLotteryBegin, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kLotteryEnd, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kLotteryCancel, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kNoticeSend, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kWebLayout, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kWebPushQuantity, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kWebPushList, Who::Anyone, kNeedNothing, kCapNone},
+        {op::kLotteryBegin, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kLotteryEnd, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kLotteryCancel, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kNoticeSend, Who::Anyone, kNeedNothing, kCapNone, kNoticeRequestBytes},
+        {op::kWebLayout, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kWebPushQuantity, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kWebPushList, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Telephone: one line of one's own at a time without the host role.
-        {op::kPhoneCall, Who::Anyone, kNeedNothing, kCapParticipants},
-        {op::kPhoneCancel, Who::Anyone, kNeedNothing, kCapNone},
+        {op::kPhoneCall, Who::Anyone, kNeedNothing, kCapParticipants, kSmallRequestBytes},
+        {op::kPhoneCancel, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Audio and video.
-        {op::kAudioMute, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kVideoDisplay, Who::Anyone, kNeedNothing, kCapNone},
+        {op::kAudioMute, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kVideoDisplay, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Desktop share: the presenter's, one sharer at a time, and only the sharer ends it.
-        {op::kAsBegin, Who::Presenter, kNeedNothing, kCapNone},
-        {op::kAsEnd, Who::Anyone, kNeedNothing, kCapNone},
+        {op::kAsBegin, Who::Presenter, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kAsEnd, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Documents and annotations. Opening under an id already open replaces that document.
-        {op::kDocOpen, Who::Anyone, kNeedDocumentRights, kCapDocuments | kCapSnapshotBytes},
-        {op::kDocPage, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kDocSave, Who::Anyone, kNeedNothing, kCapNone},
-        {op::kDocClose, Who::Anyone, kNeedDocumentRights, kCapNone},
+        {op::kDocOpen, Who::Anyone, kNeedDocumentRights, kCapDocuments | kCapSnapshotBytes, kPassOnBytes},
+        {op::kDocPage, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kDocSave, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kDocClose, Who::Anyone, kNeedDocumentRights, kCapNone, kSmallRequestBytes},
         // Drawing is the host's and the presenter's, as the clients offer it.
-        {op::kAnnoAdd, Who::HostOrPresenter, kNeedAnnotationRights, kCapAnnotationsPerPage | kCapSnapshotBytes},
-        {op::kAnnoRemove, Who::Anyone, kNeedAnnotationRights, kCapNone},
+        {op::kAnnoAdd, Who::HostOrPresenter, kNeedAnnotationRights, kCapAnnotationsPerPage | kCapSnapshotBytes, kPassOnBytes},
+        {op::kAnnoRemove, Who::Anyone, kNeedAnnotationRights, kCapNone, kSmallRequestBytes},
         // Clearing a page takes everyone's annotations away: the host's call.
-        {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone},
+        {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Live-on-demand media items: added by the presenter or the host. Its
         // owner's engine plays an item from its own file; the owner or a host
         // moves, pauses, stops and removes it, and the owner fails it; an item
         // that failed does not start again.
-        {op::kLodAdd, Who::HostOrPresenter, kNeedNothing, kCapMediaItems},
-        {op::kLodRemove, Who::Anyone, kNeedMediaRights, kCapNone},
-        {op::kLodStart, Who::Anyone, kNeedMediaRights, kCapNone},
-        {op::kLodSkip, Who::Anyone, kNeedMediaRights, kCapNone},
-        {op::kLodPause, Who::Anyone, kNeedMediaRights, kCapNone},
-        {op::kLodStop, Who::Anyone, kNeedMediaRights, kCapNone},
-        {op::kLodFail, Who::Anyone, kNeedMediaRights, kCapNone},
-        // The question board, surveys and answer cards are passed on as they come.
-        {"qa.", Who::Anyone, kNeedNothing, kCapNone},
-        {"vote.", Who::Anyone, kNeedNothing, kCapNone},
-        {"card.", Who::Anyone, kNeedNothing, kCapNone},
+        {op::kLodAdd, Who::HostOrPresenter, kNeedNothing, kCapMediaItems, kMediaItemRequestBytes},
+        {op::kLodRemove, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
+        {op::kLodStart, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
+        {op::kLodSkip, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
+        {op::kLodPause, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
+        {op::kLodStop, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
+        {op::kLodFail, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
+        // The question board, surveys and answer cards are passed on as they
+        // come; the service counts the questions, answers and surveys that
+        // every engine keeps (engine/protocol/BoardLimits.h).
+        {"qa.add", Who::Anyone, kNeedNothing, kCapBoard, nk::proto::kMaxBoardTextBytes},
+        {"qa.answer", Who::Anyone, kNeedNothing, kCapBoard, nk::proto::kMaxBoardTextBytes},
+        {"qa.state", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"qa.board", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.add", Who::Anyone, kNeedNothing, kCapBoard, nk::proto::kMaxSurveyBytes},
+        {"vote.del", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.publish", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.result", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.submit", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.deadline", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.url", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardUrlBytes},
+        {"card.publish", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxCardBytes},
+        {"card.result", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"card.submit", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"card.end", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
     };
     return rows;
 }

@@ -7,6 +7,8 @@
 //
 // Pure data; any thread.
 
+#include "engine/protocol/ChatLimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -45,13 +47,31 @@ enum Cap : unsigned {
     kCapAnnotationsPerPage = 0x4,  // maxAnnotationsPerPage
     kCapMediaItems = 0x8,          // maxMediaItems
     kCapSnapshotBytes = 0x10,      // maxSnapshotBytes: what a newcomer is sent of documents and annotations
+    kCapBoard = 0x20,              // the questions, answers and surveys kept per sender and per
+                                   // meeting (engine/protocol/BoardLimits.h)
 };
+
+// The largest request of each kind, in bytes of its compact JSON body (the
+// "op" included): the most the client or the bot writes of it, or for a
+// request neither writes, the service's own figure. A larger one is refused.
+inline constexpr int kSmallRequestBytes = 1024;      // numbers, flags, ids, a telephone number
+inline constexpr int kKeyRequestBytes = 2048;        // data.set: a key of 256 characters at most
+inline constexpr int kRenameRequestBytes = 2048;     // user.rename: a name of 64 characters and the user data
+inline constexpr int kNoticeRequestBytes = 4096;     // notice.send
+inline constexpr int kMediaItemRequestBytes = 4096;  // lod.add: a file's name and length
+// A chat message's longest rich and plain text (engine/protocol/ChatLimits.h),
+// each UTF-16 unit at its longest in JSON (an escape of 6 bytes), and the rest: 275,002.
+inline constexpr int kChatRequestBytes =
+    6 * (nk::proto::kMaxChatRichLength + nk::proto::kMaxChatPlainLength) + kSmallRequestBytes;
+// Documents and annotations: what one frame passes on with the sender added.
+inline constexpr int kPassOnBytes = 16 * 1024 * 1024 - 1024;
 
 struct OperationRule {
     const char* op;  // the request's "op"; a name ending in "." covers a family of requests
     Who who;
     unsigned needs;
     unsigned caps;
+    int maxBytes;    // the largest request, in bytes of its compact JSON body
 };
 
 class MeetingRules {

@@ -73,8 +73,8 @@ BoardSession::BoardSession(const EventSinks& sinks, RelayLink& link, const RoomS
     : m_sinks(sinks), m_link(link), m_room(room) {}
 
 void BoardSession::reset() {
-    m_questions.clear();
-    m_surveys.clear();
+    m_records.clear();
+    m_refusals.clear();
     m_cardType = 0;
     m_cardSubmissions = 0;
 }
@@ -94,12 +94,15 @@ bool BoardSession::ask(const std::string& content) {
 }
 
 bool BoardSession::answer(const std::string& questionId, const std::string& answerText) {
-    return send(kQaAnswer, {{"id", q(questionId)}, {"answer", q(answerText)}});
+    QJsonObject fields{{"id", q(questionId)}, {"answer", q(answerText)}};
+    if (const int64_t owner = m_records.questionOwner(questionId)) fields.insert("owner", qint64(owner));
+    return send(kQaAnswer, fields);
 }
 
 bool BoardSession::questionState(const std::string& questionId, QA_STATE state, QJsonObject extra) {
     extra.insert("id", q(questionId));
     extra.insert("state", int(state));
+    if (const int64_t owner = m_records.questionOwner(questionId)) extra.insert("owner", qint64(owner));
     return send(kQaState, extra);
 }
 
@@ -114,6 +117,7 @@ bool BoardSession::voteAdd(const CVoteGroup* group) {
 
 bool BoardSession::vote(const char* name, const std::string& voteId, QJsonObject extra) {
     extra.insert("id", q(voteId));
+    if (const int64_t owner = m_records.surveyOwner(voteId)) extra.insert("owner", qint64(owner));
     return send(name, extra);
 }
 
@@ -129,35 +133,56 @@ bool BoardSession::cardResult(const CardIdList& correct) { return send(kCardResu
 bool BoardSession::cardSubmit(const CardIdList& chosen) { return send(kCardSubmit, {{"items", idArray(chosen)}}); }
 bool BoardSession::cardEnd() { return send(kCardEnd, {}); }
 
+void BoardSession::notKept(int64_t from, const char* what, BoardRecords::Refusal why) {
+    const char* reason = "";
+    switch (why) {
+    case BoardRecords::Refusal::TooLarge: reason = "too large"; break;
+    case BoardRecords::Refusal::BadId: reason = "without a usable id"; break;
+    case BoardRecords::Refusal::SenderFull: reason = "past its sender's bound"; break;
+    case BoardRecords::Refusal::MeetingFull: reason = "past the meeting's bound"; break;
+    case BoardRecords::Refusal::Unknown: reason = "for no record kept"; break;
+    case BoardRecords::Refusal::None: return;
+    }
+    m_refusals.refuse({from, 0}, QStringLiteral("a %1 of user %2 %3 is not kept").arg(QLatin1String(what)).arg(from).arg(QLatin1String(reason)));
+}
+
 bool BoardSession::onMessage(const QString& name, const QJsonObject& m) {
     const int64_t from = integer(m, "from");
+    // The owner of the question or survey a request names; 0 when it names none.
+    const int64_t owner = integer(m, "owner");
     if (name == QLatin1String(kQaAdd)) {
-        CQaQuestion& question = m_questions[text(m, "id")];
-        question.id = text(m, "id");
-        question.content = text(m, "content");
-        question.ownerID = from;
-        if (const UserInfo* owner = m_room.participants().find(from)) question.ownerName = owner->userName;
-        if (m_sinks.qa) m_sinks.qa->OnQaQuestion(&question, QA_STATE_ADDED);
+        BoardRecords::Refusal why = BoardRecords::Refusal::None;
+        CQaQuestion* question = m_records.addQuestion(from, text(m, "id"), text(m, "content"), &why);
+        if (!question) {
+            notKept(from, "question", why);
+            return true;
+        }
+        if (const UserInfo* asker = m_room.participants().find(from)) question->ownerName = asker->userName;
+        if (m_sinks.qa) m_sinks.qa->OnQaQuestion(question, QA_STATE_ADDED);
         return true;
     }
     if (name == QLatin1String(kQaAnswer)) {
-        const auto it = m_questions.find(text(m, "id"));
-        if (it == m_questions.end()) return true;
-        auto* reply = new CQaAnswer;
-        reply->id = it->first + "-a" + std::to_string(it->second.answers.size() + 1);
-        reply->content = text(m, "answer");
-        reply->ownerID = from;
-        if (const UserInfo* owner = m_room.participants().find(from)) reply->ownerName = owner->userName;
-        it->second.answers.push_back(reply);
-        if (m_sinks.qa) m_sinks.qa->OnQaQuestion(&it->second, QA_STATE_ANSWERED);
+        CQaQuestion* question = m_records.question(owner, text(m, "id"));
+        if (!question) {
+            notKept(from, "answer", BoardRecords::Refusal::Unknown);
+            return true;
+        }
+        BoardRecords::Refusal why = BoardRecords::Refusal::None;
+        CQaAnswer* reply = m_records.addAnswer(*question, from, text(m, "answer"), &why);
+        if (!reply) {
+            notKept(from, "answer", why);
+            return true;
+        }
+        if (const UserInfo* author = m_room.participants().find(from)) reply->ownerName = author->userName;
+        if (m_sinks.qa) m_sinks.qa->OnQaQuestion(question, QA_STATE_ANSWERED);
         return true;
     }
     if (name == QLatin1String(kQaState)) {
-        const auto it = m_questions.find(text(m, "id"));
+        CQaQuestion* question = m_records.question(owner, text(m, "id"));
         const auto state = QA_STATE(integer(m, "state"));
-        if (it != m_questions.end() && state == QA_STATE_PUBLISHED) it->second.published = 1;
-        if (it != m_questions.end() && state == QA_STATE_UNPUBLISHED) it->second.published = 0;
-        if (m_sinks.qa) m_sinks.qa->OnQaQuestion(it == m_questions.end() ? nullptr : &it->second, state);
+        if (question && state == QA_STATE_PUBLISHED) question->published = 1;
+        if (question && state == QA_STATE_UNPUBLISHED) question->published = 0;
+        if (m_sinks.qa) m_sinks.qa->OnQaQuestion(question, state);
         return true;
     }
     if (name == QLatin1String(kQaBoard)) {
@@ -167,9 +192,13 @@ bool BoardSession::onMessage(const QString& name, const QJsonObject& m) {
         return true;
     }
     if (name == QLatin1String(kVoteAdd)) {
-        CVoteGroup& group = m_surveys[text(m.value("group").toObject(), "id")];
-        group = groupOf(m.value("group").toObject(), from);
-        if (m_sinks.vote) m_sinks.vote->OnVoteAdd(&group, from);
+        BoardRecords::Refusal why = BoardRecords::Refusal::None;
+        CVoteGroup* group = m_records.addSurvey(groupOf(m.value("group").toObject(), from), &why);
+        if (!group) {
+            notKept(from, "survey", why);
+            return true;
+        }
+        if (m_sinks.vote) m_sinks.vote->OnVoteAdd(group, from);
         return true;
     }
     if (name.startsWith(QLatin1String("vote."))) {
@@ -177,25 +206,25 @@ bool BoardSession::onMessage(const QString& name, const QJsonObject& m) {
             if (m_sinks.vote) m_sinks.vote->OnVotePostUrl(text(m, "url"), from);
             return true;
         }
-        const auto it = m_surveys.find(text(m, "id"));
-        const CVoteGroup* group = it == m_surveys.end() ? nullptr : &it->second;
-        CVoteGroup* g = it == m_surveys.end() ? nullptr : &it->second;
-        if (!m_sinks.vote) return true;
+        const std::string id = text(m, "id");
+        CVoteGroup* g = m_records.survey(owner, id);
         if (name == QLatin1String("vote.del")) {
-            m_sinks.vote->OnVoteDel(group, from);
-            if (it != m_surveys.end()) m_surveys.erase(it);
-        } else if (name == QLatin1String("vote.publish")) {
+            if (m_sinks.vote) m_sinks.vote->OnVoteDel(g, from);
+            if (g) m_records.removeSurvey(g->ownerID, id);
+            return true;
+        }
+        if (name == QLatin1String("vote.publish")) {
             if (g) g->isPublished = 1;
-            m_sinks.vote->OnVotePublish(group, from);
+            if (m_sinks.vote) m_sinks.vote->OnVotePublish(g, from);
         } else if (name == QLatin1String("vote.result")) {
             if (g) g->isResultPublished = 1;
-            m_sinks.vote->OnVotePublishResult(group, from);
+            if (m_sinks.vote) m_sinks.vote->OnVotePublishResult(g, from);
         } else if (name == QLatin1String("vote.submit")) {
-            if (g) g->users.push_back(from);
-            m_sinks.vote->OnVoteSubmit(group, from);
+            if (g && !m_records.addSubmitter(*g, from)) notKept(from, "submission", BoardRecords::Refusal::MeetingFull);
+            if (m_sinks.vote) m_sinks.vote->OnVoteSubmit(g, from);
         } else if (name == QLatin1String("vote.deadline")) {
             if (g) g->hasTerminated = 1;
-            m_sinks.vote->OnVoteDeadline(group, from);
+            if (m_sinks.vote) m_sinks.vote->OnVoteDeadline(g, from);
         }
         return true;
     }

@@ -2,12 +2,15 @@
 // The engine's question board, surveys and answer cards: requests go to the
 // relay, which passes them on to everyone (the requester included), and each
 // comes back as its event. The engine keeps the questions and surveys it has
-// seen, so later events carry the whole record.
+// seen (BoardRecords: bounded, under their senders), so later events carry
+// the whole record. A request naming a question or survey carries its owner.
 //
 // Heartbeat-thread object like RoomSession: onMessage() is the only place
 // that calls sinks; the IRoutine operations only send.
 
+#include "BoardRecords.h"
 #include "EventSinks.h"
+#include "RefusalLog.h"
 #include "RelayLink.h"
 
 #include <QJsonObject>
@@ -44,8 +47,11 @@ private:
     const EventSinks& m_sinks;
     RelayLink& m_link;
     const RoomSession& m_room;
-    std::map<std::string, CQaQuestion> m_questions;
-    std::map<std::string, CVoteGroup> m_surveys;
+    // A record a bound kept out, logged at most once per 5 s per sender.
+    void notKept(int64_t from, const char* what, BoardRecords::Refusal why);
+
+    BoardRecords m_records;
+    RefusalLog m_refusals;
     int64_t m_nextQuestion = 1;
     int32_t m_cardType = 0;
     int32_t m_cardSubmissions = 0;

@@ -3,6 +3,7 @@
 #include "util/QNNetworkReachability.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using Texts = std::vector<std::string>;
@@ -195,4 +196,27 @@ TEST_F(CenterHostActionsTest, MuteAllFalseDoesNothing) {
     meeting(Me::Host);
     center->managerMuteAllUserAndTelPhoneAudio(false);
     EXPECT_EQ(requests(), Texts{});
+}
+
+// Mute-all closes the telephone lines of attendees and lines without a
+// parent; the host's and the presenter's own lines stay open.
+TEST_F(CenterHostActionsTest, MuteAllKeepsTheHostsAndThePresentersLines) {
+    meeting(Me::Host);
+    struct Line {
+        qint64 id;
+        qint64 parent;  // 0: none
+        bool closed;
+    };
+    const Line lines[] = {{901, kMe, false}, {902, kPresenter, false}, {903, kAttendee, true}, {904, 0, true}};
+    for (const Line& line : lines) {
+        add(line.id, 8, VLUserInfo::kUserTypeTelephone, VLUserInfo::kStatusHasMicrophone | VLUserInfo::kStatusMicrophoneOpen);
+        if (line.parent != 0) center->getUserSessionByID(line.parent)->userInfo()->setStrUserData(QString::number(line.id));
+    }
+    engine()->calls.clear();
+    EXPECT_TRUE(center->managerMuteAllUserAndTelPhoneAudio(true));
+    const Texts reached = requests();
+    for (const Line& line : lines) {
+        const std::string close = "RoomCloseUserAudio(" + std::to_string(line.id) + ")";
+        EXPECT_EQ(std::count(reached.begin(), reached.end(), close), line.closed ? 1 : 0) << "the line of " << line.parent;
+    }
 }

@@ -133,7 +133,7 @@ TEST_F(RelayRulesTest, TheLongestChatMessageAnInputWritesPassesAndALongerOneIsRe
 
 TEST_F(RelayRulesTest, TheHostsOpenOfACameraIsARequestToItsOwnerAndNoStateChange) {
     RawPeer host(relay.port(), relay.launchCode("host", RelayProcess::Standing::Host));
-    RawPeer owner(relay.port(), relay.launchCode("nocam"));
+    RawPeer owner(relay.port(), relay.launchCode("cam"), 0x3);
     ASSERT_TRUE(host.joined() && owner.joined());
     send(host, {{"op", "user.video"}, {"id", owner.userId()}, {"open", true}});
     const QJsonObject asked = last(until(owner, "user.video"));
@@ -148,6 +148,20 @@ TEST_F(RelayRulesTest, TheHostsOpenOfACameraIsARequestToItsOwnerAndNoStateChange
     const QJsonObject update = last(until(host, "user.update"));
     EXPECT_EQ(update.value("user").toObject().value("id").toInteger(), owner.userId());
     EXPECT_EQ(update.value("user").toObject().value("status").toInteger() & 0x8, 0x8);
+}
+
+// An owner that joined without a camera cannot report one open: its report
+// is refused to it, and nobody sees a camera open without one.
+TEST_F(RelayRulesTest, AnOwnerWithoutACameraCannotReportItOpen) {
+    RawPeer host(relay.port(), relay.launchCode("host", RelayProcess::Standing::Host));
+    RawPeer owner(relay.port(), relay.launchCode("nocam"), 0x1);
+    ASSERT_TRUE(host.joined() && owner.joined());
+    send(owner, {{"op", "user.video"}, {"id", owner.userId()}, {"open", true}});
+    const QJsonObject refused = last(until(owner, "refused"));
+    EXPECT_EQ(refused.value("request").toString(), "user.video");
+    send(host, {{"op", "ping"}, {"seq", 8}});
+    for (const QJsonObject& m : until(host, "pong"))
+        EXPECT_NE(m.value("op").toString(), "user.update") << "a camera shown open without one";
 }
 
 }  // namespace

@@ -81,9 +81,10 @@ TEST_F(MeetingMediaTest, DocumentsAnnotationsAndBoardsArePassedOnWithTheirSender
     EXPECT_EQ(summary(meeting.handle(2, req("doc.page", {{"doc", 5}, {"page", 2}}))), QStringList{"doc.page>all-but-2"});
     EXPECT_EQ(summary(meeting.handle(2, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 1}}}}))),
               QStringList{"anno.add>all"});
-    EXPECT_EQ(summary(meeting.handle(3, req("qa.add", {{"content", "?"}}))), QStringList{"qa.add>all"});
+    EXPECT_EQ(summary(meeting.handle(3, req("qa.add", {{"id", "q3-1"}, {"content", "?"}}))), QStringList{"qa.add>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("card.end"))), QStringList{"card.end>all"});
     EXPECT_EQ(summary(meeting.handle(3, req("nothing.known"))), QStringList{"refused>only-3"});
+    EXPECT_EQ(summary(meeting.handle(3, req("qa.unknown"))), QStringList{"refused>only-3"});
 }
 
 TEST_F(MeetingMediaTest, LiveOnDemandItemsGetIdsAndUnknownOnesAreRefused) {

@@ -4,6 +4,7 @@
 #include "Meeting.h"
 #include "MeetingRules.h"
 #include "MeetingTestSupport.h"
+#include "engine/protocol/BoardLimits.h"
 #include "engine/protocol/ChatLimits.h"
 
 #include <QJsonArray>
@@ -142,8 +143,21 @@ std::vector<RuleCase> ruleCases() {
         {"lod.stop", {{"id", "lod-1"}}, "H", hostPlays},
         {"lod.fail", {{"id", "lod-1"}}, "HP", presenterItem},
         {"lod.fail", {{"id", "lod-1"}}, "H", hostItem},
-        {"qa.add", {{"content", "?"}}, "HPSOC"},
-        {"vote.publish", {}, "HPSOC"},
+        {"qa.add", {{"id", "q1"}, {"content", "?"}}, "HPSOC"},
+        {"qa.answer", {{"id", "q1"}, {"answer", "!"}}, "HPSOC", {{kBob, req("qa.add", {{"id", "q1"}, {"content", "?"}})}}},
+        {"qa.answer", {{"id", "q1"}, {"answer", "!"}}, ""},  // no such question
+        {"qa.state", {{"id", "q1"}, {"state", 2}}, "HPSOC"},
+        {"qa.board", {{"dispatch", true}, {"publish", true}, {"enabled", true}}, "HPSOC"},
+        {"vote.add", {{"group", QJsonObject{{"id", "v1"}, {"theme", "t"}}}}, "HPSOC"},
+        {"vote.del", {{"id", "v1"}}, "HPSOC"},
+        {"vote.publish", {{"id", "v1"}}, "HPSOC"},
+        {"vote.result", {{"id", "v1"}}, "HPSOC"},
+        {"vote.submit", {{"id", "v1"}}, "HPSOC"},
+        {"vote.deadline", {{"id", "v1"}}, "HPSOC"},
+        {"vote.url", {{"url", "https://example.org/"}}, "HPSOC"},
+        {"card.publish", {{"type", 1}, {"items", QJsonArray{QJsonArray{1, "A"}}}, {"timeout", 30}}, "HPSOC"},
+        {"card.result", {{"items", QJsonArray{1}}}, "HPSOC"},
+        {"card.submit", {{"items", QJsonArray{1}}}, "HPSOC"},
         {"card.end", {}, "HPSOC"},
     };
 }
@@ -340,9 +354,13 @@ TEST(MeetingRules, MuteAllClosesTheAttendeesMicrophonesAndHoldsThemClosed) {
     Room room;
     Meeting& m = room.meeting;
     for (qint64 id : {kHost, kPresenter, kAnn, kBob}) m.handle(id, req("user.audio", {{"id", id}, {"open", true}}));
+    // The telephone lines of the host, the presenter and an attendee, open as they answer.
+    for (auto [caller, number] : {std::pair{kHost, "901"}, {kPresenter, "902"}, {kAnn, "903"}})
+        ASSERT_EQ(summary(m.handle(caller, req("phone.call", {{"number", number}}))).last(), "user.join>all");
     const Outbox muted = m.handle(kHost, req("data.set", {{"key", "mute.all"}, {"value", 1}}));
-    EXPECT_EQ(summary(muted), (QStringList{"data>all", "user.update>all", "user.update>all"}));
-    for (auto [id, open] : {std::pair{kHost, true}, {kPresenter, true}, {kAnn, false}, {kBob, false}})
+    EXPECT_EQ(summary(muted), (QStringList{"data>all", "user.update>all", "user.update>all", "user.update>all"}));
+    for (auto [id, open] : {std::pair{kHost, true}, {kPresenter, true}, {kAnn, false}, {kBob, false},
+                            {qint64(901), true}, {qint64(902), true}, {qint64(903), false}})
         EXPECT_EQ(bool(m.find(id)->status & kStatusMicOpen), open) << id;
 
     const Outbox refused = m.handle(kAnn, req("user.audio", {{"id", kAnn}, {"open", true}}));
@@ -377,6 +395,37 @@ TEST(MeetingRules, TheHostsOpenOfAnothersCameraIsARequestToItsOwner) {
     EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("user.video", {{"id", kBob}, {"open", true}})), kAnn));
 }
 
+// A camera opens only where its owner's join reported one: an owner without
+// a camera reporting its camera open is refused, and neither anyone's record
+// nor a newcomer's snapshot shows an open camera without one.
+TEST(MeetingRules, AnOwnerWithoutACameraCannotReportItOpen) {
+    Room room;
+    Meeting& m = room.meeting;
+    constexpr qint64 kMicOnly = 7;
+    m.join(kMicOnly, "mic", kStatusHasMic, 0);
+    const Outbox out = m.handle(kMicOnly, req("user.video", {{"id", kMicOnly}, {"open", true}}));
+    ASSERT_TRUE(refusedOnlyTo(out, kMicOnly)) << summary(out).join(' ').toStdString();
+    EXPECT_EQ(out[0].message.value("request").toString(), "user.video");
+    // The host's open of that camera stays a request to its owner, and
+    // changes no record; an owner with a camera opens its own.
+    EXPECT_EQ(summary(m.handle(kHost, req("user.video", {{"id", kMicOnly}, {"open", true}}))), QStringList{"user.video>only-7"});
+    EXPECT_EQ(summary(m.handle(kAnn, req("user.video", {{"id", kAnn}, {"open", true}}))), QStringList{"user.update>all"});
+    EXPECT_TRUE(m.find(kAnn)->status & kStatusCameraOpen);
+
+    const auto showsCameraWithoutOne = [](const QJsonObject& user) {
+        const qint64 status = user.value("status").toInteger();
+        return (status & kStatusCameraOpen) && !(status & kStatusHasCamera);
+    };
+    m.forEachParticipant([&](qint64 id) { EXPECT_FALSE(showsCameraWithoutOne(m.find(id)->toJson())) << id; });
+    const Outbox late = m.join(9, "late", 0x3, 0);
+    ASSERT_EQ(late[0].message.value("op").toString(), "joined");
+    const QJsonArray users = late[0].message.value("users").toArray();
+    ASSERT_EQ(users.size(), 6);
+    for (const QJsonValue& user : users)
+        EXPECT_FALSE(showsCameraWithoutOne(user.toObject())) << user.toObject().value("id").toInteger();
+    EXPECT_EQ(m.checkConsistency(), "");
+}
+
 // A chat message is at most what a client's 512-unit input can write: every
 // unit an emoticon's IMG element in the rich text, its bracketed name in the plain text.
 TEST(MeetingRules, AChatMessageLongerThanAnyInputCanWriteIsRefused) {
@@ -395,4 +444,78 @@ TEST(MeetingRules, AChatMessageLongerThanAnyInputCanWriteIsRefused) {
             EXPECT_TRUE(out[0].message.value("reason").toString().startsWith("a chat message is at most 42591 characters"));
         }
     }
+}
+
+// Every request has its largest size: one byte more is refused with an
+// answer to its writer, whoever writes it; at the size it is judged as ever.
+// Documents and annotations are held to one frame before they get here.
+TEST(MeetingRules, EveryRequestLargerThanItsRowAllowsIsRefused) {
+    const auto encoded = [](const QJsonObject& request) { return int(QJsonDocument(request).toJson(QJsonDocument::Compact).size()); };
+    for (const RuleCase& c : ruleCases()) {
+        const OperationRule* rule = MeetingRules::find(c.op);
+        ASSERT_NE(rule, nullptr) << c.op;
+        ASSERT_GT(rule->maxBytes, 0) << c.op;
+        if (rule->maxBytes >= kPassOnBytes) continue;
+        for (const int size : {rule->maxBytes, rule->maxBytes + 1}) {
+            Room room;
+            Meeting& m = room.meeting;
+            for (const auto& [who, request] : c.before) m.handle(who, request);
+            QJsonObject request = req(c.op, c.fields);
+            if (kTargeted.contains(c.op) && !request.contains("id")) request.insert("id", kHost);
+            request.insert("pad", "");
+            const int padding = size - encoded(request);
+            ASSERT_GE(padding, 0) << c.op;
+            request.insert("pad", QString(padding, 'p'));
+            ASSERT_EQ(encoded(request), size) << c.op;
+            const Outbox out = m.handle(kHost, request);
+            const bool tooLarge = !out.empty() && out[0].message.value("reason").toString().contains("is at most");
+            if (size > rule->maxBytes) {
+                EXPECT_TRUE(refusedOnlyTo(out, kHost)) << c.op << " of " << size << " bytes";
+                EXPECT_TRUE(tooLarge) << c.op;
+            } else {
+                EXPECT_FALSE(tooLarge) << c.op << " of " << size << " bytes";
+            }
+        }
+    }
+    // The longest chat message fits its row.
+    const QJsonObject longest = req("chat.public", {{"text", QString(nk::proto::kMaxChatPlainLength, QChar(0x1))},
+                                                    {"rich", QString(nk::proto::kMaxChatRichLength, QChar(0x1))}});
+    EXPECT_LE(encoded(longest), MeetingRules::find("chat.public")->maxBytes);
+}
+
+// The questions one participant asks stop at its bound, each refusal answered;
+// another participant's question under the same id is its own; a question far
+// larger than a request may be is refused.
+TEST(MeetingRules, TheBoardsQuestionsAreBoundedPerSenderAndKeptUnderTheirSender) {
+    Room room;
+    Meeting& m = room.meeting;
+    const auto ask = [&](qint64 who, const QString& id, const QString& content = QStringLiteral("?")) {
+        return m.handle(who, req("qa.add", {{"id", id}, {"content", content}}));
+    };
+    for (int n = 0; n < nk::proto::kMaxQuestionsPerSender; ++n)
+        ASSERT_EQ(summary(ask(kAnn, QStringLiteral("q%1").arg(n))), QStringList{"qa.add>all"}) << n;
+    const Outbox past = ask(kAnn, QStringLiteral("q%1").arg(nk::proto::kMaxQuestionsPerSender));
+    ASSERT_TRUE(refusedOnlyTo(past, kAnn));
+    EXPECT_EQ(past[0].message.value("reason").toString(), QStringLiteral("a participant asks at most %1 questions").arg(nk::proto::kMaxQuestionsPerSender));
+    EXPECT_EQ(m.media().board().questionsOf(kAnn), nk::proto::kMaxQuestionsPerSender);
+    // Her own id again is her own question asked again.
+    EXPECT_EQ(summary(ask(kAnn, QStringLiteral("q0"), QStringLiteral("again?"))), QStringList{"qa.add>all"});
+    EXPECT_EQ(m.media().board().questionsOf(kAnn), nk::proto::kMaxQuestionsPerSender);
+
+    // Bob's question under her id is his own.
+    const Outbox bobs = ask(kBob, QStringLiteral("q1"), QStringLiteral("bob's"));
+    ASSERT_EQ(summary(bobs), QStringList{"qa.add>all"});
+    EXPECT_EQ(bobs[0].message.value("from").toInteger(), kBob);
+    EXPECT_EQ(m.media().board().questionsOf(kBob), 1);
+    EXPECT_EQ(m.media().board().questions(), nk::proto::kMaxQuestionsPerSender + 1);
+    // An answer names its question's owner; an answer to no question is refused.
+    EXPECT_EQ(summary(m.handle(kHost, req("qa.answer", {{"id", "q1"}, {"owner", kBob}, {"answer", "!"}}))), QStringList{"qa.answer>all"});
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kHost, req("qa.answer", {{"id", "q1"}, {"owner", kHost}, {"answer", "!"}})), kHost));
+
+    // Ten megabytes of question: refused, answered, and nothing counted.
+    const Outbox huge = ask(kBob, QStringLiteral("big"), QString(10 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(refusedOnlyTo(huge, kBob));
+    EXPECT_EQ(huge[0].message.value("reason").toString(), QStringLiteral("\"qa.add\" is at most %1 bytes").arg(nk::proto::kMaxBoardTextBytes));
+    EXPECT_EQ(m.media().board().questionsOf(kBob), 1);
+    EXPECT_EQ(m.checkConsistency(), "");
 }

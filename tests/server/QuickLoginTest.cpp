@@ -229,9 +229,11 @@ TEST(QuickLogin, AHeldAddressIsAnswered429UncheckedWhileAnotherAddressLogsInAtOn
     // The hold ended: the right password is checked again.
     EXPECT_EQ(code(service.answer(from(QStringLiteral("127.0.0.5"), right))), 0);
 
-    // An IPv6 /64 is one address; another /64 is not held by it.
+    // An IPv6 /64 is one address, all 64 bits of its interface part alike;
+    // another /64 is not held by it.
     for (int i = 0; i < 6; ++i) service.answer(from(QStringLiteral("fd00::%1").arg(i + 1), wrong));
-    EXPECT_EQ(service.answer(from(QStringLiteral("fd00::ab:1"), right)).status, 429);
+    for (const char* sameGroup : {"fd00::ab:1", "fd00::1:0:0:1", "fd00::ffff:ffff:ffff:ffff"})
+        EXPECT_EQ(service.answer(from(QString::fromLatin1(sameGroup), right)).status, 429) << sameGroup;
     EXPECT_EQ(code(service.answer(from(QStringLiteral("fd00:0:0:1::1"), right))), 0);
 
     // Many answers to a held address, one log line a minute.

@@ -8,7 +8,7 @@
 
 namespace nk::test {
 
-RawPeer::RawPeer(quint16 port, const QString& launchCode) {
+RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus) {
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!m_socket.waitForConnected(5000) || launchCode.isEmpty()) return;
     const auto code = nk::proto::LaunchCode::decode(launchCode);
@@ -16,7 +16,7 @@ RawPeer::RawPeer(quint16 port, const QString& launchCode) {
     m_socket.write(nk::proto::FrameWriter::control(
         {{"op", "hello"}, {"meeting", code->meeting}, {"name", code->name}, {"token", code->token}}));
     if (next(5000).value("op").toString() != "welcome") return;
-    m_socket.write(nk::proto::FrameWriter::control({{"op", "join"}, {"status", 0}, {"userType", 1}}));
+    m_socket.write(nk::proto::FrameWriter::control({{"op", "join"}, {"status", qint64(joinStatus)}, {"userType", 1}}));
     QJsonObject joined;
     do joined = next(5000);
     while (!joined.isEmpty() && joined.value("op").toString() != "joined");

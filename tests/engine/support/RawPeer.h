@@ -11,8 +11,9 @@ namespace nk::test {
 
 class RawPeer {
 public:
-    // Connects and, with a launch code, says hello and joins.
-    explicit RawPeer(quint16 port, const QString& launchCode = {});
+    // Connects and, with a launch code, says hello and joins with the status
+    // bits of its devices (0x1 a microphone, 0x2 a camera).
+    explicit RawPeer(quint16 port, const QString& launchCode = {}, quint32 joinStatus = 0);
 
     bool joined() const { return m_joined; }
     // My user id once joined, else 0.

@@ -1,0 +1,140 @@
+#include "BoardRecords.h"
+
+#include "engine/protocol/BoardLimits.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace nk::engine {
+
+namespace {
+
+size_t surveyBytes(const CVoteGroup& g) {
+    size_t bytes = g.ID.size() + g.theme.size();
+    for (const CVoteQuestion& question : g.questions) {
+        bytes += question.ID.size() + question.content.size() + question.type.size();
+        for (const CVoteAnwser& option : question.options) bytes += option.ID.size() + option.content.size();
+    }
+    return bytes;
+}
+
+template <typename Map>
+auto firstUnder(Map& records, const std::string& id) {
+    return std::find_if(records.begin(), records.end(), [&](const auto& entry) { return entry.first.second == id; });
+}
+
+}  // namespace
+
+int BoardRecords::count(const std::map<int64_t, int>& counts, int64_t id) {
+    const auto it = counts.find(id);
+    return it == counts.end() ? 0 : it->second;
+}
+
+bool BoardRecords::validId(const std::string& id) {
+    return !id.empty() && QString::fromStdString(id).size() <= nk::proto::kMaxBoardIdLength;
+}
+
+CQaQuestion* BoardRecords::addQuestion(int64_t owner, const std::string& id, const std::string& content, Refusal* why) {
+    Refusal refusal = Refusal::None;
+    const Key key{owner, id};
+    const bool known = m_questions.count(key) != 0;
+    if (!validId(id)) refusal = Refusal::BadId;
+    else if (content.size() > size_t(nk::proto::kMaxBoardTextBytes)) refusal = Refusal::TooLarge;
+    else if (!known && questionCountOf(owner) >= nk::proto::kMaxQuestionsPerSender) refusal = Refusal::SenderFull;
+    else if (!known && questionCount() >= nk::proto::kMaxQuestionsPerMeeting) refusal = Refusal::MeetingFull;
+    if (why) *why = refusal;
+    if (refusal != Refusal::None) return nullptr;
+    if (!known) ++m_questionsBy[owner];
+    CQaQuestion& question = m_questions[key];
+    question.id = id;
+    question.content = content;
+    question.ownerID = owner;
+    return &question;
+}
+
+CQaQuestion* BoardRecords::question(int64_t owner, const std::string& id) {
+    if (owner != 0) {
+        const auto it = m_questions.find({owner, id});
+        return it == m_questions.end() ? nullptr : &it->second;
+    }
+    const auto it = firstUnder(m_questions, id);
+    return it == m_questions.end() ? nullptr : &it->second;
+}
+
+int64_t BoardRecords::questionOwner(const std::string& id) const {
+    const auto it = firstUnder(m_questions, id);
+    return it == m_questions.end() ? 0 : it->first.first;
+}
+
+CQaAnswer* BoardRecords::addAnswer(CQaQuestion& question, int64_t from, const std::string& content, Refusal* why) {
+    Refusal refusal = Refusal::None;
+    if (content.size() > size_t(nk::proto::kMaxBoardTextBytes)) refusal = Refusal::TooLarge;
+    else if (answerCountOf(from) >= nk::proto::kMaxAnswersPerSender) refusal = Refusal::SenderFull;
+    else if (m_answers >= nk::proto::kMaxAnswersPerMeeting) refusal = Refusal::MeetingFull;
+    if (why) *why = refusal;
+    if (refusal != Refusal::None) return nullptr;
+    auto* reply = new CQaAnswer;
+    reply->id = question.id + "-a" + std::to_string(question.answers.size() + 1);
+    reply->content = content;
+    reply->ownerID = from;
+    question.answers.push_back(reply);
+    ++m_answersBy[from];
+    ++m_answers;
+    return reply;
+}
+
+CVoteGroup* BoardRecords::addSurvey(CVoteGroup group, Refusal* why) {
+    Refusal refusal = Refusal::None;
+    const Key key{group.ownerID, group.ID};
+    const bool known = m_surveys.count(key) != 0;
+    if (!validId(group.ID)) refusal = Refusal::BadId;
+    else if (surveyBytes(group) > size_t(nk::proto::kMaxSurveyBytes)) refusal = Refusal::TooLarge;
+    else if (!known && surveyCountOf(group.ownerID) >= nk::proto::kMaxSurveysPerSender) refusal = Refusal::SenderFull;
+    else if (!known && surveyCount() >= nk::proto::kMaxSurveysPerMeeting) refusal = Refusal::MeetingFull;
+    if (why) *why = refusal;
+    if (refusal != Refusal::None) return nullptr;
+    if (!known) ++m_surveysBy[group.ownerID];
+    CVoteGroup& kept = m_surveys[key];
+    kept = std::move(group);
+    return &kept;
+}
+
+CVoteGroup* BoardRecords::survey(int64_t owner, const std::string& id) {
+    if (owner != 0) {
+        const auto it = m_surveys.find({owner, id});
+        return it == m_surveys.end() ? nullptr : &it->second;
+    }
+    const auto it = firstUnder(m_surveys, id);
+    return it == m_surveys.end() ? nullptr : &it->second;
+}
+
+int64_t BoardRecords::surveyOwner(const std::string& id) const {
+    const auto it = firstUnder(m_surveys, id);
+    return it == m_surveys.end() ? 0 : it->first.first;
+}
+
+bool BoardRecords::removeSurvey(int64_t owner, const std::string& id) {
+    const auto it = m_surveys.find({owner, id});
+    if (it == m_surveys.end()) return false;
+    m_surveys.erase(it);
+    if (--m_surveysBy[owner] <= 0) m_surveysBy.erase(owner);
+    return true;
+}
+
+bool BoardRecords::addSubmitter(CVoteGroup& group, int64_t from) {
+    if (std::find(group.users.begin(), group.users.end(), from) != group.users.end()) return true;
+    if (group.users.size() >= size_t(nk::proto::kMaxSubmittersPerSurvey)) return false;
+    group.users.push_back(from);
+    return true;
+}
+
+void BoardRecords::clear() {
+    m_questions.clear();
+    m_surveys.clear();
+    m_questionsBy.clear();
+    m_answersBy.clear();
+    m_surveysBy.clear();
+    m_answers = 0;
+}
+
+}  // namespace nk::engine

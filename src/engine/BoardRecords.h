@@ -1,0 +1,68 @@
+#pragma once
+// What the engine's board keeps of the questions and surveys the relay passed
+// on: each under its sender and the id that sender chose, so that one
+// sender's id never replaces another's record, and bounded per sender and
+// per meeting (engine/protocol/BoardLimits.h). What a bound does not let in
+// is not kept; a sender adding again under one of its own ids replaces its
+// own record. The client presents none of this; the records are there so
+// that a later event (an answer, a publish) carries its whole record.
+//
+// Owned by the board of one engine (heartbeat thread); no locking.
+
+#include "LqRoutine/QaRecords.h"
+#include "LqRoutine/VoteRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace nk::engine {
+
+class BoardRecords {
+public:
+    // Why a record was not kept.
+    enum class Refusal { None, TooLarge, BadId, SenderFull, MeetingFull, Unknown };
+
+    // Question `id` of `owner` with its text, added or (the owner's own) replaced;
+    // null when a bound does not let it in.
+    CQaQuestion* addQuestion(int64_t owner, const std::string& id, const std::string& content, Refusal* why = nullptr);
+    // The question `id` of `owner`; owner 0 (a request that did not name it):
+    // the first question kept under that id. Null for none.
+    CQaQuestion* question(int64_t owner, const std::string& id);
+    // The owner of the first question kept under `id`, 0 for none.
+    int64_t questionOwner(const std::string& id) const;
+    // An answer of `from` to a kept question; null when a bound does not let it in.
+    CQaAnswer* addAnswer(CQaQuestion& question, int64_t from, const std::string& content, Refusal* why = nullptr);
+
+    // A survey of its `ownerID` under its `ID`, added or (the owner's own) replaced.
+    CVoteGroup* addSurvey(CVoteGroup group, Refusal* why = nullptr);
+    CVoteGroup* survey(int64_t owner, const std::string& id);
+    int64_t surveyOwner(const std::string& id) const;
+    bool removeSurvey(int64_t owner, const std::string& id);
+    // A submitter of a survey, once each; false when it cannot be added.
+    bool addSubmitter(CVoteGroup& group, int64_t from);
+
+    int questionCount() const { return int(m_questions.size()); }
+    int questionCountOf(int64_t owner) const { return count(m_questionsBy, owner); }
+    int answerCount() const { return m_answers; }
+    int answerCountOf(int64_t from) const { return count(m_answersBy, from); }
+    int surveyCount() const { return int(m_surveys.size()); }
+    int surveyCountOf(int64_t owner) const { return count(m_surveysBy, owner); }
+
+    void clear();
+
+private:
+    using Key = std::pair<int64_t, std::string>;
+    static int count(const std::map<int64_t, int>& counts, int64_t id);
+    static bool validId(const std::string& id);
+
+    std::map<Key, CQaQuestion> m_questions;
+    std::map<Key, CVoteGroup> m_surveys;
+    std::map<int64_t, int> m_questionsBy;
+    std::map<int64_t, int> m_answersBy;
+    std::map<int64_t, int> m_surveysBy;
+    int m_answers = 0;
+};
+
+}  // namespace nk::engine
