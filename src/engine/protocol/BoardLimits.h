@@ -8,7 +8,8 @@
 // stands for another's record.
 //
 // Worst case an engine holds 2,048 questions and 2,048 answers of 8 KiB
-// (32 MiB) and 64 surveys of 64 KiB (4 MiB) with 4,096 submitters each.
+// (32 MiB) and 64 surveys of 64 KiB (4 MiB) with 4,096 submitters each
+// (2 MiB): about 38 MiB.
 //
 // Pure constants; any thread.
 
