@@ -93,6 +93,9 @@ public:
     Meeting* meeting = nullptr;
     // The sound codec its hello named; empty when it named none.
     QString audioCodec;
+    // Its hello said which numbered message its engine last handled: the
+    // engine acknowledges them, so what it has not acknowledged is kept.
+    bool acknowledges = false;
 
     // Writes what this turn queued; the batch calls it.
     void writeQueued();

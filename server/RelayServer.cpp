@@ -133,6 +133,8 @@ void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& fr
     }
     const QString name = frame.control.value(QLatin1String("op")).toString();
     if (name == QLatin1String(op::kPing)) {
+        // An engine's acknowledgement of the numbered messages it handled rides on a ping.
+        if (const QJsonValue got = frame.control.value(QLatin1String("got")); got.isDouble()) acknowledge(connection, got.toInteger());
         // A ping with a sequence number measures the round trip; a bare one only keeps the connection.
         if (frame.control.value(QLatin1String("seq")).isDouble())
             connection->send(nk::proto::FrameWriter::control(
@@ -185,11 +187,21 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     // its resume secret; any other hello under that name gets a new place.
     Meeting& meeting = *it->second;
     const qint64 place = meeting.placeFor(name, request.value(QLatin1String("resume")).toString());
+    // The last numbered message the engine handled; an engine that does not say acknowledges none.
+    const QJsonValue gotValue = request.value(QLatin1String("got"));
+    const qint64 got = gotValue.isDouble() ? std::max<qint64>(0, gotValue.toInteger()) : -1;
     if (place != 0) {
         // What the old connection still holds was sent before this hello: it counts first.
         if (PeerConnection* stale = m_byUser.value(place)) stale->readWaiting();
         if (PeerConnection* stale = m_byUser.value(place)) stale->abort(QStringLiteral("its place was resumed on another connection"));
+        if (meeting.isHeld(place) && !m_byUser.contains(place) && !resumeBacklog(place, got)) {
+            log(QStringLiteral("user %1 given up: its engine missed messages that its backlog of %2 messages or %3 bytes no longer holds")
+                    .arg(place).arg(kMaxHeldMessages).arg(kMaxHeldBytes));
+            m_backlog.remove(place);
+            deliver(meeting, meeting.giveUp(place));
+        }
     }
+    connection->acknowledges = got >= 0;
     connection->userId = place != 0 && meeting.isHeld(place) && !m_byUser.contains(place) ? place : m_nextUserId++;
     connection->name = name;
     connection->standing = *standing;
@@ -249,7 +261,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
                     .arg(connection->userId)
                     .arg(nk::log::field(o.message.value(QLatin1String("reason")).toString(), 300)));
     deliver(meeting, out, connection->userId, &request);
-    if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendHeld(connection);
+    if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendBacklog(connection);
     if (changesWatching(name)) tellWatched(meeting);
     noteSize(meeting, before);
 }
@@ -324,26 +336,72 @@ void RelayServer::tellWatched(const Meeting& meeting) {
     });
 }
 
-bool RelayServer::holdFor(qint64 id, const QByteArray& frame) {
-    Held& held = m_held[id];
-    if (held.frames.size() >= kMaxHeldMessages || held.bytes + frame.size() > kMaxHeldBytes) return false;
-    held.frames.append(frame);
-    held.bytes += frame.size();
+bool RelayServer::keep(qint64 id, qint64 number, const QByteArray& frame, bool sent) {
+    Backlog& backlog = m_backlog[id];
+    backlog.entries.push_back({number, frame, sent});
+    backlog.bytes += frame.size();
+    while (!backlog.entries.empty() &&
+           (backlog.entries.size() > size_t(kMaxHeldMessages) || backlog.bytes > kMaxHeldBytes)) {
+        const Backlog::Entry& oldest = backlog.entries.front();
+        // What waits for a held place never makes way: the place is given up instead.
+        if (!oldest.sent) return false;
+        backlog.madeWayUpTo = oldest.number;
+        backlog.bytes -= oldest.frame.size();
+        backlog.entries.pop_front();
+    }
     return true;
 }
 
-void RelayServer::sendHeld(PeerConnection* connection) {
-    const Held held = m_held.take(connection->userId);
-    if (!held.frames.isEmpty())
-        log(QStringLiteral("user %1 is back: %2 messages that waited for it").arg(connection->userId).arg(held.frames.size()));
-    for (const QByteArray& frame : held.frames) connection->send(frame);
+void RelayServer::acknowledge(PeerConnection* connection, qint64 got) {
+    if (connection->userId == 0 || !connection->acknowledges || m_byUser.value(connection->userId) != connection) return;
+    const auto it = m_backlog.find(connection->userId);
+    if (it == m_backlog.end()) return;
+    Backlog& backlog = *it;
+    while (!backlog.entries.empty() && backlog.entries.front().sent && backlog.entries.front().number <= got) {
+        backlog.bytes -= backlog.entries.front().frame.size();
+        backlog.entries.pop_front();
+    }
 }
 
-void RelayServer::forgetHeldOfAbsent() {
-    for (auto it = m_held.begin(); it != m_held.end();) {
-        bool held = false;
-        for (const auto& [id, meeting] : m_meetings) held = held || meeting->isHeld(it.key());
-        it = held ? std::next(it) : m_held.erase(it);
+bool RelayServer::resumeBacklog(qint64 id, qint64 got) {
+    const auto it = m_backlog.find(id);
+    if (it == m_backlog.end()) return true;
+    Backlog& backlog = *it;
+    // What went to a connection (the front of the backlog) and what the engine had.
+    auto had = [&](const Backlog::Entry& entry) { return got < 0 ? entry.sent : entry.number <= got; };
+    if (got >= 0 && backlog.madeWayUpTo > got) return false;
+    while (!backlog.entries.empty() && had(backlog.entries.front())) {
+        backlog.bytes -= backlog.entries.front().frame.size();
+        backlog.entries.pop_front();
+    }
+    return true;
+}
+
+void RelayServer::sendBacklog(PeerConnection* connection) {
+    const qint64 id = connection->userId;
+    const auto it = m_backlog.find(id);
+    if (it == m_backlog.end()) return;
+    int waited = 0;
+    int undelivered = 0;
+    for (Backlog::Entry& entry : it->entries) {
+        // A send may drop a peer that reads too slowly: the rest waits for its next return.
+        if (m_byUser.value(id) != connection) break;
+        connection->send(entry.frame);
+        ++(entry.sent ? undelivered : waited);
+        entry.sent = true;
+    }
+    if (waited + undelivered > 0)
+        log(QStringLiteral("user %1 is back: %2 messages that waited for it, %3 that its old connection had not delivered")
+                .arg(id).arg(waited).arg(undelivered));
+    // Kept until acknowledged, for an engine that acknowledges.
+    if (!connection->acknowledges && m_byUser.value(id) == connection) m_backlog.erase(it);
+}
+
+void RelayServer::forgetBacklogOfAbsent() {
+    for (auto it = m_backlog.begin(); it != m_backlog.end();) {
+        bool present = false;
+        for (const auto& [id, meeting] : m_meetings) present = present || meeting->contains(it.key());
+        it = present ? std::next(it) : m_backlog.erase(it);
     }
 }
 
@@ -493,13 +551,19 @@ void RelayServer::keyRequest(PeerConnection* connection, const QJsonObject& requ
 void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, const QJsonObject* request) {
     QList<qint64> givenUp;
     for (const Outgoing& o : out) {
+        const QString name = o.message.value(QLatin1String("op")).toString();
+        // A place that has not rejoined yet gets the answers to its own
+        // requests (its join's among them) at once; the rest waits, in order,
+        // until its join's answer has gone.
+        const bool answer = name == QLatin1String(op::kJoined) || name == QLatin1String(op::kRefused);
         // Recipients first: a send may drop a slow peer, which changes the meeting.
         // A dropped peer is deleted later, from the event loop, so the pointers hold.
         std::vector<PeerConnection*> recipients;
         std::vector<qint64> held;
         auto add = [&](qint64 id) {
-            if (PeerConnection* c = m_byUser.value(id)) recipients.push_back(c);
-            else if (meeting.isHeld(id)) held.push_back(id);
+            PeerConnection* c = m_byUser.value(id);
+            if (meeting.isHeld(id) && !(answer && c)) held.push_back(id);
+            else if (c) recipients.push_back(c);
         };
         switch (o.to.kind) {
         case Audience::Kind::Everyone:
@@ -517,9 +581,18 @@ void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, co
             for (qint64 id : o.to.ids) add(id);
             break;
         }
-        QByteArray frame = nk::proto::FrameWriter::control(o.message);
+        // One number for all its receivers, so that the frame is shared.
+        const bool isNumbered = numbered(name);
+        const qint64 number = isNumbered ? ++m_lastNumber : 0;
+        QByteArray frame;
+        if (isNumbered) {
+            QJsonObject message = o.message;
+            message.insert(QStringLiteral("n"), number);
+            frame = nk::proto::FrameWriter::control(message);
+        } else {
+            frame = nk::proto::FrameWriter::control(o.message);
+        }
         if (frame.isEmpty()) {
-            const QString name = o.message.value(QLatin1String("op")).toString();
             log(QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(nk::log::field(name, 64)).arg(writer));
             if (name == QLatin1String(op::kJoined)) {
                 // The newcomer learns that its join failed instead of waiting for ever.
@@ -535,22 +608,30 @@ void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, co
             }
         }
         for (PeerConnection* c : recipients) {
+            const qint64 id = c->userId;
+            const bool wasHeld = meeting.isHeld(id);
             c->send(frame);
             if (o.closeAfter) c->closeAfterSending(QStringLiteral("ejected from the meeting"));
+            if (!isNumbered || wasHeld || !meeting.contains(id)) continue;
+            // A peer dropped by this send (it read too slowly) did not get it: it waits for its return.
+            if (meeting.isHeld(id)) held.push_back(id);
+            else if (c->acknowledges) keep(id, number, frame, true);
         }
         // What the returning place's join restates (the roster, the room's
         // state, documents and media) does not wait; the rest does, in order.
-        if (!restatedOnReturn(o.message.value(QLatin1String("op")).toString()))
+        if (isNumbered)
             for (qint64 id : held)
-                if (!holdFor(id, frame) && !givenUp.contains(id)) givenUp.append(id);
+                if (!keep(id, number, frame, false) && !givenUp.contains(id)) givenUp.append(id);
     }
     for (qint64 id : givenUp) {
         log(QStringLiteral("user %1 given up: more than %2 messages or %3 bytes waited for it")
                 .arg(id).arg(kMaxHeldMessages).arg(kMaxHeldBytes));
-        m_held.remove(id);
+        m_backlog.remove(id);
         deliver(meeting, meeting.giveUp(id));
     }
 }
+
+bool RelayServer::numbered(const QString& name) { return name != QLatin1String(op::kJoined) && !restatedOnReturn(name); }
 
 bool RelayServer::restatedOnReturn(const QString& name) {
     static const QSet<QString> room{QLatin1String(op::kUserJoin), QLatin1String(op::kUserUpdate), QLatin1String(op::kUserLeave),
@@ -620,7 +701,7 @@ void RelayServer::enforceTimeLimits() {
         deliver(*meeting, meeting->expireAway());
         noteSize(*meeting, before);
     }
-    forgetHeldOfAbsent();
+    forgetBacklogOfAbsent();
 }
 
 }  // namespace nk::relay

@@ -6,9 +6,24 @@
 // closed connection leaves its meeting for the others. A message too large
 // for a frame is not sent: it is logged, and the writer of the request is
 // answered with a refusal (a newcomer with a failed join). A hello gets a
-// held place back only with that place's resume secret; the messages a
-// held place misses (but for what its returning join restates) wait for it,
-// up to kMaxHeldMessages or kMaxHeldBytes, past which the place is given up.
+// held place back only with that place's resume secret.
+//
+// What a returning place gets: every message the relay passes on that a
+// returning join does not restate (chat, notices, refusals, ...; not the
+// roster, room keys, documents or media) carries "n", a number that grows
+// over the relay's life, the same for all its receivers. A place keeps a
+// backlog by number: what waits while the place is held (no connection, or
+// a new connection that has not joined yet), and, for an engine that said
+// in its hello which number it last handled ("got"), what went to its
+// connection that it has not acknowledged yet (a ping's "got"). The
+// returning join of that place gets the backlog after the number its hello
+// names, in order, so that messages written to an old connection the engine
+// had already given up on (the relay stood still, or the network broke) are
+// not lost, and none comes twice. The backlog holds at most
+// kMaxHeldMessages or kMaxHeldBytes: past either, unacknowledged messages
+// of a connected place make way, oldest first; messages waiting for a held
+// place give the place up, and so does a return whose engine missed a
+// message that made way.
 //
 // Streams nobody receives: each joined sender is told, with "video.watched"
 // (engine/protocol/StreamWatch.h), whether anyone receives its camera (a
@@ -33,6 +48,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,7 +78,7 @@ public:
     static constexpr int kHelloDeadlineMs = 5000;
     // Room a passed-on request needs in its frame beyond its own bytes ("from").
     static constexpr int kPassOnMargin = 1024;
-    // What waits for a held place at most; past either the place is given up.
+    // A place's backlog at most (see above).
     static constexpr int kMaxHeldMessages = 1000;
     static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
 
@@ -108,12 +124,21 @@ private:
     // `request` is the writer's request the messages answer, null for none.
     void deliver(Meeting& meeting, const Outbox& out, qint64 writer = 0, const QJsonObject* request = nullptr);
     static bool restatedOnReturn(const QString& op);
+    // Whether a message of `op` is numbered and kept for a returning place.
+    static bool numbered(const QString& op);
     void noteSize(const Meeting& meeting, int before);
-    // Keeps a message for a held place; false when the place must be given up.
-    bool holdFor(qint64 id, const QByteArray& frame);
-    // Sends what waited for a returning place, in order.
-    void sendHeld(PeerConnection* connection);
-    void forgetHeldOfAbsent();
+    // Keeps message `number` in the backlog of place `id`, `sent` to its
+    // connection or waiting; false when the place must be given up.
+    bool keep(qint64 id, qint64 number, const QByteArray& frame, bool sent);
+    // An engine handled every message up to `got`: they leave its backlog.
+    void acknowledge(PeerConnection* connection, qint64 got);
+    // A hello resumed place `id`, whose engine last handled `got` (or, an
+    // engine that does not say, -1): false when the backlog no longer holds
+    // everything that engine missed.
+    bool resumeBacklog(qint64 id, qint64 got);
+    // Sends the backlog to a returning place, in order.
+    void sendBacklog(PeerConnection* connection);
+    void forgetBacklogOfAbsent();
     // Whether a frame of `sender` on `channel` may reach anyone now; true for
     // a channel it does not judge, whose frames media() then judges whole.
     bool wantsMedia(const PeerConnection* connection, std::uint16_t channel);
@@ -144,11 +169,18 @@ private:
     UnfinishedInput m_unfinished;
     QHash<qint64, qint64> m_badVideoLoggedMs;  // by sender: the last log line of a refused packet
     std::shared_ptr<HostLogins> m_hostLogins;
-    struct Held {
-        QList<QByteArray> frames;
+    qint64 m_lastNumber = 0;  // of the last numbered message
+    struct Backlog {
+        struct Entry {
+            qint64 number = 0;
+            QByteArray frame;
+            bool sent = false;  // written to a connection (else: waiting for the place)
+        };
+        std::deque<Entry> entries;  // by number
         qint64 bytes = 0;
+        qint64 madeWayUpTo = 0;  // the last unacknowledged message that made way for newer ones
     };
-    QHash<qint64, Held> m_held;  // messages for held places, by user id
+    QHash<qint64, Backlog> m_backlog;  // by user id
     QSet<qint64> m_toldUnwatched;  // user id * 8 + channel: told that nobody receives that stream
     QHash<qint64, qint64> m_unwatchedLoggedMs;  // same key: the last log line of frames sent all the same
     qint64 m_mediaSkipped = 0;

@@ -87,6 +87,9 @@ void RoomSession::reset() {
     m_toldLocked = false;
     m_toldRecord = STATE::INITIAL;
     m_joinedId = 0;
+    m_lastNumber = 0;
+    m_ackedNumber = 0;
+    m_ackClock.invalidate();
 }
 
 bool RoomSession::setCurrentDataCentre(const std::string& id) {
@@ -135,6 +138,7 @@ void RoomSession::onInbound(RelayLink::Inbound& inbound) {
     const QString name = m.value(QLatin1String("op")).toString();
     if (EngineLog::enabled(EngineLog::Trace))
         EngineLog::write(EngineLog::Trace, QStringLiteral("<- %1").arg(traced(m)));
+    if (!firstTime(m)) return;
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) {
         if (inMeeting() || m_phase == Phase::Leaving) {
@@ -196,8 +200,9 @@ void RoomSession::connected() {
                       {QStringLiteral("appVersion"), QString::fromStdString(version)},
                       {QStringLiteral("appPlatform"), QString::fromStdString(platform)},
                       {QStringLiteral("audioCodec"), QLatin1String(op::kAudioCodec)}};
-    // Back after a lost link: the secret of my held place.
+    // Back after a lost link: the secret of my held place, and what of it I had.
     if (resuming() && !m_resumeSecret.isEmpty()) hello.insert(QStringLiteral("resume"), m_resumeSecret);
+    hello.insert(QStringLiteral("got"), m_lastNumber);
     m_link.send(nk::proto::FrameWriter::control(hello));
 }
 
@@ -240,8 +245,32 @@ void RoomSession::abandonReconnect() {
     reset();
 }
 
+bool RoomSession::firstTime(const QJsonObject& m) {
+    const QJsonValue number = m.value(QLatin1String("n"));
+    // Numbers count in my place only: a message before my join is not of it.
+    if (!number.isDouble() || (!inMeeting() && m_phase != Phase::Leaving)) return true;
+    const qint64 n = number.toInteger();
+    if (n <= m_lastNumber) {
+        EngineLog::write(EngineLog::Info, QStringLiteral("message %1 (\"%2\") from the relay handled already; ignored")
+                                              .arg(n).arg(m.value(QLatin1String("op")).toString().left(64)));
+        return false;
+    }
+    m_lastNumber = n;
+    return true;
+}
+
+void RoomSession::acknowledge() {
+    if (!inMeeting() || m_lastNumber == m_ackedNumber) return;
+    if (m_ackClock.isValid() && m_ackClock.elapsed() < kAckPeriodMs) return;
+    // A bare ping: answered by nothing, and a relay that does not number its messages ignores "got".
+    m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kPing)}, {QStringLiteral("got"), m_lastNumber}}));
+    m_ackedNumber = m_lastNumber;
+    m_ackClock.start();
+}
+
 void RoomSession::tick() {
     m_network.tick();
+    acknowledge();
     if (!resuming()) return;
     if (m_resumeClock.elapsed() >= m_windowMs) {
         giveUp(LEAVE_TIMEOUT);
@@ -358,6 +387,11 @@ void RoomSession::onJoined(const QJsonObject& m) {
     // My place kept (same id, same secret): the meeting went on while I was
     // away. A new place: the relay lost the meeting, and its ids are new.
     const bool placeKept = m_myId == previousId && m_resumeSecret == previousSecret;
+    // A new place (a relay that lost the meeting numbers afresh) counts from the start.
+    if (!placeKept) {
+        m_lastNumber = 0;
+        m_ackedNumber = 0;
+    }
     if (failover) {
         leaveTheMeetingBefore(m, previousId, placeKept);
         if (m_families) m_families->rejoined(m.value(QLatin1String("media")).toObject());

@@ -11,6 +11,12 @@
 // window the meeting ends with OnRoomLeave(2). A meeting ended by the host,
 // an ejection or my own leave is never tried again.
 //
+// The relay numbers the messages a returning join does not restate ("n").
+// Every hello names the last one I handled ("got"), which lets the relay
+// pass a place resumed on a new connection what went to its old one after
+// that; in the meeting I acknowledge them about once a second (a ping's
+// "got"), and a number I handled already is not handled again.
+//
 // Heartbeat-thread object: onInbound() runs inside VlHeartBeat and is the
 // only place that calls sinks; no locking.
 
@@ -115,6 +121,9 @@ private:
     void leftMeeting(LeaveReason reason);
     // At a rejoin: the participants held that the new join does not list leave.
     void leaveTheMeetingBefore(const QJsonObject& joined, int64_t previousId, bool placeKept);
+    // False for a numbered message handled already; counts a new one.
+    bool firstTime(const QJsonObject& m);
+    void acknowledge();
 
     const EventSinks& m_sinks;
     RelayLink& m_link;
@@ -145,6 +154,11 @@ private:
     qint64 m_nextAttemptMs = 0;
     qint64 m_backoffMs = 0;
     qint64 m_windowMs = 0;
+    // The last numbered message of my place that I handled, and the last acknowledged.
+    qint64 m_lastNumber = 0;
+    qint64 m_ackedNumber = 0;
+    QElapsedTimer m_ackClock;
+    static constexpr qint64 kAckPeriodMs = 1000;
 };
 
 }  // namespace nk::engine

@@ -37,14 +37,22 @@ public:
         m_socket.flush();
     }
     // Hello and join as `name`; true when the meeting took the participant.
-    // With `resume`, the hello shows that secret of a held place.
-    bool join(const QString& name, Standing standing = Standing::Attendee, const QString& resume = {}) {
+    // With `resume`, the hello shows that secret of a held place; with `got`
+    // (0 or more), it names the last numbered message handled, as an engine does.
+    bool join(const QString& name, Standing standing = Standing::Attendee, const QString& resume = {}, qint64 got = -1) {
+        return hello(name, standing, resume, got) && joinAfterHello();
+    }
+    bool hello(const QString& name, Standing standing = Standing::Attendee, const QString& resume = {}, qint64 got = -1) {
         QJsonObject hello{{"op", "hello"}, {"meeting", "demo"}, {"name", name}, {"token", LaunchTokens(kSecret).tokenFor("demo", name, standing)}};
         if (!resume.isEmpty()) hello.insert("resume", resume);
+        if (got >= 0) hello.insert("got", got);
         send(hello);
-        if (next("welcome").isEmpty()) return false;
+        return !next("welcome").isEmpty();
+    }
+    bool joinAfterHello() {
         send({{"op", "join"}, {"status", 3}, {"userType", 1}});
         const QJsonObject joined = next("joined");
+        m_joined = joined;
         m_id = joined.value("you").toInteger();
         m_resume = joined.value("resume").toString();
         return !joined.isEmpty() && joined.value("result").toInt(-1) == 0;
@@ -113,10 +121,12 @@ public:
         return waitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
     }
     qint64 id() const { return m_id; }
+    QJsonObject joinedAnswer() const { return m_joined; }
 
 private:
     QTcpSocket m_socket;
     nk::proto::FrameReader m_reader;
+    QJsonObject m_joined;
     qint64 m_id = 0;
     QString m_resume;
 };
@@ -383,6 +393,96 @@ TEST_F(RelayServerTest, MessagesForAHeldPlaceReachItInOrderWhenItReturns) {
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.last().value("text").toString(), "last");
     EXPECT_TRUE(log.contains(QString("user %1 is back: 61 messages").arg(ann.id())));
+}
+
+// An engine gave its connection up while the relay went on writing to it
+// (the relay stood still, the network broke): its place, resumed on a new
+// connection whose hello names the last numbered message it handled, gets
+// what went to the old connection after that, then what waited while it was
+// held and before its join, each once, in order, and nothing before its join.
+// A hello that names none (an older engine) gets only what waited.
+TEST_F(RelayServerTest, APlaceResumedOnANewConnectionGetsWhatItsOldOneDidNotDeliverOnceInOrder) {
+    for (const bool names : {true, false}) {
+        SCOPED_TRACE(names);
+        const QString who = names ? "ann" : "amy";
+        Peer writer(relay->port());
+        ASSERT_TRUE(writer.join("writer" + who));
+        auto old = std::make_unique<Peer>(relay->port());
+        ASSERT_TRUE(old->join(who, Standing::Attendee, {}, names ? 0 : -1));
+        auto chat = [&](int i) { writer.send({{"op", "chat.public"}, {"text", QString("%1-%2").arg(who).arg(i)}, {"rich", ""}}); };
+        for (int i = 0; i < 3; ++i) chat(i);
+        qint64 got = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject message = old->next("chat");
+            ASSERT_EQ(message.value("text").toString(), QString("%1-%2").arg(who).arg(i));
+            got = message.value("n").toInteger();
+        }
+        ASSERT_GT(got, 0) << "chat is numbered";
+        // It acknowledges the first, then reads no more: its engine gave it up.
+        old->send({{"op", "ping"}, {"got", got - 2}});
+        for (int i = 3; i < 8; ++i) chat(i);
+        ASSERT_TRUE(writer.roundTrip());
+        Peer back(relay->port());
+        ASSERT_TRUE(back.hello(who, Standing::Attendee, old->resumeSecret(), names ? got : -1));
+        // Between the hello and the join: it waits for the join.
+        chat(8);
+        ASSERT_TRUE(writer.roundTrip());
+        ASSERT_TRUE(back.joinAfterHello());
+        EXPECT_EQ(back.id(), old->id());
+        writer.send({{"op", "notice.send"}, {"text", "end"}});
+        const QList<QJsonObject> seen = back.until("notice");
+        ASSERT_FALSE(seen.isEmpty());
+        QStringList chats;
+        QList<qint64> numbers;
+        for (const QJsonObject& m : seen) {
+            if (m.value("op") == "chat") chats << m.value("text").toString();
+            if (m.contains("n")) numbers << m.value("n").toInteger();
+        }
+        QStringList expected;
+        for (int i = names ? 3 : 8; i <= 8; ++i) expected << QString("%1-%2").arg(who).arg(i);
+        EXPECT_EQ(chats.join(' ').toStdString(), expected.join(' ').toStdString());
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()) && std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end());
+        EXPECT_FALSE(numbers.isEmpty() || numbers.first() <= got);
+        // The join's own answer is not numbered: it restates the meeting.
+        EXPECT_FALSE(back.joinedAnswer().contains("n"));
+    }
+}
+
+// A return whose engine missed a message that made way in its place's
+// backlog cannot be made whole: the place is given up, and the hello gets a
+// new one. An engine that acknowledged in time keeps its place.
+TEST_F(RelayServerTest, AReturnThatMissedMoreThanTheBacklogHoldsGivesThePlaceUp) {
+    Peer writer(relay->port());
+    ASSERT_TRUE(writer.join("writer"));
+    for (const bool acknowledged : {true, false}) {
+        SCOPED_TRACE(acknowledged);
+        const QString who = acknowledged ? "ann" : "amy";
+        auto old = std::make_unique<Peer>(relay->port());
+        ASSERT_TRUE(old->join(who, Standing::Attendee, {}, 0));
+        for (int i = 0; i <= RelayServer::kMaxHeldMessages; ++i)
+            writer.send({{"op", "chat.public"}, {"text", QString::number(i)}, {"rich", ""}});
+        ASSERT_TRUE(writer.roundTrip());
+        qint64 last = 0;
+        if (acknowledged) {
+            // Reads everything and says so.
+            for (int i = 0; i <= RelayServer::kMaxHeldMessages; ++i) {
+                const QJsonObject m = old->next("chat");
+                ASSERT_EQ(m.value("text").toString(), QString::number(i));
+                last = m.value("n").toInteger();
+            }
+            old->send({{"op", "ping"}, {"got", last}});
+            ASSERT_TRUE(old->roundTrip());
+        }
+        Peer back(relay->port());
+        ASSERT_TRUE(back.join(who, Standing::Attendee, old->resumeSecret(), acknowledged ? last : 0));
+        if (acknowledged) {
+            EXPECT_EQ(back.id(), old->id());
+        } else {
+            EXPECT_NE(back.id(), old->id());
+            EXPECT_EQ(writer.next("user.leave", 10000).value("id").toInteger(), old->id());
+            EXPECT_TRUE(log.contains(QString("user %1 given up: its engine missed messages").arg(old->id())));
+        }
+    }
 }
 
 // More than 1,000 messages waiting give the held place up: the others see it leave.

@@ -6,6 +6,11 @@
 // Every request the relay does not carry out is answered to the requester
 // alone with "refused" {"request": op, "reason": text}; a refused "hello"
 // also carries "fatal": true and the relay then closes the connection.
+// Each message of the meeting that a returning join does not restate (all
+// but the roster, the room's state, documents, media and the join's own
+// answer) carries "n", a number that grows with every such message of the
+// relay; an engine names the last one it handled as "got" in its hello and
+// in bare pings (see kHello, kPing).
 
 #include "engine/protocol/Frame.h"
 
@@ -13,10 +18,13 @@ namespace nk::proto::op {
 
 // Engine -> relay.
 inline constexpr char kHello[] = "hello";              // meeting, name, token, appVersion, appPlatform, audioCodec,
-                                                       // resume (after a lost link: the secret of my held place)
+                                                       // resume (after a lost link: the secret of my held place),
+                                                       // got (the last "n" I handled of that place; 0 for none)
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
 inline constexpr char kPing[] = "ping";                // with "seq" answered by "pong" {seq}: the link's keep-alive
-                                                       // (seq < 0, every second) and the network meter's probes (seq > 0)
+                                                       // (seq < 0, every second) and the network meter's probes (seq > 0);
+                                                       // without it, and with "got" (the last "n" I handled), an
+                                                       // acknowledgement that nothing answers
 inline constexpr char kJoin[] = "join";                // status, userType
 inline constexpr char kLeave[] = "leave";              // terminate
 inline constexpr char kDataSet[] = "data.set";         // key, value
