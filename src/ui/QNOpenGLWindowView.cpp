@@ -194,16 +194,27 @@ bool QNOpenGLWindowView::ensureWindow() {
 void QNOpenGLWindowView::placeContainer() {
     if (!m_container) return;
     const QRect shown = visibleRectOf(this);
-    if (shown == m_shown && m_container->isVisible() == !shown.isEmpty()) return;
-    m_shown = shown;
-    if (shown.isEmpty()) {
-        m_container->hide();
-        return;
+    if (shown != m_shown || m_container->isVisible() != !shown.isEmpty()) {
+        m_shown = shown;
+        if (shown.isEmpty()) {
+            m_container->hide();
+            return;
+        }
+        m_container->setGeometry(shown);
+        m_container->show();
+        m_exposePending = true;
+        scheduleFrame();
     }
-    m_container->setGeometry(shown);
-    m_container->show();
-    m_exposePending = true;
-    scheduleFrame();
+    // A native container's window is placed in its native parent (the top
+    // level) when the container itself is placed or shown, not when a widget
+    // between them moves (the page recentred in its scroll area, the area
+    // laid over the whole window): it is placed again where the container
+    // lies now, or it stays behind, outside the view.
+    QWindow* handle = m_container->windowHandle();
+    QWidget* nativeParent = m_container->nativeParentWidget();
+    if (!handle || !nativeParent || !m_container->isVisible()) return;
+    const QRect placed(m_container->mapTo(nativeParent, QPoint(0, 0)), m_container->size());
+    if (handle->geometry() != placed) handle->setGeometry(placed);
 }
 
 void QNOpenGLWindowView::dropOverlay() {

@@ -160,6 +160,18 @@ Window transientFor(Window window) {
     return value.size() == 4 ? *reinterpret_cast<const xcb_window_t*>(value.constData()) : 0;
 }
 
+std::vector<Window> viewableDescendants(Window window) {
+    std::vector<Window> out;
+    if (!x11()) return out;
+    for (Window child : children(window)) {
+        if (!viewable(child)) continue;
+        out.push_back(child);
+        const std::vector<Window> inner = viewableDescendants(child);
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
+
 QImage readScreen(const QRect& rect) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || rect.isEmpty()) return {};

@@ -30,6 +30,10 @@ QString title(Window window);
 QRect rootRect(Window window);
 // WM_TRANSIENT_FOR, or 0.
 Window transientFor(Window window);
+// The windows inside `window`, at every depth, that the X server shows
+// (mapped, with every ancestor mapped): a client's native child windows,
+// such as an OpenGL view's.
+std::vector<Window> viewableDescendants(Window window);
 
 // The pixels of `rect` (root coordinates) as the X server holds them now.
 QImage readScreen(const QRect& rect);
