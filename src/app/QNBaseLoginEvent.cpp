@@ -196,6 +196,7 @@ void QNBaseLoginEvent::sendQuickLogin(const QString& host, const QString& port) 
     defaults.setString(QString::fromLatin1(nk::centerkeys::kTestLoginUserName), userName);
     nk::CredentialStore::standard().setSecret(QString::fromLatin1(nk::centerkeys::kTestLoginPassword), userPassword);
     center()->setFixUserName(userName);
+    center()->setJoinedUserName(userName);
 
     const std::optional<nk::HttpRequest> request = QNMeetingUtility::sharedUtility().getUrlRequest(
         QNMeetingUtility::kClientTypeJoin, host, port, userName, userPassword);

@@ -63,6 +63,13 @@ QNMeetingLoginView::QNMeetingLoginView(const QRectF& frame, QWidget* parent) : Q
     QWidget::setTabOrder(m_userPassword, m_loginButton);
 }
 
+void QNMeetingLoginView::showEvent(QShowEvent* event) {
+    QNView::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    m_loginButton->setFocus(Qt::OtherFocusReason);
+}
+
 void QNMeetingLoginView::installAllSubviews() {
     if (isInit()) return;
     QNView::installAllSubviews();

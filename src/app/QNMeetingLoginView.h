@@ -44,6 +44,9 @@ public:
     void resetToCachedUserLoginInfo();
 
 protected:
+    // The join button takes the keyboard when the form first shows: a
+    // centred field that held it would hide its hint until it lost it.
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -51,6 +54,7 @@ private:
     void pressLoginButton();
 
     double m_sizeScale = 0;
+    bool m_shownOnce = false;
     MyStateButton* m_loginButton = nullptr;
     QNBaseTextField* m_userName = nullptr;
     QNBaseTextField* m_userPassword = nullptr;

@@ -327,6 +327,12 @@ public:
     }
     QString fixUserName() const { return m_fixUserName; }
     void setFixUserName(const QString& value) { m_fixUserName = value; }
+    // The name of the quick login that let me into this meeting: the name
+    // the meeting service admitted me under, which a rename leaves as it
+    // was. A later login that must speak for me (the host claim) logs in
+    // under it.
+    QString joinedUserName() const { return m_joinedUserName; }
+    void setJoinedUserName(const QString& value) { m_joinedUserName = value; }
     qint64 currentRoleLecturerID() const { return m_currentRoleLecturerID; }
     void setCurrentRoleLecturerID(qint64 value) { m_currentRoleLecturerID = value; }
     qint64 currentRoleOrganizerID() const { return m_currentRoleOrganizerID; }
@@ -513,6 +519,7 @@ private:
     TextMap m_broadcastKeyValues;
     qint64 m_myUserID = 0;
     QString m_fixUserName;
+    QString m_joinedUserName;
     qint64 m_currentRoleLecturerID = 0;
     qint64 m_currentRoleOrganizerID = 0;
     IdTexts m_activeUserList;

@@ -7,6 +7,7 @@
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
 #include "FirstState.h"
+#include "XScreen.h"
 #include "app/QNBaseLoginEvent.h"
 #include "app/QNLoginViewController.h"
 #include "app/QNLoginWindowController.h"
@@ -268,4 +269,39 @@ TEST_F(LoginWindowTest, LaunchCodeJoinStartsOnceAndStops) {
         EXPECT_EQ(QNMeetingDelegate::sharedInstance()->launcherState, 0);
         EXPECT_TRUE(QNMeetingCenter::sharedInstance()->cancelLogin());
     }
+}
+
+// At first start, with nothing stored, each field shows its hint on the
+// screen, in the field's own font: "参会姓名" and "参会密码".
+TEST_F(LoginWindowTest, AtFirstStartTheFieldsShowTheirHintsOnScreen) {
+    namespace xs = nk::test::xscreen;
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.TheLoginFormsHints";
+    open();
+    controller->window()->activateWindow();
+    for (QNBaseTextField* field : {form()->userName(), form()->userPassword()}) {
+        SCOPED_TRACE(field->placeholder().toStdString());
+        EXPECT_TRUE(field->text().isEmpty());
+        double score = 0;
+        QImage shot;
+        EXPECT_TRUE(nk::test::waitFor(
+            [&] {
+                xs::sync();
+                shot = xs::readScreen(QRect(field->mapToGlobal(QPoint(-6, -6)), field->size() + QSize(12, 12)));
+                score = xs::findText(shot, field->placeholder(), field->font()).score;
+                // The hint is light grey on white and matches less than dark
+                // text would; an empty field scores 0.
+                return score >= 0.3;
+            },
+            10000))
+            << "score " << score;
+        const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) shot.save(dir + QStringLiteral("/login-hint-%1.png").arg(field == form()->userName() ? 1 : 2));
+    }
+}
+
+TEST(OwnScreen, TheLoginFormsHints) {
+    namespace xs = nk::test::xscreen;
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("LoginWindowTest.AtFirstStart*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

@@ -5,15 +5,19 @@
 #include "center/QNMeetingUtility.h"
 #include "center/QuickLoginCalls.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "dispatch/QNNotificationNames.h"
 #include "meeting/settings/SettingsDefaultsKeys.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "records/QNUserSession.h"
 #include "ui/MyCommonView.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNBaseTextField.h"
 #include "ui/QNBaseView.h"
 #include "util/QNDesUtility.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -37,7 +41,16 @@ QNMeetingRoomHostView::QNMeetingRoomHostView(const QRectF& frame, QWidget* paren
     installAllSubviews();
     m_hostPassword->setCallDelegate(this);
     resetCachedPassword();
+    m_grantWait = new QTimer(this);
+    m_grantWait->setSingleShot(true);
+    m_grantWait->setInterval(kGrantWaitMs);
+    connect(m_grantWait, &QTimer::timeout, this, [this] { grantTimedOut(); });
+    nk::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QNNotificationName::didUpdateUserInfoUpdateFlag), this,
+        [this](const nk::Notification&) { checkGranted(); });
 }
+
+QNMeetingRoomHostView::~QNMeetingRoomHostView() { nk::NotificationCenter::defaultCenter().removeObserver(this); }
 
 void QNMeetingRoomHostView::installAllSubviews() {
     if (isInit()) return;
@@ -90,22 +103,24 @@ void QNMeetingRoomHostView::enterButtonDidPressed(QObject*) {
         return;
     }
     if (!checkInMeeting()) return;
-    // Only a host login's answer carries "hPcode", and the service grants a
-    // self-claim only soon after a host login under my name.
-    const auto session = center->getUserSessionByID(center->myUserID());
-    const QString myName = session ? session->userName() : QString();
+    // The service grants a self-claim only soon after a host login for the
+    // name it admitted me under; a rename since changed only my shown name.
+    QString loginName = center->joinedUserName();
+    if (loginName.isEmpty()) {
+        const auto session = center->getUserSessionByID(center->myUserID());
+        loginName = session ? session->userName() : QString();
+    }
     QPointer<QNMeetingRoomHostView> self(this);
     // One claim at a time; the answer may come at once.
     m_claiming = true;
     enterButton()->setEnabled(false);
     const bool sent = QuickLoginCalls::current().recontentLoginOperation(
-        QNMeetingUtility::kClientTypeCheck, myName, typed,
+        QNMeetingUtility::kClientTypeCheck, loginName, typed,
         [self, typed](const QVariant& answer) {
             if (self) self->claimAnswered(typed, hostCodeOfAnswer(answer));
         },
-        [self, typed](const QVariant&, qint64) {
-            // A refused login is a password that is not the host's.
-            if (self) self->claimAnswered(typed, QString());
+        [self](const QVariant& answer, qint64 errorCode) {
+            if (self) self->claimRefused(answer, errorCode);
         },
         [self](const QString&) {
             if (self) self->claimFailed(QStringLiteral("主持人密码获取错误，请重新入会并再次偿试"));
@@ -115,37 +130,79 @@ void QNMeetingRoomHostView::enterButtonDidPressed(QObject*) {
 
 void QNMeetingRoomHostView::claimFailed(const QString& message) {
     m_claiming = false;
+    m_grantWait->stop();
+    m_grantedPassword.clear();
+    m_grantedHostCode.clear();
     enterButton()->setEnabled(true);
     showDismissWarningMessage(message);
 }
 
+void QNMeetingRoomHostView::claimRefused(const QVariant& answer, qint64 errorCode) {
+    // The service's own words when it gives them (too many tries, say); a
+    // password that is no meeting's, or none, is the wrong host password.
+    const QString said = answer.toMap().value(QStringLiteral("msg")).toString();
+    if (!said.isEmpty()) {
+        claimFailed(said);
+        return;
+    }
+    constexpr qint64 kInvalidPassword = 90001, kWrongPassword = 90002;
+    if (errorCode == kInvalidPassword || errorCode == kWrongPassword) {
+        claimFailed(QStringLiteral("主持人密码输入错误，请重新输入主持人密码"));
+        return;
+    }
+    const QString text = QuickLoginCalls::current().errorMessage(answer);
+    claimFailed(text.isEmpty() ? QStringLiteral("主持人密码输入错误，请重新输入主持人密码") : text);
+}
+
 void QNMeetingRoomHostView::claimAnswered(const QString& typed, const QString& hostCode) {
-    m_claiming = false;
-    enterButton()->setEnabled(true);
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
     const qint64 myID = center->myUserID();
     if (myID == 0) {
-        showDismissWarningMessage(QString::fromUtf8(kNotInMeetingMessage));
+        claimFailed(QString::fromUtf8(kNotInMeetingMessage));
         return;
     }
-    if (hostCode.isEmpty()) {
-        // An attendee login carries no host code: the text is not the host password.
-        showDismissWarningMessage(QStringLiteral("主持人密码输入错误，请重新输入主持人密码"));
+    // An attendee login carries no host code: the text is not the host password.
+    if (hostCode.isEmpty() || !constantTimeEquals(typed, hostCode)) {
+        claimFailed(QStringLiteral("主持人密码输入错误，请重新输入主持人密码"));
         return;
     }
-    if (!constantTimeEquals(typed, hostCode)) {
-        showDismissWarningMessage(QStringLiteral("主持人密码输入错误，请重新输入主持人密码"));
+    QNMeetingManager* manager = center->broadcastManager();
+    if (!manager) {
+        claimFailed(QStringLiteral("主持人密码获取错误，请重新入会并再次偿试"));
         return;
     }
-    nk::CredentialStore::standard().setSecret(QString::fromLatin1(nk::settingskeys::kCachedHostPassword), typed);
+    m_grantedPassword = typed;
+    m_grantedHostCode = hostCode;
+    m_grantWait->start();
+    nk::log::write(QStringLiteral("[host] asking the service for the host role for %1").arg(myID));
+    manager->changeRoomHostWithUserID(myID);
+    // The service may have answered already.
+    checkGranted();
+}
+
+void QNMeetingRoomHostView::checkGranted() {
+    if (!m_claiming || m_grantedHostCode.isEmpty()) return;
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    if (!center->isMyUserRoleOrganizer()) return;
+    m_grantWait->stop();
+    m_claiming = false;
+    const qint64 myID = center->myUserID();
+    nk::CredentialStore::standard().setSecret(QString::fromLatin1(nk::settingskeys::kCachedHostPassword),
+                                              m_grantedPassword);
     // This meeting's host password is now known: the next opening prefills it.
-    center->loginInfoDictionary().insert(QStringLiteral("hPcode"), hostCode);
-    if (QNMeetingManager* manager = center->broadcastManager()) {
-        manager->changeRoomHostWithUserID(myID);
+    center->loginInfoDictionary().insert(QStringLiteral("hPcode"), m_grantedHostCode);
+    m_grantedPassword.clear();
+    m_grantedHostCode.clear();
+    if (QNMeetingManager* manager = center->broadcastManager())
         manager->setBroadcastInfo(QString::fromLatin1(nk::settingskeys::kRoomTransferHost), myID);
-    }
-    nk::log::write(QStringLiteral("[host] claimed the host role for %1").arg(myID));
+    nk::log::write(QStringLiteral("[host] the service gave me (%1) the host role").arg(myID));
     closeWindow();
+}
+
+void QNMeetingRoomHostView::grantTimedOut() {
+    if (!m_claiming) return;
+    nk::log::write(QStringLiteral("[host] the service gave me no host role"));
+    claimFailed(QString::fromUtf8(kGrantRefusedMessage));
 }
 
 void QNMeetingRoomHostView::cancelButtonDidPressed(QObject*) {

@@ -8,11 +8,30 @@
 #include "ui/QNViewGeometry.h"
 #include "util/TextCut.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 
 void QNDialogBaseView::showDismissWarningMessage(const QString& text) {
     QNCallNumberUtility::showDismissWarningView(text.isNull() ? QString(QLatin1String("")) : text,
-                                                titleContainer());
+                                                bannerAnchor());
+}
+
+QWidget* QNDialogBaseView::bannerAnchor() {
+    if (!m_bannerAnchor) {
+        m_bannerAnchor = new QWidget(this);
+        m_bannerAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_bannerAnchor->setAttribute(Qt::WA_NoSystemBackground);
+    }
+    // A banner is two text lines high (13 points): the band holds it whole,
+    // centred on the title band's lower edge less what it may cover of it.
+    const QRect title = titleContainer() ? titleContainer()->geometry() : QRect();
+    QFont bannerFont;
+    bannerFont.setPointSizeF(13);
+    const int height = 2 * QFontMetrics(bannerFont).height() + 4;
+    m_bannerAnchor->setGeometry(0, title.bottom() + 1 - kBannerRiseIntoTitle, width(), height);
+    m_bannerAnchor->show();
+    m_bannerAnchor->raise();
+    return m_bannerAnchor;
 }
 
 bool QNDialogBaseView::checkNetworkReachable() {

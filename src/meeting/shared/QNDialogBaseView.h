@@ -17,8 +17,9 @@ public:
 
     static constexpr const char* kNotInMeetingMessage = "用户标识不能为空，请先确认用户是否已经入会";
 
-    // A fading warning banner anchored to the title band; the dialog stays
-    // open. A null text counts as "".
+    // A fading warning banner anchored to the lower edge of the title band,
+    // across it and the top of the content, so that the title stays in
+    // view; the dialog stays open. A null text counts as "".
     void showDismissWarningMessage(const QString& text);
     // False, with the state center's network text as a warning, while the
     // meeting server is unreachable.
@@ -47,4 +48,13 @@ public:
     static void fillPaneBackground(QWidget* view);
     // Places a plain Qt control (check box) at `frame`, y up in `parent`.
     static void placeControl(QWidget* control, QWidget* parent, const QRectF& frame);
+
+    // How far the banner's band reaches up into the title band: the title's
+    // glyphs end higher.
+    static constexpr int kBannerRiseIntoTitle = 14;
+    // The banner's band: a clear strip that takes no mouse, below the title.
+    QWidget* bannerAnchor();
+
+private:
+    QWidget* m_bannerAnchor = nullptr;
 };

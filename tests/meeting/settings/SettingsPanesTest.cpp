@@ -6,6 +6,7 @@
 #include "center/CenterDefaultsKeys.h"
 #include "center/QNMeetingUtility.h"
 #include "center/QuickLoginCalls.h"
+#include "dispatch/QNNotificationNames.h"
 #include "meeting/settings/QNAddressWindowController.h"
 #include "meeting/settings/QNMessageWindowController.h"
 #include "meeting/settings/QNNetworkWindowController.h"
@@ -15,6 +16,7 @@
 #include "meeting/settings/QNWhiteboardWindowController.h"
 #include "meeting/settings/SettingsDefaultsKeys.h"
 #include "platform/CredentialStore.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TestReset.h"
 #include "platform/UserDefaults.h"
 #include "ui/MyStateButton.h"
@@ -310,6 +312,17 @@ TEST_F(HostPaneTest, OkShowsItsFiveMessagesInOrderAndAWrongPasswordGrantsNothing
     EXPECT_TRUE(nk::CredentialStore::standard().secret(QStringLiteral("cache.user.hostPassword")).isEmpty());
 }
 
+namespace {
+
+// My record as the service reports it when it gave me the host role.
+void grantArrives(QNMeetingCenter* center, qint64 me) {
+    center->getUserSessionByID(me)->userInfo()->setRole(1);
+    nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(QNNotificationName::didUpdateUserInfoUpdateFlag),
+                                                 QVariantMap{{"updateUserID", QString::number(me)}});
+}
+
+}  // namespace
+
 TEST_F(HostPaneTest, TheRightPasswordGrantsMeTheHostRoleAndPrefillsTheNextOpening) {
     meJoined(7, QStringLiteral("林一"));
     nk::test::LogCapture log;
@@ -318,13 +331,20 @@ TEST_F(HostPaneTest, TheRightPasswordGrantsMeTheHostRoleAndPrefillsTheNextOpenin
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_TRUE(banners.messages.isEmpty()) << banners.messages.join("|").toStdString();
     EXPECT_EQ(calls("RoomGrantHost"), std::vector<std::string>{"RoomGrantHost(7)"});
-    EXPECT_EQ(calls("RoomSetData").back(), "RoomSetData(\"room.transfer.host\", 7)");
+    // Until the service gave me the role, the dialog waits and keeps
+    // nothing; only the bridge's grant has announced the hand-over.
+    EXPECT_TRUE(pane->isClaiming());
+    EXPECT_FALSE(pane->enterButton()->isEnabled());
+    const std::vector<std::string> announced{"RoomSetData(\"room.transfer.host\", 7)"};
+    EXPECT_EQ(calls("RoomSetData"), announced);
+    EXPECT_TRUE(nk::CredentialStore::standard().secret(QStringLiteral("cache.user.hostPassword")).isEmpty());
+    grantArrives(center, 7);
+    EXPECT_EQ(calls("RoomSetData"), (std::vector<std::string>{announced[0], announced[0]}));
     EXPECT_EQ(nk::CredentialStore::standard().secret(QStringLiteral("cache.user.hostPassword")), QStringLiteral("1234"));
     EXPECT_TRUE(released("MyRoomHostWindowControllerKey"));
     pane = openPane<QNRoomHostWindowController>();
     EXPECT_EQ(pane->hostPassword()->text(), QStringLiteral("1234"));
     // The host presses nothing into effect.
-    center->getUserSessionByID(7)->userInfo()->setRole(1);
     pane->enterButtonDidPressed(nullptr);
     EXPECT_EQ(login.requests.size(), 1u);
     EXPECT_TRUE(banners.messages.isEmpty());
@@ -332,6 +352,66 @@ TEST_F(HostPaneTest, TheRightPasswordGrantsMeTheHostRoleAndPrefillsTheNextOpenin
     EXPECT_FALSE(log.lines().join("\n").contains(QStringLiteral("1234")));
     for (const QString& key : nk::UserDefaults::standard().allKeys())
         EXPECT_NE(nk::UserDefaults::standard().stringForKey(key), QStringLiteral("1234")) << key.toStdString();
+}
+
+TEST_F(HostPaneTest, TheClaimLogsInUnderTheNameIWasAdmittedUnderAndAGrantNotGivenIsTold) {
+    // Admitted as 林一, renamed since to 林二.
+    meJoined(7, QStringLiteral("林二"));
+    center->setJoinedUserName(QStringLiteral("林一"));
+    auto* pane = openPane<QNRoomHostWindowController>();
+    type(pane->hostPassword(), QStringLiteral("1234"));
+    QTest::keyClick(pane, Qt::Key_Return);
+    ASSERT_EQ(login.requests.size(), 1u);
+    EXPECT_EQ(login.requests[0].name, QStringLiteral("林一"));
+    EXPECT_EQ(calls("RoomGrantHost"), std::vector<std::string>{"RoomGrantHost(7)"});
+    // The service never gives the role: the person is told, the dialog stays,
+    // nothing is kept and the dialog announces no hand-over (the bridge's
+    // grant did).
+    EXPECT_TRUE(nk::test::waitFor([&] { return !banners.messages.isEmpty(); },
+                                  QNMeetingRoomHostView::kGrantWaitMs + 10000));
+    EXPECT_EQ(banners.messages, QStringList{QString::fromUtf8(QNMeetingRoomHostView::kGrantRefusedMessage)});
+    EXPECT_FALSE(pane->isClaiming());
+    EXPECT_TRUE(pane->enterButton()->isEnabled());
+    EXPECT_TRUE(registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")));
+    EXPECT_EQ(calls("RoomSetData").size(), 1u);
+    EXPECT_TRUE(nk::CredentialStore::standard().secret(QStringLiteral("cache.user.hostPassword")).isEmpty());
+    // A role arriving late: the dialog no longer waits for it.
+    grantArrives(center, 7);
+    EXPECT_EQ(calls("RoomSetData").size(), 1u);
+}
+
+TEST_F(HostPaneTest, ARefusedLoginShowsTheServicesReason) {
+    meJoined(7, QStringLiteral("林一"));
+    struct Refusing : QuickLoginCalls {
+        QVariantMap answer;
+        bool recontentLoginOperation(qint32, const QString&, const QString&, Success, Refusal refusal, Failure) override {
+            refusal(answer, answer.value("errorCode").toLongLong());
+            return true;
+        }
+        QString errorMessage(const QVariant& a) override { return QNMeetingUtility::errorMessage(a).value_or(QString()); }
+    } refusing;
+    QuickLoginCalls::install(nullptr);
+    QuickLoginCalls::install(&refusing);
+    const struct {
+        QVariantMap answer;
+        const char* shown;
+    } rows[] = {
+        {{{"errorCode", 90002}}, "主持人密码输入错误，请重新输入主持人密码"},
+        {{{"errorCode", 90001}}, "主持人密码输入错误，请重新输入主持人密码"},
+        {{{"errorCode", 90002}, {"msg", "尝试次数过多，请稍后再试"}}, "尝试次数过多，请稍后再试"},
+        {{{"errorCode", 90004}}, "会议还未开始，请稍后再试"},
+    };
+    auto* pane = openPane<QNRoomHostWindowController>();
+    for (const auto& row : rows) {
+        refusing.answer = row.answer;
+        pane->hostPassword()->setText(QStringLiteral("99"));
+        pane->enterButtonDidPressed(nullptr);
+        EXPECT_EQ(banners.messages.last(), QString::fromUtf8(row.shown));
+        EXPECT_FALSE(pane->isClaiming());
+    }
+    EXPECT_TRUE(calls("RoomGrantHost").empty());
+    QuickLoginCalls::install(nullptr);
+    QuickLoginCalls::install(&login);
 }
 
 TEST_F(HostPaneTest, TheStoredLoginPasswordPrefillsOnlyOutsideTheLaunchStatesTwoFour32And64) {
