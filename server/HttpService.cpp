@@ -7,10 +7,12 @@
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTimer>
+#include <algorithm>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace nk::relay {
 
@@ -35,7 +37,33 @@ QByteArray reason(int status) {
     }
 }
 
+// Hands each connection to the service as the listening socket yields it.
+// Nothing waits in QTcpServer's queue of pending connections, whose limit
+// would otherwise stop accepting while connections sit in their handshake.
+class Listener : public QTcpServer {
+public:
+    explicit Listener(std::function<void(qintptr)> incoming) : m_incoming(std::move(incoming)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_incoming(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_incoming;
+};
+
+constexpr int kAcceptRetryMs = 1000;
+
 }  // namespace
+
+struct HttpService::Upload {
+    QString group;
+    HttpServiceRequest head;
+    std::unique_ptr<HttpUpload> sink;
+    qsizetype left = 0;
+    qint64 inWindow = 0;  // body bytes since the rate check's last look
+    qint64 received = 0;
+    qint64 startedMs = 0;
+};
 
 HttpServiceReply HttpServiceReply::json(int status, const QByteArray& body, const QString& note) {
     HttpServiceReply reply;
@@ -47,13 +75,14 @@ HttpServiceReply HttpServiceReply::json(int status, const QByteArray& body, cons
 
 HttpService::HttpService(QString name, qsizetype bodyLimit, Handler handler, QObject* parent)
     : QObject(parent), m_name(std::move(name)), m_bodyLimit(bodyLimit), m_handler(std::move(handler)),
-      m_server(std::make_unique<QSslServer>()) {
-    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] { accept(); });
-    QObject::connect(m_server.get(), &QSslServer::errorOccurred, this,
-                     [this](QSslSocket* socket, QAbstractSocket::SocketError) {
-                         nk::log::write(QStringLiteral("[meetingd] %1 %2 TLS failed: %3")
-                                            .arg(m_name, socket->peerAddress().toString(), socket->errorString()));
-                     });
+      m_server(std::make_unique<Listener>([this](qintptr descriptor) { accept(descriptor); })) {
+    m_clock.start();
+    // A failed accept (out of descriptors, say) pauses the listener; it
+    // takes connections again a moment later rather than never.
+    QObject::connect(m_server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        logQuietly(QStringLiteral("accept"), QStringLiteral("[meetingd] %1 cannot accept a connection: %2").arg(m_name, m_server->errorString()));
+        QTimer::singleShot(kAcceptRetryMs, m_server.get(), [server = m_server.get()] { server->resumeAccepting(); });
+    });
 }
 
 HttpService::~HttpService() = default;
@@ -73,8 +102,7 @@ bool HttpService::listen(const TlsFiles& tls, const QString& address, quint16 po
     }
     configuration.setPrivateKey(key);
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    m_server->setSslConfiguration(configuration);
-    m_server->setHandshakeTimeout(kIdleLimitMs);
+    m_tls = configuration;
     if (!m_server->listen(QHostAddress(address), port)) {
         *error = m_server->errorString();
         return false;
@@ -84,114 +112,231 @@ bool HttpService::listen(const TlsFiles& tls, const QString& address, quint16 po
 
 quint16 HttpService::port() const { return m_server->serverPort(); }
 
-void HttpService::accept() {
-    while (m_server->hasPendingConnections()) {
-        auto* socket = qobject_cast<QSslSocket*>(m_server->nextPendingConnection());
-        if (!socket) continue;
-        socket->setParent(this);
-        const QString address = socket->peerAddress().toString();
-        if (m_connectionsByAddress.value(address) >= kConnectionsPerAddress) {
-            nk::log::write(QStringLiteral("[meetingd] %1 %2 refused: more than %3 connections at once from this address")
-                               .arg(m_name, address).arg(kConnectionsPerAddress));
-            socket->abort();
-            socket->deleteLater();
+QString HttpService::addressGroupOf(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4) return QHostAddress(v4).toString();
+    if (address.protocol() != QAbstractSocket::IPv6Protocol) return address.toString();
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    std::fill(bytes.c + 8, bytes.c + 16, quint8(0));
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
+void HttpService::accept(qintptr descriptor) {
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(int(descriptor));
+        delete socket;
+        return;
+    }
+    const QString address = socket->peerAddress().toString();
+    const QString group = addressGroupOf(socket->peerAddress());
+    if (m_connectionsByGroup.value(group) >= kConnectionsPerAddress) {
+        logQuietly(group + QStringLiteral(" refused"),
+                   QStringLiteral("[meetingd] %1 %2 refused: more than %3 connections at once from this address")
+                       .arg(m_name, address).arg(kConnectionsPerAddress));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++m_connectionsByGroup[group];
+    QObject::connect(socket, &QObject::destroyed, this, [this, group] {
+        if (--m_connectionsByGroup[group] <= 0) m_connectionsByGroup.remove(group);
+    });
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+
+    auto* handshake = new QTimer(socket);
+    handshake->setSingleShot(true);
+    QObject::connect(handshake, &QTimer::timeout, socket, [this, socket, address, group] {
+        logQuietly(group + QStringLiteral(" handshake"), QStringLiteral("[meetingd] %1 %2 closed: no TLS handshake within %3 s")
+                                                            .arg(m_name, address).arg(kHandshakeLimitMs / 1000));
+        socket->abort();
+        socket->deleteLater();
+    });
+    QObject::connect(socket, &QSslSocket::encrypted, handshake, &QTimer::stop);
+    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
+                     [this, socket, address, group](QAbstractSocket::SocketError error) {
+                         if (socket->isEncrypted() || error == QAbstractSocket::RemoteHostClosedError) return;
+                         logQuietly(group + QStringLiteral(" tls ") + socket->errorString(),
+                                    QStringLiteral("[meetingd] %1 %2 TLS failed: %3").arg(m_name, address, socket->errorString()));
+                         socket->abort();
+                         socket->deleteLater();
+                     });
+
+    auto parser = std::make_shared<HttpRequestParser>(m_bodyLimit, bool(m_uploadStart));
+    QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, parser] {
+        if (parser->state() != HttpRequestParser::State::NeedMore) {
+            socket->readAll();
+            return;
+        }
+        const HttpRequestParser::State state = parser->feed(socket->readAll());
+        if (state == HttpRequestParser::State::HeadComplete) {
+            startUpload(socket, *parser);
+        } else if (state == HttpRequestParser::State::Complete) {
+            HttpServiceRequest request = parser->request();
+            request.peer = socket->peerAddress().toString();
+            answer(socket, request, m_handler(request));
+        } else if (state == HttpRequestParser::State::Bad) {
+            answer(socket, parser->request(),
+                   HttpServiceReply::json(parser->errorStatus(), R"({"errorCode":-1,"msg":"bad request"})",
+                                          QStringLiteral("unreadable request")));
+        }
+    });
+    auto* idle = new QTimer(socket);
+    idle->setObjectName(QStringLiteral("idle"));
+    idle->setSingleShot(true);
+    QObject::connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    idle->start(kIdleLimitMs);
+    handshake->start(kHandshakeLimitMs);
+    socket->setSslConfiguration(m_tls);
+    socket->startServerEncryption();
+}
+
+QSslSocket* HttpService::uploadToMakeWayFor(const QString& group) const {
+    QHash<QString, int> held;
+    for (const auto& upload : m_uploads) ++held[upload->group];
+    int most = 0;
+    for (const int count : held) most = std::max(most, count);
+    if (most < held.value(group) + 2) return nullptr;
+    // Of the addresses holding the most, the upload that brought the fewest
+    // bytes a second since it began (counting its first second as a whole one).
+    const qint64 now = m_clock.elapsed();
+    QSslSocket* slowest = nullptr;
+    double slowestRate = 0;
+    for (auto it = m_uploads.cbegin(); it != m_uploads.cend(); ++it) {
+        if (held.value(it.value()->group) != most) continue;
+        const double rate = double(it.value()->received) * 1000.0 / double(std::max<qint64>(now - it.value()->startedMs, 1000));
+        if (!slowest || rate < slowestRate) {
+            slowest = it.key();
+            slowestRate = rate;
+        }
+    }
+    return slowest;
+}
+
+void HttpService::endUpload(QSslSocket* socket) {
+    const auto it = m_uploads.find(socket);
+    if (it == m_uploads.end()) return;
+    it.value()->sink.reset();
+    m_uploads.erase(it);
+}
+
+void HttpService::logQuietly(const QString& key, const QString& line) {
+    const qint64 now = m_clock.elapsed();
+    const auto it = m_quietLog.find(key);
+    if (it != m_quietLog.end() && now - it->loggedMs < kQuietLogMs) {
+        ++it->unlogged;
+        it->line = line;
+        return;
+    }
+    const int unlogged = it == m_quietLog.end() ? 0 : it->unlogged;
+    m_quietLog.insert(key, QuietLine{now, 0, line});
+    nk::log::write(unlogged > 0 ? line + QStringLiteral(" (and %1 more since the last line)").arg(unlogged) : line);
+    if (!m_quietFlush) {
+        m_quietFlush = new QTimer(this);
+        m_quietFlush->setInterval(kQuietLogMs);
+        QObject::connect(m_quietFlush, &QTimer::timeout, this, [this] { flushQuietLog(); });
+    }
+    if (!m_quietFlush->isActive()) m_quietFlush->start();
+}
+
+void HttpService::flushQuietLog() {
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_quietLog.begin(); it != m_quietLog.end();) {
+        if (now - it->loggedMs < kQuietLogMs) {
+            ++it;
             continue;
         }
-        ++m_connectionsByAddress[address];
-        QObject::connect(socket, &QObject::destroyed, this, [this, address] {
-            if (--m_connectionsByAddress[address] <= 0) m_connectionsByAddress.remove(address);
-        });
-        auto parser = std::make_shared<HttpRequestParser>(m_bodyLimit, bool(m_uploadStart));
-        QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, parser] {
-            if (parser->state() != HttpRequestParser::State::NeedMore) {
-                socket->readAll();
-                return;
-            }
-            const HttpRequestParser::State state = parser->feed(socket->readAll());
-            if (state == HttpRequestParser::State::HeadComplete) {
-                startUpload(socket, *parser);
-            } else if (state == HttpRequestParser::State::Complete) {
-                HttpServiceRequest request = parser->request();
-                request.peer = socket->peerAddress().toString();
-                answer(socket, request, m_handler(request));
-            } else if (state == HttpRequestParser::State::Bad) {
-                answer(socket, parser->request(),
-                       HttpServiceReply::json(parser->errorStatus(), R"({"errorCode":-1,"msg":"bad request"})",
-                                              QStringLiteral("unreadable request")));
-            }
-        });
-        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        auto* idle = new QTimer(socket);
-        idle->setObjectName(QStringLiteral("idle"));
-        idle->setSingleShot(true);
-        QObject::connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
-        idle->start(kIdleLimitMs);
+        // A minute without a line: what was held back is written now, and
+        // the key's next line comes at once.
+        if (it->unlogged > 0)
+            nk::log::write(it->line + QStringLiteral(" (%1 of these since the last line)").arg(it->unlogged));
+        it = m_quietLog.erase(it);
     }
+    if (m_quietLog.isEmpty()) m_quietFlush->stop();
 }
 
 void HttpService::startUpload(QSslSocket* socket, HttpRequestParser& parser) {
     HttpServiceRequest head = parser.request();
     head.peer = socket->peerAddress().toString();
-    const QString address = socket->peerAddress().toString();
-    if (m_uploadsInAll >= kUploadsInAll || m_uploadsByAddress.value(address) >= kUploadsPerAddress) {
-        HttpServiceReply busy = HttpServiceReply::json(503, R"({"result":"fail","reason":"too many uploads at once"})",
-                                                       QStringLiteral("refused: too many uploads at once"));
+    const QString group = addressGroupOf(socket->peerAddress());
+    const HttpServiceReply busy = HttpServiceReply::json(503, R"({"result":"fail","reason":"too many uploads at once"})",
+                                                         QStringLiteral("refused: too many uploads at once"));
+    const auto mine = std::count_if(m_uploads.cbegin(), m_uploads.cend(), [&group](const auto& u) { return u->group == group; });
+    if (mine >= kUploadsPerAddress) {
         answer(socket, head, busy, true);
         return;
     }
-    std::unique_ptr<HttpUpload> upload;
-    const HttpServiceReply refusal = m_uploadStart(head, &upload);
-    if (!upload) {
+    QSslSocket* makesWay = nullptr;
+    if (m_uploads.size() >= kUploadsInAll) {
+        makesWay = uploadToMakeWayFor(group);
+        if (!makesWay) {
+            answer(socket, head, busy, true);
+            return;
+        }
+    }
+    std::unique_ptr<HttpUpload> sink;
+    const HttpServiceReply refusal = m_uploadStart(head, &sink);
+    if (!sink) {
         answer(socket, head, refusal, true);
         return;
     }
-    // The slot is the connection's until it goes.
-    ++m_uploadsInAll;
-    ++m_uploadsByAddress[address];
-    QObject::connect(socket, &QObject::destroyed, this, [this, address] {
-        --m_uploadsInAll;
-        if (--m_uploadsByAddress[address] <= 0) m_uploadsByAddress.remove(address);
-    });
+    if (makesWay) {
+        const std::shared_ptr<Upload> other = m_uploads.value(makesWay);
+        endUpload(makesWay);
+        answer(makesWay, other->head,
+               HttpServiceReply::json(503, R"({"result":"fail","reason":"too many uploads at once"})",
+                                      QStringLiteral("closed: made way for an upload from another address, %1 bytes in %2 s")
+                                          .arg(other->received)
+                                          .arg((m_clock.elapsed() - other->startedMs) / 1000)),
+               true);
+    }
+    // The slot is the upload's until its body is complete or it is closed.
+    auto state = std::make_shared<Upload>();
+    state->group = group;
+    state->head = head;
+    state->sink = std::move(sink);
+    state->left = parser.bodyLength();
+    state->startedMs = m_clock.elapsed();
+    m_uploads.insert(socket, state);
+    QObject::connect(socket, &QObject::destroyed, this, [this, socket] { m_uploads.remove(socket); });
     // The socket holds little: what the disk has not taken yet waits in the peer.
     socket->setReadBufferSize(256 * 1024);
     auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"));
-    struct Progress {
-        std::unique_ptr<HttpUpload> sink;
-        qsizetype left = 0;
-        qint64 inWindow = 0;  // body bytes since the rate check's last look
-    };
-    auto state = std::make_shared<Progress>(Progress{std::move(upload), parser.bodyLength(), 0});
     // Every window, the upload must have brought its share.
+    const qint64 floor = kMinUploadBytesPerSecond * m_rateWindowMs / 1000;
     auto* rate = new QTimer(socket);
-    rate->setInterval(kRateWindowMs);
-    QObject::connect(rate, &QTimer::timeout, socket, [this, socket, head, state] {
+    rate->setInterval(m_rateWindowMs);
+    QObject::connect(rate, &QTimer::timeout, socket, [this, socket, state, floor] {
         if (!state->sink) return;
-        if (state->inWindow >= kMinUploadBytesPerWindow) {
+        if (state->inWindow >= floor) {
             state->inWindow = 0;
             return;
         }
         const qint64 got = state->inWindow;
-        state->sink.reset();
-        answer(socket, head,
+        endUpload(socket);
+        answer(socket, state->head,
                HttpServiceReply::json(408, R"({"result":"fail","reason":"upload too slow"})",
                                       QStringLiteral("closed: %1 bytes in %2 s, below %3 KiB/s")
-                                          .arg(got).arg(kRateWindowMs / 1000).arg(kMinUploadBytesPerWindow * 1000 / kRateWindowMs / 1024)),
+                                          .arg(got)
+                                          .arg(QString::number(m_rateWindowMs / 1000.0))
+                                          .arg(kMinUploadBytesPerSecond / 1024)),
                true);
     });
     rate->start();
-    auto take = [this, socket, head, state, idle](QByteArray bytes) {
-        auto& sink = state->sink;
-        auto& left = state->left;
-        if (!sink) return;
+    auto take = [this, socket, state, idle](QByteArray bytes) {
+        if (!state->sink) return;
         if (idle) idle->start(kIdleLimitMs);
-        const QByteArray chunk = bytes.left(left);
-        left -= chunk.size();
+        const QByteArray chunk = bytes.left(state->left);
+        state->left -= chunk.size();
         state->inWindow += chunk.size();
-        const bool kept = chunk.isEmpty() || sink->write(chunk);
-        if (left > 0 && kept) return;
-        const HttpServiceReply reply = sink->finish();
-        sink.reset();
-        answer(socket, head, reply, left > 0);
+        state->received += chunk.size();
+        const bool kept = chunk.isEmpty() || state->sink->write(chunk);
+        if (state->left > 0 && kept) return;
+        const HttpServiceReply reply = state->sink->finish();
+        const bool cut = state->left > 0;
+        endUpload(socket);
+        answer(socket, state->head, reply, cut);
     };
     QObject::disconnect(socket, &QIODevice::readyRead, socket, nullptr);
     QObject::connect(socket, &QIODevice::readyRead, socket, [socket, take] { take(socket->readAll()); });

@@ -152,9 +152,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption unfinishedOption(
         QStringLiteral("max-unfinished-input-bytes"),
         QStringLiteral("The input all relay connections may hold unfinished together (default 256 MiB)."), QStringLiteral("bytes"));
+    const QCommandLineOption rateWindowOption(
+        QStringLiteral("upload-rate-window-ms"),
+        QStringLiteral("Test hook: the window over which each feedback upload must bring 8 KiB/s (default 10000)."),
+        QStringLiteral("milliseconds"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
                        clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption,
-                       dropAudioOption, videoQueueOption, unfinishedOption});
+                       dropAudioOption, videoQueueOption, unfinishedOption, rateWindowOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
                                                                         "with --launch-link: the participant's user id."));
@@ -339,6 +343,16 @@ int main(int argc, char** argv) {
     // Checked on the head, then written to disk as the body comes.
     feedbackFile.setUploads([&feedback](const auto& head, auto* upload) { return feedback.startUpload(Kind::File, head, upload); });
     feedbackInfo.setUploads([&feedback](const auto& head, auto* upload) { return feedback.startUpload(Kind::Info, head, upload); });
+    if (parser.isSet(rateWindowOption)) {
+        bool ok = false;
+        const int window = parser.value(rateWindowOption).toInt(&ok);
+        if (!ok || window < 100 || window > nk::relay::HttpService::kRateWindowMs)
+            return fail(QStringLiteral("bad --upload-rate-window-ms %1 (100 to %2)")
+                            .arg(parser.value(rateWindowOption))
+                            .arg(nk::relay::HttpService::kRateWindowMs));
+        feedbackFile.setRateWindowMs(window);
+        feedbackInfo.setRateWindowMs(window);
+    }
     for (const auto& [service, servicePort] : {std::pair{&feedbackFile, settings.feedbackFilePort},
                                                std::pair{&feedbackInfo, settings.feedbackInfoPort}}) {
         if (!service->listen(tls, listen, servicePort, &error))
