@@ -87,7 +87,8 @@ TEST(MeetingdUploads, TwentyLargeUploadsAtOnceKeepTheServiceSmallAndPastTheCapsA
         uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.2"), service.feedbackFilePort(), "a" + QByteArray::number(i), kDeclared));
     ASSERT_TRUE(nk::test::waitFor([&] { return refused() == 1; }, 15000)) << service.log().toStdString();
     // Fifteen more from five other addresses: with four running, the cap of
-    // 16 in all refuses three of them.
+    // 16 in all answers three of them, or the uploads that make way for them
+    // (those of the address holding the most), 503.
     for (int i = 0; i < 15; ++i)
         uploads.push_back(std::make_unique<Uploader>(QStringLiteral("127.0.0.%1").arg(3 + i / 3), service.feedbackFilePort(),
                                                      "b" + QByteArray::number(i), kDeclared));
@@ -106,7 +107,7 @@ TEST(MeetingdUploads, TwentyLargeUploadsAtOnceKeepTheServiceSmallAndPastTheCapsA
         },
         60000))
         << refused() << " refused\n" << service.log().toStdString();
-    EXPECT_EQ(service.log().count("refused: too many uploads at once"), 4);
+    EXPECT_EQ(service.log().count("refused: too many uploads at once") + service.log().count("closed: made way for an upload"), 4);
     const qint64 peak = peakKiB(service.processId());
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 100 * 1024) << "peak resident set " << peak << " KiB";
@@ -155,8 +156,9 @@ TEST(MeetingdUploads, SixteenTricklingUploadsAreClosedAndASeventeenthSucceeds) {
         for (auto& t : tricklers)
             if (t->socket.state() == QAbstractSocket::ConnectedState) t->socket.write("z");
     };
-    // Once the tricklers hold every slot, another upload gets 503 (one that
-    // came before they did is stored, and the next one tries again).
+    // Once the tricklers hold every slot, another upload from an address
+    // holding four gets 503 (one that came before they did is stored, and
+    // the next one tries again).
     std::unique_ptr<Uploader> early;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {
@@ -172,7 +174,7 @@ TEST(MeetingdUploads, SixteenTricklingUploadsAreClosedAndASeventeenthSucceeds) {
             }
             if (!ready) return false;
             if (!early || early->answer().contains("\"result\":\"ok\"")) {
-                early = std::make_unique<Uploader>(QStringLiteral("127.0.0.7"), service.feedbackFilePort(), "early", 10);
+                early = std::make_unique<Uploader>(QStringLiteral("127.0.0.2"), service.feedbackFilePort(), "early", 10);
                 early->socket.write("0123456789");
             }
             return early->answer().startsWith("HTTP/1.1 503");
@@ -262,4 +264,75 @@ TEST(MeetingdUploads, OneAddressHoldsAtMostSixtyFourConnections) {
     EXPECT_TRUE(nk::test::waitFor([&] { return other->isEncrypted(); }, 10000));
     EXPECT_EQ(other->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(service.log().count(QStringLiteral("refused: more than 64 connections")), 1);
+}
+
+// Sixteen uploads at 10 KiB/s (above the floor), four from each of four
+// addresses, each declaring 64 MiB, hold every slot for as long as they
+// like, and each one that ends is started again; an upload from a fifth
+// address still gets a slot, at any time: the slowest upload of an address
+// holding the most makes way. Judged over windows of 5 s instead of 10 s,
+// so that the half minute here stands for a minute.
+TEST(MeetingdUploads, SixteenUploadsOfFourAddressesHoldingEverySlotMakeWayForAFifth) {
+    constexpr int kWindowMs = 5000;
+    nk::test::RelayProcess service({}, -1, {QStringLiteral("--upload-rate-window-ms"), QString::number(kWindowMs)});
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    constexpr qint64 kBytesPerSecond = 10 * 1024;
+    constexpr qint64 kLarge = 64LL * 1024 * 1024;
+    struct Paced {
+        std::unique_ptr<Uploader> upload;
+        QElapsedTimer since;
+    };
+    std::vector<Paced> slow(16);
+    int started = 0;
+    auto from = [](int i) { return QStringLiteral("127.0.0.%1").arg(1 + i / 4); };
+    auto start = [&](int i) {
+        slow[size_t(i)].upload = std::make_unique<Uploader>(from(i), service.feedbackFilePort(), "slow" + QByteArray::number(started++), kLarge);
+        slow[size_t(i)].since.start();
+    };
+    for (int i = 0; i < 16; ++i) start(i);
+    auto madeWay = [&] { return service.log().count(QStringLiteral("closed: made way for an upload from another address")); };
+    // Keeps each at its pace; one the service answered (it made way, say)
+    // starts again. True once all sixteen are under way.
+    auto pace = [&] {
+        bool underWay = true;
+        for (int i = 0; i < 16; ++i) {
+            Paced& p = slow[size_t(i)];
+            if (!p.upload->answer().isEmpty() || p.upload->socket.state() == QAbstractSocket::UnconnectedState) start(i);
+            underWay = underWay && p.upload->socket.isEncrypted() && p.upload->socket.bytesToWrite() == 0 && p.upload->sent > 0;
+            p.upload->pump(std::min(kLarge, kBytesPerSecond * (p.since.elapsed() + 1000) / 1000));
+        }
+        return underWay;
+    };
+    auto oneMore = [&](const QString& address, const QByteArray& fid) {
+        Uploader u(address, service.feedbackFilePort(), fid, 10);
+        u.socket.write("0123456789");
+        nk::test::waitFor([&] { return u.socket.state() == QAbstractSocket::UnconnectedState && !u.answer().isEmpty(); }, 10000);
+        return u.answer();
+    };
+    // Every slot is held once each of the four addresses is refused a fifth upload.
+    int check = 0;
+    auto everySlotHeld = [&] {
+        if (!pace()) return false;
+        for (int a = 0; a < 4; ++a) {
+            if (!oneMore(from(4 * a), "check" + QByteArray::number(check++)).startsWith("HTTP/1.1 503")) return false;
+            pace();
+        }
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    int probes = 0;
+    // At 0.5, 3 and 5.5 windows (5, 30 and 55 s in 10 s windows).
+    for (const int atMs : {kWindowMs / 2, 3 * kWindowMs, 11 * kWindowMs / 2}) {
+        ASSERT_TRUE(nk::test::waitFor([&] { pace(); return clock.elapsed() >= atMs; }, atMs + 30000));
+        ASSERT_TRUE(nk::test::waitFor(everySlotHeld, 20000)) << service.log().toStdString();
+        const int madeWayBefore = madeWay();
+        const QByteArray answer = oneMore(QStringLiteral("127.0.0.5"), "fifth" + QByteArray::number(probes++));
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200") && answer.contains("\"result\":\"ok\""))
+            << "at " << clock.elapsed() << " ms: " << answer.toStdString();
+        EXPECT_TRUE(nk::test::waitFor([&] { pace(); return madeWay() == madeWayBefore + 1; }, 10000)) << "at " << clock.elapsed() << " ms";
+    }
+    EXPECT_EQ(madeWay(), 3) << service.log().toStdString();
+    // The slow ones were never too slow.
+    EXPECT_FALSE(service.log().contains(QStringLiteral("below 8 KiB/s"))) << service.log().toStdString();
 }
