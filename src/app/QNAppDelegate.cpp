@@ -1,4 +1,5 @@
 #include "QNAppDelegate.h"
+#include "app/ProcessArguments.h"
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -140,7 +141,7 @@ bool QNAppDelegate::applicationDidFinishLaunching() {
     const QString launchCode = stringWithEnvironmentKey(QStringLiteral("launchCode"));
     if (!launchCode.isEmpty()) dispatch->urlSchemes().firstURLSchemes = launchCode;
     // A link that started the client is handled once the windows exist.
-    dispatch->urlSchemes().checkAppleEventManagerURLSchemes(QCoreApplication::arguments());
+    dispatch->urlSchemes().checkAppleEventManagerURLSchemes(nk::app::processArguments());
     // Start-up has run (the lower layers' slots, then this delegate's): the
     // interfaces still on their stand-in are those a meeting installs, or none.
     nk::callslot::logStandIns();

@@ -4,6 +4,7 @@
 // is left to the platform's checked kill.
 
 #include "QNAppDelegate.h"
+#include "app/ProcessArguments.h"
 
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
@@ -52,7 +53,7 @@ Answer pingRunningCopy(qint64* peerPid) {
 QString startLaunchLink() {
     const QString fromEnvironment = QNAppDelegate::stringWithEnvironmentKey(QStringLiteral("launchCode"));
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    return QNMeetingDelegateURLSchemes::launchLinkOfArguments(QCoreApplication::arguments());
+    return QNMeetingDelegateURLSchemes::launchLinkOfArguments(nk::app::processArguments());
 }
 
 }  // namespace

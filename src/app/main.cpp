@@ -1,3 +1,4 @@
+#include "app/ProcessArguments.h"
 #include "app/QNAppDelegate.h"
 #include "app/Startup.h"
 #include "platform/Log.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     nk::log::holdUntilLogFile();
     QNAppDelegate::prepareProcessEnvironment();
     QApplication app(argc, argv);
+    // A launch link's password leaves the command line other users can read.
+    nk::app::takeProcessArguments(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netkorvel"));
     // The client quits when its flows say so, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);

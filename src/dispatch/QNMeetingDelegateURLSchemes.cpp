@@ -104,9 +104,11 @@ QString QNMeetingDelegateURLSchemes::launchLinkOfArguments(const QStringList& ar
     // A desktop entry's %u passes the link as the first argument; a caller
     // may also put it last.
     if (arguments.size() < 2) return QString();
-    const QString link = arguments.at(1).startsWith(QLatin1String(kScheme)) ? arguments.at(1) : arguments.constLast();
-    return link.startsWith(QLatin1String(kScheme)) ? link : QString();
+    const QString link = isLaunchLink(arguments.at(1)) ? arguments.at(1) : arguments.constLast();
+    return isLaunchLink(link) ? link : QString();
 }
+
+bool QNMeetingDelegateURLSchemes::isLaunchLink(const QString& text) { return text.startsWith(QLatin1String(kScheme)); }
 
 void QNMeetingDelegateURLSchemes::actionAppleEventManagerURLSchemes(const QString& code) {
     if (!m_services.isMeetingWindowControllerSet()) return;

@@ -60,6 +60,8 @@ public:
     // that begins with "netkorvel://", else its last when that does; empty
     // otherwise.
     static QString launchLinkOfArguments(const QStringList& arguments);
+    // True for a text that begins with "netkorvel://".
+    static bool isLaunchLink(const QString& text);
     // The text after the last "//", or the whole text without one.
     static QString launchCodeOfURL(const QString& url);
     // A log line's form of a launch link or code: the scheme kept, the

@@ -1,6 +1,7 @@
 // One copy of the client runs. Two real client processes under Xvfb: a later
 // copy brings the running one to the front, or hands it its launch link,
-// and ends. Then the prompt about a running copy that does not answer (a
+// and ends; a copy started with a link keeps none of it in its command
+// line. Then the prompt about a running copy that does not answer (a
 // stopped copy of this test binary, so that it runs the same executable),
 // answered here. The processes share this test's XDG folders and get a home
 // and a session bus address of their own.
@@ -61,7 +62,7 @@ void stop(QProcess& process) {
 class TwoClients : public ::testing::Test {
 protected:
     void SetUp() override {
-        startClient(m_first, m_home);
+        startClient(m_first, m_home, m_firstArguments);
         ASSERT_TRUE(m_first.waitForStarted(10000));
         ASSERT_TRUE(nk::test::waitFor([] { return nk::LocalLinkClient::ping(QString(), 1000) == Answer::Delivered; },
                                       60000))
@@ -100,8 +101,21 @@ protected:
     }
 
     QTemporaryDir m_home;
+    QStringList m_firstArguments;
     QProcess m_first;
     QString m_logPath;
+};
+
+// The running client was started with a launch link, as the desktop's link
+// handler starts it: the link's last field is the meeting password ("123456").
+class AClientStartedWithALink : public TwoClients {
+protected:
+    static QString link() {
+        const QByteArray parameters = "api=https://127.0.0.1:9/rest/launcher/getEventParam\nevtID=demo\nuserID=1001\nsiteID=1\n"
+                                      "updateRoot=\nproductName=netkorvel\nproductLang=zh_CN\n";
+        return QStringLiteral("netkorvel://") + QString::fromLatin1(parameters.toHex()) + QStringLiteral("-313233343536");
+    }
+    AClientStartedWithALink() { m_firstArguments = {link()}; }
 };
 
 TEST_F(TwoClients, ALaterCopyBringsTheRunningOneToTheFrontAndEnds) {
@@ -129,6 +143,19 @@ TEST_F(TwoClients, ALaterCopyWithALaunchLinkHandsItOverAndEnds) {
 TEST_F(TwoClients, ALaterCopyWithALaunchCodeInItsEnvironmentHandsItOverAndEnds) {
     expectEndsAtOnce({}, QStringLiteral("netkorvel://6170693d-75"));
     EXPECT_TRUE(firstLogged("handleURLEvent == netkorvel:// (23 chars)"));
+}
+
+// Once the client read the link, its command line as every local user reads
+// it holds neither the link nor its password; the link was acted on.
+TEST_F(AClientStartedWithALink, ItsCommandLineHoldsNoPasswordOnceItReadTheLink) {
+    EXPECT_TRUE(firstLogged("arguments param: netkorvel://"));
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(m_first.processId()));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray text = cmdline.readAll();
+    EXPECT_TRUE(text.startsWith(QByteArray(NK_CLIENT_PATH) + '\0')) << text.toStdString();
+    EXPECT_FALSE(text.contains("313233343536")) << text.toStdString();
+    EXPECT_FALSE(text.contains("netkorvel://")) << text.toStdString();
+    EXPECT_FALSE(text.contains(link().toLatin1().mid(12, 40))) << text.toStdString();
 }
 
 // The process operations on this process, on id 0 and on a process that
