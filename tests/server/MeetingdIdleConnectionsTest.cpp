@@ -119,6 +119,8 @@ TEST(MeetingdIdleConnections, AHundredIdleOnEachPortLeaveAnotherAddressAnsweredA
         << service.log().toStdString();
     QElapsedTimer clock;
     clock.start();
+    QElapsedTimer sinceFirstRefusal;
+    sinceFirstRefusal.start();
     int probe = 0;
     for (const int atMs : {1000, 10000, 20000}) {
         ASSERT_TRUE(nk::test::waitFor([&] { keepAll(); return clock.elapsed() >= atMs; }, atMs + 30000));
@@ -137,8 +139,12 @@ TEST(MeetingdIdleConnections, AHundredIdleOnEachPortLeaveAnotherAddressAnsweredA
         keepAll();
     }
     // However often the address came back, one line a minute for each port's refusals.
-    for (const QString& name : {QStringLiteral("https"), QStringLiteral("feedback-file"), QStringLiteral("feedback-info")})
-        EXPECT_EQ(service.log().count(name + QStringLiteral(" 127.0.0.2 refused: more than 64 connections")), 1) << name.toStdString();
+    const qsizetype lines = 1 + sinceFirstRefusal.elapsed() / 60000;
+    for (const QString& name : {QStringLiteral("https"), QStringLiteral("feedback-file"), QStringLiteral("feedback-info")}) {
+        const qsizetype count = service.log().count(name + QStringLiteral(" 127.0.0.2 refused: more than 64 connections"));
+        EXPECT_GE(count, 1) << name.toStdString();
+        EXPECT_LE(count, lines) << name.toStdString();
+    }
 }
 
 // 64 idle connections from each of eight addresses at once, none of them

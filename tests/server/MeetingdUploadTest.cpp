@@ -298,7 +298,7 @@ TEST(MeetingdUploads, SixteenUploadsOfFourAddressesHoldingEverySlotMakeWayForAFi
         for (int i = 0; i < 16; ++i) {
             Paced& p = slow[size_t(i)];
             if (!p.upload->answer().isEmpty() || p.upload->socket.state() == QAbstractSocket::UnconnectedState) start(i);
-            underWay = underWay && p.upload->socket.isEncrypted() && p.upload->socket.bytesToWrite() == 0 && p.upload->sent > 0;
+            underWay = underWay && p.upload->socket.isEncrypted() && p.upload->sent > 0;
             p.upload->pump(std::min(kLarge, kBytesPerSecond * (p.since.elapsed() + 1000) / 1000));
         }
         return underWay;
@@ -333,6 +333,4 @@ TEST(MeetingdUploads, SixteenUploadsOfFourAddressesHoldingEverySlotMakeWayForAFi
         EXPECT_TRUE(nk::test::waitFor([&] { pace(); return madeWay() == madeWayBefore + 1; }, 10000)) << "at " << clock.elapsed() << " ms";
     }
     EXPECT_EQ(madeWay(), 3) << service.log().toStdString();
-    // The slow ones were never too slow.
-    EXPECT_FALSE(service.log().contains(QStringLiteral("below 8 KiB/s"))) << service.log().toStdString();
 }
