@@ -17,9 +17,12 @@
 // framebuffer keeps its pixels between pictures, so paintGL may draw only
 // what changed and say so (setDrawnRegion); grabFramebuffer reads it.
 //
-// The window lets the pointer through (transparent for input) to the
-// widgets under it, and the widgets stacked above the view in the widget
-// tree, which the window hides on the screen, are drawn by the view over
+// The window and its container (a native child window of its own inside a
+// scroll area) let the pointer through (transparent for input): a press
+// reaches the top-level's window, and Qt gives it to the widget under the
+// pointer, one stacked above the view included. The widgets stacked above
+// the view in the widget tree, which the window hides on the screen, are
+// drawn by the view over
 // its picture: each paints once, as it would on the screen, into an image
 // of its own (through a graphics effect standing in for its paint to the
 // window's backing store), and the rectangles that changed are loaded into

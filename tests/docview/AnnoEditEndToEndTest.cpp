@@ -2,15 +2,18 @@
 // loopback through its login window; a host bot makes it presenter, opens a
 // white page and draws a pen stroke on it. The main meeting window shows the
 // page in its own document pane, and the client annotates through the real
-// title-bar toolbar and the page, both clicked and dragged with QTest's
-// mouse: a line, a rectangle and a pen stroke reach the bots with these page
-// coordinates, a late bot gets the whole stroke, the eraser takes it away,
-// the presenter's clear leaves the bot's stroke on both sides, and an
-// attendee's line is refused for everyone.
+// title-bar toolbar and the page, both pressed and dragged as a person does,
+// through the X server's test extension on an X server of the test's own
+// under openbox: a line, a rectangle and a pen stroke reach the bots with
+// these page coordinates, a late bot gets the whole stroke, the eraser takes
+// it away, the presenter's clear leaves the bot's stroke on both sides, and
+// an attendee's line is refused for everyone.
 
 #include "EventRecord.h"
 #include "MeetingFixture.h"
 #include "TestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
 
 #include "app/Startup.h"
 #include "center/QNMeetingCenter.h"
@@ -42,6 +45,8 @@
 
 namespace {
 
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
 using nk::test::BotProcess;
 using nk::test::MeetingFixture;
 
@@ -52,20 +57,22 @@ QString writeWhitePage(const QString& folder) {
     return image.save(path, "png") ? path : QString();
 }
 
-// A click on a tool button of the title bar's toolbar; true once the drawing
-// view took the tool (the clear button selects none).
+// A person's click on a tool button of the title bar's toolbar; true once
+// the drawing view took the tool (the clear button selects none).
 bool chooseTool(QNBaseButton* button, MyAnnoDrawingView* overlay, qint64 tag) {
     if (!button || !button->isVisible()) return false;
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    person::click(button->mapToGlobal(button->rect().center()));
     if (tag == MyAnnoDrawingView::kToolClear) return nk::test::waitFor([&] { return button->state() == 0; });
     return nk::test::waitFor([&] { return overlay->selectTag() == tag; });
 }
 
-// A drag of the left button through `points` (overlay pixels), QTest's mouse.
+// A person's drag of the left button through `points` (overlay pixels): one
+// move of the pointer to each next point, the release at the last.
 void stroke(QWidget* overlay, const QList<QPoint>& points) {
-    QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, points.front());
-    for (qsizetype i = 1; i < points.size(); ++i) QTest::mouseMove(overlay, points[i]);
-    QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, points.back());
+    person::moveTo(overlay->mapToGlobal(points.front()));
+    person::press();
+    for (qsizetype i = 1; i < points.size(); ++i) person::moveTo(overlay->mapToGlobal(points[i]));
+    person::release();
 }
 
 QJsonArray corners(int left, int top, int right, int bottom) { return QJsonArray{left, top, right, bottom}; }
@@ -75,6 +82,8 @@ bool greenish(QColor c) { return c.green() > 100 && c.green() > c.red() + 40 && 
 }  // namespace
 
 TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.APresentersLinesStrokesAndRemovalsReachTheBots";
+    ASSERT_TRUE(person::available());
     MeetingFixture meeting;
     nk::app::start();  // the document manager among the upward calls
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
@@ -86,6 +95,7 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     QWidget* window = meeting.windowController()->window();
     window->resize(1700, 1000);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(nk::test::waitFor([&] { return window->size() == QSize(1700, 1000); })) << "the window manager's resize";
     QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
     MyDocumentView* view = multi->documentMedia()->documentView();
     ASSERT_TRUE(view);
@@ -139,6 +149,9 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     ASSERT_TRUE(shownPart.contains(QRect(0, 0, 800, 600))) << shownPart.width() << "x" << shownPart.height();
     QNDocumentToolbar* tools = multi->doctitleView()->annoToolbar();
     ASSERT_TRUE(nk::test::waitFor([&] { return tools->isVisible(); })) << "the presenter's toolbar";
+    // The window in front and active, as after the person's click on its title.
+    if (!window->isActiveWindow()) person::click(QPoint(window->frameGeometry().center().x(), window->frameGeometry().top() + 5));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(chooseTool(tools->toolItemLine(), overlay, MyAnnoDrawingView::kToolLine));
     stroke(overlay, {{100, 150}, {200, 250}, {300, 350}});
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"type", 7}, {"owner", me}, {"rect", corners(100, 150, 300, 350)}}))
@@ -177,7 +190,7 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
 
     // The eraser on the stroke's first point takes it away for everyone.
     ASSERT_TRUE(chooseTool(tools->toolItemEraser(), overlay, MyAnnoDrawingView::kToolEraser));
-    QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(512, 412));
+    person::click(overlay->mapToGlobal(QPoint(512, 412)));
     ASSERT_TRUE(host.waitFor("OnDocRemoveAnno", {{"anno", mine}})) << host.lines().join('\n').toStdString();
     EXPECT_FALSE(shown->annosMap().contains(VLDocPage::annotationKey(mine)));
 
@@ -215,4 +228,10 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     for (const auto& doc : docs->documents())
         for (const auto& p : doc->pages())
             for (const auto& anno : p->annos()) EXPECT_NE(anno->ownerID(), attendeeId);
+}
+
+TEST(OwnScreen, APresentersLinesStrokesAndRemovalsReachTheBots) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("AnnoEditEndToEnd.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

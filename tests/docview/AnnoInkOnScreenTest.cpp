@@ -151,8 +151,9 @@ protected:
         ASSERT_TRUE(nk::test::waitFor([&] { return m_tools->isVisible(); })) << "the presenter's toolbar";
         // The notices of the start fade, as a person waits for them.
         ASSERT_TRUE(nk::test::waitFor([&] { return !noticeShown(); }, 15000)) << "a notice stays over the page";
-        // Active, as after the person's first click on it.
-        person::click(centreOf(m_multi->doctitleView()));
+        // In front and active, as after the person's click on its title.
+        if (!m_window->isActiveWindow())
+            person::click(QPoint(m_window->frameGeometry().center().x(), m_window->frameGeometry().top() + 5));
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
 
         if (setting == Setting::ZoomedAndScrolled) {

@@ -10,6 +10,7 @@
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "VideoTestSupport.h"
+#include "XPerson.h"
 #include "XScreen.h"
 #include "../window/WindowTestSupport.h"
 #include "meeting/video/QNMeetingVideoView2.h"
@@ -21,6 +22,7 @@
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNStateButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -208,6 +210,16 @@ TEST(VideoRegionEndToEnd, AMeetingWithoutVideoHoldsNoOpenGLAndTheFirstCameraShow
     const QImage barImage = xs::readScreen(barOnScreen);
     EXPECT_GE(xs::findText(barImage, name, tile->videoLabel()->font()).score, 0.75) << "the name shows in its bar";
     EXPECT_NE(openGLDriversMapped(), QStringList()) << "the driver loads with the first picture";
+
+    // A person's pointer over the tile, through the X server, shows its
+    // full-screen button above the picture, and a press there reaches it.
+    namespace person = nk::test::person;
+    ASSERT_TRUE(person::available());
+    person::moveTo(tile->mapToGlobal(tile->rect().center()));
+    QWidget* fullScreen = tile->fullScreenButton();
+    ASSERT_TRUE(nk::test::waitFor([&] { return fullScreen && fullScreen->isVisible(); })) << "the hover button";
+    person::click(fullScreen->mapToGlobal(fullScreen->rect().center()));
+    EXPECT_TRUE(nk::test::waitFor([&] { return region->isVideoShowModeFullScreen(); })) << "the press reached the button";
 }
 
 TEST(OwnScreen, TheFirstCameraShowsItsNameBarOverThePicture) {
