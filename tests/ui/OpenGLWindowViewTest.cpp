@@ -2,15 +2,22 @@
 // larger than the widget that holds it (a page zoomed past its scroll area)
 // shows only where that widget lets it, and moving it within its holder (a
 // scroll) shows its other part there. The widgets above a view are blended
-// over its picture only where they show anything.
+// over its picture only where they show anything. Inside a scroll area,
+// where the view's container is a native window of its own, a person's
+// press through the X server reaches the widget stacked above the view, and
+// the wheel over the view scrolls the area.
 
 #include "BotCameraBars.h"
 #include "TestSupport.h"
+#include "XPerson.h"
 #include "XScreen.h"
 #include "ui/QNOpenGLWindowView.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QOpenGLFunctions>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +127,55 @@ TEST(OpenGLWindowViewScreen, TheWidgetsAboveAreBlendedOnlyWhereTheyShowAnything)
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(110, 125), Qt::green); }, 10000)) << at(110, 125).name().toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(30, 25), Qt::red); }, 10000)) << at(30, 25).name().toStdString();
     EXPECT_EQ(view->overlayInk(), QRegion(96, 112, 48, 32));
+}
+
+// Counts the presses it gets, and where.
+class Catcher final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int presses = 0;
+    QPoint at;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        ++presses;
+        at = event->position().toPoint();
+    }
+};
+
+TEST(OpenGLWindowViewScreen, APressOverAViewInAScrollAreaReachesTheWidgetAboveIt) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.AnOpenGLViewShowsOnlyWhereItsHolderLetsIt";
+    namespace person = nk::test::person;
+    ASSERT_TRUE(person::available());
+    QWidget window;
+    window.resize(300, 300);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(0, 0, 300, 300);
+    auto* content = new QWidget;
+    content->resize(600, 600);
+    auto* view = new HalvesView(content);
+    view->setGeometry(0, 0, 600, 600);
+    // Above the view, as the annotation overlay lies above the page.
+    auto* above = new Catcher(content);
+    above->setGeometry(40, 40, 120, 80);
+    area->setWidget(content);
+    window.show();
+    ASSERT_TRUE(nk::test::waitFor([&] { return window.isVisible() && view->hasWindow(); }, 10000));
+    // The container is a native window of its own here.
+    bool nativeContainer = false;
+    for (const QWidget* child : view->findChildren<QWidget*>()) nativeContainer |= child->internalWinId() != 0;
+    ASSERT_TRUE(nativeContainer);
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(nk::test::waitFor([&] {
+        return near(xs::readScreen(QRect(origin + QPoint(200, 200), QSize(1, 1))).pixelColor(0, 0), Qt::red);
+    }, 10000)) << "the view's picture";
+
+    person::click(above->mapToGlobal(QPoint(30, 20)));
+    EXPECT_TRUE(nk::test::waitFor([&] { return above->presses == 1; })) << "the press stayed with the view's window";
+    EXPECT_EQ(above->at, QPoint(30, 20));
+    // The wheel over the view, beside the widget above, scrolls the area.
+    person::wheel(view->mapToGlobal(QPoint(220, 220)), -2);
+    EXPECT_TRUE(nk::test::waitFor([&] { return area->verticalScrollBar()->value() > 0; })) << "the wheel scrolls";
 }
 
 TEST(OwnScreen, AnOpenGLViewShowsOnlyWhereItsHolderLetsIt) {
