@@ -95,8 +95,7 @@ MyDocumentView::MyDocumentView(const QRectF& frame, QWidget* parent) : QAbstract
         connect(mine, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
         connect(inner, &QScrollBar::valueChanged, mine, &QScrollBar::setValue);
     }
-    if (!QNCheckFloat::errorRect(frame))
-        setGeometry(nk::ui::toPixelRect(nk::ui::qtRectForFrame(parentWidget(), frame)));
+    if (!QNCheckFloat::errorRect(frame)) applyFrame();
 
     m_pageContentView = new MyContentView(QRectF(0, 0, width(), height()), viewport());
     m_pageContentView->setSizeDelegate(this);
@@ -210,19 +209,29 @@ qint64 MyDocumentView::selectTag() const {
 
 // ---- Geometry ------------------------------------------------------------------------------
 
+void MyDocumentView::applyFrame() {
+    const QRect placed = nk::ui::toPixelRect(nk::ui::qtRectForFrame(parentWidget(), m_frameRect));
+    // Known before the widget hears of it: the resize event of our own
+    // placement is told from one that comes from outside by this size.
+    m_placedSize = placed.size();
+    m_applyingFrame = true;
+    setGeometry(placed);
+    m_applyingFrame = false;
+}
+
 void MyDocumentView::setFrame(const QRectF& frame) {
     if (!nk::geometry::acceptFrame(frame)) return;
-    const bool sized = frame.size() != QSizeF(width(), height());
-    setGeometry(nk::ui::toPixelRect(nk::ui::qtRectForFrame(parentWidget(), frame)));
+    const bool sized = frame.size() != m_frameRect.size();
     m_frameRect = frame;
+    applyFrame();
     if (sized) resetContentViewBySavedScaleMode(false);
     placeContent();
 }
 
 void MyDocumentView::setFrameSize(const QSizeF& size) {
     if (QNCheckFloat::errorSize(size)) return;
-    resize(qRound(size.width()), qRound(size.height()));
     m_frameRect.setSize(size);
+    applyFrame();
     resetContentViewBySavedScaleMode(false);
     placeContent();
 }
@@ -230,8 +239,15 @@ void MyDocumentView::setFrameSize(const QSizeF& size) {
 void MyDocumentView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     placeScrollBars();
-    // A resize from outside (the pane's layout, the window manager) lays out
-    // without scrolling, leaving the scroll position to the scroll bars.
+    // Our own placement lays out in setFrame, with the frame's fractions.
+    if (m_applyingFrame) return;
+    // A resize from outside (a layout, the window manager): the widget's
+    // new size is the frame's. Either lays out without scrolling, leaving
+    // the scroll position to the scroll bars.
+    if (size() != m_placedSize) {
+        m_frameRect.setSize(QSizeF(size()));
+        m_placedSize = size();
+    }
     resetContentViewBySavedScaleMode(false);
     placeContent();
 }
@@ -256,11 +272,12 @@ bool MyDocumentView::scrollRectToVisible(const QRectF& rect) {
     nk::log::write(QStringLiteral("scrollRectToVisible: %1").arg(nk::geometry::stringFromRect(rect)));
     if (!m_pageContentView || QNCheckFloat::errorRect(rect)) return false;
     const QPointF origin = visibleOrigin();
+    const QSizeF view = layoutBounds().size();
     QPointF target = origin;
     if (rect.left() < origin.x()) target.setX(rect.left());
-    else if (rect.right() > origin.x() + width()) target.setX(rect.right() - width());
+    else if (rect.right() > origin.x() + view.width()) target.setX(rect.right() - view.width());
     if (rect.top() < origin.y()) target.setY(rect.top());
-    else if (rect.bottom() > origin.y() + height()) target.setY(rect.bottom() - height());
+    else if (rect.bottom() > origin.y() + view.height()) target.setY(rect.bottom() - view.height());
     if (target == origin) return false;
     scrollPoint(target);
     return true;
@@ -270,15 +287,21 @@ void MyDocumentView::scrollContentsBy(int, int) {
     if (m_placing || !m_pageContentView) return;
     // Scrolled by the bars or the wheel: the origin follows them.
     const double contentHeight = m_pageContentView->frame().height();
-    m_visibleOrigin = QPointF(horizontalScrollBar()->value(), contentHeight - height() - verticalScrollBar()->value());
+    m_visibleOrigin =
+        QPointF(horizontalScrollBar()->value(), contentHeight - layoutBounds().height() - verticalScrollBar()->value());
     placeContent();
 }
 
 void MyDocumentView::updateScrollRanges() {
     if (!m_pageContentView) return;
+    // The content measured against the bounds it was laid out in, fractions
+    // and all: a content as wide as the view needs no scrolling, whatever
+    // whole pixels the widget took.
     const QSizeF content = m_pageContentView->frame().size();
-    const int horizontal = std::max(0, int(std::ceil(content.width() - width())));
-    const int vertical = std::max(0, int(std::ceil(content.height() - height())));
+    const QSizeF view = layoutBounds().size();
+    auto beyond = [](double content, double view) { return std::max(0, int(std::ceil(content - view - 1e-9))); };
+    const int horizontal = beyond(content.width(), view.width());
+    const int vertical = beyond(content.height(), view.height());
     horizontalScrollBar()->setRange(0, horizontal);
     horizontalScrollBar()->setPageStep(width());
     verticalScrollBar()->setRange(0, vertical);
@@ -308,13 +331,14 @@ void MyDocumentView::placeContent() {
     // The origin is kept from the bottom left, as the content is unflipped:
     // a size change keeps what lies at the visible area's bottom left.
     const double x = std::clamp(std::round(m_visibleOrigin.x()), 0.0, double(horizontalScrollBar()->maximum()));
-    const double fromTop = std::clamp(std::round(content.height() - height() - m_visibleOrigin.y()), 0.0,
+    const double viewHeight = layoutBounds().height();
+    const double fromTop = std::clamp(std::round(content.height() - viewHeight - m_visibleOrigin.y()), 0.0,
                                       double(verticalScrollBar()->maximum()));
     m_placing = true;
     horizontalScrollBar()->setValue(int(x));
     verticalScrollBar()->setValue(int(fromTop));
     m_placing = false;
-    m_visibleOrigin = QPointF(x, content.height() - height() - fromTop);
+    m_visibleOrigin = QPointF(x, content.height() - viewHeight - fromTop);
     m_pageContentView->setGeometry(-horizontalScrollBar()->value(), -verticalScrollBar()->value(),
                                    qRound(content.width()), qRound(content.height()));
 }

@@ -104,16 +104,18 @@ public:
     qint64 selectTag() const;
 
     // ---- Geometry ---------------------------------------------------------------------------
-    // The frame in the parent's terms (y up inside a non-flipped parent).
+    // The frame in the parent's terms (y up inside a non-flipped parent),
+    // fractions kept; the widget takes the whole pixels its edges round to.
     QRectF frameRect() const { return m_frameRect; }
+    // Each lays the page out in the new frame.
     void setFrame(const QRectF& frame);
     void setFrameSize(const QSizeF& size);
     QRectF bounds() const { return QRectF(0, 0, width(), height()); }
-    // The bounds the scale modes lay out in: the frame's own size, fractions
-    // kept, while the widget has the whole-pixel size placed for it; the
-    // widget's size once something else (a layout, the window manager) has
-    // resized it.
-    QRectF layoutBounds() const;
+    // The bounds the scale modes lay out in and the scrollers measure the
+    // content against: (0, 0, the frame's size), fractions kept. A resize
+    // from outside (a layout, the window manager) makes the widget's new
+    // size the frame's.
+    QRectF layoutBounds() const { return QRectF(QPointF(0, 0), m_frameRect.size()); }
     void viewWillStartLiveResize();
     // Lays out once more 0.1 s later.
     void viewDidEndLiveResize();
@@ -123,6 +125,10 @@ public:
     bool scrollRectToVisible(const QRectF& rect);
     // The visible area's origin in content coordinates.
     QPointF visibleOrigin() const { return m_visibleOrigin; }
+    // The scrollers over the bottom and right edges: shown only while the
+    // content is wider, or taller, than the layout bounds.
+    QScrollBar* horizontalScroller() const { return m_horizontalBar; }
+    QScrollBar* verticalScroller() const { return m_verticalBar; }
     void contentViewLayoutAllSubviews(MyContentView*, const QRectF&) override {}
 
     // ---- Mouse tracking for the annotation tools -----------------------------
@@ -152,6 +158,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Sets the widget's geometry from the frame and remembers its size.
+    void applyFrame();
     void placeContent();
     void updateScrollRanges();
     void placeScrollBars();
@@ -170,6 +178,9 @@ private:
     QSizeF m_laidOutPageSize;
     std::optional<QRectF> m_trackingArea;
     QRectF m_frameRect;
+    // The widget size placed for m_frameRect; any other size came from outside.
+    QSize m_placedSize;
+    bool m_applyingFrame = false;
     QPointF m_visibleOrigin;  // content coordinates, from the bottom left
     bool m_placing = false;
     QScrollBar* m_horizontalBar = nullptr;  // over the bottom edge

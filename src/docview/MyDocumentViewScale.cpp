@@ -59,12 +59,6 @@ void MyDocumentView::resetContentViewBySavedScaleMode(bool isChangeNew, bool sli
     resetContentViewByScaleMode(savedScaleMode(), isChangeNew, slidePage);
 }
 
-QRectF MyDocumentView::layoutBounds() const {
-    const QSizeF f = m_frameRect.size();
-    if (std::abs(f.width() - width()) < 1.0 && std::abs(f.height() - height()) < 1.0) return QRectF(QPointF(0, 0), f);
-    return bounds();
-}
-
 void MyDocumentView::resetContentViewByScaleMode(qint64 mode, bool isChangeNew, bool slidePage) {
     const QRectF b = layoutBounds();
     const std::shared_ptr<VLDocPage> shown = m_pageDrawingView ? m_pageDrawingView->docPage() : nullptr;

@@ -64,7 +64,6 @@ QNMultiMediaDocument::QNMultiMediaDocument(const QRectF& frame, QWidget* parent,
     VLDocManager* manager = VLDocManager::shareDocumentManager();
     DocumentViewCalls* const drawnInto = manager->documentView();
     auto* view = new MyDocumentView(bounds(), this);  // a new view installs itself
-    view->setGeometry(0, 0, int(frame.width()), int(frame.height()));
     manager->setDocumentView(role == QNMultiViewRole::Window ? view : drawnInto);
     m_documentView = view;
     if (backgroundView()) backgroundView()->setHidden(true);
@@ -74,7 +73,9 @@ MyDocumentView* QNMultiMediaDocument::documentView() const { return static_cast<
 
 void QNMultiMediaDocument::layoutAllSubviews() {
     QNMultiMediaBase::layoutAllSubviews();
-    if (m_documentView) m_documentView->setGeometry(0, 0, int(std::round(frame().width())), int(std::round(frame().height())));
+    // The pane's own size, fractions kept: the view lays out and measures
+    // its scrollers in it.
+    if (MyDocumentView* view = documentView()) view->setFrame(QRectF(QPointF(0, 0), bounds().size()));
 }
 
 // ---- QNMultiMediaStreamPane ----

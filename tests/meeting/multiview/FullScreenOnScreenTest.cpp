@@ -219,9 +219,12 @@ void enterAndLeaveFullScreen(Shown shown) {
         const QString png = QDir::current().filePath(QStringLiteral("full_screen_%1_%2.png").arg(QLatin1String(nameOf(shown)), QLatin1String(when)));
         return strayNativeWindows(top) + besideThePicture(l.holder, l.picture, l.leftOut, png);
     };
+    // Each state's window saved as the screen shows it.
     auto settled = [&](const char* when) {
         QString problems;
         nk::test::waitFor([&] { return (problems = check(when)).isEmpty(); }, 10000);
+        xs::readScreen(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()))
+            .save(QDir::current().filePath(QStringLiteral("full_screen_%1_%2_seen.png").arg(QLatin1String(nameOf(shown)), QLatin1String(when))));
         return problems;
     };
     QNBaseButton* button = multi->doctitleView()->fullScreenButton();
@@ -237,8 +240,6 @@ void enterAndLeaveFullScreen(Shown shown) {
         EXPECT_DOUBLE_EQ(document->pageDrawingView()->scale(), 0.5);
     }
     EXPECT_EQ(settled("full_screen").toStdString(), "") << "in full screen";
-    EXPECT_TRUE(xs::readScreen(QRect(QPoint(0, 0), screen)).save(
-        QDir::current().filePath(QStringLiteral("full_screen_%1.png").arg(QLatin1String(nameOf(shown))))));
 
     person::click(button->mapToGlobal(button->rect().center()));
     ASSERT_TRUE(nk::test::waitFor([&] { return !top->isFullScreen() && multi->width() < screen.width(); }, 15000))
