@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
+#include <QTimer>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace nk::test::person {
@@ -193,6 +195,15 @@ void release(int button) {
     fake(XCB_BUTTON_RELEASE, uint8_t(button));
 }
 
+bool isHeld(int button) {
+    xcb_connection_t* c = x11();
+    if (!c || button < 1 || button > 5) return false;
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr);
+    const bool held = reply && (reply->mask & (XCB_BUTTON_MASK_1 << (button - 1)));
+    std::free(reply);
+    return held;
+}
+
 void click(const QPoint& global, int button) {
     moveTo(global);
     press(button);
@@ -251,6 +262,24 @@ void settle(int ms) {
         QCoreApplication::sendPostedEvents();
         if (clock.elapsed() < ms) QThread::msleep(1);
     } while (clock.elapsed() < ms);
+}
+
+void onceReady(std::function<bool()> ready, std::function<void()> step, int timeoutMs) {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, ready, step, timeoutMs] {
+        if (ready()) {
+            timer->stop();
+            timer->deleteLater();
+            step();
+        } else if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
 }
 
 }  // namespace nk::test::person

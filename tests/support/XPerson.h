@@ -16,6 +16,7 @@
 #include <QString>
 #include <Qt>
 #include <cstdint>
+#include <functional>
 
 namespace nk::test::person {
 
@@ -33,6 +34,8 @@ void glideTo(const QPoint& global, int steps);
 // Button 1 is the left, 2 the middle, 3 the right.
 void press(int button = 1);
 void release(int button = 1);
+// True while the X server holds `button` (1 to 3) down.
+bool isHeld(int button = 1);
 // Moves to `global`, then a press and a release there.
 void click(const QPoint& global, int button = 1);
 void doubleClick(const QPoint& global);
@@ -53,5 +56,12 @@ void type(const QString& text);
 
 // Lets this process's event loop run for `ms` milliseconds.
 void settle(int ms = kSettleMs);
+
+// For a press that opens a modal loop of this process (a menu's exec, a
+// modal dialog): the press returns only once that loop has ended, so what
+// the person does inside it is set up before. `step` runs once, from the
+// event loop, as soon as `ready` holds (asked every 20 ms, for at most
+// `timeoutMs`; after that it is dropped).
+void onceReady(std::function<bool()> ready, std::function<void()> step, int timeoutMs = 15000);
 
 }  // namespace nk::test::person

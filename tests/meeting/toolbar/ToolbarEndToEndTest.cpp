@@ -1,13 +1,16 @@
-// The left toolbar in a real meeting under Xvfb: the local meeting service,
-// the client joined through its login window, bots that report what reaches
-// them. A click on the hand item raises my hand; as host the more menu locks
-// the room and the recording controls record it; an attendee's lock and
-// recording are refused by the service; my camera's notice shows at the
-// video item.
+// The left toolbar in a real meeting, pressed by a person's pointer as the X
+// server delivers it (XPerson, on an X server of the test's own under
+// openbox): the local meeting service, the client joined through its login
+// window, bots that report what reaches them. A click on the hand item
+// raises my hand; as host the more menu locks the room and the recording
+// controls record it; an attendee's lock and recording are refused by the
+// service; my camera's notice shows at the video item.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/MyMenuHelper.h"
@@ -31,6 +34,9 @@
 
 namespace {
 
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+
 QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
 
 // The texts of the message bubbles as they show. Read when they show: other
@@ -48,28 +54,52 @@ struct BubbleSpy : QObject {
     QStringList texts;
 };
 
+// A person's press and release at the middle of the button.
 void click(QWidget* button) {
-    const QPoint inside(button->width() / 2, button->height() / 2);
-    QTest::mousePress(button, Qt::LeftButton, {}, inside);
-    QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
+    ASSERT_TRUE(nk::test::waitFor([&] { return button->isVisible(); })) << "the button shows";
+    person::click(button->mapToGlobal(button->rect().center()));
 }
 
-// Chooses the row `tag` of the more menu as a user would.
+// Opens the more menu with a press on its toolbar item and presses its row
+// `tag`, as a person does: the menu runs its own loop from the press, so the
+// row's press is set up before.
 void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
-    std::unique_ptr<QNMenu> menu(view->toolBarItemMenuWithTag(8));
-    ASSERT_NE(menu, nullptr);
-    for (QAction* action : menu->actions())
-        if (MyMenuHelper::tagOfAction(action) == tag) {
-            action->trigger();
-            drainEvents();
-            return;
-        }
-    FAIL() << "no row " << tag;
+    bool found = false, shown = false;
+    person::onceReady(
+        [] { return qobject_cast<QNMenu*>(QApplication::activePopupWidget()) != nullptr; },
+        [&] {
+            auto* menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
+            shown = true;
+            // The menu has its place once it is on the screen.
+            nk::test::waitFor([&] { return menu->isVisible(); });
+            person::settle(100);
+            for (QAction* action : menu->actions())
+                if (MyMenuHelper::tagOfAction(action) == tag) {
+                    found = true;
+                    person::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                    return;
+                }
+            menu->close();
+        });
+    click(view->leftToolBarView()->moreItem()->leftBaseButton());
+    ASSERT_TRUE(nk::test::waitFor([&] { return shown && !QApplication::activePopupWidget(); }, 15000))
+        << "the more menu opened and closed";
+    EXPECT_TRUE(found) << "no row " << tag;
+    drainEvents();
 }
 
 }  // namespace
 
-TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock) {
+// Run by OwnScreen.ToolbarEndToEnd on an X server of its own.
+class ToolbarEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ToolbarEndToEnd";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
+};
+
+TEST_F(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("举手的人"), nk::test::MeetingFixture::attendeePassword()))
         << meeting.failure().toStdString();
@@ -103,8 +133,7 @@ TEST(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLock
     EXPECT_TRUE(nk::test::waitFor([&] { return hand->itemState() == 0 && !hand->isProgressAnimation(); }, 15000));
 }
 
-TEST(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
-    qputenv("NETKORVEL_CAMERA_BACKEND", "synthetic");  // a camera for my video item
+TEST_F(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
         << meeting.failure().toStdString();
@@ -151,4 +180,14 @@ TEST(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
     EXPECT_TRUE(nk::test::waitFor(
         [&] { return bubbles.texts.contains(QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态")); }, 15000))
         << bubbles.texts.join(',').toStdString();
+}
+
+// Both on an X server of their own, under openbox.
+TEST(OwnScreen, ToolbarEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    // One client process runs both, and it picks its camera back end once.
+    qputenv("NETKORVEL_CAMERA_BACKEND", "synthetic");
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ToolbarEndToEnd.*"), true);
+    qunsetenv("NETKORVEL_CAMERA_BACKEND");
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

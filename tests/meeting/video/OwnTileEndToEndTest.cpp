@@ -1,11 +1,15 @@
-// My own tile in a real meeting under Xvfb: with the synthetic camera open,
-// the tile of my own participant asks the engine like any other tile, and
-// the engine answers with my own pictures, so it draws my colour bars.
+// My own tile in a real meeting, on an X server of the test's own under
+// openbox: a person's press on the video item (through the X server, XPerson)
+// opens the synthetic camera, the tile of my own participant asks the engine
+// like any other tile, and the engine answers with my own pictures, so the
+// screen shows my colour bars in the tile.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "VideoTestSupport.h"
 #include "../window/WindowTestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNShowVideoView.h"
@@ -22,6 +26,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
 
 // The client's synthetic camera: seven bars, left to right.
 const QColor kMyBars[] = {QColor(255, 255, 255), QColor(255, 255, 0), QColor(0, 255, 255), QColor(0, 255, 0),
@@ -43,15 +50,11 @@ int barsInOrder(const QImage& image, const QRect& picture) {
     return found;
 }
 
-void click(QWidget* button) {
-    const QPoint inside(button->width() / 2, button->height() / 2);
-    QTest::mousePress(button, Qt::LeftButton, {}, inside);
-    QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
-}
-
 }  // namespace
 
 TEST(OwnTileEndToEnd, MyOwnTileShowsMySyntheticCamerasBars) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.OwnTileEndToEnd";
+    ASSERT_TRUE(person::available()) << "the X server's test extension";
     nk::test::MeetingFixture meeting;
     // The camera button is the host's and the presenter's.
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::hostPassword()))
@@ -70,7 +73,9 @@ TEST(OwnTileEndToEnd, MyOwnTileShowsMySyntheticCamerasBars) {
         meeting.addBot(QStringLiteral("观众"), {QStringLiteral("--display-video"), QString::number(me)});
     ASSERT_NE(viewer.joinedUserId(), 0);
 
-    click(meeting.meetingView()->leftToolBarView()->videoItem()->leftBaseButton());
+    QWidget* cameraButton = meeting.meetingView()->leftToolBarView()->videoItem()->leftBaseButton();
+    ASSERT_TRUE(nk::test::waitFor([&] { return cameraButton->isVisible(); }));
+    person::click(cameraButton->mapToGlobal(cameraButton->rect().center()));
     QNVideoRegionView* region = meeting.meetingView()->videoView();
     QNVideoItemView* tile = nullptr;
     ASSERT_TRUE(nk::test::waitFor(
@@ -83,14 +88,21 @@ TEST(OwnTileEndToEnd, MyOwnTileShowsMySyntheticCamerasBars) {
         << " videos " << center->activeVideoUserList().keys().join(',').toStdString() << "\n"
         << viewer.lines().join('\n').toStdString();
     drainEvents();
+    // What the X server shows of the tile's picture.
     QImage shot;
     const bool bars = nk::test::waitFor(
         [&] {
-            shot = region->grab().toImage();
             const QWidget* video = tile->videoView();
-            return barsInOrder(shot, QRect(video->mapTo(region, QPoint(0, 0)), video->size())) >= 5;
+            shot = xs::readScreen(QRect(video->mapToGlobal(QPoint(0, 0)), video->size()));
+            return barsInOrder(shot, shot.rect()) >= 5;
         },
         10000);
     shot.save(QDir::current().filePath(QStringLiteral("own_tile.png")));
     EXPECT_TRUE(bars) << "see own_tile.png";
+}
+
+TEST(OwnScreen, OwnTileEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("OwnTileEndToEnd.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
