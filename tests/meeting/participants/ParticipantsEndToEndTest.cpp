@@ -3,11 +3,16 @@
 // raise a hand and open a camera. As host the panel lists them in order
 // with their hand and camera, pinyin initials find one, lowering every hand
 // reaches the bots and an ejected bot is dropped; as an attendee the
-// service refuses the host's requests, so nothing reaches the bots.
+// service refuses the host's requests, so nothing reaches the bots. What the
+// host does with the pointer and the keyboard (the hover bar, the search
+// field, "取消举手", "更多" → "请出") goes through the X server (XPerson), on an
+// X server of the test's own under openbox.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "meeting/participants/QNContactView.h"
@@ -15,6 +20,8 @@
 #include "records/VLUserInfo.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
+#include "meeting/toolbar/MyMenuHelper.h"
+#include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/video/QNShowVideoView.h"
 #include "meeting/video/QNVideoItemView.h"
 #include "meeting/video/QNVideoRegionView.h"
@@ -25,7 +32,11 @@
 #include "ui/QNBasePopoverView.h"
 #include "ui/QNSearchField.h"
 #include "ui/QNDismissAlertView.h"
+#include "ui/QNMenu.h"
 #include "ui/QNStateButton.h"
+
+#include <QAction>
+#include <QTest>
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +47,54 @@
 
 namespace {
 
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+
+QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+// Run by OwnScreen.ParticipantsByThePointer on an X server of its own.
+class ParticipantsByThePointer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ParticipantsByThePointer";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
+};
+
+// The meeting window active, as after a person's first click on it.
+void activate(nk::test::MeetingFixture& meeting) {
+    QWidget* window = meeting.windowController()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    person::click(centreOf(meeting.meetingView()->contactView()->contactLabel()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// The pointer onto the row, until its hover bar shows.
+bool hoverRow(QNContactViewCell* row) {
+    person::moveTo(row->mapToGlobal(QPoint(20, row->height() / 2)));
+    person::glideTo(row->mapToGlobal(QPoint(row->width() / 2, row->height() / 2)), 5);
+    return nk::test::waitFor([&] { return row->isHoverSupperRunning() && row->hoverMoreInfoButton()->alphaValue() > 0.99; });
+}
+
+// The row's "更多", then the menu's row `tag`.
+void chooseFromRowMenu(QNContactViewCell* row, qint64 tag) {
+    QPointer<QNMenu> menu;
+    ASSERT_TRUE(hoverRow(row)) << "the hover bar";
+    person::click(centreOf(row->hoverMoreInfoButton()));
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+    })) << "the participant menu";
+    person::settle(150);
+    for (QAction* action : menu->actions())
+        if (MyMenuHelper::tagOfAction(action) == tag) {
+            person::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+            return;
+        }
+    menu->close();
+    FAIL() << "no row " << tag;
+}
+
 QList<qint64> listed(QNContactView* list) {
     QList<qint64> ids;
     for (const auto& item : list->showList()) ids << item->itemUserID;
@@ -44,7 +103,7 @@ QList<qint64> listed(QNContactView* list) {
 
 }  // namespace
 
-TEST(ParticipantsEndToEnd, TheHostSeesTheBotsInOrderFindsOneByInitialsLowersEveryHandAndEjects) {
+TEST_F(ParticipantsByThePointer, TheHostSeesTheBotsInOrderFindsOneByInitialsLowersEveryHandAndEjects) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
         << meeting.failure().toStdString();
@@ -83,29 +142,33 @@ TEST(ParticipantsEndToEnd, TheHostSeesTheBotsInOrderFindsOneByInitialsLowersEver
     const QImage shot = panel->grab().toImage();
     EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("participants_panel_host.png"))));
 
-    // The pointer over Adam's row brings up the host's hover bar there.
+    activate(meeting);
+    if (HasFatalFailure()) return;
+    // The pointer over Adam's row brings up the host's hover bar there; off
+    // the row, it goes.
     QNContactViewCell* adamRow = QNContactView::cellOfUser(adam);
-    const QPoint over = adamRow->mapToGlobal(adamRow->rect().center());
-    QNContactViewCell::setPointerForTests(&over);
-    adamRow->reloadCellContentViewMouseHover();
-    EXPECT_TRUE(nk::test::waitFor([&] { return adamRow->isHoverSupperRunning(); }, 5000));
-    QNContactViewCell::setPointerForTests(nullptr);
-    drainEvents();
-    EXPECT_TRUE(panel->grab().toImage().save(QDir::current().filePath(QStringLiteral("participants_panel_hover.png"))));
-    adamRow->reloadCellContentViewMouseHover();
+    EXPECT_TRUE(hoverRow(adamRow));
+    person::settle(100);
+    EXPECT_TRUE(xs::readScreen(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()))
+                    .save(QDir::current().filePath(QStringLiteral("participants_panel_hover.png"))));
+    person::glideTo(centreOf(panel->contactLabel()), 5);
     EXPECT_TRUE(nk::test::waitFor([&] { return !adamRow->isHoverSupperRunning(); }, 5000));
 
-    panel->searchField()->setText(QStringLiteral("ZS"));
-    EXPECT_EQ(listed(list), QList<qint64>{zhang});
+    person::click(centreOf(panel->searchField()));
+    ASSERT_TRUE(nk::test::waitFor([&] { return panel->searchField()->hasFocus(); })) << "the search field has the keyboard";
+    person::type(QStringLiteral("ZS"));
+    EXPECT_TRUE(nk::test::waitFor([&] { return listed(list) == QList<qint64>{zhang}; }));
     EXPECT_EQ(panel->contactCountLabel()->text(), QStringLiteral("(4)"));
-    panel->searchField()->setText(QString());
-    EXPECT_EQ(listed(list), order);
+    person::tap(0xff08);  // BackSpace
+    person::tap(0xff08);
+    EXPECT_TRUE(nk::test::waitFor([&] { return listed(list) == order; }));
 
-    panel->allHandDownButtonDidPressed();
+    person::click(centreOf(panel->buttonAllHandDown()));
     EXPECT_TRUE(hand.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", zhang}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return QNContactView::cellOfUser(zhang)->handUpButton()->isHidden(); }, 15000));
 
-    QNContactView::cellOfUser(adam)->handleMoreInfoMenuItemDidPressedWithItemTag(QNContactViewCell::kMenuEject);
+    chooseFromRowMenu(QNContactView::cellOfUser(adam), QNContactViewCell::kMenuEject);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(renamed.waitForExit(15000));
     EXPECT_EQ(renamed.exitCode(), 4);
     EXPECT_TRUE(nk::test::waitFor([&] { return listed(list) == QList<qint64>{me, li, zhang}; }, 15000));
@@ -261,7 +324,7 @@ TEST(ParticipantsEndToEnd, AHostOpeningACameraThatIsNotThereShowsNoCamera) {
     EXPECT_EQ(without.count(QStringLiteral("OnVideoStartCaptureVideo")), 0);
 }
 
-TEST(ParticipantsEndToEnd, AHostWhoJoinsAfterAHandWasRaisedCanLowerIt) {
+TEST_F(ParticipantsByThePointer, AHostWhoJoinsAfterAHandWasRaisedCanLowerIt) {
     nk::test::MeetingFixture meeting;
     nk::test::BotProcess& early = meeting.addBot(QStringLiteral("王五"), {QStringLiteral("--hand")});
     const qint64 wang = early.joinedUserId();
@@ -282,7 +345,16 @@ TEST(ParticipantsEndToEnd, AHostWhoJoinsAfterAHandWasRaisedCanLowerIt) {
     EXPECT_TRUE(nk::test::waitFor([&] { return panel->buttonAllHandDown()->isEnabled(); }, 15000))
         << "the hand raised before my join enables the lower-all button";
 
-    panel->allHandDownButtonDidPressed();
+    activate(meeting);
+    if (HasFatalFailure()) return;
+    person::click(centreOf(panel->buttonAllHandDown()));
     EXPECT_TRUE(early.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", wang}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !panel->buttonAllHandDown()->isEnabled(); }, 15000));
+}
+
+// The host's pointer cases on an X server of their own, under openbox.
+TEST(OwnScreen, ParticipantsByThePointer) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ParticipantsByThePointer.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
