@@ -104,6 +104,10 @@ constexpr DrawCase kDrawCases[] = {
     {"rectangle", MyAnnoDrawingView::kToolRect, false, 2, 102, 6},
 };
 
+// Generous: the screen is drawn by Mesa's software renderer on a busy machine.
+constexpr int kScreenWaitMs = 15000;
+constexpr int kBotWaitMs = 20000;
+
 // Where the table's settings put the page.
 enum class Setting { OpeningSize, ZoomedAndScrolled, FullScreen };
 
@@ -148,7 +152,7 @@ protected:
         m_overlay = m_view->pageDrawingView()->drawingView();
         ASSERT_TRUE(m_overlay);
         m_tools = m_multi->doctitleView()->annoToolbar();
-        ASSERT_TRUE(nk::test::waitFor([&] { return m_tools->isVisible(); })) << "the presenter's toolbar";
+        ASSERT_TRUE(nk::test::waitFor([&] { return m_tools->isVisible(); }, kScreenWaitMs)) << "the presenter's toolbar";
         // The notices of the start fade, as a person waits for them.
         ASSERT_TRUE(nk::test::waitFor([&] { return !noticeShown(); }, 15000)) << "a notice stays over the page";
         // In front and active, as after the person's click on its title.
@@ -160,17 +164,17 @@ protected:
             // Twice the page's size, then the wheel moves it up under the pointer.
             nk::UserDefaults::standard().setString(QStringLiteral("save.doc.pageScale.value"), QStringLiteral("7"));
             nk::NotificationCenter::defaultCenter().post(QStringLiteral("docPageScaleCell:didScaleToPage:ofDoc:step:Update"));
-            ASSERT_TRUE(nk::test::waitFor([&] { return std::abs(m_overlay->scale() - 2.0) < 1e-9; }));
+            ASSERT_TRUE(nk::test::waitFor([&] { return std::abs(m_overlay->scale() - 2.0) < 1e-9; }, kScreenWaitMs));
             QScrollBar* bar = m_view->verticalScrollBar();
             ASSERT_TRUE(bar->maximum() > 0) << "the page reaches past the view";
             const int before = bar->value();
             person::wheel(global(at(0.3, 0.7)), -3);
-            ASSERT_TRUE(nk::test::waitFor([&] { return bar->value() > before; })) << "the wheel scrolls the page";
+            ASSERT_TRUE(nk::test::waitFor([&] { return bar->value() > before; }, kScreenWaitMs)) << "the wheel scrolls the page";
             m_scrolledBy = bar->value() - before;
         } else if (setting == Setting::FullScreen) {
             const QSize before = m_overlay->size();
             person::click(centreOf(m_multi->doctitleView()->fullScreenButton()));
-            ASSERT_TRUE(nk::test::waitFor([&] { return m_window->isFullScreen() && m_overlay->size() != before; }, 10000))
+            ASSERT_TRUE(nk::test::waitFor([&] { return m_window->isFullScreen() && m_overlay->size() != before; }, kBotWaitMs))
                 << "full screen";
             settleLayout();
         }
@@ -195,7 +199,7 @@ protected:
                 last = now;
                 return same;
             },
-            5000);
+            kScreenWaitMs);
     }
 
     // The part of the page a person can draw on: what shows of the overlay,
@@ -273,8 +277,8 @@ protected:
             return true;
         person::click(centreOf(button));
         if (tag == MyAnnoDrawingView::kToolUndo || tag == MyAnnoDrawingView::kToolClear)
-            return nk::test::waitFor([&] { return button->state() == 0; });
-        return nk::test::waitFor([&] { return m_overlay->selectTag() == tag; });
+            return nk::test::waitFor([&] { return button->state() == 0; }, kScreenWaitMs);
+        return nk::test::waitFor([&] { return m_overlay->selectTag() == tag; }, kScreenWaitMs);
     }
 
     QNBaseButton* toolButton(qint64 tag) const {
@@ -295,17 +299,17 @@ protected:
     // The colour and width pressed in the tool's pop-over, which saves them.
     void chooseInPopover(int colourItem, int widthItem) {
         QNPenSelectView* popover = m_multi->penSelectView();
-        ASSERT_TRUE(nk::test::waitFor([&] { return popover->isVisible(); })) << "the tool's pop-over";
+        ASSERT_TRUE(nk::test::waitFor([&] { return popover->isVisible(); }, kScreenWaitMs)) << "the tool's pop-over";
         settleLayout();
         QNBaseButton* colour = popover->colorItemWithItemID(colourItem);
         ASSERT_TRUE(colour && colour->isVisible());
         person::click(centreOf(colour));
-        ASSERT_TRUE(nk::test::waitFor([&] { return colour->state() == 1; })) << "the colour pressed";
+        ASSERT_TRUE(nk::test::waitFor([&] { return colour->state() == 1; }, kScreenWaitMs)) << "the colour pressed";
         if (widthItem == 0) return;
         QNBaseButton* width = popover->lineItemWithItemID(widthItem);
         ASSERT_TRUE(width && width->isVisible());
         person::click(centreOf(width));
-        ASSERT_TRUE(nk::test::waitFor([&] { return width->state() == 1; })) << "the width pressed";
+        ASSERT_TRUE(nk::test::waitFor([&] { return width->state() == 1; }, kScreenWaitMs)) << "the width pressed";
         // Away from the pop-over, over the page.
         person::moveTo(global(at(0.5, 0.5)));
     }
@@ -335,9 +339,9 @@ protected:
     // Undo through the toolbar: the record goes for the bot, the ink from the screen.
     void undoAndSeeItGone(qint64 id, const QList<QPoint>& inkPoints) {
         ASSERT_TRUE(chooseTool(MyAnnoDrawingView::kToolUndo));
-        ASSERT_TRUE(m_host->waitFor("OnDocRemoveAnno", {{"anno", id}})) << botLog().toStdString();
+        ASSERT_TRUE(m_host->waitFor("OnDocRemoveAnno", {{"anno", id}}, kBotWaitMs)) << botLog().toStdString();
         for (const QPoint& p : inkPoints)
-            EXPECT_TRUE(nk::test::waitFor([&] { return whiteAt(p); }, 5000))
+            EXPECT_TRUE(nk::test::waitFor([&] { return whiteAt(p); }, kScreenWaitMs))
                 << "ink left at " << p.x() << "," << p.y() << ": " << screenAt(global(p)).name().toStdString();
     }
 
@@ -408,7 +412,7 @@ void InkByThePointer::drawAndUndo(const DrawCase& c) {
                                       : QJsonObject{{"type", c.recordType}, {"owner", m_me}};
     ASSERT_TRUE(nk::test::waitFor([&] { return m_host->count("OnDocReceiveAnno", done) > 0 &&
                                                 m_host->count("OnDocReceiveAnno", {{"owner", m_me}}) > before; },
-                                  10000))
+                                  kBotWaitMs))
         << "the bot received no record of the " << c.name << "\n" << botLog().toStdString();
     QJsonObject record;
     const qint64 id = lastRecordOf(c.recordType, &record);
@@ -443,7 +447,7 @@ void InkByThePointer::drawAndUndo(const DrawCase& c) {
                QPoint(d.x(), (a.y() + d.y()) / 2)};
     }
     for (const QPoint& p : ink)
-        EXPECT_TRUE(nk::test::waitFor([&] { return inkAt(p, colour); }, 5000))
+        EXPECT_TRUE(nk::test::waitFor([&] { return inkAt(p, colour); }, kScreenWaitMs))
             << "no ink of " << colour.name().toStdString() << " at " << p.x() << "," << p.y() << " (shows "
             << screenAt(global(p)).name().toStdString() << ")";
     // The width across the first, horizontal part, as the page's scale shows it.
@@ -466,15 +470,15 @@ void InkByThePointer::writeAndUndo(bool popoverShown) {
     if (!popoverShown) popover->setHidden(true);
     const QPoint where = at(0.3, 0.4);
     person::click(global(where));
-    ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->inputView() && m_overlay->inputView()->hasFocus(); }))
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->inputView() && m_overlay->inputView()->hasFocus(); }, kScreenWaitMs))
         << "a text box with the keyboard";
     const QString text = QStringLiteral("ink 墨");
     person::type(text);
-    ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->inputView() && m_overlay->inputView()->toPlainText() == text; }))
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->inputView() && m_overlay->inputView()->toPlainText() == text; }, kScreenWaitMs))
         << (m_overlay->inputView() ? m_overlay->inputView()->toPlainText().toStdString() : std::string("no box"));
     // The next click commits the text.
     person::click(global(at(0.8, 0.9)));
-    ASSERT_TRUE(m_host->waitFor("OnDocReceiveAnno", {{"type", 4}, {"owner", m_me}, {"text", text}})) << botLog().toStdString();
+    ASSERT_TRUE(m_host->waitFor("OnDocReceiveAnno", {{"type", 4}, {"owner", m_me}, {"text", text}}, kBotWaitMs)) << botLog().toStdString();
     QJsonObject record;
     const qint64 id = lastRecordOf(4, &record);
     EXPECT_EQ(record.value("color").toInteger(), qint64(kColourValues[5 - 1]));
@@ -510,17 +514,17 @@ void InkByThePointer::eraseAStroke() {
     if (HasFatalFailure()) return;
     const QPoint a = at(0.2, 0.6), b = at(0.7, 0.6);
     drawThrough({a, b});
-    ASSERT_TRUE(m_host->waitFor("OnDocReceiveAnno", {{"type", 16}, {"owner", m_me}, {"step", 3}})) << botLog().toStdString();
+    ASSERT_TRUE(m_host->waitFor("OnDocReceiveAnno", {{"type", 16}, {"owner", m_me}, {"step", 3}}, kBotWaitMs)) << botLog().toStdString();
     const qint64 id = lastRecordOf(16);
     const QPoint offset(-12, 12);
     const QList<QPoint> ink{(a + b) / 2 + offset, (a * 3 + b) / 4 + offset};
-    for (const QPoint& p : ink) ASSERT_TRUE(nk::test::waitFor([&] { return inkAt(p, colourOfItem(2)); }, 5000));
+    for (const QPoint& p : ink) ASSERT_TRUE(nk::test::waitFor([&] { return inkAt(p, colourOfItem(2)); }, kScreenWaitMs));
     // The eraser where the pen went: it works at the same place below the pointer.
     ASSERT_TRUE(chooseTool(MyAnnoDrawingView::kToolEraser));
-    EXPECT_TRUE(nk::test::waitFor([&] { return !m_multi->penSelectView()->isVisible(); })) << "the eraser has no pop-over";
+    EXPECT_TRUE(nk::test::waitFor([&] { return !m_multi->penSelectView()->isVisible(); }, kScreenWaitMs)) << "the eraser has no pop-over";
     person::click(global((a + b) / 2));
-    ASSERT_TRUE(m_host->waitFor("OnDocRemoveAnno", {{"anno", id}})) << botLog().toStdString();
-    for (const QPoint& p : ink) EXPECT_TRUE(nk::test::waitFor([&] { return whiteAt(p); }, 5000)) << p.x() << "," << p.y();
+    ASSERT_TRUE(m_host->waitFor("OnDocRemoveAnno", {{"anno", id}}, kBotWaitMs)) << botLog().toStdString();
+    for (const QPoint& p : ink) EXPECT_TRUE(nk::test::waitFor([&] { return whiteAt(p); }, kScreenWaitMs)) << p.x() << "," << p.y();
 }
 
 void InkByThePointer::clearTheFigures() {
@@ -529,7 +533,7 @@ void InkByThePointer::clearTheFigures() {
     if (HasFatalFailure()) return;
     const QPoint a = at(0.2, 0.3), b = at(0.7, 0.3);
     drawThrough({a, b});
-    ASSERT_TRUE(nk::test::waitFor([&] { return lastRecordOf(7) != 0 && inkAt((a + b) / 2, colourOfItem(3)); }, 10000));
+    ASSERT_TRUE(nk::test::waitFor([&] { return lastRecordOf(7) != 0 && inkAt((a + b) / 2, colourOfItem(3)); }, kBotWaitMs));
     const qint64 line = lastRecordOf(7);
     ASSERT_TRUE(chooseTool(MyAnnoDrawingView::kToolRect));
     chooseInPopover(4, 103);
@@ -537,25 +541,25 @@ void InkByThePointer::clearTheFigures() {
     const QPoint c = at(0.3, 0.5), d = at(0.6, 0.9);
     drawThrough({c, d}, 20);
     ASSERT_TRUE(nk::test::waitFor(
-        [&] { return lastRecordOf(6) != 0 && m_host->count("OnDocReceiveAnno", {{"anno", lastRecordOf(6)}}) > 0; }, 10000));
+        [&] { return lastRecordOf(6) != 0 && m_host->count("OnDocReceiveAnno", {{"anno", lastRecordOf(6)}}) > 0; }, kBotWaitMs));
     const qint64 rect = lastRecordOf(6);
     const QPoint top((c.x() + d.x()) / 2, c.y());
-    ASSERT_TRUE(nk::test::waitFor([&] { return inkAt(top, colourOfItem(4)); }, 5000));
+    ASSERT_TRUE(nk::test::waitFor([&] { return inkAt(top, colourOfItem(4)); }, kScreenWaitMs));
     ASSERT_TRUE(chooseTool(MyAnnoDrawingView::kToolClear));
-    for (qint64 id : {line, rect}) ASSERT_TRUE(m_host->waitFor("OnDocRemoveAnno", {{"anno", id}})) << botLog().toStdString();
-    for (const QPoint& p : {(a + b) / 2, top}) EXPECT_TRUE(nk::test::waitFor([&] { return whiteAt(p); }, 5000));
+    for (qint64 id : {line, rect}) ASSERT_TRUE(m_host->waitFor("OnDocRemoveAnno", {{"anno", id}}, kBotWaitMs)) << botLog().toStdString();
+    for (const QPoint& p : {(a + b) / 2, top}) EXPECT_TRUE(nk::test::waitFor([&] { return whiteAt(p); }, kScreenWaitMs));
 }
 
 void InkByThePointer::pointWithoutInk() {
     ASSERT_TRUE(chooseTool(MyAnnoDrawingView::kToolPointer));
-    EXPECT_TRUE(nk::test::waitFor([&] { return !m_multi->penSelectView()->isVisible(); })) << "the pointer has no pop-over";
+    EXPECT_TRUE(nk::test::waitFor([&] { return !m_multi->penSelectView()->isVisible(); }, kScreenWaitMs)) << "the pointer has no pop-over";
     const int drawn = m_host->count("OnDocReceiveAnno", {{"owner", m_me}});
     const int pointers = m_host->count("OnDocReceiveAnno", {{"owner", m_me}, {"type", 9}});
     const QPoint a = at(0.2, 0.5), b = at(0.8, 0.5);
     person::moveTo(global(a));
     person::glideTo(global(b), 10);
     drawThrough({b, a});
-    ASSERT_TRUE(nk::test::waitFor([&] { return m_host->count("OnDocReceiveAnno", {{"owner", m_me}, {"type", 9}}) > pointers; }, 10000))
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_host->count("OnDocReceiveAnno", {{"owner", m_me}, {"type", 9}}) > pointers; }, kBotWaitMs))
         << "the laser pointer reaches the bot\n" << botLog().toStdString();
     person::settle(300);
     // Pointer positions only: no figure, no stroke, no ink.
