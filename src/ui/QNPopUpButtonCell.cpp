@@ -101,8 +101,11 @@ void QNPopUpButtonCell::updateSubviewsWithFrame(const QRectF& interior, QWidget*
             view->setParent(control);
             view->show();
         }
+        // The view goes to the rectangle's whole-point origin at its own
+        // size: on a fractional width the rectangle is a point wider than the
+        // view, and taking its size would widen the view at every drawing.
         if (!rect.isEmpty())
-            view->setGeometry(nk::ui::toPixelRect(nk::geometry::flipRect(rect, control->height())));
+            view->setGeometry(nk::ui::toPixelRect(nk::geometry::flipRect(QRectF(rect.topLeft(), view->size()), control->height())));
     }
 }
 

@@ -240,9 +240,9 @@ TEST(MultiViewEndToEnd, TheSelectorShowsTheDocumentsNameAndIconOnScreenInEveryRo
     expectSelectorOnScreen(selector, "after_share");
 }
 
-// The selector's screen checks on an X server of their own.
+// The selector's screen checks on an X server of their own, under openbox.
 TEST(OwnScreen, TheSelectorInEveryRole) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
-    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("MultiViewEndToEnd.TheSelectorShows*"), false);
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("MultiViewEndToEnd.TheSelectorShows*"), true);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

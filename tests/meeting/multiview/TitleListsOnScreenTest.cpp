@@ -30,6 +30,7 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,11 +51,14 @@ QRect rowOnScreen(const QNTableView* table, int row) {
     return QRect(table->viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
-// How well row `row` shows `title` on screen, in the lists' 13-point font
-// (a few pixels of the rows beside it taken in, for the glyphs' margins).
+// How well row `row` shows `title` on screen in the lists' fonts of 12 and
+// 13 points (a few pixels of the rows beside it taken in, for the glyphs'
+// margins).
 double rowShows(const QNTableView* table, int row, const QString& title) {
-    const QRect r = rowOnScreen(table, row).adjusted(0, -4, 0, 4);
-    return xs::findText(xs::readScreen(r), title, NSContorlUtility::systemFont(13)).score;
+    const QImage shown = xs::readScreen(rowOnScreen(table, row).adjusted(0, -4, 0, 4));
+    double best = 0;
+    for (const int points : {12, 13}) best = std::max(best, xs::findText(shown, title, NSContorlUtility::systemFont(points)).score);
+    return best;
 }
 
 // Opens `selector` with a press and waits for `menu` to show; then every
@@ -81,6 +85,42 @@ void openAndCheck(QNPopUpButton* selector, const std::function<QNMenu*()>& menu,
     const QWidget* window = table()->window();
     save(xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())), name);
     EXPECT_TRUE(drawn) << "row " << worstRow << " shows " << titles.value(worstRow).toStdString() << " at " << worst;
+}
+
+// The document selector as a person reads it: as wide as the bar's layout
+// gives it (180 to 300) and 26 high, its name in its glyphs and its icon
+// whole inside its box, on the X server's screen.
+void expectSelectorReads(QNPopUpButton* selector, const QString& name, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_GE(selector->width(), 180);
+    EXPECT_LE(selector->width(), 300);
+    EXPECT_EQ(selector->height(), 26);
+    const QRect box(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+    QImage screen;
+    double score = 0;
+    const bool named = nk::test::waitFor(
+        [&] {
+            person::settle(50);
+            screen = xs::readScreen(box);
+            score = xs::findText(screen, name, NSContorlUtility::systemFont(13)).score;
+            return score >= 0.75;
+        },
+        10000);
+    save(xs::readScreen(box.adjusted(-40, -20, 40, 20)), QStringLiteral("selector_%1").arg(QLatin1String(when)));
+    EXPECT_TRUE(named) << name.toStdString() << " reads at " << score;
+    const QImage icon = selector->faceImage().scaled(16, 16).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    // The icon's ink: its coloured or dark pixels.
+    auto coloured = [](QRgb c) {
+        return qAlpha(c) > 200 && (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 80 || qGray(c) < 150);
+    };
+    int inIcon = 0, onScreen = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) inIcon += coloured(icon.pixel(x, y));
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < 30 && x < screen.width(); ++x) onScreen += coloured(screen.pixel(x, y) | 0xff000000u);
+    EXPECT_GT(inIcon, 10);
+    EXPECT_GE(onScreen, inIcon * 85 / 100) << "the icon lies whole inside the box";
 }
 
 }  // namespace
@@ -147,6 +187,67 @@ TEST_F(TitleListsOnScreen, ThePageAndZoomListsShowEveryRowAndTakeAChoiceAtEachOf
         EXPECT_TRUE(nk::test::waitFor([&] { return !titles->docscaleMenu()->isVisible(); }, 5000)) << "the pick closes the list";
     }
     EXPECT_EQ(bar->docScaleSelector()->faceTitle(), QStringLiteral("适合页面"));
+}
+
+TEST_F(TitleListsOnScreen, TheSelectorReadsInEveryRoleAndAfterAFilmTheListOpensEachItemFromItsOwnRow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(nk::test::writeTestMedia(dir.filePath(QStringLiteral("演示影片.mkv")), 4));
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
+    QNDocumentTitleView* bar = multi->doctitleView();
+    QNPopUpButton* selector = bar->docSelector();
+    nk::test::BotProcess& presenter = meeting.addBot(
+        QStringLiteral("主讲"), {QStringLiteral("--open-document"), QStringLiteral("报告.pdf"), QStringLiteral("--leave-after"), QStringLiteral("120")},
+        nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(presenter.joinedUserId(), 0) << presenter.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 15000));
+    expectSelectorReads(selector, QStringLiteral("报告.pdf"), "attendee");
+
+    const auto becomePresenter = [&] {
+        center->broadcastManager()->changeRoomPresentorWithUserID(center->myUserID());
+        return nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000);
+    };
+    ASSERT_TRUE(becomePresenter());
+    ASSERT_TRUE(nk::test::waitFor([&] { return bar->annoToolbar()->isVisible(); }, 15000));
+    expectSelectorReads(selector, QStringLiteral("报告.pdf"), "presenter");
+
+    // A film comes (its sharer takes the presenter role; I take it back):
+    // the film's controls stand beside the selector.
+    nk::test::BotProcess& film = meeting.addBot(QStringLiteral("影片分享"),
+                                                {QStringLiteral("--share-media"), dir.filePath(QStringLiteral("演示影片.mkv")),
+                                                 QStringLiteral("--media-times"), QStringLiteral("1"), QStringLiteral("--leave-after"), QStringLiteral("120")},
+                                                nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(film.joinedUserId(), 0) << film.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("演示影片"); }, 15000))
+        << selector->faceTitle().toStdString();
+    ASSERT_TRUE(becomePresenter());
+    ASSERT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isVisible(); }, 15000));
+    expectSelectorReads(selector, QStringLiteral("演示影片"), "presenter_film");
+    ASSERT_TRUE(film.waitFor(QStringLiteral("OnLodStop"), {}, 30000)) << "the film ends";
+
+    // Its list: the document and the film each in a row of its own; a
+    // press on the document's row opens the document, at every opening.
+    QNMultiTitleViewManage* titles = QNMultiTitleViewManage::sharedInstance();
+    const auto table = [&] { return titles->doclistView()->documentTableView(); };
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistView()->numberOfRowsInTableView() == 2; }, 10000));
+        QStringList names;
+        for (int r = 0; r < 2; ++r) names << titles->doclistView()->getDocumentItem(r)->itemNameString();
+        ASSERT_TRUE(names.contains(QStringLiteral("报告.pdf")) && names.contains(QStringLiteral("演示影片"))) << names.join(u',').toStdString();
+        openAndCheck(
+            selector, [&] { return titles->doclistMenu(); }, table, names, QStringLiteral("documents_%1").arg(opening));
+        EXPECT_EQ(rowOnScreen(table(), 0).height(), 45);
+        EXPECT_EQ(rowOnScreen(table(), 1).height(), 45);
+        person::click(rowOnScreen(table(), int(names.indexOf(QStringLiteral("报告.pdf")))).center());
+        EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the list";
+        EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf") && !multi->documentMedia()->isHidden(); }, 10000))
+            << selector->faceTitle().toStdString() << " mode " << multi->viewShowMode();
+        expectSelectorReads(selector, QStringLiteral("报告.pdf"), "reopened");
+    }
 }
 
 // The screen checks above on an X server of their own, under openbox.
