@@ -164,7 +164,7 @@ TEST_F(TitleListsOnScreen, ThePageAndZoomListsShowEveryRowAndTakeAChoiceAtEachOf
         const QJsonObject turn{{QStringLiteral("doc"), doc}, {QStringLiteral("page"), page}};
         const int before = watcher.count(QStringLiteral("OnDocGotoPage"), turn);
         person::click(rowOnScreen(titles->docpageView()->selectTableView(), page).center());
-        EXPECT_TRUE(watcher.waitFor(QStringLiteral("OnDocGotoPage"), turn, 15000) && watcher.count(QStringLiteral("OnDocGotoPage"), turn) > before)
+        EXPECT_TRUE(nk::test::waitFor([&] { return watcher.count(QStringLiteral("OnDocGotoPage"), turn) > before; }, 15000))
             << "opening " << opening << ": the page turn to " << page << " reaches the bots";
         EXPECT_TRUE(nk::test::waitFor([&] { return bar->docPageSelector()->faceTitle() == pages.at(page); }, 10000))
             << bar->docPageSelector()->faceTitle().toStdString();
