@@ -9,6 +9,7 @@
 //                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
 //                 [--display-video ID] [--save-frames DIR] [--save-sent DIR] [--leave-after SECONDS]
 //                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
+//                 [--reopen-camera-after SECONDS]
 //                 [--share-media FILE [--media-seek SECONDS] [--media-pause-after SECONDS] [--media-times N]]
 //   netkorvel-bot --make-test-media FILE.mkv [--test-media-seconds SECONDS]
 //
@@ -20,6 +21,9 @@
 // NETKORVEL_AUDIO_BACKEND names another): --tone opens the microphone on a
 // sine of HZ, --record-audio opens the speaker into a WAV file of what the
 // bot hears, --mute-after mutes the microphone that long after joining.
+// --reopen-camera-after closes the camera that long after joining and opens
+// it again half a second later, once the service has told the bot its camera
+// is closed (an open before that answer would be undone by it).
 //
 // --say and --say-to send a message as the client's chat writer makes it: the
 // plain text as typed and the chat rich-text markup of it. --say-raw sends
@@ -129,6 +133,7 @@ struct Script {
     double toneHz = 0;
     QString recordAudio;
     int muteAfterMs = -1;
+    int reopenCameraAfterMs = -1;
     QString shareMedia;
     int mediaSeekMs = 0;
     int mediaPauseAfterMs = -1;
@@ -323,10 +328,13 @@ int main(int argc, char** argv) {
                                              QStringLiteral("file"));
     const QCommandLineOption mediaSecondsOption(QStringLiteral("test-media-seconds"), QStringLiteral("The test media's length (4 s)."),
                                                 QStringLiteral("seconds"));
+    const QCommandLineOption reopenCameraOption(QStringLiteral("reopen-camera-after"),
+                                                QStringLiteral("Close my camera this many seconds after joining and open it again 0.5 s later."),
+                                                QStringLiteral("seconds"));
     parser.addOptions({codeOption, codeFileOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        greetOption, desktopOption, desktopSizeOption, documentOption, annotateOption, displayOption, saveOption, leaveOption,
                        dropOption, grantOption,
-                       presenterOption, toneOption, recordOption, muteOption});
+                       presenterOption, toneOption, recordOption, muteOption, reopenCameraOption});
     parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
                        mediaSecondsOption});
     parser.process(app);
@@ -429,6 +437,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& [option, ms] : {std::pair{&leaveOption, &script.leaveAfterMs}, std::pair{&dropOption, &script.dropLinkAfterMs},
                                      std::pair{&muteOption, &script.muteAfterMs}, std::pair{&mediaSeekOption, &script.mediaSeekMs},
+                                     std::pair{&reopenCameraOption, &script.reopenCameraAfterMs},
                                      std::pair{&mediaPauseOption, &script.mediaPauseAfterMs}}) {
         if (!parser.isSet(*option)) continue;
         bool ok = false;
@@ -477,6 +486,7 @@ int main(int argc, char** argv) {
     bool joined = false;
     bool leaving = false;
     QElapsedTimer inMeeting;
+    QElapsedTimer reopenCamera;
     QElapsedTimer leaveClock;
     std::string mediaId;
     QElapsedTimer mediaClock;
@@ -542,6 +552,15 @@ int main(int argc, char** argv) {
         if (inMeeting.isValid() && script.muteAfterMs >= 0 && inMeeting.elapsed() >= script.muteAfterMs) {
             script.muteAfterMs = -1;
             routine->AudioMuteMic(true);
+        }
+        if (inMeeting.isValid() && script.reopenCameraAfterMs >= 0 && inMeeting.elapsed() >= script.reopenCameraAfterMs) {
+            script.reopenCameraAfterMs = -1;
+            routine->VideoCloseCamera();
+            reopenCamera.start();
+        }
+        if (reopenCamera.isValid() && reopenCamera.elapsed() >= 500) {
+            reopenCamera.invalidate();
+            routine->VideoOpenCamera();
         }
         const bool timeUp = inMeeting.isValid() && script.leaveAfterMs >= 0 && inMeeting.elapsed() >= script.leaveAfterMs;
         if ((timeUp || g_stopRequested) && !leaving) {

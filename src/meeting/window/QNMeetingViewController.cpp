@@ -41,12 +41,21 @@ void undisplay(qint64 userID) {
     if (QNMeetingManager* manager = bridge()) manager->undisplayVideo(userID);
 }
 
-void postShowState(const char* name, const char* state) {
-    const QString n = QString::fromLatin1(name);
-    const QString s = QString::fromLatin1(state);
-    QNMeetingDelegate::sharedInstance()->delegateQueue()->callInDispatchQueue([n, s] {
+// The video panel shows while the region holds a tile. The post is queued,
+// and the video events handled before it runs may have changed the answer
+// (the last camera closing and another opening in one pass of the loop, as
+// a presenter hand-over does): so it is decided when it runs, from the
+// region as it is then.
+void postVideoPanelState(QPointer<QNMeetingViewController> controller) {
+    QNMeetingDelegate::sharedInstance()->delegateQueue()->callInDispatchQueue([controller] {
+        QNMeetingWindowView2* view = controller ? controller->meetingView() : nullptr;
+        QNVideoRegionView* region = controller ? controller->videoView() : nullptr;
+        if (!view || !region) return;
+        const bool tiles = !region->videoItemInfos().isEmpty();
+        if (tiles && !view->isHideVideoContainer()) return;
         QNDispatchThreadHelp::sharedInstance()->postNotificationOnMainThread(
-            n, QVariantMap{{QStringLiteral("showState"), s}});
+            QString::fromLatin1(tiles ? MeetingNotificationName::videoViewShow : MeetingNotificationName::videoViewHidden),
+            QVariantMap{{QStringLiteral("showState"), tiles ? QStringLiteral("1") : QStringLiteral("0")}});
     });
 }
 
@@ -177,8 +186,8 @@ void QNMeetingViewController::didUserJoinVideo(qint64 userID) {
         info->renderVideoFrameRGB(nullptr);
         if (canDisplay) display(userID);
     }
-    if (!region->videoItemInfos().isEmpty() && v->isHideVideoContainer())
-        postShowState(MeetingNotificationName::videoViewShow, "1");
+    // Also while a hide is queued: it is decided again when it runs.
+    if (!region->videoItemInfos().isEmpty()) postVideoPanelState(this);
 }
 
 void QNMeetingViewController::didUserQuitVideo(qint64 userID) {
@@ -190,7 +199,7 @@ void QNMeetingViewController::didUserQuitVideo(qint64 userID) {
         info->renderVideoFrameRGB(nullptr);
     }
     region->didUserQuitVideo(userID);
-    if (region->videoItemInfos().isEmpty()) postShowState(MeetingNotificationName::videoViewHidden, "0");
+    if (region->videoItemInfos().isEmpty()) postVideoPanelState(this);
 }
 
 void QNMeetingViewController::didRenderVideo(qint64 userID, const std::shared_ptr<VLVideoFrame>& frame) {

@@ -1,0 +1,300 @@
+// The host's video and participant rows as a person meets them: a real
+// meeting (the local service, camera bots, the client on its synthetic
+// camera), every press and move through the X server (XPerson) on an X
+// server of the test's own with openbox, and what each step did read from
+// that server's screen.
+//
+// - Presenter hand-overs: each one leaves the video panel with a tile for
+//   every camera still open, drawing that camera's bars where the tile is.
+// - A camera closed and opened again while the client is busy keeps the
+//   panel (the two changes handled in one pass of its loop).
+// - The host's 停止视频 on a row: the row shows the closed camera, and the
+//   next press opens it again.
+// - A re-sort under a resting pointer leaves one hover bar at most, and none
+//   once the pointer has gone.
+// - Video full screen: the small tile's picture inside its frame, and 普通
+//   answering a press with no move before it.
+
+#include "BotCameraBars.h"
+#include "MeetingFixture.h"
+#include "TestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
+#include "../window/WindowTestSupport.h"
+#include "center/QNMeetingCenter.h"
+#include "meeting/participants/QNContactView.h"
+#include "meeting/participants/QNContactViewCell.h"
+#include "meeting/participants/QNMeetingContactView2.h"
+#include "meeting/video/QNMeetingVideoView2.h"
+#include "meeting/video/QNShowVideoView.h"
+#include "meeting/video/QNVideoItemView.h"
+#include "meeting/video/QNVideoRegionView.h"
+#include "meeting/video/VLShowVideoView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
+#include "ui/MyStateButton.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNStateButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QScreen>
+#include <QWindow>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+namespace xs = nk::test::xscreen;
+namespace person = nk::test::person;
+
+QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+QPoint centreOf(const QWidget* w) { return onScreen(w).center(); }
+
+void save(const QImage& image, const char* name) { image.save(QDir::current().filePath(QString::fromLatin1(name))); }
+
+// My synthetic camera's seven bars, left to right.
+int myBarsInOrder(const QImage& image) {
+    static const QColor bars[] = {QColor(255, 255, 255), QColor(255, 255, 0), QColor(0, 255, 255), QColor(0, 255, 0),
+                                  QColor(255, 0, 255),   QColor(255, 0, 0),   QColor(0, 0, 255)};
+    int best = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        int next = 0, found = 0;
+        for (int x = 0; x < image.width() && next < 7; ++x)
+            for (int bar = next; bar < 7; ++bar)
+                if (nk::test::colourDistance(image.pixelColor(x, y), bars[bar]) <= 48) {
+                    next = bar + 1;
+                    ++found;
+                    break;
+                }
+        best = std::max(best, found);
+    }
+    return best;
+}
+
+int barsOf(const QImage& image, bool mine) { return mine ? myBarsInOrder(image) : nk::test::botBarsInOrder(image); }
+
+// The tile's picture as the X server shows it, upper half (the name bar
+// covers the bottom).
+QImage pictureOnScreen(const QNVideoItemView* tile) {
+    const QRect r = onScreen(tile->videoView()->openGLView());
+    return xs::readScreen(QRect(r.topLeft(), QSize(r.width(), r.height() / 2)));
+}
+
+struct Host {
+    nk::test::MeetingFixture meeting;
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    QNMeetingWindowView2* view = nullptr;
+    QNVideoRegionView* region = nullptr;
+    qint64 me = 0;
+
+    bool join() {
+        if (!meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword())) return false;
+        view = meeting.meetingView();
+        region = view ? view->videoView() : nullptr;
+        QWidget* top = view ? view->window() : nullptr;
+        if (!top || !nk::test::waitFor([&] { return top->windowHandle() && top->windowHandle()->isExposed(); })) return false;
+        // The window fills the screen, so that every row and tile is in sight.
+        top->setGeometry(top->screen()->availableGeometry().adjusted(0, 30, 0, 0));
+        if (!nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000)) return false;
+        me = center->myUserID();
+        drainEvents();
+        return true;
+    }
+
+    QStringList ids() const {
+        QStringList shown;
+        for (const QString& id : region->videoItemIDs()) shown << id;
+        return shown;
+    }
+
+    // What the screen shows of the video panel: its title's dark ink on the
+    // panel's light fill where its label stands, inside the meeting window.
+    bool panelOnScreen(QString* why) const {
+        const QNBaseLabel* title = view->videoContainer()->labelVideo();
+        const QRect where = onScreen(title);
+        const QRect window = xs::rootRect(xs::Window(view->window()->winId()));
+        int ink = 0, fill = 0;
+        if (window.contains(where)) {
+            const QImage shown = xs::readScreen(where);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    if (nk::test::colourDistance(c, title->textColor()) <= 40) ++ink;
+                    else if (nk::test::colourDistance(c, QColor(246, 246, 246)) <= 8) ++fill;
+                }
+        }
+        if (ink >= 30 && fill > ink) return true;
+        *why = QStringLiteral("the panel's title is not on screen (%1 pixels of ink, %2 of fill; panel %3)")
+                   .arg(ink)
+                   .arg(fill)
+                   .arg(view->isHideVideoContainer() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+        return false;
+    }
+
+    // The panel is on screen with a tile for every user of `users`, inside
+    // the window, and no one else has a record; with `bars`, each tile draws
+    // its camera's bars where it stands.
+    bool tilesShow(const QList<qint64>& users, bool bars, QString* why) {
+        if (region->videoItemInfos().size() != users.size()) {
+            *why = QStringLiteral("records: %1").arg(region->videoItemInfos().keys().join(u','));
+            return false;
+        }
+        if (!panelOnScreen(why)) return false;
+        const QRect window = xs::rootRect(xs::Window(view->window()->winId()));
+        for (qint64 user : users) {
+            QNVideoItemView* tile = region->getVideoItemViewByItemID(user);
+            if (!tile || tile->isHidden() || !window.contains(onScreen(tile))) {
+                *why = QStringLiteral("no tile for %1 in the window").arg(user);
+                return false;
+            }
+            if (!bars) continue;
+            const int found = barsOf(pictureOnScreen(tile), user == me);
+            if (found < 5) {
+                *why = QStringLiteral("%1 bars of %2 on screen at its tile").arg(found).arg(user);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void expectTiles(const QList<qint64>& users, bool bars, const char* step, const char* png) {
+        QString why;
+        bool shown = nk::test::waitFor([&] { return tilesShow(users, bars, &why); }, 20000);
+        // And they stay: what the last events queued has run by then.
+        if (shown) shown = !nk::test::waitFor([&] { return !tilesShow(users, bars, &why); }, 2000);
+        save(xs::readWindow(xs::Window(view->window()->winId())), png);
+        EXPECT_TRUE(shown) << step << ": " << why.toStdString();
+    }
+
+    QNContactViewCell* row(qint64 user) const { return QNContactView::cellOfUser(user); }
+
+    // The pointer onto the row until its hover bar shows.
+    bool hover(qint64 user) {
+        QNContactViewCell* cell = row(user);
+        if (!cell) return false;
+        person::glideTo(centreOf(cell) - QPoint(cell->width() / 4, 0), 6);
+        return nk::test::waitFor([&] { return cell->isHoverSupperRunning(); }, 5000);
+    }
+
+    // 更多 on the row's bar, then the menu's item `text`.
+    bool choose(qint64 user, const QString& text) {
+        if (!hover(user)) {
+            save(xs::readWindow(xs::Window(view->window()->winId())), "host_video_no_bar.png");
+            ADD_FAILURE() << "no hover bar on the row of " << user << " at " << person::pointer().x() << ","
+                          << person::pointer().y() << " row " << (row(user) ? onScreen(row(user)).x() : -1) << ","
+                          << (row(user) ? onScreen(row(user)).y() : -1);
+            return false;
+        }
+        person::click(centreOf(row(user)->hoverMoreInfoButton()));
+        QMenu* menu = nullptr;
+        if (!nk::test::waitFor([&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->isVisible();
+            }))
+        {
+            ADD_FAILURE() << "no menu";
+            return false;
+        }
+        QStringList offered;
+        for (QAction* action : menu->actions()) {
+            offered << action->text();
+            if (action->text().trimmed() != text) continue;
+            person::glideTo(menu->mapToGlobal(menu->actionGeometry(action).center()), 4);
+            person::click(person::pointer());
+            if (nk::test::waitFor([&] { return !menu->isVisible(); })) return true;
+            ADD_FAILURE() << "the menu stays";
+            return false;
+        }
+        ADD_FAILURE() << "the menu offers " << offered.join(u'|').toStdString();
+        return false;
+    }
+};
+
+}  // namespace
+
+// Run by HostVideoOnScreen.UnderAWindowManager on an X server of its own.
+TEST(HostVideoScreen, PresenterHandOversKeepATileForEveryOpenCamera) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by HostVideoOnScreen.UnderAWindowManager";
+    ASSERT_TRUE(person::available());
+    Host host;
+    ASSERT_TRUE(host.join()) << host.meeting.failure().toStdString();
+    // A presenter showing a document with its camera, and an attendee's camera.
+    nk::test::BotProcess& presenterBot =
+        host.meeting.addBot(QStringLiteral("乙"),
+                            {QStringLiteral("--camera"), QStringLiteral("--open-document"), QStringLiteral("notes.txt")},
+                            nk::test::MeetingFixture::Standing::Presenter);
+    const qint64 presenter = presenterBot.joinedUserId();
+    const qint64 attendee = host.meeting.addBot(QStringLiteral("甲"), {QStringLiteral("--camera")}).joinedUserId();
+    ASSERT_TRUE(presenter != 0 && attendee != 0);
+    host.expectTiles({presenter, attendee}, true, "two cameras", "host_video_start.png");
+
+    // My hand-over takes the camera from the presenter before.
+    ASSERT_TRUE(host.choose(attendee, QStringLiteral("设为主讲人")));
+    ASSERT_TRUE(nk::test::waitFor([&] { return host.center->isUserRoleLecturerByID(attendee); }, 10000));
+    host.expectTiles({attendee}, true, "the attendee made presenter", "host_video_attendee_presenter.png");
+
+    // Back to the first presenter: its camera opens again as the other's closes.
+    ASSERT_TRUE(host.choose(presenter, QStringLiteral("设为主讲人")));
+    ASSERT_TRUE(nk::test::waitFor([&] { return host.center->isUserRoleLecturerByID(presenter); }, 10000));
+    // The panel keeps the tile in its place.
+    host.expectTiles({presenter}, false, "the first presenter again", "host_video_presenter_again.png");
+
+    // Myself: my camera waits for my consent.
+    ASSERT_TRUE(host.choose(host.me, QStringLiteral("设为主讲人")));
+    QNBaseButton* agree = nullptr;
+    QStringList seen;
+    const bool asked = nk::test::waitFor(
+        [&] {
+            seen.clear();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    for (QNBaseButton* button : top->findChildren<QNBaseButton*>()) {
+                        if (!button->isVisible()) continue;
+                        seen << button->title();
+                        if (button->title() == QStringLiteral("同意")) agree = button;
+                    }
+            return agree != nullptr;
+        },
+        15000);
+    ASSERT_TRUE(asked) << "buttons: " << seen.join(u'|').toStdString() << " tiles " << host.ids().join(u',').toStdString();
+    drainEvents();
+    person::glideTo(centreOf(agree), 6);
+    person::click(person::pointer());
+    host.expectTiles({host.me}, true, "myself made presenter", "host_video_me_presenter.png");
+    EXPECT_TRUE(host.center->isUserRoleLecturerByID(host.me));
+}
+
+// A camera that closes and opens again half a second later, while my machine
+// is busy: the panel stays with its tile.
+TEST(HostVideoScreen, ACameraClosedAndOpenedAgainAtOnceKeepsThePanel) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by HostVideoOnScreen.UnderAWindowManager";
+    Host host;
+    ASSERT_TRUE(host.join()) << host.meeting.failure().toStdString();
+    constexpr int kReopenAfterMs = 10000;
+    QElapsedTimer sinceJoined;
+    nk::test::BotProcess& blinkBot = host.meeting.addBot(
+        QStringLiteral("闪"), {QStringLiteral("--camera"), QStringLiteral("--reopen-camera-after"), QString::number(kReopenAfterMs / 1000)});
+    const qint64 blinker = blinkBot.joinedUserId();
+    sinceJoined.start();
+    ASSERT_NE(blinker, 0);
+    host.expectTiles({blinker}, true, "the camera", "host_video_blink_before.png");
+    ASSERT_LT(sinceJoined.elapsed(), kReopenAfterMs - 1000) << "too slow to see the camera before it closes";
+    // My machine is busy while the camera closes and opens again: the two
+    // changes reach the client in one pass of its loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kReopenAfterMs + 3000 - sinceJoined.elapsed()));
+    host.expectTiles({blinker}, false, "the camera closed and opened again", "host_video_blink_after.png");
+    EXPECT_EQ(blinkBot.count(QStringLiteral("OnVideoCameraClosed")), 1);
+    EXPECT_EQ(blinkBot.count(QStringLiteral("OnVideoCameraOpened")), 2);
+}
+
+TEST(HostVideoOnScreen, UnderAWindowManager) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("HostVideoScreen.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
