@@ -229,6 +229,17 @@ TEST_F(MeetingTest, VideoActiveSetsTheStatusBitForEveryoneAndAnotherOnesNeedsThe
     EXPECT_EQ(summary(off), QStringList({"user.update>all", "video.active>all"}));
     EXPECT_EQ(meeting.find(kBob)->status, 0x3u);
     EXPECT_FALSE(off[1].message.value("active").toBool());
+
+    // A camera that closes, by its owner or by the host, is broadcast no more.
+    for (const qint64 closer : {kAnn, kHost}) {
+        meeting.handle(kAnn, req("user.video", {{"id", kAnn}, {"open", true}}));
+        meeting.handle(kHost, req("video.active", {{"id", kAnn}, {"active", true}}));
+        ASSERT_EQ(meeting.find(kAnn)->status & (kStatusCameraOpen | kStatusVideoActive), kStatusCameraOpen | kStatusVideoActive);
+        const Outbox closed = meeting.handle(closer, req("user.video", {{"id", kAnn}, {"open", false}}));
+        ASSERT_EQ(summary(closed), QStringList({"user.update>all"})) << closer;
+        EXPECT_EQ(closed[0].message.value("user").toObject().value("status").toInteger() & (kStatusCameraOpen | kStatusVideoActive), 0)
+            << closer;
+    }
 }
 
 TEST_F(MeetingTest, SyncDisplayReachesEveryoneWithTheVideosTheRequesterDisplays) {

@@ -228,6 +228,15 @@ void QNContactView::redisplay() {
     updateUserListBySearchField();
     m_table->reloadData();
     layoutAllSubviews();
+    reevaluateHoverBars();
+}
+
+void QNContactView::reevaluateHoverBars() {
+    // Rows that moved under a still pointer hear no enter or exit: the bar
+    // goes with the pointer, not with the row that had it.
+    for (QNContactViewCell* cell : m_table->documentView()->findChildren<QNContactViewCell*>())
+        if (cell->userID() != 0 && (cell->isHoverSupperRunning() || cell->hitMouseInView()))
+            cell->reloadCellContentViewMouseHover();
 }
 
 void QNContactView::reloadContactUserListBySearchField(bool) {
@@ -240,6 +249,7 @@ void QNContactView::reloadData() {
     updateUserListBySearchField();
     // The table hands every row in view out again, which refreshes it.
     m_table->reloadData();
+    reevaluateHoverBars();
 }
 
 void QNContactView::roomDidSelfLeaveBroadcastFor() {

@@ -98,6 +98,8 @@ private:
     Item makeItem(qint64 userID);
     void writeCount();
     void redisplay();
+    // Each row with a hover bar or the pointer decides its bar again.
+    void reevaluateHoverBars();
     void postLiveScroll();
 
     Items m_userList;

@@ -86,6 +86,52 @@ QImage pictureOnScreen(const QNVideoItemView* tile) {
     return xs::readScreen(QRect(r.topLeft(), QSize(r.width(), r.height() / 2)));
 }
 
+// Pixels of `image` within 30 of any of `colours`.
+int pixelsLike(const QImage& image, std::initializer_list<QColor> colours) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            for (const QColor& c : colours)
+                if (nk::test::colourDistance(image.pixelColor(x, y), c) <= 30) {
+                    ++n;
+                    break;
+                }
+    return n;
+}
+
+// Whether the row's hover bar shows on screen: its 更多 pill's blue fills
+// most of the pill's place.
+bool barOnScreen(const QNContactViewCell* row) {
+    const QWidget* more = row->hoverMoreInfoButton();
+    const QImage shown = xs::readScreen(onScreen(more));
+    return pixelsLike(shown, {QColor(33, 103, 168), QColor(55, 95, 151)}) * 5 >= shown.width() * shown.height() * 2;
+}
+
+// The share of pixels two same-sized images differ in (by more than 24 in a channel).
+double differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1.0;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (nk::test::colourDistance(a.pixelColor(x, y), b.pixelColor(x, y)) > 24) ++n;
+    return double(n) / double(a.width() * a.height());
+}
+
+// The row's camera icon in its blue "open" look: blue pixels where it stands.
+bool blueCameraOnScreen(const QNContactViewCell* row) {
+    const QImage shown = xs::readScreen(onScreen(row->cameraButton()));
+    int blue = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 80) ++blue;
+        }
+    return blue >= 12;
+}
+
+// The pointer somewhere no row, tile or button is: the logo's corner.
+QPoint awayFromEverything(const QWidget* window) { return window->mapToGlobal(QPoint(20, window->height() - 20)); }
+
 struct Host {
     nk::test::MeetingFixture meeting;
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
@@ -291,6 +337,89 @@ TEST(HostVideoScreen, ACameraClosedAndOpenedAgainAtOnceKeepsThePanel) {
     host.expectTiles({blinker}, false, "the camera closed and opened again", "host_video_blink_after.png");
     EXPECT_EQ(blinkBot.count(QStringLiteral("OnVideoCameraClosed")), 1);
     EXPECT_EQ(blinkBot.count(QStringLiteral("OnVideoCameraOpened")), 2);
+}
+
+// The host's 停止视频 on a row: the owner's camera closes, the row then shows
+// it closed (its icon and its bar's title), and the next press opens it.
+TEST(HostVideoScreen, AHostsStopVideoOnARowShowsTheClosedCameraAndTheNextPressOpensIt) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by HostVideoOnScreen.UnderAWindowManager";
+    Host host;
+    ASSERT_TRUE(host.join()) << host.meeting.failure().toStdString();
+    nk::test::BotProcess& bot = host.meeting.addBot(QStringLiteral("甲"), {QStringLiteral("--camera")});
+    const qint64 owner = bot.joinedUserId();
+    ASSERT_NE(owner, 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return host.row(owner) && host.row(owner)->cameraButton()->selected(); }, 20000));
+    person::glideTo(awayFromEverything(host.view->window()), 4);
+    ASSERT_TRUE(nk::test::waitFor([&] { return blueCameraOnScreen(host.row(owner)); }, 10000)) << "the open camera's icon";
+
+    ASSERT_TRUE(host.hover(owner));
+    QNContactViewCell* row = host.row(owner);
+    // The bar's camera pill as it shows an open camera ("停止视频").
+    ASSERT_TRUE(row->hoverCareamButton()->selected());
+    drainEvents();
+    const QImage openLook = xs::readScreen(onScreen(row->hoverCareamButton()));
+    person::glideTo(centreOf(row->hoverCareamButton()), 4);
+    person::click(person::pointer());
+    ASSERT_TRUE(bot.waitFor(QStringLiteral("OnVideoCameraClosed"), {}, 15000));
+    // The row follows the owner's record: its pill now reads otherwise.
+    person::glideTo(centreOf(row) - QPoint(row->width() / 4, 0), 4);
+    double changed = 0;
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] { return (changed = differing(xs::readScreen(onScreen(row->hoverCareamButton())), openLook)) > 0.04; }, 15000))
+        << "the bar still shows the open camera's pill (" << changed * 100 << "% of its pixels changed)";
+    EXPECT_FALSE(row->hoverCareamButton()->selected());
+    save(xs::readWindow(xs::Window(host.view->window()->winId())), "host_row_camera_closed.png");
+    person::glideTo(awayFromEverything(host.view->window()), 4);
+    EXPECT_TRUE(nk::test::waitFor([&] { return !blueCameraOnScreen(row); }, 15000)) << "the row keeps the blue camera";
+    EXPECT_FALSE(row->cameraButton()->selected());
+
+    // The next press asks the owner to open it again.
+    ASSERT_TRUE(host.hover(owner));
+    person::glideTo(centreOf(row->hoverCareamButton()), 4);
+    person::click(person::pointer());
+    EXPECT_TRUE(nk::test::waitFor([&] { return bot.count(QStringLiteral("OnVideoCameraOpened")) == 2; }, 15000))
+        << "no open reached the owner";
+    person::glideTo(awayFromEverything(host.view->window()), 4);
+    EXPECT_TRUE(nk::test::waitFor([&] { return blueCameraOnScreen(row); }, 15000));
+}
+
+// The list re-sorts under a resting pointer (the participant I make presenter
+// moves up): one hover bar shows at most, where the pointer is, and none once
+// the pointer has gone.
+TEST(HostVideoScreen, AReSortUnderARestingPointerLeavesOneHoverBarAtMost) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by HostVideoOnScreen.UnderAWindowManager";
+    Host host;
+    ASSERT_TRUE(host.join()) << host.meeting.failure().toStdString();
+    QList<qint64> bots;
+    for (const QString& name : {QStringLiteral("丙"), QStringLiteral("甲"), QStringLiteral("乙")})
+        bots << host.meeting.addBot(name, {QStringLiteral("--camera")}).joinedUserId();
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        for (qint64 id : bots)
+            if (!host.row(id) || !host.row(id)->isVisible()) return false;
+        return true;
+    }, 20000));
+    // The last row (乙) moves up, under the host, when it becomes presenter.
+    const qint64 last = bots.back();
+    const int before = host.row(last)->y();
+    ASSERT_TRUE(host.choose(last, QStringLiteral("设为主讲人")));
+    ASSERT_TRUE(nk::test::waitFor([&] { return host.row(last)->y() < before; }, 15000)) << "no re-sort";
+    const QList<qint64> everyone{host.me, bots[0], bots[1], bots[2]};
+    const auto barsShown = [&] {
+        QList<qint64> shown;
+        for (qint64 id : everyone)
+            if (barOnScreen(host.row(id))) shown << id;
+        return shown;
+    };
+    // The pointer rests where the menu's item was.
+    QList<qint64> shown;
+    const bool settled = !nk::test::waitFor([&] { return (shown = barsShown()).size() > 1; }, 3000);
+    save(xs::readWindow(xs::Window(host.view->window()->winId())), "host_rows_resorted.png");
+    EXPECT_TRUE(settled) << shown.size() << " bars at once";
+    for (qint64 id : shown) EXPECT_TRUE(host.row(id)->hitMouseInView()) << "a bar where the pointer is not: " << id;
+
+    person::glideTo(awayFromEverything(host.view->window()), 6);
+    EXPECT_TRUE(nk::test::waitFor([&] { return barsShown().isEmpty(); }, 5000))
+        << barsShown().size() << " bars with the pointer away";
 }
 
 TEST(HostVideoOnScreen, UnderAWindowManager) {
