@@ -139,8 +139,9 @@ QStringList QNMeetingCameraView::sampleRateTitles() {
 }
 
 QImage QNMeetingCameraView::videoSetCameraImage() {
-    const QNImageSourcePtr source = QNImageSource::sourceWithPath(QString(), QStringLiteral("picCameraSetView"),
-                                                                  QStringLiteral("png"), 306, false);
+    // The picture is one cell, all of its 308 points: a narrower cell would
+    // cut its right edge.
+    const QNImageSourcePtr source = QNImageSource::sourceWithPath(QString(), QStringLiteral("picCameraSetView"), false);
     const QNImageDataPtr data = source ? source->imageDataWithIndex(0) : nullptr;
     return data ? data->imageData : QImage();
 }

@@ -11,9 +11,12 @@
 #include "XPerson.h"
 #include "XScreen.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "meeting/dialogs/QNMeetingCameraView.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "ui/QNBaseButton.h"
+#include "ui/QNImageView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +76,77 @@ QStringList menuOfPress(QWidget* button, int waitMs, QImage* shot = nullptr) {
     return rows;
 }
 
+// Presses the 更多 item and, in its menu, rests on 设置 until its submenu
+// opens, then clicks `row` there. False when a row did not show.
+bool chooseInSettingsMenu(QNMeetingWindowView2* view, const QString& row) {
+    const QStringList path{QStringLiteral("设置"), row};
+    int step = 0;
+    bool chosen = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    driver.setInterval(100);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (clock.elapsed() > 15000) {
+            driver.stop();
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            return;
+        }
+        if (!menu || !menu->isVisible()) return;
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().trimmed() == path.at(step)) found = action;
+        if (!found) return;
+        const QPoint at = menu->mapToGlobal(menu->actionGeometry(found).center());
+        if (found->menu()) {
+            person::glideTo(at, 4);
+            ++step;
+            return;
+        }
+        driver.stop();
+        chosen = true;
+        person::click(at);
+    });
+    driver.start();
+    person::click(centreOf(view->leftToolBarView()->moreItem()->leftBaseButton()));
+    nk::test::waitFor([&] { return !driver.isActive(); }, 20000);
+    driver.stop();
+    return chosen;
+}
+
+bool isBlue(const QColor& c) { return c.blue() > 180 && c.red() < 120; }
+
+// The placeholder's rounded blue square in `image`: how many rows its first
+// and its last column of blue reach. A whole square has round corners on
+// both sides, so both columns are about as long; one cut at its right edge
+// ends in a column through its right corners' curves, far longer than its
+// first.
+struct EdgeColumns {
+    int left = -1, right = -1;  // x of the first and the last column with blue
+    int leftRows = 0, rightRows = 0;
+};
+EdgeColumns edgeColumns(const QImage& image) {
+    EdgeColumns e;
+    auto rowsOf = [&image](int x) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y) rows += isBlue(image.pixelColor(x, y));
+        return rows;
+    };
+    // A column counts once most of a side's length is blue in it: the
+    // edge's own anti-aliased pixels do not.
+    for (int x = 0; x < image.width(); ++x)
+        if (rowsOf(x) > image.height() / 3) {
+            if (e.left < 0) e.left = x;
+            e.right = x;
+        }
+    if (e.left >= 0) {
+        e.leftRows = rowsOf(e.left);
+        e.rightRows = rowsOf(e.right);
+    }
+    return e;
+}
+
 void saveShot(const QImage& image, const QString& name) {
     QDir().mkpath(QStringLiteral("screenshots"));
     image.save(QStringLiteral("screenshots/%1.png").arg(name));
@@ -106,6 +180,32 @@ TEST(VideoMenuOnScreen, WithoutACameraTheVideoItemAndItsTriangleAreGreyedAndOpen
     EXPECT_GT(darkest(greyed), darkest(enabled) + 30) << darkest(greyed) << " " << darkest(enabled);
     // A press on it opens nothing.
     EXPECT_EQ(menuOfPress(video->rightBaseButton(), 3000).join('|').toStdString(), "");
+
+    // 更多 → 设置 → 视频设置 shows the placeholder picture whole, its right
+    // corners as round as its left ones.
+    ASSERT_TRUE(chooseInSettingsMenu(view, QStringLiteral("视频设置")));
+    QNMeetingCameraView* camera = nullptr;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            QWidget* w = QNMeetingDelegate::sharedInstance()->windowForKey(QStringLiteral("MyCameraWindowControllerKey"));
+            camera = w && w->isVisible() ? w->findChild<QNMeetingCameraView*>() : nullptr;
+            return camera != nullptr;
+        },
+        15000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(camera->window()));
+    QWidget* preview = camera->videoView2()->parentWidget();
+    QImage placeholder;
+    EdgeColumns edges;
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            placeholder = readWidget(preview);
+            edges = edgeColumns(placeholder);
+            return edges.left >= 0 && edges.right > edges.left + preview->width() / 2;
+        },
+        10000));
+    saveShot(placeholder, QStringLiteral("camera-placeholder"));
+    EXPECT_NEAR(edges.leftRows, edges.rightRows, 4) << "first column x " << edges.left << ", last x " << edges.right;
+    camera->window()->close();
 }
 
 TEST(VideoMenuOnScreen, WithACameraTheTriangleOpensTheVideoMenu) {
