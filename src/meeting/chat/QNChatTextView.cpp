@@ -20,6 +20,13 @@ QNChatTextView::QNChatTextView(const QRect& frame, QWidget* parent) : QTextEdit(
     setFrameShape(QFrame::NoFrame);
     setAcceptRichText(false);
     document()->setDocumentMargin(0);
+    // Emptying the document (clear(), after a message went) gives it a new
+    // root frame without margins: the inset is put back on it, or the caret
+    // would stand at the input's very edge.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        const QTextFrameFormat format = document()->rootFrame()->frameFormat();
+        if (format.leftMargin() != m_inset.width() || format.topMargin() != m_inset.height()) applyInset();
+    });
     installAllSubviews();
     // Focus arrives through many paths (a click, Tab, setFocus); each one is
     // answered here, where the widget it came from is still known.
