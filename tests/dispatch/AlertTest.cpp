@@ -1,4 +1,6 @@
 #include "DispatchTest.h"
+#include "XPerson.h"
+#include "XScreen.h"
 #include "dispatch/QNNotificationNames.h"
 #include "ui/MyStateButton.h"
 #include "ui/QNAlertWindowController.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -119,4 +122,63 @@ TEST_F(DispatchTest, EventsReportedDuringAModalAlertArePostedBeforeTheAnswer) {
     EXPECT_EQ(postsBeforeAnswer, 1u);
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].object->value("status").toString(), QStringLiteral("3"));
+}
+
+// The keys a person presses on a modal alert, through the X server (XTEST) to
+// the window that holds the keyboard, on an X server of the test's own under
+// openbox: Return and keypad Enter answer -1000, Escape 0. An alert that
+// does not answer within 10 s is closed by the test with no code, so a
+// key that does nothing fails here in seconds instead of holding the test.
+TEST_F(DispatchTest, KeysThroughTheXServerAnswerAModalAlert) {
+    namespace xs = nk::test::xscreen;
+    namespace person = nk::test::person;
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by AlertOnScreen.UnderAWindowManager";
+    ASSERT_TRUE(person::available());
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const struct {
+        const char* what;
+        uint32_t keysym;
+        qint64 code;
+    } cases[] = {{"keypad Enter", 0xff8d, -1000}, {"Return", 0xff0d, -1000}, {"Escape", 0xff1b, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<qint64> codes;
+        bool pressed = false, closedByTest = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer person_;
+        person_.setInterval(50);
+        QObject::connect(&person_, &QTimer::timeout, [&] {
+            QNMeetingAlertView* view = openAlert();
+            if (!view) return;
+            if (!pressed && view->window()->isActiveWindow()) {
+                pressed = true;
+                person::tap(c.keysym);
+                return;
+            }
+            if (clock.elapsed() > 10000) {
+                person_.stop();
+                closedByTest = true;
+                view->window()->close();
+            }
+        });
+        person_.start();
+        dispatch->showWindowAlertModelMessage(QStringLiteral("温馨提示"), QStringLiteral("会议已结束"), {"确认", "取消"},
+                                              [&codes](qint64 code) { codes.push_back(code); }, &parent);
+        person_.stop();
+        EXPECT_TRUE(pressed) << "the alert never held the keyboard";
+        EXPECT_FALSE(closedByTest) << "the key did not answer the alert";
+        EXPECT_EQ(codes, std::vector<qint64>{c.code});
+        drain();
+    }
+}
+
+TEST(AlertOnScreen, UnderAWindowManager) {
+    namespace xs = nk::test::xscreen;
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("DispatchTest.KeysThroughTheXServer*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
