@@ -178,6 +178,39 @@ TEST(OpenGLWindowViewScreen, APressOverAViewInAScrollAreaReachesTheWidgetAboveIt
     EXPECT_TRUE(nk::test::waitFor([&] { return area->verticalScrollBar()->value() > 0; })) << "the wheel scrolls";
 }
 
+TEST(OpenGLWindowViewScreen, AWidgetAboveRepaintedAfterTheFirstPictureShowsItsNewPixelsAtItsPlace) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.AnOpenGLViewShowsOnlyWhereItsHolderLetsIt";
+    QWidget window;
+    window.resize(200, 200);
+    auto* view = new HalvesView(&window);
+    view->setGeometry(0, 0, 200, 200);
+    // Above the view at (30, 40): a clear widget holding a green box of
+    // 30 x 20 at (20, 20) in it, so at (50, 60) in the window.
+    auto* above = new QWidget(&window);
+    above->setGeometry(30, 40, 120, 120);
+    QWidget* box = filled(above, Qt::green);
+    box->setGeometry(20, 20, 30, 20);
+    window.show();
+    ASSERT_TRUE(nk::test::waitFor([&] { return window.isVisible() && view->hasWindow(); }, 10000));
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    auto at = [&](int x, int y) { return xs::readScreen(QRect(origin + QPoint(x, y), QSize(1, 1))).pixelColor(0, 0); };
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(65, 70), Qt::green); }, 10000)) << at(65, 70).name().toStdString();
+
+    // The box repaints yellow: only it, at its offset inside the widget
+    // above, which stands at its own offset over the view.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, Qt::yellow);
+    box->setPalette(palette);
+    box->update();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(65, 70), Qt::yellow); }, 10000)) << at(65, 70).name().toStdString();
+    EXPECT_TRUE(near(at(52, 62), Qt::yellow)) << at(52, 62).name().toStdString();
+    EXPECT_TRUE(near(at(78, 78), Qt::yellow)) << at(78, 78).name().toStdString();
+    // Nowhere else: the widget's and the view's corners show the picture.
+    EXPECT_TRUE(near(at(35, 45), Qt::red)) << at(35, 45).name().toStdString();
+    EXPECT_TRUE(near(at(5, 5), Qt::red)) << at(5, 5).name().toStdString();
+    EXPECT_TRUE(near(at(90, 70), Qt::red)) << at(90, 70).name().toStdString();
+}
+
 TEST(OwnScreen, AnOpenGLViewShowsOnlyWhereItsHolderLetsIt) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
     const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("OpenGLWindowViewScreen.*"), false);
