@@ -87,10 +87,12 @@ TEST(ChatOnScreen, TheTimeRowIsLocalTheCaretStaysInTheMarginAndClosingTakesTheWi
     auto* panel = qobject_cast<QNMeetingChatView*>(dispatch->chatView());
     ASSERT_NE(panel, nullptr);
     QWidget* chatWindow = panel->window();
+    const qint64 pid = QCoreApplication::applicationPid();
+    // Until 聊天 is pressed the chat window is not on the screen.
+    EXPECT_FALSE(mapped(pid, chatWindow)) << "the chat window is mapped before 聊天 was pressed";
     person::click(centreOf(view->leftToolBarView()->chatItem()->leftBaseButton()));
     ASSERT_TRUE(nk::test::waitFor([&] { return chatWindow->isVisible(); }, 10000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chatWindow));
-    const qint64 pid = QCoreApplication::applicationPid();
     EXPECT_TRUE(nk::test::waitFor([&] { return mapped(pid, chatWindow); }, 10000));
 
     // A click into the input: the caret stands inside its margin.
