@@ -147,15 +147,20 @@ TEST_F(DispatchTest, KeysThroughTheXServerAnswerAModalAlert) {
         SCOPED_TRACE(c.what);
         std::vector<qint64> codes;
         bool pressed = false, closedByTest = false;
-        QElapsedTimer clock;
+        QElapsedTimer clock, sincePress;
         clock.start();
         QTimer person_;
         person_.setInterval(50);
         QObject::connect(&person_, &QTimer::timeout, [&] {
             QNMeetingAlertView* view = openAlert();
             if (!view) return;
-            if (!pressed && view->window()->isActiveWindow()) {
+            // Once it holds the keyboard; again while it stays (the window
+            // manager may still have been giving it the focus): a key that
+            // does nothing never answers it.
+            if (view->window()->isActiveWindow() && (!pressed || sincePress.elapsed() > 2000) &&
+                clock.elapsed() < 8000) {
                 pressed = true;
+                sincePress.start();
                 person::tap(c.keysym);
                 return;
             }
