@@ -69,8 +69,8 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Live-on-demand media items: added by the presenter or the host. Its
         // owner's engine plays an item from its own file; the owner or a host
-        // moves, pauses, stops and removes it, and the owner fails it; an item
-        // that failed does not start again.
+        // (not another presenter) starts, moves, pauses, stops and removes it,
+        // and the owner fails it; an item that failed does not start again.
         {op::kLodAdd, Who::HostOrPresenter, kNeedNothing, kCapMediaItems, kMediaItemRequestBytes},
         {op::kLodRemove, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
         {op::kLodStart, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},

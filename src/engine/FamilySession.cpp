@@ -24,6 +24,9 @@ using nk::proto::PageFormat;
 
 namespace {
 
+// A media item of another participant's file, played by that one's engine.
+constexpr int32_t kPeerFile = 2;
+
 // The meters move four times a second.
 constexpr int kLevelPeriodMs = 250;
 constexpr int kPlayingPeriodMs = 500;
@@ -880,6 +883,9 @@ void FamilySession::onLod(const QString& name, const QJsonObject& m) {
     const LiveodItem& item = record.item;
     Playing& p = m_items[item.strID];
     p.item = item;
+    // Whose file it is decides who may control it, its owner or a host: a
+    // local file is one of mine, any other kind another participant's.
+    p.item.type = record.owner == me() ? LQ_LOD_TYPE_LOCAL_FILE : kPeerFile;
     p.stream = record.stream;
     const auto file = m_files.find(item.strID);
     const bool mine = file != m_files.end();

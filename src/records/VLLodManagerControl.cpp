@@ -10,6 +10,13 @@ namespace {
 
 constexpr qint64 kStartedOrPlaying = VLLiveodItem::kStarted | VLLiveodItem::kPlaying;
 
+// The engine's last event left `item` the current item with one of `bits`:
+// another participant's film plays (or stands paused) for everyone, with
+// no start of these controls behind it.
+bool runsForEveryone(const VLLodManager& manager, const VLLiveodItem& item, qint64 bits) {
+    return !item.strID().isEmpty() && item.strID() == manager.currentLodID() && (manager.currentLodState() & bits) != 0;
+}
+
 }  // namespace
 
 bool VLLodManager::callLodStart(const VLLiveodItem& item) {
@@ -31,7 +38,8 @@ bool VLLodManager::callLodSkip(const VLLiveodItem& item) {
 
 bool VLLodManager::callLodPause(const VLLiveodItem& item) {
     m_playerLodID = item.strID();
-    if ((m_playerState & kPlayerPaused) || !(m_playerState & kPlayerPlaying)) return false;
+    const bool localPlay = !(m_playerState & kPlayerPaused) && (m_playerState & kPlayerPlaying);
+    if (!localPlay && !runsForEveryone(*this, item, kStartedOrPlaying)) return false;
     const bool sent = LodEngineRequests::current().LodPause(stdString(item.strID()));
     if (sent) m_playerState = (m_playerState | kPlayerPaused) & ~qint64(kPlayerPlaying);
     return sent;
@@ -39,7 +47,9 @@ bool VLLodManager::callLodPause(const VLLiveodItem& item) {
 
 bool VLLodManager::callLodStop(const VLLiveodItem& item) {
     m_playerLodID = item.strID();
-    if (!(m_playerState & (kPlayerPaused | kPlayerPlaying)) && !(m_playerLodState & kStartedOrPlaying)) return false;
+    if (!(m_playerState & (kPlayerPaused | kPlayerPlaying)) && !(m_playerLodState & kStartedOrPlaying) &&
+        !runsForEveryone(*this, item, kStartedOrPlaying | VLLiveodItem::kPaused))
+        return false;
     // Local play ends with the engine's pause, not its stop: the item stays
     // where it is for everyone.
     const bool sent = LodEngineRequests::current().LodPause(stdString(item.strID()));

@@ -147,6 +147,8 @@ TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAn
     out = meeting.handle(2, req("lod.skip", {{"id", "lod-1"}, {"time", 99999}}));
     EXPECT_EQ(item(out).value("current").toInteger(), 10000);  // not past its end
     out = meeting.handle(2, req("lod.start", {{"id", "lod-1"}, {"time", 1000}}));
+    // The presenter who did not add it is refused like anyone else.
+    EXPECT_EQ(summary(meeting.handle(3, req("lod.pause", {{"id", "lod-1"}}))), QStringList{"refused>only-3"});
     now = 10000;
     // A host starts another item: the one that plays stops first.
     nk::relay::test::claimHost(meeting, 1);

@@ -362,14 +362,27 @@ void QNDocumentTitleView::invokePlayStopButtonDidPressed(QNBaseButton* button) {
     if (item && button->tag() == 22) VLLodManager::sharedInstance()->callLodStop(*item);
 }
 
+namespace {
+
+// On (pause offered while the film plays; stop while a film is shown), an
+// enabled media button still shows its own picture: grey is for disabled
+// and pressed alone, so that whoever may control the film sees it can.
+void showNormalWhenOn(QNBaseButton* button, const QString& normal) {
+    button->setImageStateOn(MyCommonView::imageWithName(normal, QStringLiteral("png")));
+}
+
+}  // namespace
+
 void QNDocumentTitleView::updateLodToolBarPlayPauseUIState(qint64 state) {
     m_playPauseButton->setState(state);
     if (m_playPauseButton->state() == 1) {
         m_playPauseButton->setTag(21);
         setButtonImages(m_playPauseButton, QStringLiteral("Document-lod-暂停@2x"), QStringLiteral("Document-lod-暂停-禁用@2x"));
+        showNormalWhenOn(m_playPauseButton, QStringLiteral("Document-lod-暂停@2x"));
     } else {
         m_playPauseButton->setTag(20);
         setButtonImages(m_playPauseButton, QStringLiteral("Document-lod-播放@2x"), QStringLiteral("Document-lod-播放-禁用@2x"));
+        showNormalWhenOn(m_playPauseButton, QStringLiteral("Document-lod-播放@2x"));
     }
 }
 
@@ -377,6 +390,7 @@ void QNDocumentTitleView::updateLodToolBarPlayStopUIState(qint64 state) {
     m_playStopButton->setState(state);
     m_playStopButton->setTag(22);
     setButtonImages(m_playStopButton, QStringLiteral("Document-lod-停止@2x"), QStringLiteral("Document-lod-停止-禁用@2x"));
+    showNormalWhenOn(m_playStopButton, QStringLiteral("Document-lod-停止@2x"));
 }
 
 void QNDocumentTitleView::updateLodToolBarWithLiveodItem(const std::shared_ptr<VLLiveodItem>& item) {

@@ -287,14 +287,28 @@ void QNMeetingMultiMediaView::updateLodShowState(const QString&, const std::shar
     if (item) m_doctitleView->updateLodToolBarWithLiveodItem(item);
 }
 
+namespace {
+
+// The media list holds every participant's items; mine to control are the
+// listed items of my own files, and all of them while I am a host, as the
+// meeting service lets an item's owner or a host alone control it.
+bool isMyLiveodItem(const QString& id) {
+    const std::shared_ptr<VLLiveodItem> item = id.isEmpty() ? nullptr : VLLodManager::sharedInstance()->getLiveodItem(id);
+    return item && (item->bLocalFile() || QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer());
+}
+
+}  // namespace
+
 void QNMeetingMultiMediaView::lodEvent(const nk::Notification& n, bool pointSelector, bool touchSelector) {
     const QVariantMap info = objectOf(n);
     const QString id = info.value(QStringLiteral("strID")).toString();
     const auto item = info.value(QStringLiteral("liveodItem")).value<std::shared_ptr<VLLiveodItem>>();
-    const bool listed = !id.isEmpty() && VLLodManager::sharedInstance()->getLiveodItem(id) != nullptr;
+    const bool listed = isMyLiveodItem(id);
     setViewShowMode(viewShowMode() | (listed ? 0x20 : 0x10));
     if (pointSelector && touchSelector) {
         m_lastLodItem = item;
+        // The title bar's media buttons act on the film it shows.
+        if (!id.isEmpty()) titles()->setCurrentSelectLiveodItemID(id);
         titles()->resetPopupButtonSelectorWithLiveodItem(item);
     }
     updateLodShowState(id, item);
@@ -307,7 +321,7 @@ void QNMeetingMultiMediaView::broadcastManagerDidLodPlaying(const nk::Notificati
 
 void QNMeetingMultiMediaView::broadcastManagerDidLodFailed(const nk::Notification& n) {
     const QString id = objectOf(n).value(QStringLiteral("strID")).toString();
-    const bool listed = !id.isEmpty() && VLLodManager::sharedInstance()->getLiveodItem(id) != nullptr;
+    const bool listed = isMyLiveodItem(id);
     setViewShowMode(viewShowMode() & ~qint64(listed ? 0x20 : 0x10));
     updateLodShowState(id, nullptr);
     titles()->resetPopupButtonSelectorWithDocumentManager();
@@ -317,7 +331,7 @@ void QNMeetingMultiMediaView::broadcastManagerDidLodStop(const nk::Notification&
     const QVariantMap info = objectOf(n);
     const QString id = info.value(QStringLiteral("strID")).toString();
     const auto item = info.value(QStringLiteral("liveodItem")).value<std::shared_ptr<VLLiveodItem>>();
-    const bool listed = !id.isEmpty() && VLLodManager::sharedInstance()->getLiveodItem(id) != nullptr;
+    const bool listed = isMyLiveodItem(id);
     if (!listed) {
         setViewShowMode(viewShowMode() & ~qint64(0x10));
         titles()->resetPopupButtonSelectorWithDocumentManager();
@@ -365,6 +379,9 @@ void QNMeetingMultiMediaView::docSelectorCellDidSlideToPageOfDocStep(const nk::N
     applyMode(viewShowMode() & ~qint64(0x20));
 }
 
-void QNMeetingMultiMediaView::lodSelectorCellDidClickLodOfLiveodItem(const nk::Notification&) {
-    applyMode(viewShowMode() | 0x20);
+void QNMeetingMultiMediaView::lodSelectorCellDidClickLodOfLiveodItem(const nk::Notification& n) {
+    // Another's film, chosen by a presenter who is no host, is not mine to
+    // play: the pane follows that film's own events instead.
+    const QString id = objectOf(n).value(QStringLiteral("lodID")).toString();
+    if (isMyLiveodItem(id)) applyMode(viewShowMode() | 0x20);
 }

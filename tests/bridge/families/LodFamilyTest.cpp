@@ -180,6 +180,25 @@ TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopSendsThePause) {
                                       }));
 }
 
+// Another participant's film, started by its owner: a host's pause and stop
+// go out while the engine reports it started or playing, and a pause no
+// more once it reports it paused.
+TEST_F(LodFamilyTest, AFilmThatPlaysForEveryoneTakesAPauseAndAStopWithoutALocalStart) {
+    VLLodManager* manager = VLLodManager::shareLodMediaManager();
+    media.type = 2;  // not a local file: another participant's
+    sink.OnLodResourceAdd(&media);
+    const auto item = manager->getLiveodItem("m1");
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->bLocalFile());
+    sink.OnLodStart(&media);
+    sink.OnLodPlaying(&media);
+    EXPECT_TRUE(manager->callLodPause(*item));
+    sink.OnLodPause(&media);
+    EXPECT_FALSE(manager->callLodPause(*item)) << "paused already";
+    EXPECT_TRUE(manager->callLodStop(*item));
+    EXPECT_EQ(engine.texts("Lod"), (std::vector<std::string>{"LodPause(\"m1\")", "LodPause(\"m1\")"}));
+}
+
 TEST_F(LodFamilyTest, ControlsRefusedHereOrByTheEngineKeepThePlayerState) {
     VLLodManager* manager = VLLodManager::shareLodMediaManager();
     VLLiveodItem item(QStringLiteral("n"), 1, QStringLiteral("m2"));

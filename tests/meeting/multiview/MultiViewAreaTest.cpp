@@ -75,7 +75,7 @@ TEST_F(MultiViewAreaTest, EachShowModeShowsOnePaneAndItsTools) {
 
 TEST_F(MultiViewAreaTest, MeetingEventsSwitchTheModeByPriority) {
     joinAs(7, 2);
-    const auto item = listMedia(QStringLiteral("lod1"));
+    const auto item = listMedia(QStringLiteral("lod1"), QStringLiteral("片子"), LQ_LOD_TYPE_LOCAL_FILE);
     const QVariantMap listed{{"strID", "lod1"}, {"liveodItem", QVariant::fromValue(item)}};
     auto loose = std::make_shared<VLLiveodItem>();
     loose->setStrID(QStringLiteral("lod9"));
@@ -125,6 +125,32 @@ TEST_F(MultiViewAreaTest, MeetingEventsSwitchTheModeByPriority) {
     post(CenterNotificationName::setRoleLecturer, {{"userID", "12"}, {"oldRoleLecturer", "7"}, {"newRoleLecturer", "12"}});
     EXPECT_EQ(panes(), "document");
     EXPECT_EQ(multi()->viewShowMode(), 0x1);
+}
+
+// Another participant's film is its owner's and a host's to control: a
+// presenter sees its controls greyed, a host has them, and the buttons act
+// on the film the bar shows (no row of the documents list was clicked).
+TEST_F(MultiViewAreaTest, AnotherParticipantsFilmIsControlledByAHostAloneOfTheOthers) {
+    struct Case {
+        qint64 role;
+        bool controls;
+    };
+    for (const Case c : {Case{VLUserInfo::kRoleLecturer, false}, Case{VLUserInfo::kRoleOrganizer, true},
+                         Case{VLUserInfo::kRoleAttendee, false}}) {
+        SCOPED_TRACE(c.role);
+        multi()->resetMultiMediaShowMode(0x1);
+        joinAs(7, c.role);
+        const QString id = QStringLiteral("peer%1").arg(c.role);
+        const auto film = listMedia(id, QStringLiteral("影片"), 2);
+        film->setLodState(VLLiveodItem::kStarted);
+        post(QNNotificationName::didLodStart, {{"strID", id}, {"liveodItem", QVariant::fromValue(film)}});
+        EXPECT_EQ(multi()->viewShowMode(), 0x1 | (c.controls ? 0x20 : 0x10));
+        EXPECT_EQ(bar()->playPauseButton()->isEnabled(), c.controls);
+        EXPECT_EQ(bar()->playStopButton()->isEnabled(), c.controls);
+        EXPECT_EQ(bar()->sliderMouseEnabled(), c.controls);
+        EXPECT_EQ(QNMultiTitleViewManage::sharedInstance()->currentSelectLiveodItemID(), id) << "the buttons act on the shown film";
+        post(QNNotificationName::didLodStop, {{"strID", id}, {"liveodItem", QVariant::fromValue(film)}});
+    }
 }
 
 TEST_F(MultiViewAreaTest, StreamPanesFitTheirVideoAndKeepOnePathAtATime) {

@@ -14,6 +14,8 @@
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "records/VLLiveodItem.h"
+
+#include <LqRoutine/LiveodItem.h>
 #include "records/VLLodManager.h"
 
 class MultiViewTest : public MeetingWindowTest {
@@ -44,11 +46,14 @@ protected:
         if (page >= 0) docs()->OnDocGotoPage(quint64(id), quint64(page), 0);
         return document;
     }
-    // A media item the media list holds.
-    std::shared_ptr<VLLiveodItem> listMedia(const QString& id, const QString& name = QStringLiteral("片子")) {
+    // A media item the media list holds, of the engine's `type` (a file of
+    // mine, LQ_LOD_TYPE_LOCAL_FILE; another participant's, 2).
+    std::shared_ptr<VLLiveodItem> listMedia(const QString& id, const QString& name = QStringLiteral("片子"), qint64 type = 0) {
         auto item = std::make_shared<VLLiveodItem>();
         item->setStrID(id);
         item->setStrName(name);
+        item->setType(type);
+        item->setBLocalFile(type == LQ_LOD_TYPE_LOCAL_FILE);
         VLLodManager::sharedInstance()->OnLodResourceAdd(item);
         return item;
     }
