@@ -418,6 +418,19 @@ void QNVideoItemView::mouseDown(QMouseEvent* e) {
         videoItemViewHoverButtonDidPressed(m_fullScreenButton);
         return;
     }
+    // A press is the pointer's too: where a button faded with the resting
+    // pointer (or not yet faded in), it is that button's press.
+    if (e && clicks == 1 && m_userID != 0) {
+        const QPoint at = mapFromGlobal(e->globalPosition().toPoint());
+        for (QNStateButton* button : {m_closeVideoButton, m_fullScreenButton}) {
+            const bool may = button == m_closeVideoButton ? canShowCloseVideoButton() : canShowFullScreenButton();
+            if (!button || !may || !button->isHidden()) continue;
+            if (!QRect(button->mapTo(this, QPoint(0, 0)), button->size()).contains(at)) continue;
+            handleMouseEntered();
+            videoItemViewHoverButtonDidPressed(button);
+            return;
+        }
+    }
     QNBaseView::mouseDown(e);
 }
 

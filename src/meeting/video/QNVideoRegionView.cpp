@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegion>
 #include <cmath>
 
 namespace {
@@ -113,6 +114,7 @@ void QNVideoRegionView::layoutCurrentVideoItemSubViews() {
     const double w = (b.width() - m_leftSpace) / double(n) - m_lineSpace;
     const double h = (b.height() - m_leftSpace) / double(n) - m_lineSpace;
     m_fullScreenBackSubs->setHidden(true);
+    m_fullScreenBackSubs->clearMask();
     for (qint64 r = 0; r < n; ++r) {
         for (qint64 c = 0; c < n; ++c) {
             const qint64 i = r * n + c;
@@ -147,6 +149,7 @@ void QNVideoRegionView::layoutCurrentVideoItemFullScreen() {
     if (strip.isEmpty()) {
         if (m_fullScreenBackSubs->isHidden()) m_fullScreenBackSubs->setFrame(QRectF());
         m_fullScreenBackSubs->setHidden(true);
+        m_fullScreenBackSubs->clearMask();
         return;
     }
     const double t = std::max(140.0, std::floor(a.height() / 5.5 + 0.5));
@@ -159,6 +162,10 @@ void QNVideoRegionView::layoutCurrentVideoItemFullScreen() {
     m_fullScreenBackSubs->setHidden(false);
     m_fullScreenBackSubs->setFrame(QRectF(stripX, stripY, stripWidth, stripHeight));
     m_fullScreenBackSubs->raise();
+    // The thumbnails' pictures are drawn under every widget of the region:
+    // the strip's translucent back leaves them out, so that they show in
+    // their own colours above it.
+    QRegion back(m_fullScreenBackSubs->rect());
     for (int j = 0; j < strip.size(); ++j) {
         QNVideoItemView* tile = strip[j];
         tile->resetFrame(QRectF(std::floor(stripX) + kStripInset + j * (u + kStripGap), stripY + kStripInset, u, t));
@@ -166,7 +173,9 @@ void QNVideoRegionView::layoutCurrentVideoItemFullScreen() {
         tile->fullScreenButton()->setTitle(kFullScreenTitle);
         // Above the full-size tile and the strip.
         tile->raise();
+        back -= QRect(tile->geometry().topLeft() - m_fullScreenBackSubs->geometry().topLeft(), tile->size());
     }
+    m_fullScreenBackSubs->setMask(back);
 }
 
 // ---- joins, quits and display ----

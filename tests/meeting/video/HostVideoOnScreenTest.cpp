@@ -12,8 +12,8 @@
 //   next press opens it again.
 // - A re-sort under a resting pointer leaves one hover bar at most, and none
 //   once the pointer has gone.
-// - Video full screen: the small tile's picture inside its frame, and 普通
-//   answering a press with no move before it.
+// - Video full screen: the small tile's picture inside its frame in its own
+//   colours, and 普通 answering a press with no move before it.
 
 #include "BotCameraBars.h"
 #include "MeetingFixture.h"
@@ -127,6 +127,14 @@ bool blueCameraOnScreen(const QNContactViewCell* row) {
             if (c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 80) ++blue;
         }
     return blue >= 12;
+}
+
+// Pixels of `image` in the full colour of one of the bots' bars.
+int barPixels(const QImage& image) {
+    return pixelsLike(image, {nk::test::botBarColour(235, 128, 128), nk::test::botBarColour(210, 16, 146),
+                              nk::test::botBarColour(170, 166, 16), nk::test::botBarColour(145, 54, 34),
+                              nk::test::botBarColour(106, 202, 222), nk::test::botBarColour(81, 90, 240),
+                              nk::test::botBarColour(41, 240, 110)});
 }
 
 // The pointer somewhere no row, tile or button is: the logo's corner.
@@ -420,6 +428,67 @@ TEST(HostVideoScreen, AReSortUnderARestingPointerLeavesOneHoverBarAtMost) {
     person::glideTo(awayFromEverything(host.view->window()), 6);
     EXPECT_TRUE(nk::test::waitFor([&] { return barsShown().isEmpty(); }, 5000))
         << barsShown().size() << " bars with the pointer away";
+}
+
+// Video full screen: the other camera's small tile draws its picture inside
+// its frame, at the tile's proportions, and the full-size tile's 普通 answers
+// one press made after the pointer rested (no move just before it).
+TEST(HostVideoScreen, FullScreenKeepsTheSmallPictureInItsFrameAndItsButtonAnswersTheFirstPress) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by HostVideoOnScreen.UnderAWindowManager";
+    Host host;
+    ASSERT_TRUE(host.join()) << host.meeting.failure().toStdString();
+    const qint64 big = host.meeting.addBot(QStringLiteral("甲"), {QStringLiteral("--camera")}).joinedUserId();
+    const qint64 small = host.meeting.addBot(QStringLiteral("乙"), {QStringLiteral("--camera")}).joinedUserId();
+    ASSERT_TRUE(big != 0 && small != 0);
+    host.expectTiles({big, small}, true, "two cameras", "host_full_before.png");
+
+    QNVideoItemView* bigTile = host.region->getVideoItemViewByItemID(big);
+    person::glideTo(centreOf(bigTile), 6);
+    ASSERT_TRUE(nk::test::waitFor([&] { return !bigTile->fullScreenButton()->isHidden(); }, 5000)) << "no 全屏 on hover";
+    person::glideTo(centreOf(bigTile->fullScreenButton()), 4);
+    person::click(person::pointer());
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] { return host.region->isVideoShowModeFullScreen() && host.view->theFullScreenState() == 2; }, 10000));
+    QNVideoItemView* smallTile = host.region->getVideoItemViewByItemID(small);
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        return bigTile->frame().size() == host.region->bounds().size() && !smallTile->isHidden() &&
+               host.region->fullScreenBackSubs()->frame().contains(smallTile->frame());
+    }, 10000));
+    drainEvents();
+
+    // The small frame's edges on screen, and the picture inside them.
+    const QRect frame = onScreen(smallTile);
+    const QRect picture = onScreen(smallTile->videoView()->openGLView());
+    EXPECT_TRUE(frame.contains(picture)) << "picture " << picture.width() << "x" << picture.height() << " at "
+                                         << picture.x() - frame.x() << "," << picture.y() - frame.y() << " in a frame of "
+                                         << frame.width() << "x" << frame.height();
+    // Fitted: the camera's 4:3 touching two of the frame's edges, centred.
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 640.0 / 480.0, 0.03);
+    EXPECT_TRUE(std::abs(picture.width() - frame.width()) <= 1 || std::abs(picture.height() - frame.height()) <= 1)
+        << picture.width() << "x" << picture.height() << " in " << frame.width() << "x" << frame.height();
+    QImage inside;
+    EXPECT_TRUE(nk::test::waitFor([&] { return nk::test::botBarsInOrder(inside = xs::readScreen(frame)) >= 5; }, 10000))
+        << "the small tile shows " << nk::test::botBarsInOrder(inside) << " bars in its frame";
+    // Beyond its right and bottom edges lies the strip: no bar of its picture
+    // in full colour there.
+    const QImage right = xs::readScreen(QRect(frame.right() + 2, frame.top(), 5, frame.height()));
+    const QImage below = xs::readScreen(QRect(frame.left(), frame.bottom() + 2, frame.width(), 5));
+    EXPECT_LE(barPixels(right) * 20, right.width() * right.height()) << "the picture spills past its right edge";
+    EXPECT_LE(barPixels(below) * 20, below.width() * below.height()) << "the picture spills below its frame";
+    save(xs::readWindow(xs::Window(host.view->window()->winId())), "host_full_screen.png");
+
+    // 普通 on the full-size tile: the pointer goes there and rests until the
+    // controls have gone, then one press.
+    QNStateButton* normal = bigTile->fullScreenButton();
+    ASSERT_TRUE(nk::test::waitFor([&] { return normal->title() == QStringLiteral("普通"); }, 5000));
+    person::glideTo(centreOf(bigTile), 6);
+    ASSERT_TRUE(nk::test::waitFor([&] { return !normal->isHidden(); }, 5000));
+    person::glideTo(centreOf(normal), 4);
+    ASSERT_TRUE(nk::test::waitFor([&] { return normal->isHidden(); }, 15000)) << "the controls stay with the pointer resting";
+    person::press();
+    person::release();
+    EXPECT_TRUE(nk::test::waitFor([&] { return !host.region->isVideoShowModeFullScreen() && host.view->theFullScreenState() != 2; }, 10000))
+        << "one press on 普通 left full screen on";
 }
 
 TEST(HostVideoOnScreen, UnderAWindowManager) {
