@@ -30,6 +30,8 @@ QNDesktopEngine* g_testEngine = nullptr;
 class StripPreview final : public QNDesktopPreviewDelegate, public std::enable_shared_from_this<StripPreview> {
 public:
     explicit StripPreview(QNMeetingASStreamView* strip) : m_strip(strip) {}
+    // The synchronous captures hand their picture in the other form: shown alike.
+    void previewOutputBitmap(QNDesktopEngine* engine, const QImage& bitmap) override { previewOutput(engine, bitmap); }
     void previewOutput(QNDesktopEngine*, const QImage& preview) override {
         if (preview.isNull()) return;
         const std::weak_ptr<StripPreview> self = weak_from_this();

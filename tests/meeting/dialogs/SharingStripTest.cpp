@@ -238,6 +238,13 @@ TEST_F(SharingStripTest, APreviewFromTheEnginesThreadReachesTheThumbnailOnTheMai
     EXPECT_EQ(thumbnailPixel(view), 0u) << "nothing is set on the engine's thread";
     nk::MainDispatcher::drain();
     EXPECT_EQ(thumbnailPixel(view), qRgb(255, 0, 0));
+    // The synchronous captures' form shows alike.
+    QImage green(64, 48, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    std::thread captureThread([&] { receiver->previewOutputBitmap(desktop.get(), green); });
+    captureThread.join();
+    nk::MainDispatcher::drain();
+    EXPECT_EQ(thumbnailPixel(view), qRgb(0, 255, 0)) << "the synchronous capture's picture left the thumbnail as it was";
     // Key presses stop at the strip.
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &key);
