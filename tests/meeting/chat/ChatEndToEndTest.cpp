@@ -3,11 +3,17 @@
 // netkorvel-bots take part; the first says something to
 // everyone, sends markup naming an image outside the emoticons, and says
 // something to me alone. The panel lists each one with its header and body,
-// the second bot never hears the private one, and the window looks right.
+// the second bot never hears the private one, and the window looks right on
+// the X server's screen. What the person does (the chat item's press, a
+// click into the input, typing Latin and Chinese text, the emoticon picker,
+// Return, the target list, the host's box) goes through the X server
+// (XPerson), on an X server of the test's own under openbox.
 
 #include "../support/RecordingBanners.h"
 #include "MeetingFixture.h"
 #include "TestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/chat/QNCellTextView.h"
@@ -18,6 +24,11 @@
 #include "meeting/chat/QNMeetingChatItem.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "meeting/chat/QNMeetingTimeCell.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/QNBaseButton.h"
+#include "ui/QNMenu.h"
+#include "ui/VLCustomPopOver.h"
 #include "records/VLChatMessage.h"
 #include "records/VLChatMessageInfo.h"
 #include "records/VLRichParserEvent.h"
@@ -27,6 +38,7 @@
 #include "ui/QNEventWindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
@@ -35,6 +47,39 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+
+constexpr uint32_t kReturn = 0xff0d;
+constexpr uint32_t kKeypadEnter = 0xff8d;
+
+QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+// Run by OwnScreen.ChatEndToEnd on an X server of its own.
+class ChatEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ChatEndToEnd";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
+};
+
+// The chat window, opened by a press on the main window's chat item.
+void openChatWindow(nk::test::MeetingFixture& meeting, QNChatWindowController* controller) {
+    QWidget* item = meeting.meetingView()->leftToolBarView()->chatItem()->leftBaseButton();
+    ASSERT_TRUE(nk::test::waitFor([&] { return item->isVisible(); }));
+    person::click(centreOf(item));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    person::settle(200);
+}
+
+// A click into the input, which then has the keyboard.
+void clickInto(QWidget* input) {
+    person::click(centreOf(input));
+    ASSERT_TRUE(nk::test::waitFor([&] { return input->hasFocus(); })) << "the input has the keyboard";
+}
 
 QString header(QNMeetingChatCell* cell) {
     return QStringList{cell->senderLabel()->stringValue(), cell->strToLabel()->text(),
@@ -65,7 +110,7 @@ int distance(const QColor& a, const QColor& b) {
 
 }  // namespace
 
-TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
+TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
         << meeting.failure().toStdString();
@@ -106,46 +151,91 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
 
     // Return sends what the writer makes of the input, to everyone and then
     // to the listener alone; each goes in the list as mine.
+    openChatWindow(meeting, controller);
+    if (HasFatalFailure()) return;
     QNChatTextView* input = panel->textInputView();
+    clickInto(input);
+    if (HasFatalFailure()) return;
     const QString happy = VLRichParserEvent::sharedInstance()->emojiImages().value(QStringLiteral("高兴"));
-    input->textCursor().insertText(QStringLiteral("a/b '&'"));
-    input->insertEmoticon(happy);
+    person::type(QStringLiteral("a/b '&'"));
+    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("a/b '&'"); }))
+        << input->toRawText().toStdString();
+    // The emoticon from its picker.
+    qint64 happyIndex = -1;
+    const auto faces = VLRichParserEvent::sharedInstance()->emojiArray();
+    for (qsizetype i = 0; i < faces.size(); ++i)
+        if (!faces.at(i).isEmpty() && faces.at(i).first() == happy) happyIndex = i;
+    ASSERT_GE(happyIndex, 0);
+    person::click(centreOf(panel->chatEmojiSelectButton()));
+    ASSERT_TRUE(nk::test::waitFor([&] { return panel->emojiPopover() && panel->emojiPopover()->isVisible(); }))
+        << "the emoticon picker";
+    person::settle(300);
+    QNBaseButton* face = nullptr;
+    for (QNBaseButton* b : panel->emojiPopover()->findChildren<QNBaseButton*>())
+        if (b->tag() == happyIndex && b->isVisible()) face = b;
+    ASSERT_TRUE(face);
+    person::click(centreOf(face));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !panel->emojiIndexArray().isEmpty(); })) << "the emoticon in the input";
+    if (!input->hasFocus()) clickInto(input);
+    if (HasFatalFailure()) return;
     const QList<VLChatRun> runs = {{QStringLiteral("a/b '&'"), {}}, {{}, QStringLiteral("高兴")}};
     const QString plain = VLTransferString::getChatPlainText(runs);
     const QString rich = VLTransferString::getChatRichText(runs, VLRichParserEvent::sharedInstance()->emojiPaths());
     const qsizetype before = panel->chatAllList().size();
-    QTest::keyClick(input, Qt::Key_Return);
-    EXPECT_TRUE(input->toRawText().isEmpty());
+    person::tap(kReturn);
+    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); })) << input->toRawText().toStdString();
     ASSERT_EQ(panel->chatAllList().size(), before + 1);
     EXPECT_EQ(panel->chatAllList().last()->messageType(), VLChatMessageInfo::kSentByMe);
     EXPECT_EQ(panel->chatAllList().last()->senderUserID(), me);
     const QJsonObject sent{{"text", plain}, {"rich", rich}};
     EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), sent, 15000)) << listener.lines().join('\n').toStdString();
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnChatMessage"), sent, 15000));
-    // The listener picked from the target list, as its row's click reports it.
+    // The listener pressed in the target list, which the selector's press
+    // opens and runs in a loop of its own.
     auto pick = [panel](qint64 userID) {
-        QNChatSelectUserView* list = panel->selectUserView();
-        list->reloadData();
-        for (qsizetype row = 0; row < list->itemList().size(); ++row)
-            if (list->itemList().at(row)->itemUserID == userID) list->didSelectMenuCell(list->getDocumentItem(row));
-        return nk::test::waitFor([&] { return panel->sendTargetID() == userID; }, 5000);
+        bool pressed = false;
+        person::onceReady(
+            [] { return qobject_cast<QNMenu*>(QApplication::activePopupWidget()) != nullptr; },
+            [&] {
+                QWidget* menu = QApplication::activePopupWidget();
+                // The selector opens its list on the press; the person lets go.
+                if (person::isHeld()) person::release();
+                nk::test::waitFor([&] { return menu->isVisible(); });
+                person::settle(150);
+                QNChatSelectUserView* list = panel->selectUserView();
+                for (qsizetype row = 0; row < list->itemList().size(); ++row)
+                    if (list->itemList().at(row)->itemUserID == userID) {
+                        QWidget* cell = list->getDocumentItem(row);
+                        if (!cell || !cell->isVisible()) break;
+                        person::click(centreOf(cell));
+                        pressed = true;
+                        return;
+                    }
+                menu->close();
+            });
+        person::click(centreOf(panel->chatTargetSelector()));
+        nk::test::waitFor([] { return !QApplication::activePopupWidget(); }, 15000);
+        return pressed && nk::test::waitFor([&] { return panel->sendTargetID() == userID; }, 5000);
     };
     ASSERT_TRUE(pick(listener.joinedUserId()));
     EXPECT_EQ(panel->chatTargetSelector()->cell().title(), QStringLiteral("bot2"));
-    input->textCursor().insertText(QStringLiteral("只给你"));
-    QTest::keyClick(input, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(input->toRawText().isEmpty());
+    clickInto(input);
+    if (HasFatalFailure()) return;
+    person::type(QStringLiteral("只给你"));
+    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("只给你"); }))
+        << input->toRawText().toStdString();
+    person::tap(kKeypadEnter);
+    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); })) << input->toRawText().toStdString();
     EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}, 15000));
     EXPECT_EQ(bot.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}), 0);
     ASSERT_TRUE(pick(0));
 
-    // A look at the window.
+    // A look at the window, as the X server shows it.
     QNEventWindow* window = controller->window();
-    dispatch->showChatWindowViewController(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(window->isVisible());
     panel->reloadData();
-    QCoreApplication::processEvents();
-    const QImage shot = window->grab().toImage();
+    person::settle(300);
+    const QImage shot = xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("chat-window.png"));
     EXPECT_TRUE(shot.save(png));
     QNMeetingTimeCell* time = panel->getChatTimeItem(panel->chatTableView(), 0);
@@ -194,7 +284,7 @@ TEST(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
 
 // The host switches public chat off: the client says so, refuses to send,
 // and the service passes no attendee's public message on.
-TEST(ChatEndToEnd, TheHostForbidsPublicChat) {
+TEST_F(ChatEndToEnd, TheHostForbidsPublicChat) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
         << meeting.failure().toStdString();
@@ -211,6 +301,15 @@ TEST(ChatEndToEnd, TheHostForbidsPublicChat) {
     nk::test::BotProcess& listener = meeting.addBot(QStringLiteral("听众"), {QStringLiteral("--leave-after"), QStringLiteral("60")});
     const qint64 listenerId = listener.joinedUserId();
     ASSERT_NE(listenerId, 0) << listener.errors().toStdString();
+    // Typed while public chat is allowed; the input keeps the keyboard.
+    openChatWindow(meeting, controller);
+    if (HasFatalFailure()) return;
+    QNChatTextView* input = panel->textInputView();
+    clickInto(input);
+    if (HasFatalFailure()) return;
+    person::type(QStringLiteral("大家好"));
+    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("大家好"); }))
+        << input->toRawText().toStdString();
     nk::test::BotProcess& host = meeting.addBot(
         QStringLiteral("主持人"),
         {QStringLiteral("--claim-host"), QStringLiteral("--set-data"), QStringLiteral("room.enable.public.chat=0"),
@@ -224,9 +323,9 @@ TEST(ChatEndToEnd, TheHostForbidsPublicChat) {
 
     // Return refuses to send and keeps the text.
     banners.messages.clear();
-    QNChatTextView* input = panel->textInputView();
-    input->textCursor().insertText(QStringLiteral("大家好"));
-    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(input->hasFocus());
+    person::tap(kReturn);
+    EXPECT_TRUE(nk::test::waitFor([&] { return !banners.messages.isEmpty(); }));
     EXPECT_EQ(banners.messages, QStringList{QStringLiteral("群聊功能已设置为禁止")});
     EXPECT_EQ(input->toRawText(), QStringLiteral("大家好"));
 
@@ -255,7 +354,7 @@ TEST(ChatEndToEnd, TheHostForbidsPublicChat) {
 // The host's "允许群聊" box, clicked with the mouse while the service is
 // reachable: unticking writes the public-chat key 0, ticking writes 1, and
 // each comes back from the service to the other participants and the panel.
-TEST(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked) {
+TEST_F(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword()))
         << meeting.failure().toStdString();
@@ -268,9 +367,8 @@ TEST(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked) 
     nk::test::BotProcess& listener = meeting.addBot(QStringLiteral("听众"), {QStringLiteral("--leave-after"), QStringLiteral("60")});
     ASSERT_NE(listener.joinedUserId(), 0) << listener.errors().toStdString();
 
-    panel->updateChatMessageCheckButtonState();
-    dispatch->showChatWindowViewController(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+    openChatWindow(meeting, controller);
+    if (HasFatalFailure()) return;
     QAbstractButton* box = panel->checkPublic();
     ASSERT_TRUE(box->isVisible());
     ASSERT_TRUE(box->isChecked()) << "a room without the key allows public chat";
@@ -282,8 +380,8 @@ TEST(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked) 
     } clicks[] = {{0, false}, {1, true}};
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.value);
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
-        EXPECT_EQ(box->isChecked(), click.allowed);
+        person::click(centreOf(box));
+        EXPECT_TRUE(nk::test::waitFor([&] { return box->isChecked() == click.allowed; }));
         EXPECT_TRUE(listener.waitFor(QStringLiteral("OnRoomData"),
                                      QJsonObject{{"key", "room.enable.public.chat"}, {"value", click.value}}, 15000))
             << listener.lines().join('\n').toStdString();
@@ -291,4 +389,11 @@ TEST(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked) 
         EXPECT_EQ(box->isChecked(), click.allowed);
     }
     controller->window()->close();
+}
+
+// The three on an X server of their own, under openbox.
+TEST(OwnScreen, ChatEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ChatEndToEnd.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
