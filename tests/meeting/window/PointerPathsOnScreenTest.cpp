@@ -6,8 +6,9 @@
 //   bot's camera for everyone, a press on full screen puts the video pane in
 //   view full screen;
 // - a participant row: the pointer over it fades in the hover bar; its camera
-//   button opens the bot's camera again, its "更多" opens the participant menu
-//   and a press on "置顶" pins the bot for everyone;
+//   button opens the bot's camera again, its "更多" opens the participant menu;
+//   left by a press elsewhere, the bar goes with the pointer; a press on
+//   "置顶" pins the bot for everyone;
 // - my own row: "更多" → "设为主讲人" brings the camera consent alert up
 //   under the pointer; after "同意" the pointer goes elsewhere in the window
 //   and the row's hover bar goes with it.
@@ -18,6 +19,7 @@
 #include "XScreen.h"
 
 #include "center/QNMeetingCenter.h"
+#include "meeting/multiview/QNMeetingMultiMediaView.h"
 #include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
@@ -181,6 +183,26 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
             << "the camera button opens the bot's camera\n" << m_bot->lines().join('\n').toStdString();
         EXPECT_TRUE(nk::test::waitFor([&] { return m_region->getVideoItemViewByItemID(m_botId) != nullptr; }, 15000));
         row = QNContactView::cellOfUser(m_botId);
+        // The menu opened and left by a press elsewhere in the window: no
+        // choice, nothing reloads the list, and the bar goes with the pointer.
+        {
+            ASSERT_TRUE(hoverRow(row));
+            person::click(centreOf(row->hoverMoreInfoButton()));
+            QPointer<QNMenu> menu;
+            ASSERT_TRUE(nk::test::waitFor([&] {
+                menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
+                return menu && menu->isVisible();
+            })) << "the participant menu";
+            person::settle(150);
+            person::glideTo(menu->mapToGlobal(menu->rect().center()), 5);
+            const QWidget* page = m_meeting.meetingView()->multiMediaView();
+            person::glideTo(centreOf(page), 10);
+            person::click(centreOf(page));
+            ASSERT_TRUE(nk::test::waitFor([&] { return !menu || !menu->isVisible(); })) << "the menu closes";
+            person::glideTo(centreOf(page) + QPoint(20, 20), 5);
+            EXPECT_TRUE(nk::test::waitFor([&] { return !row->isHoverSupperRunning() && row->hoverMoreInfoButton()->alphaValue() < 0.01; }))
+                << "the bot row's hover bar stays after the pointer left it through its menu";
+        }
         chooseInMenu(
             [&] {
                 if (hoverRow(row)) person::click(centreOf(row->hoverMoreInfoButton()));
