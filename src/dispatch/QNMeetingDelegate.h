@@ -429,17 +429,17 @@ private:
     // The posting rule's main-thread half: `work` runs on the main thread
     // after the handler returned, then `name` is posted with its payload.
     // (`work` is held in the queued closure itself: one allocation an event.)
+    // The center is a main-thread object, looked up when the closure runs:
+    // one replaced while the event waited in the queue is never reached.
     template <class Work>
     void queueEvent(Work work, const QString& name) {
-        QNMeetingCenter* center = stateCenter();
-        m_delegateQueue->callInDispatchQueue([center, work = std::move(work), name] { post(name, work(center)); });
+        m_delegateQueue->callInDispatchQueue([work = std::move(work), name] { post(name, work(stateCenter())); });
     }
     // The same for a name known at compile time, which the closure need not carry.
     template <const char* Name, class Work>
     void queueEvent(Work work) {
-        QNMeetingCenter* center = stateCenter();
         m_delegateQueue->callInDispatchQueue(
-            [center, work = std::move(work)] { post(nk::notificationName<Name>(), work(center)); });
+            [work = std::move(work)] { post(nk::notificationName<Name>(), work(stateCenter())); });
     }
     static QNMeetingCenter* stateCenter();
     static void post(const QString& name, QVariantMap payload);

@@ -118,6 +118,18 @@ TEST_F(DispatchTest, QueuedEventsRunAfterTheDetach) {
     EXPECT_EQ(posts.size(), 1u);
 }
 
+TEST_F(DispatchTest, AnEventQueuedBeforeTheCenterWasReplacedRunsOnTheCenterThatStands) {
+    dispatch->installBroadcastManagerEventDelegate(dispatch);
+    record(QNNotificationName::didReceiveBroadcastInfoKeyValue);
+    manager->OnRoomData("lock", 1);
+    QNMeetingCenter::resetForTests();
+    center = QNMeetingCenter::sharedInstance();
+    MeetingCenterQueries::install(center);
+    drain();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(center->broadcastKeyValues().value(QStringLiteral("lock")), QStringLiteral("1"));
+}
+
 TEST_F(DispatchTest, TitleShowsTheNameAndMasksThePassword) {
     struct Case {
         QString name, code, title;
