@@ -402,15 +402,18 @@ void InkByThePointer::drawAndUndo(const DrawCase& c) {
     const int shift = freehand ? int(MyAnnoDrawingView::kFreehandShift) : 0;
     const QPoint a = at(0.2, 0.3), b = at(0.6, 0.3), d = at(0.7, 0.8);
     const int before = m_host->count("OnDocReceiveAnno", {{"owner", m_me}});
+    // The drawing is at the bot once a record of its own came: an earlier
+    // drawing's record (a stroke's end step) is already counted here.
+    const QJsonObject done = freehand ? QJsonObject{{"type", 16}, {"owner", m_me}, {"step", 3}}
+                                      : QJsonObject{{"type", c.recordType}, {"owner", m_me}};
+    const int doneBefore = m_host->count("OnDocReceiveAnno", done);
 
     // Freehand: along a, b, d; a line from a to b; a rectangle from a to d.
     QList<QPoint> path{a, b};
     if (c.tag != MyAnnoDrawingView::kToolLine) path << d;
     if (c.tag == MyAnnoDrawingView::kToolRect) path = {a, d};
     drawThrough(path, c.tag == MyAnnoDrawingView::kToolRect ? 20 : 10);
-    const QJsonObject done = freehand ? QJsonObject{{"type", 16}, {"owner", m_me}, {"step", 3}}
-                                      : QJsonObject{{"type", c.recordType}, {"owner", m_me}};
-    ASSERT_TRUE(nk::test::waitFor([&] { return m_host->count("OnDocReceiveAnno", done) > 0 &&
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_host->count("OnDocReceiveAnno", done) > doneBefore &&
                                                 m_host->count("OnDocReceiveAnno", {{"owner", m_me}}) > before; },
                                   kBotWaitMs))
         << "the bot received no record of the " << c.name << "\n" << botLog().toStdString();
@@ -476,9 +479,12 @@ void InkByThePointer::writeAndUndo(bool popoverShown) {
     person::type(text);
     ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->inputView() && m_overlay->inputView()->toPlainText() == text; }, kScreenWaitMs))
         << (m_overlay->inputView() ? m_overlay->inputView()->toPlainText().toStdString() : std::string("no box"));
-    // The next click commits the text.
+    // The next click commits the text; an earlier text's record is already counted here.
+    const QJsonObject written{{"type", 4}, {"owner", m_me}, {"text", text}};
+    const int writtenBefore = m_host->count("OnDocReceiveAnno", written);
     person::click(global(at(0.8, 0.9)));
-    ASSERT_TRUE(m_host->waitFor("OnDocReceiveAnno", {{"type", 4}, {"owner", m_me}, {"text", text}}, kBotWaitMs)) << botLog().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_host->count("OnDocReceiveAnno", written) > writtenBefore; }, kBotWaitMs))
+        << botLog().toStdString();
     QJsonObject record;
     const qint64 id = lastRecordOf(4, &record);
     EXPECT_EQ(record.value("color").toInteger(), qint64(kColourValues[5 - 1]));
@@ -532,16 +538,19 @@ void InkByThePointer::clearTheFigures() {
     chooseInPopover(3, 103);
     if (HasFatalFailure()) return;
     const QPoint a = at(0.2, 0.3), b = at(0.7, 0.3);
+    // Each figure is at the bot once a record of a new id came: the figures drawn before are already there.
+    const qint64 lineBefore = lastRecordOf(7);
     drawThrough({a, b});
-    ASSERT_TRUE(nk::test::waitFor([&] { return lastRecordOf(7) != 0 && inkAt((a + b) / 2, colourOfItem(3)); }, kBotWaitMs));
+    ASSERT_TRUE(nk::test::waitFor([&] { return lastRecordOf(7) != lineBefore && inkAt((a + b) / 2, colourOfItem(3)); }, kBotWaitMs));
     const qint64 line = lastRecordOf(7);
     ASSERT_TRUE(chooseTool(MyAnnoDrawingView::kToolRect));
     chooseInPopover(4, 103);
     if (HasFatalFailure()) return;
     const QPoint c = at(0.3, 0.5), d = at(0.6, 0.9);
+    const qint64 rectBefore = lastRecordOf(6);
     drawThrough({c, d}, 20);
     ASSERT_TRUE(nk::test::waitFor(
-        [&] { return lastRecordOf(6) != 0 && m_host->count("OnDocReceiveAnno", {{"anno", lastRecordOf(6)}}) > 0; }, kBotWaitMs));
+        [&] { return lastRecordOf(6) != rectBefore && m_host->count("OnDocReceiveAnno", {{"anno", lastRecordOf(6)}}) > 0; }, kBotWaitMs));
     const qint64 rect = lastRecordOf(6);
     const QPoint top((c.x() + d.x()) / 2, c.y());
     ASSERT_TRUE(nk::test::waitFor([&] { return inkAt(top, colourOfItem(4)); }, kScreenWaitMs));
