@@ -122,9 +122,13 @@ TEST_F(DispatchTest, AnEventQueuedBeforeTheCenterWasReplacedRunsOnTheCenterThatS
     dispatch->installBroadcastManagerEventDelegate(dispatch);
     record(QNNotificationName::didReceiveBroadcastInfoKeyValue);
     manager->OnRoomData("lock", 1);
-    QNMeetingCenter::resetForTests();
+    // The first state again, as between two tests: a new center, the queue kept.
+    nk::resetAllForTests();
     center = QNMeetingCenter::sharedInstance();
     MeetingCenterQueries::install(center);
+    dispatch = QNMeetingDelegate::sharedInstance();
+    MeetingDispatchCalls::install(dispatch);
+    record(QNNotificationName::didReceiveBroadcastInfoKeyValue);
     drain();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(center->broadcastKeyValues().value(QStringLiteral("lock")), QStringLiteral("1"));
