@@ -202,15 +202,26 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
                 if (person::isHeld()) person::release();
                 nk::test::waitFor([&] { return menu->isVisible(); });
                 person::settle(150);
+                // The user's row, once its cell shows in the open list.
                 QNChatSelectUserView* list = panel->selectUserView();
-                for (qsizetype row = 0; row < list->itemList().size(); ++row)
-                    if (list->itemList().at(row)->itemUserID == userID) {
-                        QWidget* cell = list->getDocumentItem(row);
-                        if (!cell || !cell->isVisible()) break;
-                        person::click(centreOf(cell));
-                        pressed = true;
-                        return;
-                    }
+                QWidget* cell = nullptr;
+                nk::test::waitFor(
+                    [&] {
+                        cell = nullptr;
+                        for (qsizetype row = 0; row < list->itemList().size(); ++row)
+                            if (list->itemList().at(row)->itemUserID == userID) {
+                                cell = list->getDocumentItem(row);
+                                break;
+                            }
+                        return cell && cell->isVisible();
+                    },
+                    15000);
+                if (cell && cell->isVisible()) {
+                    person::settle(150);
+                    person::click(centreOf(cell));
+                    pressed = true;
+                    return;
+                }
                 menu->close();
             });
         person::click(centreOf(panel->chatTargetSelector()));

@@ -39,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,7 +224,8 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
             QNContactViewCell::kMenuSetLecturer);
         if (HasFatalFailure()) return;
         // The consent alert, a window of its own above the meeting window.
-        QWidget* alert = nullptr;
+        // The alert deletes itself once it closed: it is held by a guard.
+        QPointer<QWidget> alert;
         QNBaseButton* agree = nullptr;
         ASSERT_TRUE(nk::test::waitFor(
             [&] {
@@ -242,7 +244,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         person::settle(500);
         person::glideTo(centreOf(agree), 5);
         person::click(centreOf(agree));
-        ASSERT_TRUE(nk::test::waitFor([&] { return !alert->isVisible(); }, 10000)) << "the alert closes";
+        ASSERT_TRUE(nk::test::waitFor([&] { return !alert || !alert->isVisible(); }, 10000)) << "the alert closes";
         EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000)) << "I am presenter";
         // Elsewhere in the meeting window, away from every row.
         mine = QNContactView::cellOfUser(m_me);
