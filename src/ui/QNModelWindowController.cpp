@@ -31,11 +31,13 @@ void QNModelWindowController::begin(QWidget* parent) {
     w->activateWindow();
     if (m_viewController && m_viewController->view()) m_viewController->view()->setFocus(Qt::OtherFocusReason);
     nk::ModalDepth::Scope modal;
-    m_loop.exec();
+    QEventLoop loop;
+    m_loop = &loop;
+    loop.exec();
 }
 
 void QNModelWindowController::end(qint64 code) {
-    m_loop.exit(int(code));
+    if (m_loop) m_loop->exit(int(code));
     if (QWidget* w = window()) w->hide();
     sheetWidnowDidEnd(code);
 }

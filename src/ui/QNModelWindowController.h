@@ -8,6 +8,7 @@
 #include "ui/QNDialogRunner.h"
 
 #include <QEventLoop>
+#include <QPointer>
 
 class QNModelWindowController : public QNDialogRunner {
     Q_OBJECT
@@ -20,5 +21,7 @@ protected:
     void end(qint64 code) override;
 
 private:
-    QEventLoop m_loop;
+    // The running loop lives on begin()'s stack: the controller may go while
+    // the loop unwinds.
+    QPointer<QEventLoop> m_loop;
 };

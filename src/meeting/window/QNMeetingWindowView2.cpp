@@ -12,6 +12,7 @@
 #include "meeting/video/QNVideoRegionView.h"
 #include "platform/Clock.h"
 #include "platform/DefaultModeTimer.h"
+#include "ui/QNMenu.h"
 #include "ui/QNMessageClock.h"
 #include "platform/NotificationCenter.h"
 #include "ui/MyBaseView.h"
@@ -73,6 +74,12 @@ QNMeetingWindowView2::~QNMeetingWindowView2() {
     uninstallNotification();
     if (m_chatNoticeObserver) nk::NotificationCenter::defaultCenter().removeObserver(m_chatNoticeObserver.get());
     m_chatNotice.close();
+    // The last toolbar menu has no parent: it goes with the window, later
+    // when it is still running its own loop.
+    if (m_menu) {
+        if (m_menu->isVisible()) m_menu->deleteLater();
+        else delete m_menu;
+    }
 }
 
 void QNMeetingWindowView2::initVariable() {
