@@ -521,7 +521,7 @@ Outbox Meeting::deviceChange(Participant& writer, const QJsonObject& request, qu
     Participant* target = targetFor(writer, request, true, &refusal);
     if (!target) return refusal;
     target->setStatus(bit, open);
-    // A closed camera broadcasts nothing: its video is no longer the active one.
+    // A closed camera broadcasts nothing: its video is not the active one.
     if (bit == kStatusCameraOpen && !open) target->setStatus(kStatusVideoActive, false);
     return {update(*target, kUpdateStatus)};
 }

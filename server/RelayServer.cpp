@@ -195,7 +195,7 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
         if (PeerConnection* stale = m_byUser.value(place)) stale->readWaiting();
         if (PeerConnection* stale = m_byUser.value(place)) stale->abort(QStringLiteral("its place was resumed on another connection"));
         if (meeting.isHeld(place) && !m_byUser.contains(place) && !resumeBacklog(place, got)) {
-            log(QStringLiteral("user %1 given up: its engine missed messages that its backlog of %2 messages or %3 bytes no longer holds")
+            log(QStringLiteral("user %1 given up: its engine missed messages beyond what its backlog of %2 messages or %3 bytes holds")
                     .arg(place).arg(kMaxHeldMessages).arg(kMaxHeldBytes));
             m_backlog.remove(place);
             deliver(meeting, meeting.giveUp(place));

@@ -133,8 +133,8 @@ private:
     // An engine handled every message up to `got`: they leave its backlog.
     void acknowledge(PeerConnection* connection, qint64 got);
     // A hello resumed place `id`, whose engine last handled `got` (or, an
-    // engine that does not say, -1): false when the backlog no longer holds
-    // everything that engine missed.
+    // engine that does not say, -1): false when the backlog lacks some of
+    // what that engine missed.
     bool resumeBacklog(qint64 id, qint64 got);
     // Sends the backlog to a returning place, in order.
     void sendBacklog(PeerConnection* connection);

@@ -151,7 +151,7 @@ TEST_F(RelayRulesTest, TheHostsOpenOfACameraIsARequestToItsOwnerAndNoStateChange
 }
 
 // An owner that joined without a camera cannot report one open: its report
-// is refused to it, and nobody sees a camera open without one.
+// is refused to it, and nobody sees a camera open without a camera.
 TEST_F(RelayRulesTest, AnOwnerWithoutACameraCannotReportItOpen) {
     RawPeer host(relay.port(), relay.launchCode("host", RelayProcess::Standing::Host));
     RawPeer owner(relay.port(), relay.launchCode("nocam"), 0x1);

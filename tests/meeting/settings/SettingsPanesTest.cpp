@@ -375,7 +375,7 @@ TEST_F(HostPaneTest, TheClaimLogsInUnderTheNameIWasAdmittedUnderAndAGrantNotGive
     EXPECT_TRUE(registry()->hasWindowController(QStringLiteral("MyRoomHostWindowControllerKey")));
     EXPECT_EQ(calls("RoomSetData").size(), 1u);
     EXPECT_TRUE(nk::CredentialStore::standard().secret(QStringLiteral("cache.user.hostPassword")).isEmpty());
-    // A role arriving late: the dialog no longer waits for it.
+    // A role arriving after the run ended: the closed dialog does nothing with it.
     grantArrives(center, 7);
     EXPECT_EQ(calls("RoomSetData").size(), 1u);
 }
