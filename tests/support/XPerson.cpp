@@ -1,4 +1,5 @@
 #include "XPerson.h"
+#include "XScreen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,14 +17,10 @@ namespace nk::test::person {
 
 namespace {
 
-xcb_connection_t* x11() {
-    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return native ? native->connection() : nullptr;
-}
+using xscreen::root;
 
-xcb_window_t root() {
-    xcb_connection_t* c = x11();
-    return c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data->root : 0;
+xcb_connection_t* x11() {
+    return xscreen::connection();
 }
 
 // Waits until the X server has handled every request sent so far (a round

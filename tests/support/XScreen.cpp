@@ -17,16 +17,20 @@
 
 namespace nk::test::xscreen {
 
-namespace {
-
-xcb_connection_t* x11() {
+xcb_connection_t* connection() {
     auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return native ? native->connection() : nullptr;
 }
 
-xcb_window_t root() {
-    xcb_connection_t* c = x11();
+Window root() {
+    xcb_connection_t* c = connection();
     return c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data->root : 0;
+}
+
+namespace {
+
+xcb_connection_t* x11() {
+    return connection();
 }
 
 xcb_atom_t atom(const char* name) {

@@ -15,9 +15,16 @@
 #include <cstdint>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace nk::test::xscreen {
 
 using Window = uint32_t;
+
+// This process's own X connection and its screen's root window (none
+// without the xcb platform).
+xcb_connection_t* connection();
+Window root();
 
 bool available();
 // Mapped client windows of process `pid`, bottom to top as the X server
