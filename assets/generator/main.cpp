@@ -2,9 +2,12 @@
 //   nk_assetgen <output folder>
 // Writes <output folder>/emotion/..., <output folder>/document/... and
 // <output folder>/images/... Every image is drawn by our own code.
+//   nk_assetgen --guide <README.md> <output folder>
+// Writes the user guide, <output folder>/index.html.
 #include "AnnotationAssets.h"
 #include "ControlAssets.h"
 #include "EmotionAssets.h"
+#include "GuideAssets.h"
 #include "MultiViewAssets.h"
 #include "PageAssets.h"
 #include "ParticipantAssets.h"
@@ -19,8 +22,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("--guide")) return GuideAssets::write(args.at(2), args.at(3)) ? 0 : 1;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: nk_assetgen <output folder>\n");
+        std::fprintf(stderr, "usage: nk_assetgen <output folder> | --guide <README.md> <output folder>\n");
         return 2;
     }
     const QString out = args.at(1);

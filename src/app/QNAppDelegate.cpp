@@ -1,6 +1,7 @@
 #include "QNAppDelegate.h"
 #include "app/ProcessArguments.h"
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "app/QNApplicationConfig.h"
@@ -28,6 +29,7 @@
 #include "platform/TerminationSignals.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
+#include "util/QNResourceFolder.h"
 #include "util/QNNetworkReachability.h"
 #include "app/AppDefaultsKeys.h"
 #include "dispatch/WindowRegistryKeys.h"
@@ -73,11 +75,24 @@ QNAppDelegate::~QNAppDelegate() {
 
 void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInstance()->invokeTerminateApplictaion(this); }
 
+QUrl QNAppDelegate::userGuideURL() {
+    // A guide's address in the settings comes first; otherwise the guide that
+    // ships with the program (the README's sections for users).
+    const QString configured =
+        nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::appkeys::kHelpGuideURL));
+    if (!configured.isEmpty()) return QUrl(configured);
+    const QString folder = QNResourceFolder::find(QString(), QStringLiteral("guide"));
+    const QString page = folder + QStringLiteral("/index.html");
+    return !folder.isEmpty() && QFileInfo(page).isFile() ? QUrl::fromLocalFile(page) : QUrl();
+}
+
 void QNAppDelegate::showHelp() {
-    // The user guide's address is a setting; without one there is no guide to open.
-    const QString guide = nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::appkeys::kHelpGuideURL));
-    nk::log::write(QStringLiteral("[app] help %1").arg(guide.isEmpty() ? QStringLiteral("(no guide set)") : guide));
-    if (!guide.isEmpty()) QDesktopServices::openUrl(QUrl(guide));
+    const QUrl guide = userGuideURL();
+    const bool opened = guide.isValid() && QDesktopServices::openUrl(guide);
+    nk::log::write(QStringLiteral("[app] help %1 %2")
+                       .arg(guide.isValid() ? guide.toString() : QStringLiteral("(no guide)"),
+                            opened ? QStringLiteral("opened") : QStringLiteral("not opened")));
+    if (!opened) QNMeetingDelegate::sharedInstance()->showMainWindowAlertWarning(QStringLiteral("无法打开帮助文档"));
 }
 
 void QNAppDelegate::orderFrontStandardAboutPanel() {

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
@@ -61,7 +62,11 @@ public:
     void invokeTerminateApplictaion() override;
     // The user guide (the setting "help.guideURL") in the browser; nothing
     // without one.
+    // Opens the user guide in the browser; where none can be opened, says so.
     void showHelp() override;
+    // The guide 帮助 opens: the setting's address, else the shipped guide
+    // page; invalid when there is neither.
+    static QUrl userGuideURL();
     // Queues the About window's show; it comes to the front once built.
     void orderFrontStandardAboutPanel() override;
 

@@ -3,6 +3,7 @@
 // windows through the window registry.
 
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 #include "FirstState.h"
 #include "app/QNAppDelegate.h"
 #include "center/QNMeetingCenter.h"
@@ -11,6 +12,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,15 +27,6 @@ public:
 
 private:
     QWidget m_window;
-};
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
 };
 
 class AppDelegateTest : public nk::test::FirstStateTest {
@@ -93,14 +86,30 @@ TEST_F(AppDelegateTest, TheMenuEntriesOpenTheirWindowsThroughTheRegistry) {
     EXPECT_TRUE(dispatch->windowForKey(QStringLiteral("MyAddressWindowControllerKey"))->isVisible());
 }
 
-TEST_F(AppDelegateTest, HelpOpensTheUserGuideOfTheSettingOnly) {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+// 帮助 opens the guide whose address the settings name, else the guide that
+// ships with the program (the README's sections for users). (What it says
+// when none opens shows in the meeting window: ToolbarEndToEnd.)
+TEST_F(AppDelegateTest, HelpOpensTheSettingsGuideElseTheShippedOne) {
+    nk::test::UrlCatcher catcher;
+
     delegate->showHelp();
+    ASSERT_EQ(catcher.opened.size(), 1);
+    const QUrl shipped = catcher.opened.first();
+    ASSERT_TRUE(shipped.isLocalFile()) << shipped.toString().toStdString();
+    QFile page(shipped.toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << shipped.toString().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char* text : {"快速入会", "获取主持人身份", "Quitting and leaving"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << "the guide lacks " << text;
+    EXPECT_FALSE(html.contains(QStringLiteral("For contributors"))) << "the guide is for users";
+
     nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("https://example.invalid/g.pdf"));
     delegate->showHelp();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.invalid/g.pdf"))});
-}
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_EQ(catcher.opened.last(), QUrl(QStringLiteral("https://example.invalid/g.pdf")));
 
-#include "AppDelegateTest.moc"
+    // An address that is none opens nothing.
+    nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("http://[::1"));
+    delegate->showHelp();
+    EXPECT_EQ(catcher.opened.size(), 2);
+}

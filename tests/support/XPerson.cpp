@@ -1,4 +1,5 @@
 #include "XPerson.h"
+#include "TestSupport.h"
 #include "XScreen.h"
 
 #include <QCoreApplication>
@@ -6,11 +7,14 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nk::test::person {
@@ -23,19 +27,27 @@ xcb_connection_t* x11() {
     return xscreen::connection();
 }
 
-// Waits until the X server has handled every request sent so far (a round
-// trip), so the faked input has been delivered before the next step.
-void sync() {
+// A person's step that cannot be done fails the test that asked for it: a
+// lost press must never look like one the window ignored.
+xcb_connection_t* x11OrFail(const char* step) {
     xcb_connection_t* c = x11();
-    if (!c) return;
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!c) ADD_FAILURE() << step << ": no connection to the X server";
+    return c;
 }
 
+// Fakes one input event and waits until the X server has handled it (the
+// checked request's round trip), so it has been delivered before the next step.
 void fake(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
-    xcb_connection_t* c = x11();
+    xcb_connection_t* c = x11OrFail("faked input");
     if (!c) return;
-    xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root() : XCB_NONE, x, y, 0);
-    sync();
+    const xcb_void_cookie_t cookie = xcb_test_fake_input_checked(
+        c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root() : XCB_NONE, x, y, 0);
+    if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+        ADD_FAILURE() << "the X server refused faked input (type " << int(type) << ", detail " << int(detail)
+                      << "): error " << int(error->error_code);
+        std::free(error);
+        return;
+    }
     settle();
 }
 
@@ -53,14 +65,17 @@ struct KeyMap {
 };
 
 void readKeyMap(KeyMap& map) {
-    xcb_connection_t* c = x11();
+    xcb_connection_t* c = x11OrFail("reading the keyboard map");
     if (!c) return;
     const xcb_setup_t* setup = xcb_get_setup(c);
     map.min = setup->min_keycode;
     map.max = setup->max_keycode;
     xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
         c, xcb_get_keyboard_mapping(c, map.min, uint8_t(map.max - map.min + 1)), nullptr);
-    if (!reply) return;
+    if (!reply) {
+        ADD_FAILURE() << "the X server gave no keyboard map";
+        return;
+    }
     map.perCode = reply->keysyms_per_keycode;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
     map.syms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
@@ -99,17 +114,24 @@ uint8_t spareCode() {
 }
 
 // Puts `keysym` on `code` at every level, so it types without a modifier.
-void mapCode(uint8_t code, xcb_keysym_t keysym) {
+bool mapCode(uint8_t code, xcb_keysym_t keysym) {
     KeyMap& map = keyMap();
-    xcb_connection_t* c = x11();
-    if (!c || map.perCode == 0) return;
+    xcb_connection_t* c = x11OrFail("changing the keyboard map");
+    if (!c || map.perCode == 0) return false;
     std::vector<xcb_keysym_t> row(size_t(map.perCode), keysym);
-    xcb_change_keyboard_mapping(c, 1, code, uint8_t(map.perCode), row.data());
+    const xcb_void_cookie_t cookie =
+        xcb_change_keyboard_mapping_checked(c, 1, code, uint8_t(map.perCode), row.data());
+    if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+        ADD_FAILURE() << "the X server refused to put keysym 0x" << std::hex << keysym << " on key code "
+                      << std::dec << int(code) << ": error " << int(error->error_code);
+        std::free(error);
+        return false;
+    }
     for (int level = 0; level < map.perCode; ++level)
         map.syms[size_t(code - map.min) * size_t(map.perCode) + size_t(level)] = keysym;
-    sync();
     // Qt rereads the map on the MappingNotify the change sends.
     settle(50);
+    return true;
 }
 
 constexpr xcb_keysym_t kShift = 0xffe1;
@@ -140,11 +162,18 @@ void key(xcb_keysym_t keysym, bool down) {
     Key k = find(keysym);
     if (k.code == 0) {
         const uint8_t spare = spareCode();
-        if (spare == 0) return;
-        mapCode(spare, keysym);
+        if (spare == 0) {
+            ADD_FAILURE() << "no key gives keysym 0x" << std::hex << keysym << " and no key code is spare";
+            return;
+        }
+        if (!mapCode(spare, keysym)) return;
         k = {spare, false};
     }
     const Key shift = k.shifted ? find(kShift) : Key{};
+    if (k.shifted && shift.code == 0) {
+        ADD_FAILURE() << "keysym 0x" << std::hex << keysym << " needs Shift, which no key gives";
+        return;
+    }
     if (down) {
         if (shift.code) fake(XCB_KEY_PRESS, shift.code);
         fake(XCB_KEY_PRESS, k.code);
@@ -176,6 +205,12 @@ QPoint pointer() {
 
 void moveTo(const QPoint& global) {
     fake(XCB_MOTION_NOTIFY, 0, int16_t(global.x()), int16_t(global.y()));
+    // The X server keeps the pointer on its screens: a place off them is a
+    // step no person can do.
+    const QPoint at = pointer();
+    if (at != global)
+        ADD_FAILURE() << "the pointer went to (" << at.x() << ", " << at.y() << "), not (" << global.x() << ", "
+                      << global.y() << ")";
 }
 
 void glideTo(const QPoint& global, int steps) {
@@ -262,18 +297,30 @@ void settle(int ms) {
 }
 
 void onceReady(std::function<bool()> ready, std::function<void()> step, int timeoutMs) {
+    // The step belongs to the test that asked for it: one that never runs
+    // fails that test, and one still waiting when its test has ended fails
+    // the run (it cannot be pinned on the next test).
+    const ::testing::TestInfo* owner = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string ownerName = owner ? std::string(owner->test_suite_name()) + "." + owner->name() : "no test";
     auto* timer = new QTimer(QCoreApplication::instance());
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, ready, step, timeoutMs] {
-        if (ready()) {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, ready, step, timeoutMs, owner, ownerName] {
+        const auto done = [timer] {
             timer->stop();
             timer->deleteLater();
+        };
+        if (::testing::UnitTest::GetInstance()->current_test_info() != owner) {
+            std::fprintf(stderr, "a person's step of %s was still waiting when that test ended\n", ownerName.c_str());
+            nk::test::brokenOutsideTests().store(true);
+            done();
+        } else if (ready()) {
+            done();
             step();
         } else if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
+            ADD_FAILURE() << "a person's step waited " << timeoutMs << " ms for what it needs and could not be done";
+            done();
         }
     });
     timer->start();

@@ -10,7 +10,9 @@
 // Each call flushes, waits until the X server has handled it, then lets this
 // process's event loop run for `kSettleMs`, so a window of this process has
 // read the events before the next step (a window of another process reads
-// them in its own time). Main thread; needs the xcb platform.
+// them in its own time). A step the X server cannot do (no connection, faked
+// input refused, a key it cannot give) fails the running test. Main thread;
+// needs the xcb platform.
 
 #include <QPoint>
 #include <QString>
@@ -61,7 +63,8 @@ void settle(int ms = kSettleMs);
 // modal dialog): the press returns only once that loop has ended, so what
 // the person does inside it is set up before. `step` runs once, from the
 // event loop, as soon as `ready` holds (asked every 20 ms, for at most
-// `timeoutMs`; after that it is dropped).
+// `timeoutMs`; after that the test fails, and a step still waiting when its
+// test ended fails the run).
 void onceReady(std::function<bool()> ready, std::function<void()> step, int timeoutMs = 15000);
 
 }  // namespace nk::test::person

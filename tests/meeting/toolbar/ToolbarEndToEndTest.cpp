@@ -4,15 +4,19 @@
 // window, bots that report what reaches them. A click on the hand item
 // raises my hand; as host the more menu locks the room and the recording
 // controls record it; an attendee's lock and recording are refused by the
-// service; my camera's notice shows at the video item.
+// service; my camera's notice shows at the video item; 帮助 opens the user
+// guide.
 
 #include "MeetingFixture.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 #include "WindowTestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "platform/UserDefaults.h"
 #include "meeting/toolbar/MyMenuHelper.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/toolbar/QNMeetingRecorderView.h"
@@ -21,6 +25,7 @@
 #include "records/VLUserInfo.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
+#include "ui/QNDismissAlertView.h"
 #include "ui/QNDismissPopoverController.h"
 #include "ui/QNMenu.h"
 #include "ui/QNPopoverWindow.h"
@@ -28,7 +33,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -180,6 +188,35 @@ TEST_F(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
     EXPECT_TRUE(nk::test::waitFor(
         [&] { return bubbles.texts.contains(QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态")); }, 15000))
         << bubbles.texts.join(',').toStdString();
+}
+
+// 帮助 in the more menu opens the user guide that ships with the program in
+// the browser; where no guide can be opened (a setting that names no
+// address), the window says so.
+TEST_F(ToolbarEndToEnd, HelpOpensTheShippedGuideAndSaysSoWhenNoneOpens) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("读帮助的人"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    QNMeetingWindowView2* view = meeting.meetingView();
+    nk::test::UrlCatcher browser;
+
+    chooseMoreRow(view, 304);  // "帮助"
+    ASSERT_TRUE(nk::test::waitFor([&] { return !browser.opened.isEmpty(); }, 5000)) << "the guide opens";
+    const QUrl guide = browser.opened.first();
+    EXPECT_TRUE(guide.isLocalFile() && QFileInfo(guide.toLocalFile()).isFile()) << guide.toString().toStdString();
+    EXPECT_TRUE(guide.toString().endsWith(QStringLiteral("/guide/index.html"))) << guide.toString().toStdString();
+    EXPECT_EQ(QNMeetingDelegate::sharedInstance()->warningAlert(), nullptr);
+
+    nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("http://[::1"));
+    chooseMoreRow(view, 304);
+    ASSERT_TRUE(nk::test::waitFor([] {
+        QNDismissAlertView* notice = QNMeetingDelegate::sharedInstance()->warningAlert();
+        return notice && notice->isVisible();
+    }, 5000)) << "no notice that the guide did not open";
+    EXPECT_EQ(QNMeetingDelegate::sharedInstance()->warningAlert()->text(), QStringLiteral("无法打开帮助文档"));
+    EXPECT_EQ(browser.opened.size(), 1);
+    EXPECT_TRUE(meeting.saveGrab(pngPath("toolbar_help_not_opened.png")));
+    nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QString());
 }
 
 // Both on an X server of their own, under openbox.

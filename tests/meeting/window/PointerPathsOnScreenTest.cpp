@@ -95,21 +95,16 @@ protected:
         person::settle(300);
     }
 
-    // Presses the row `tag` of the menu the press `open` brings up.
+    // Presses the row `tag` of the menu the press `open` brings up; a press
+    // that brings up no menu fails the test.
     void chooseInMenu(const std::function<void()>& open, qint64 tag) {
         QPointer<QNMenu> menu;
-        ASSERT_TRUE(nk::test::waitFor(
-            [&] {
-                open();
-                return nk::test::waitFor(
-                    [&] {
-                        menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
-                        return menu && menu->isVisible();
-                    },
-                    3000);
-            },
-            10000))
-            << "the menu opens";
+        open();
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        }, 10000))
+            << "the menu opens at the first press";
         person::settle(150);
         QAction* row = nullptr;
         for (QAction* action : menu->actions())
