@@ -37,7 +37,7 @@ xcb_connection_t* x11OrFail(const char* step) {
 
 // Fakes one input event and waits until the X server has handled it (the
 // checked request's round trip), so it has been delivered before the next step.
-void fake(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
+void fake(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0, bool settleAfter = true) {
     xcb_connection_t* c = x11OrFail("faked input");
     if (!c) return;
     const xcb_void_cookie_t cookie = xcb_test_fake_input_checked(
@@ -48,7 +48,7 @@ void fake(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
         std::free(error);
         return;
     }
-    settle();
+    if (settleAfter) settle();
 }
 
 // The keyboard map: keysyms per key code, read once.
@@ -240,6 +240,12 @@ void click(const QPoint& global, int button) {
     moveTo(global);
     press(button);
     release(button);
+}
+
+void clickToEnd(const QPoint& global, int button) {
+    moveTo(global);
+    press(button);
+    fake(XCB_BUTTON_RELEASE, uint8_t(button), 0, 0, false);
 }
 
 void doubleClick(const QPoint& global) {

@@ -40,6 +40,11 @@ void release(int button = 1);
 bool isHeld(int button = 1);
 // Moves to `global`, then a press and a release there.
 void click(const QPoint& global, int button = 1);
+// The same for the last press of a step inside a modal run (onceReady) that
+// ends the run: the release is not followed by this process's event loop, so
+// the run reads it and ends before anything else of this process runs, as
+// for a person's press.
+void clickToEnd(const QPoint& global, int button = 1);
 void doubleClick(const QPoint& global);
 // A press at `from`, `steps` moves to `to`, a release there.
 void drag(const QPoint& from, const QPoint& to, int steps = 20, int button = 1);

@@ -1,25 +1,31 @@
 // Leaving and sharing in a real meeting: the local meeting service, the
-// client joined through its login window with the host password, a bot.
-// A confirmed leave ends at the service's answer and the run ends; ending
-// the meeting for everyone leaves the bot with reason 3; with the service
-// stopped the watchdog reports the leave with reason 2 at its 20th tick,
-// the time-out alert shows and the run still ends. A presenter shares the
-// probe window and stops it from the strip. Waits are hang guards.
+// client joined through its login window with the host password, a bot, and
+// a person's presses through the X server (on an X server of the test's own
+// under openbox): the window's close button, the dialogs' choices and
+// buttons, the alerts' buttons. A confirmed leave ends at the service's
+// answer and the run ends; ending the meeting for everyone leaves the bot
+// with reason 3; with the service stopped the watchdog reports the leave
+// with reason 2 at its 20th tick, the time-out alert shows and the run still
+// ends. A presenter shares the probe window from the toolbar's share item,
+// the chooser and the picker, and stops it from the strip. Waits are hang
+// guards.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "ProbeWindow.h"
 #include "TestSupport.h"
+#include "XScreen.h"
 #include "bridge/QNMeetingManager.h"
 #include "bridge/DesktopCaptureCalls.h"
 #include "center/QNMeetingCenter.h"
 #include "records/MeetingCenterQueries.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "media/QNDesktopEngine.h"
-#include "meeting/MeetingNotificationNames.h"
 #include "meeting/dialogs/QNMeetingASStreamView.h"
 #include "meeting/dialogs/QNShareAppWindowController.h"
 #include "meeting/dialogs/QNShareDataWindowController.h"
 #include "meeting/leave/QNLeaveWindowController.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "ui/MyStateButton.h"
@@ -29,25 +35,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Answers the end-meeting dialog when it shows: OK with the given choice.
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+
+// Answers the end-meeting dialog when it shows, with a person's presses on
+// the choice and on 确定.
 void answerEndMeetingDialog(bool endForAll) {
-    auto* timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, endForAll] {
-        auto* dialog = dynamic_cast<QNTerminateWindowController*>(
-            QNMeetingDelegate::sharedInstance()->getWindowControllerWithKey(QStringLiteral("MyTerminateWindowControllerKey")));
-        QNMeetingTerminateView* pane = dialog ? dialog->contentPane() : nullptr;
-        if (!pane || !dialog->window()->isVisible()) return;
-        (endForAll ? pane->radioTerminateAll() : pane->radioLeaveOnly())->click();
-        pane->enterButtonDidPressed(pane->enterButton());
-        timer->deleteLater();
-    });
-    timer->start(20);
+    const auto pane = [] {
+        auto* dialog = person::builtController<QNTerminateWindowController>("MyTerminateWindowControllerKey");
+        return dialog ? dialog->contentPane() : nullptr;
+    };
+    person::onceReady([pane] { return pane() && person::onScreen(pane()->enterButton()); },
+                      [pane, endForAll] {
+                          person::settle(100);
+                          QWidget* choice = endForAll ? pane()->radioTerminateAll() : pane()->radioLeaveOnly();
+                          person::click(person::middleOf(choice));
+                          person::clickToEnd(person::middleOf(pane()->enterButton()));
+                      });
 }
 
 // The informative texts of the alerts that showed; each alert is answered
@@ -72,14 +81,41 @@ public:
     QStringList texts;
 
 private:
+    // A person's press on the alert's default button.
     void answer() {
-        if (!m_mayClose()) return;
+        if (m_answering || !m_mayClose()) return;
         for (const QPointer<QNMeetingAlertView>& alert : std::as_const(m_seen))
-            if (alert && alert->window()->isVisible()) alert->defaultButtonDidPressed(alert->defaultButton());
+            if (alert && person::onScreen(alert->defaultButton())) {
+                // The alert's window has its place once it is on the screen;
+                // meanwhile this timer must not press again.
+                m_answering = true;
+                person::settle(100);
+                if (alert) person::clickToEnd(person::middleOf(alert->defaultButton()));
+                m_answering = false;
+                return;
+            }
     }
     std::function<bool()> m_mayClose;
+    bool m_answering = false;
     QTimer m_timer;
     QList<QPointer<QNMeetingAlertView>> m_seen;
+
+public:
+    // True while an alert that showed is still on the screen.
+    bool anyShown() const {
+        for (const QPointer<QNMeetingAlertView>& alert : m_seen)
+            if (alert && alert->window()->isVisible()) return true;
+        return false;
+    }
+};
+
+// Run by OwnScreen.LeaveEndToEnd on an X server of its own.
+class LeaveEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.LeaveEndToEnd";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
 };
 
 struct Joined {
@@ -94,7 +130,7 @@ struct Joined {
     }
 };
 
-TEST(LeaveEndToEnd, AConfirmedLeaveEndsAtTheServicesAnswerAndEndingForEveryoneLeavesTheBotWithReasonThree) {
+TEST_F(LeaveEndToEnd, AConfirmedLeaveEndsAtTheServicesAnswerAndEndingForEveryoneLeavesTheBotWithReasonThree) {
     for (const bool endForAll : {false, true}) {
         SCOPED_TRACE(endForAll ? "end for everyone" : "leave only");
         Joined client;
@@ -103,7 +139,7 @@ TEST(LeaveEndToEnd, AConfirmedLeaveEndsAtTheServicesAnswerAndEndingForEveryoneLe
         ASSERT_NE(bot.joinedUserId(), 0);
         AlertWatcher alerts([] { return true; });
         answerEndMeetingDialog(endForAll);
-        client.meeting.windowController()->windowCloseButtonDidPress();
+        person::pressCloseButton(client.meeting.windowController()->window());
         EXPECT_FALSE(client.meeting.windowController()->windowCloseButton()->isEnabled());
         if (endForAll) {
             EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomLeave"), {{"reason", 3}}, 15000));
@@ -120,7 +156,7 @@ TEST(LeaveEndToEnd, AConfirmedLeaveEndsAtTheServicesAnswerAndEndingForEveryoneLe
     }
 }
 
-TEST(LeaveEndToEnd, WithTheServiceStoppedTheWatchdogEndsTheLeaveAtItsTwentiethTickAndTheRunEnds) {
+TEST_F(LeaveEndToEnd, WithTheServiceStoppedTheWatchdogEndsTheLeaveAtItsTwentiethTickAndTheRunEnds) {
     Joined client;
     ASSERT_TRUE(client.join()) << client.meeting.failure().toStdString();
     QNMeetingWindowView2* view = client.meeting.meetingView();
@@ -132,7 +168,7 @@ TEST(LeaveEndToEnd, WithTheServiceStoppedTheWatchdogEndsTheLeaveAtItsTwentiethTi
     QNMeetingCenter::sharedInstance()->setLeaveTestTimerIntervalForTests(200);
     client.meeting.service().freeze(true);
     answerEndMeetingDialog(false);
-    client.meeting.windowController()->windowCloseButtonDidPress();
+    person::pressCloseButton(client.meeting.windowController()->window());
     QNMeetingBaseLoading* overlay = view->leaveingView();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(nk::test::waitFor([&] { return !overlay->isHidden(); }));
@@ -145,12 +181,12 @@ TEST(LeaveEndToEnd, WithTheServiceStoppedTheWatchdogEndsTheLeaveAtItsTwentiethTi
     EXPECT_EQ(overlay->labelState()->text(), QStringLiteral("会议连接已经断开！"));
     // The helper's quit 0.5 s later, while the alert is still up.
     ASSERT_TRUE(nk::test::waitFor([&] { return client.quits >= 1; }, 5000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return !alerts.anyShown(); }, 10000)) << "a person's press closes the alert";
     client.meeting.service().freeze(false);
     QNMeetingCenter::sharedInstance()->setLeaveTestTimerIntervalForTests(500);
 }
 
-TEST(LeaveEndToEnd, APresenterSharesTheProbeWindowAndStopsItFromTheStrip) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+TEST_F(LeaveEndToEnd, APresenterSharesTheProbeWindowAndStopsItFromTheStrip) {
     Joined client;
     ASSERT_TRUE(client.join()) << client.meeting.failure().toStdString();
     nk::test::BotProcess& viewer = client.meeting.addBot(QStringLiteral("观众"));
@@ -166,25 +202,23 @@ TEST(LeaveEndToEnd, APresenterSharesTheProbeWindowAndStopsItFromTheStrip) {
     // The toolbar's share item opens the chooser over the main window;
     // "共享程序" there opens the picker, where the probe is chosen.
     QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
-    QTimer::singleShot(0, [registry] {
-        auto* chooser = dynamic_cast<QNShareDataWindowController*>(
-            registry->getWindowControllerWithKey(QStringLiteral("MyShareDataWindowControllerKey")));
-        if (QNMeetingShareDataView* pane = chooser ? chooser->contentPane() : nullptr)
-            pane->itemViewAtIndex(2)->callInvokeAction(nullptr);
+    person::pressOnceShown([]() -> QWidget* {
+        auto* chooser = person::builtController<QNShareDataWindowController>("MyShareDataWindowControllerKey");
+        QNMeetingShareDataView* pane = chooser ? chooser->contentPane() : nullptr;
+        return pane ? pane->itemViewAtIndex(2) : nullptr;
     });
-    client.meeting.meetingView()->toolBarItemLeftButtonDidPressed(
-        {QString::fromLatin1(MeetingNotificationName::toolBarLeftButtonDidPressed), QVariantMap{{QStringLiteral("itemTag"), 5}}, {}});
-    QNMeetingShareAppView* picker = nullptr;
-    ASSERT_TRUE(nk::test::waitFor([&] {
-        auto* c = dynamic_cast<QNShareAppWindowController*>(
-            registry->hasWindowController(QStringLiteral("MyShareAppWindowControllerKey"))
-                ? registry->getWindowControllerWithKey(QStringLiteral("MyShareAppWindowControllerKey"))
-                : nullptr);
-        picker = c ? c->contentPane() : nullptr;
-        return picker && picker->itemForWindowNumber(probe.window());
-    }, 15000));
-    picker->itemForWindowNumber(probe.window())->callInvokeAction(nullptr);
-    picker->enterButton()->callInvokeAction(nullptr);
+    const auto picker = [] {
+        auto* c = person::builtController<QNShareAppWindowController>("MyShareAppWindowControllerKey");
+        return c ? c->contentPane() : nullptr;
+    };
+    const WId probeWindow = probe.window();
+    person::onceReady([picker, probeWindow] { return picker() && person::onScreen(picker()->itemForWindowNumber(probeWindow)); },
+                      [picker, probeWindow] {
+                          person::settle(100);
+                          person::click(person::middleOf(picker()->itemForWindowNumber(probeWindow)));
+                          person::clickToEnd(person::middleOf(picker()->enterButton()));
+                      });
+    person::press(client.meeting.meetingView()->leftToolBarView()->shareItem()->leftBaseButton());
     ASSERT_TRUE(nk::test::waitFor([&] { return registry->asstreamView() != nullptr; }));
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("OnAsBegin"), {{"id", client.me}}, 15000));
     ASSERT_TRUE(nk::test::waitFor([] { return QNDesktopEngine::sharedInstance()->isBegin(); }, 15000));
@@ -199,12 +233,25 @@ TEST(LeaveEndToEnd, APresenterSharesTheProbeWindowAndStopsItFromTheStrip) {
                        QColor(255, 0, 0);
         },
         15000));
-    strip->hoverStopButton()->callInvokeAction(nullptr);
+    // A person's press on 停止共享, over the strip.
+    person::glideTo(person::middleOf(strip->imageView()), 5);
+    person::press(strip->hoverStopButton());
     EXPECT_TRUE(viewer.waitFor(QStringLiteral("OnAsEnd"), {}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !registry->hasWindowController(QStringLiteral("MyASStreamWindowControllerKey")); }));
     EXPECT_TRUE(client.meeting.windowController()->window()->isVisible());
     EXPECT_FALSE(client.meeting.windowController()->window()->isMinimized());
     DesktopCaptureCalls::install(nullptr);
+}
+
+TEST(OwnScreen, LeaveEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    // A leave that timed out ends the run, as it ends the client's: that
+    // test has a process of its own.
+    const QString timedOut = QStringLiteral("LeaveEndToEnd.WithTheServiceStopped*");
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("LeaveEndToEnd.*:-") + timedOut, true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+    const xs::OwnServerRun alone = xs::runOnOwnXServer(timedOut, true);
+    EXPECT_TRUE(alone.passed) << alone.output.toStdString();
 }
 
 }  // namespace

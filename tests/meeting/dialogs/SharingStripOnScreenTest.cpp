@@ -2,11 +2,13 @@
 // the X server's screen under openbox on an X server of the test's own: the
 // strip's thumbnail above "停止共享" shows the shared screen live (a large
 // window of mine shows there in its colour, and in its new colour once it
-// changes), and a person's press on "停止共享" ends the share: the bot sees
+// changes), shared by a person's presses on the toolbar's share item and the
+// chooser's "共享桌面", and a person's press on "停止共享" ends the share: the bot sees
 // it end, the strip's window leaves the screen and the meeting window is the
 // top one of mine. Waits are hang guards.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
@@ -16,9 +18,9 @@
 #include "records/MeetingCenterQueries.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "media/QNDesktopEngine.h"
-#include "meeting/MeetingNotificationNames.h"
 #include "meeting/dialogs/QNMeetingASStreamView.h"
 #include "meeting/dialogs/QNShareDataWindowController.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "ui/MyStateButton.h"
@@ -26,10 +28,8 @@
 #include "ui/QNBaseView.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -82,7 +82,24 @@ TEST(SharingStripOnScreen, TheThumbnailShowsMyDesktopLiveAndAPressOnStopEndsTheS
     if (!MeetingCenterQueries::isInstalled()) MeetingCenterQueries::install(center);
     DesktopCaptureCalls::install(QNDesktopEngine::sharedInstance());
 
-    // A large plain window of mine on the desktop: what the thumbnail shows of it.
+    // The toolbar's share item opens the chooser; "共享桌面" there shares the
+    // desktop: a person's presses on both.
+    QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
+    person::pressOnceShown([]() -> QWidget* {
+        auto* chooser = person::builtController<QNShareDataWindowController>("MyShareDataWindowControllerKey");
+        QNMeetingShareDataView* pane = chooser ? chooser->contentPane() : nullptr;
+        return pane ? pane->itemViewAtIndex(1) : nullptr;
+    });
+    person::press(meeting.meetingView()->leftToolBarView()->shareItem()->leftBaseButton());
+    ASSERT_TRUE(nk::test::waitFor([&] { return registry->asstreamView() != nullptr; }, 15000));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("OnAsBegin"), {{"id", me}}, 15000));
+    auto* strip = dynamic_cast<QNMeetingASStreamView*>(registry->asstreamView());
+    ASSERT_NE(strip, nullptr);
+    const xs::Window stripWindow = xs::Window(strip->window()->winId());
+    ASSERT_TRUE(nk::test::waitFor([&] { return mine(stripWindow); }, 15000)) << "the strip's window is not on the screen";
+
+    // A large plain window of mine on the desktop, shown once the share began
+    // (before, it would lie over the toolbar): what the thumbnail shows of it.
     QWidget board;
     board.setWindowTitle(QStringLiteral("board"));
     board.setAutoFillBackground(true);
@@ -96,23 +113,6 @@ TEST(SharingStripOnScreen, TheThumbnailShowsMyDesktopLiveAndAPressOnStopEndsTheS
     board.setGeometry(0, 0, 900, 1000);
     board.show();
     ASSERT_TRUE(nk::test::waitFor([&] { return mine(xs::Window(board.winId())); }, 15000));
-
-    // The toolbar's share item opens the chooser; "共享桌面" there shares the desktop.
-    QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
-    QTimer::singleShot(0, [registry] {
-        auto* chooser = dynamic_cast<QNShareDataWindowController*>(
-            registry->getWindowControllerWithKey(QStringLiteral("MyShareDataWindowControllerKey")));
-        if (QNMeetingShareDataView* pane = chooser ? chooser->contentPane() : nullptr)
-            pane->itemViewAtIndex(1)->callInvokeAction(nullptr);
-    });
-    meeting.meetingView()->toolBarItemLeftButtonDidPressed(
-        {QString::fromLatin1(MeetingNotificationName::toolBarLeftButtonDidPressed), QVariantMap{{QStringLiteral("itemTag"), 5}}, {}});
-    ASSERT_TRUE(nk::test::waitFor([&] { return registry->asstreamView() != nullptr; }, 15000));
-    ASSERT_TRUE(viewer.waitFor(QStringLiteral("OnAsBegin"), {{"id", me}}, 15000));
-    auto* strip = dynamic_cast<QNMeetingASStreamView*>(registry->asstreamView());
-    ASSERT_NE(strip, nullptr);
-    const xs::Window stripWindow = xs::Window(strip->window()->winId());
-    ASSERT_TRUE(nk::test::waitFor([&] { return mine(stripWindow); }, 15000)) << "the strip's window is not on the screen";
 
     // The thumbnail, as the X server shows it, lies above the button.
     const QRect thumbnail = onRoot(strip->imageView());

@@ -8,6 +8,7 @@
 // guide.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "WindowTestSupport.h"
@@ -62,40 +63,6 @@ struct BubbleSpy : QObject {
     QStringList texts;
 };
 
-// A person's press and release at the middle of the button.
-void click(QWidget* button) {
-    ASSERT_TRUE(nk::test::waitFor([&] { return button->isVisible(); })) << "the button shows";
-    person::click(button->mapToGlobal(button->rect().center()));
-}
-
-// Opens the more menu with a press on its toolbar item and presses its row
-// `tag`, as a person does: the menu runs its own loop from the press, so the
-// row's press is set up before.
-void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
-    bool found = false, shown = false;
-    person::onceReady(
-        [] { return qobject_cast<QNMenu*>(QApplication::activePopupWidget()) != nullptr; },
-        [&] {
-            auto* menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
-            shown = true;
-            // The menu has its place once it is on the screen.
-            nk::test::waitFor([&] { return menu->isVisible(); });
-            person::settle(100);
-            for (QAction* action : menu->actions())
-                if (MyMenuHelper::tagOfAction(action) == tag) {
-                    found = true;
-                    person::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
-                    return;
-                }
-            menu->close();
-        });
-    click(view->leftToolBarView()->moreItem()->leftBaseButton());
-    ASSERT_TRUE(nk::test::waitFor([&] { return shown && !QApplication::activePopupWidget(); }, 15000))
-        << "the more menu opened and closed";
-    EXPECT_TRUE(found) << "no row " << tag;
-    drainEvents();
-}
-
 }  // namespace
 
 // Run by OwnScreen.ToolbarEndToEnd on an X server of its own.
@@ -125,7 +92,7 @@ TEST_F(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLo
     center->broadcastManager()->setRoomLock(true);
     center->broadcastManager()->setRecordingStatus(1);
 
-    click(hand->leftBaseButton());
+    person::press(hand->leftBaseButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomHandup"), {{"id", me}}, 15000)) << bot.lines().join('\n').toStdString();
     ASSERT_TRUE(nk::test::waitFor([&] { return hand->itemState() == 1 && !hand->isProgressAnimation(); }, 15000));
     EXPECT_EQ(center->getUserSessionByID(me)->pendingRequest(QNPendingRequest::Kind::HandUp, true), nullptr);
@@ -136,7 +103,7 @@ TEST_F(ToolbarEndToEnd, TheHandItemRaisesMyHandAndTheServiceRefusesAnAttendeesLo
     EXPECT_TRUE(meeting.saveGrab(pngPath("toolbar_hand_raised.png")));
 
     // Pressed again, the hand goes down.
-    click(hand->leftBaseButton());
+    person::press(hand->leftBaseButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", me}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return hand->itemState() == 0 && !hand->isProgressAnimation(); }, 15000));
 }
@@ -151,16 +118,16 @@ TEST_F(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
     ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
     QNMeetingWindowView2* view = meeting.meetingView();
 
-    chooseMoreRow(view, 303);  // "锁定"
+    person::chooseMoreRow(view, 303);  // "锁定"
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomLock"), {{"locked", 1}}, 15000)) << bot.lines().join('\n').toStdString();
 
-    chooseMoreRow(view, 302);  // "录制": the controls
+    person::chooseMoreRow(view, 302);  // "录制": the controls
     QNMeetingRecorderView* recorder = view->meetingRecorderView();
     ASSERT_NE(recorder, nullptr);
     EXPECT_TRUE(recorder->isShowRecorderView());
     ASSERT_TRUE(nk::test::waitFor([&] { return recorder->isVisible(); }, 5000));
     BubbleSpy bubbles;
-    click(recorder->startButton());
+    person::press(recorder->startButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomRecord"), {{"state", 1}}, 15000)) << bot.lines().join('\n').toStdString();
     EXPECT_EQ(recorder->statusTextLabel()->text(), QStringLiteral("录制中"));
     // The service's confirmation brings the organizer's message.
@@ -184,7 +151,7 @@ TEST_F(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
         },
         15000));
     video->closePopoverIfNeeded();
-    click(video->leftBaseButton());
+    person::press(video->leftBaseButton());
     EXPECT_TRUE(nk::test::waitFor(
         [&] { return bubbles.texts.contains(QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态")); }, 15000))
         << bubbles.texts.join(',').toStdString();
@@ -200,7 +167,7 @@ TEST_F(ToolbarEndToEnd, HelpOpensTheShippedGuideAndSaysSoWhenNoneOpens) {
     QNMeetingWindowView2* view = meeting.meetingView();
     nk::test::UrlCatcher browser;
 
-    chooseMoreRow(view, 304);  // "帮助"
+    person::chooseMoreRow(view, 304);  // "帮助"
     ASSERT_TRUE(nk::test::waitFor([&] { return !browser.opened.isEmpty(); }, 5000)) << "the guide opens";
     const QUrl guide = browser.opened.first();
     EXPECT_TRUE(guide.isLocalFile() && QFileInfo(guide.toLocalFile()).isFile()) << guide.toString().toStdString();
@@ -208,7 +175,7 @@ TEST_F(ToolbarEndToEnd, HelpOpensTheShippedGuideAndSaysSoWhenNoneOpens) {
     EXPECT_EQ(QNMeetingDelegate::sharedInstance()->warningAlert(), nullptr);
 
     nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("http://[::1"));
-    chooseMoreRow(view, 304);
+    person::chooseMoreRow(view, 304);
     ASSERT_TRUE(nk::test::waitFor([] {
         QNDismissAlertView* notice = QNMeetingDelegate::sharedInstance()->warningAlert();
         return notice && notice->isVisible();

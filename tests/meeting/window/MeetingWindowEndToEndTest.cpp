@@ -1,13 +1,17 @@
 // The main meeting window in a real meeting: the local meeting service, the
-// client joined through its login window, bots. The window shows its three
-// regions; a participant's camera brings up the video panel; a cut link
-// comes back as the same participant; closing the window asks, leaves and
-// ends the run.
+// client joined through its login window, bots, and a person's presses
+// through the X server (on an X server of the test's own under openbox). The
+// window shows its three regions; a participant's camera brings up the video
+// panel; a cut link comes back as the same participant; the more menu's lock
+// reaches the service; a press on the window's close button asks, and one on
+// the dialog's 离开会议 leaves and ends the run.
 
 #include "LinkCutter.h"
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "XScreen.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/chat/QNCellTextView.h"
@@ -24,6 +28,7 @@
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "records/QNUserSession.h"
+#include "ui/MyStateButton.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
@@ -37,6 +42,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
 
 struct RecordingApp : MeetingAppCalls {
     RecordingApp() {
@@ -59,9 +67,18 @@ int darkPixels(const QImage& image, const QRect& rect) {
 
 QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
 
+// Run by OwnScreen.MeetingWindowEndToEnd on an X server of its own.
+class MeetingWindowEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.MeetingWindowEndToEnd";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
+};
+
 }  // namespace
 
-TEST(MeetingWindowEndToEnd, TheJoinedWindowShowsACameraInItsVideoPanelAndClosingLeavesAndEndsTheRun) {
+TEST_F(MeetingWindowEndToEnd, TheJoinedWindowShowsACameraInItsVideoPanelAndClosingLeavesAndEndsTheRun) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
     RecordingApp app;  // after start-up, which installed the application delegate
@@ -98,21 +115,24 @@ TEST(MeetingWindowEndToEnd, TheJoinedWindowShowsACameraInItsVideoPanelAndClosing
     EXPECT_GE(titleRect.left(), image.width() - 396);
     EXPECT_LT(titleRect.top(), 42);
 
-    // The close button asks; confirming leaves the meeting and ends the run.
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<QNLeaveWindowController*>(
-            QNMeetingDelegate::sharedInstance()->getWindowControllerWithKey(QStringLiteral("MyLeaveWindowControllerKey")));
-        if (auto* leaveView = dialog ? qobject_cast<QNMeetingBaseView*>(dialog->contentView()) : nullptr)
-            leaveView->enterButtonDidPressed(nullptr);
-    });
-    meeting.windowController()->windowCloseButtonDidPress();
+    // The close button asks; 离开会议 leaves the meeting and ends the run.
+    auto confirmed = std::make_shared<bool>(false);
+    person::pressOnceShown(
+        []() -> QWidget* {
+            auto* dialog = person::builtController<QNLeaveWindowController>("MyLeaveWindowControllerKey");
+            auto* leaveView = dialog ? qobject_cast<QNMeetingBaseView*>(dialog->contentView()) : nullptr;
+            return leaveView ? leaveView->enterButton() : nullptr;
+        },
+        confirmed);
+    person::pressCloseButton(meeting.windowController()->window());
+    ASSERT_TRUE(nk::test::waitFor([&] { return *confirmed; }, 15000)) << "the leave dialog's 离开会议";
     EXPECT_FALSE(meeting.windowController()->windowCloseButton()->isEnabled());
     EXPECT_TRUE(camera.waitFor(QStringLiteral("OnRoomUserLeave"), {{"id", me}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return app.terminations == 1; }, 10000));
     EXPECT_TRUE(view->window()->isVisible()) << "in a meeting the window never closes itself";
 }
 
-TEST(MeetingWindowEndToEnd, ACutLinkComesBackAsTheSameParticipantWithOneSessionEach) {
+TEST_F(MeetingWindowEndToEnd, ACutLinkComesBackAsTheSameParticipantWithOneSessionEach) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林二"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
     RecordingApp app;
@@ -141,7 +161,7 @@ TEST(MeetingWindowEndToEnd, ACutLinkComesBackAsTheSameParticipantWithOneSessionE
     EXPECT_TRUE(meeting.windowController()->window()->isVisible());
 }
 
-TEST(MeetingWindowEndToEnd, TheHostPasswordMakesMeHostWithAPresentersDesktopShownAndTheRoomLockReachesTheService) {
+TEST_F(MeetingWindowEndToEnd, TheHostPasswordMakesMeHostWithAPresentersDesktopShownAndTheRoomLockReachesTheService) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("主持人"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
     RecordingApp app;
@@ -168,12 +188,12 @@ TEST(MeetingWindowEndToEnd, TheHostPasswordMakesMeHostWithAPresentersDesktopShow
     for (QAction* action : more->actions()) titles << action->text().trimmed();
     EXPECT_TRUE(titles.contains(QStringLiteral("锁定"))) << titles.join(',').toStdString();
     EXPECT_FALSE(titles.contains(QStringLiteral("获取主持人身份")));
-    view->menuCommandWithTag(303, {});
+    person::chooseMoreRow(view, 303);
     EXPECT_TRUE(nk::test::waitFor([&] { return center->broadcastLocked() != 0; }, 10000));
     EXPECT_TRUE(sharer.waitFor(QStringLiteral("OnRoomLock"), {{"locked", 1}}, 10000));
 }
 
-TEST(MeetingWindowEndToEnd, ABotsPublicMessageShowsItsChatPreviewBesideTheChatItem) {
+TEST_F(MeetingWindowEndToEnd, ABotsPublicMessageShowsItsChatPreviewBesideTheChatItem) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林三"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
     QNMeetingWindowView2* view = meeting.meetingView();
@@ -210,4 +230,10 @@ TEST(MeetingWindowEndToEnd, ABotsPublicMessageShowsItsChatPreviewBesideTheChatIt
     ASSERT_FALSE(bubble.isNull());
     EXPECT_TRUE(bubble.save(pngPath("meeting_window_chat_notice.png")));
     EXPECT_GT(darkPixels(bubble, bubble.rect()), 20) << "no text drawn";
+}
+
+TEST(OwnScreen, MeetingWindowEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("MeetingWindowEndToEnd.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

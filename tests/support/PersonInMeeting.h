@@ -1,0 +1,107 @@
+#pragma once
+// A person's presses in the meeting window, through the X server
+// (XPerson.h): on a widget's middle once it shows, on a row of the more
+// menu, and on a widget of a modal run that the press before it opens. Each
+// fails the test when its step cannot be done. Main thread, on an X server
+// of the test's own.
+
+#include "TestSupport.h"
+#include "XPerson.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "meeting/toolbar/MyMenuHelper.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/QNBaseButton.h"
+#include "ui/QNMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace nk::test::person {
+
+// The registry's window controller under `key` when one was built, else
+// null (builds none, unlike the registry's own lookup).
+template <class Controller>
+Controller* builtController(const char* key) {
+    QNMeetingDelegate* registry = QNMeetingDelegate::sharedInstance();
+    const QString name = QString::fromLatin1(key);
+    return registry->hasWindowController(name) ? dynamic_cast<Controller*>(registry->getWindowControllerWithKey(name))
+                                               : nullptr;
+}
+
+inline QPoint middleOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+// True when `widget` is shown on the screen in a window that is up.
+inline bool onScreen(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->window()->isVisible() && !widget->window()->isMinimized();
+}
+
+// A press and release at the middle of `widget` once it shows.
+inline void press(QWidget* widget) {
+    ASSERT_TRUE(nk::test::waitFor([&] { return onScreen(widget); }, 10000)) << "the widget to press shows";
+    click(middleOf(widget));
+}
+
+// A press on the close button the window manager (openbox) draws at the
+// right end of `window`'s title bar.
+inline void pressCloseButton(QWidget* window) {
+    ASSERT_TRUE(nk::test::waitFor([&] { return onScreen(window); }, 10000)) << "the window shows";
+    const QRect frame = window->frameGeometry();
+    const int title = window->geometry().top() - frame.top();
+    ASSERT_GE(title, 10) << "no title bar drawn by a window manager";
+    click(QPoint(frame.right() - title / 2, frame.top() + title / 2));
+}
+
+// For a press that opens a modal run (a dialog, an alert): once the widget
+// `target` finds shows, a press at its middle, which may end the run. The
+// step fails the test when the widget never shows; `done` (when given) is
+// set once it was pressed.
+inline void pressOnceShown(std::function<QWidget*()> target, std::shared_ptr<bool> done = nullptr,
+                           int timeoutMs = 15000) {
+    onceReady([target] { return onScreen(target()); },
+              [target, done] {
+                  settle(100);  // its window has its place once it is on the screen
+                  if (done) *done = true;
+                  clickToEnd(middleOf(target()));
+              },
+              timeoutMs);
+}
+
+// Opens the more menu with a press on its toolbar item and presses its row
+// `tag`: the menu runs its own loop from the press, so the row's press is
+// set up before. A menu that does not open, or lacks the row, fails the test.
+inline void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
+    auto found = std::make_shared<bool>(false);
+    auto shown = std::make_shared<bool>(false);
+    onceReady([] { return qobject_cast<QNMenu*>(QApplication::activePopupWidget()) != nullptr; },
+              [found, shown, tag] {
+                  QPointer<QNMenu> menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
+                  *shown = true;
+                  // The menu has its place once it is on the screen.
+                  nk::test::waitFor([&] { return menu && menu->isVisible(); });
+                  settle(100);
+                  if (!menu) return;
+                  for (QAction* action : menu->actions())
+                      if (MyMenuHelper::tagOfAction(action) == tag) {
+                          *found = true;
+                          clickToEnd(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                          return;
+                      }
+                  menu->close();
+              });
+    press(view->leftToolBarView()->moreItem()->leftBaseButton());
+    ASSERT_TRUE(nk::test::waitFor([&] { return *shown && !QApplication::activePopupWidget(); }, 15000))
+        << "the more menu opened and closed";
+    EXPECT_TRUE(*found) << "no row " << tag << " in the more menu";
+    settle(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace nk::test::person
