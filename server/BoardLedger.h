@@ -3,45 +3,87 @@
 // on: every engine keeps the questions, answers and surveys, each under its
 // sender and the id that sender chose, and the service holds the same
 // bounds per sender and per meeting (engine/protocol/BoardLimits.h), so that
-// no engine is asked to keep more. A request past a bound is refused with
-// the reason; one that goes ahead is counted.
+// no engine is asked to keep more. The host's and the presenter's records
+// count in a room of their own, which attendees cannot fill. A request
+// naming another's record needs its owner or the host where its rules row
+// says so (kNeedBoardRights). A request past a bound or a right is refused
+// with the reason; one that goes ahead is counted.
 //
 // Main-thread object of the relay, owned by its meeting's MeetingMedia.
+
+#include "Participant.h"
 
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
-#include <set>
+#include <QStringList>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace nk::relay {
 
 class BoardLedger {
 public:
-    // Why `request` of participant `from` is refused; empty when it goes ahead.
-    QString admit(qint64 from, const QJsonObject& request);
+    // The requests the ledger counts or checks.
+    static QStringList operations();
+    // Why `writer`'s request is refused; empty when it goes ahead. `message`
+    // is the request as it is passed on: one that names a question or survey
+    // gets the record's "owner", so that every engine acts on the record
+    // checked here, and an add or answer gets "reserved" when it counts in
+    // the host's and presenter's room (no sender's own "reserved" stays).
+    QString admit(const Participant& writer, QJsonObject* message);
 
     int questions() const { return int(m_questions.size()); }
     int questionsOf(qint64 owner) const { return m_questionsBy.value(owner); }
+    int leadQuestions() const { return m_leadQuestions; }
     int answers() const { return m_answers; }
     int answersOf(qint64 from) const { return m_answersBy.value(from); }
+    int leadAnswers() const { return m_leadAnswers; }
     int surveys() const { return int(m_surveys.size()); }
     int surveysOf(qint64 owner) const { return m_surveysBy.value(owner); }
+    int leadSurveys() const { return m_leadSurveys; }
+    // The submitters of `owner`'s survey `id`, each once.
+    int submittersOf(qint64 owner, const QString& id) const;
     void clear();
 
 private:
     using Key = std::pair<qint64, QString>;
+    struct Survey {
+        bool lead = false;               // counted in the host's and presenter's room
+        std::vector<qint64> submitters;  // sorted
+    };
+    using Handler = QString (BoardLedger::*)(const Participant&, QJsonObject*);
+    static const std::vector<std::pair<QString, Handler>>& handlers();
     // The record `request` names: its "owner" and "id", or without an owner
-    // the first kept under that id; null when none is kept.
-    static const Key* named(const std::set<Key>& records, const QJsonObject& request);
+    // the first kept under that id; end() when none is kept.
+    template <typename Map>
+    static typename Map::iterator named(Map& records, const QJsonObject& request);
     static bool validId(const QJsonValue& id);
+    static bool leads(const Participant& writer);
+    // Why `writer` may not act by `message` on the record it names: none is
+    // kept, or its rules row needs the record's owner or the host. Empty when
+    // it may, and the record's owner is then written into `message`.
+    template <typename Map>
+    static QString checked(Map& records, const Participant& writer, QJsonObject* message, const char* record);
 
-    std::set<Key> m_questions;
-    std::set<Key> m_surveys;
+    QString addQuestion(const Participant& writer, QJsonObject* message);
+    QString answer(const Participant& writer, QJsonObject* message);
+    QString questionState(const Participant& writer, QJsonObject* message);
+    QString addSurvey(const Participant& writer, QJsonObject* message);
+    QString onSurvey(const Participant& writer, QJsonObject* message);
+    QString deleteSurvey(const Participant& writer, QJsonObject* message);
+    QString submit(const Participant& writer, QJsonObject* message);
+
+    std::map<Key, bool> m_questions;  // -> counted in the host's and presenter's room
+    std::map<Key, Survey> m_surveys;
     QMap<qint64, int> m_questionsBy;
     QMap<qint64, int> m_answersBy;
     QMap<qint64, int> m_surveysBy;
     int m_answers = 0;
+    int m_leadQuestions = 0;
+    int m_leadAnswers = 0;
+    int m_leadSurveys = 0;
 };
 
 }  // namespace nk::relay

@@ -144,8 +144,9 @@ Outbox MeetingMedia::handle(const Participant& writer, const QJsonObject& reques
     if (name.startsWith(QLatin1String("lod."))) return lod(writer, request);
     if (name.startsWith(QLatin1String("doc.")) || name.startsWith(QLatin1String("anno.")))
         return document(writer, name, request);
-    if (const QString reason = m_board.admit(from, request); !reason.isEmpty()) return refuse(from, request, reason);
-    return {{Audience::everyone(), passOn(from, request)}};
+    QJsonObject message = passOn(from, request);
+    if (const QString reason = m_board.admit(writer, &message); !reason.isEmpty()) return refuse(from, request, reason);
+    return {{Audience::everyone(), message}};
 }
 
 Outbox MeetingMedia::stopActive(qint64 from) {

@@ -79,18 +79,20 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kLodStop, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
         {op::kLodFail, Who::Anyone, kNeedMediaRights, kCapNone, kSmallRequestBytes},
         // The question board, surveys and answer cards are passed on as they
-        // come; the service counts the questions, answers and surveys that
-        // every engine keeps (engine/protocol/BoardLimits.h).
+        // come; the service counts the questions, answers, surveys and
+        // submitters that every engine keeps (engine/protocol/BoardLimits.h,
+        // BoardLedger), and a question's state or a survey's publishing,
+        // results, close and deletion are its owner's or the host's.
         {"qa.add", Who::Anyone, kNeedNothing, kCapBoard, nk::proto::kMaxBoardTextBytes},
         {"qa.answer", Who::Anyone, kNeedNothing, kCapBoard, nk::proto::kMaxBoardTextBytes},
-        {"qa.state", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"qa.state", Who::Anyone, kNeedBoardRights, kCapNone, nk::proto::kMaxBoardSmallBytes},
         {"qa.board", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
         {"vote.add", Who::Anyone, kNeedNothing, kCapBoard, nk::proto::kMaxSurveyBytes},
-        {"vote.del", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
-        {"vote.publish", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
-        {"vote.result", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
-        {"vote.submit", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
-        {"vote.deadline", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.del", Who::Anyone, kNeedBoardRights, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.publish", Who::Anyone, kNeedBoardRights, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.result", Who::Anyone, kNeedBoardRights, kCapNone, nk::proto::kMaxBoardSmallBytes},
+        {"vote.submit", Who::Anyone, kNeedNothing, kCapBoard, nk::proto::kMaxBoardSmallBytes},
+        {"vote.deadline", Who::Anyone, kNeedBoardRights, kCapNone, nk::proto::kMaxBoardSmallBytes},
         {"vote.url", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardUrlBytes},
         {"card.publish", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxCardBytes},
         {"card.result", Who::Anyone, kNeedNothing, kCapNone, nk::proto::kMaxBoardSmallBytes},

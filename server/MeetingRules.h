@@ -37,6 +37,7 @@ enum Need : unsigned {
     kNeedMediaRights = 0x20,   // controlling a media item: its owner (who added it) or a host
     kNeedMicrophoneRights = 0x40,  // opening one's own microphone: not under mute-all ("mute.all"),
                                    // the host and the presenter excepted
+    kNeedBoardRights = 0x80,   // a question's or survey's owner (its sender) or the host
 };
 
 // The per-meeting caps a request may run into (MeetingSettings), as bits.
@@ -47,8 +48,8 @@ enum Cap : unsigned {
     kCapAnnotationsPerPage = 0x4,  // maxAnnotationsPerPage
     kCapMediaItems = 0x8,          // maxMediaItems
     kCapSnapshotBytes = 0x10,      // maxSnapshotBytes: what a newcomer is sent of documents and annotations
-    kCapBoard = 0x20,              // the questions, answers and surveys kept per sender and per
-                                   // meeting (engine/protocol/BoardLimits.h)
+    kCapBoard = 0x20,              // the questions, answers, surveys and survey submitters kept per
+                                   // sender and per meeting (engine/protocol/BoardLimits.h)
 };
 
 // The largest request of each kind, in bytes of its compact JSON body (the

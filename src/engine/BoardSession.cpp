@@ -150,9 +150,11 @@ bool BoardSession::onMessage(const QString& name, const QJsonObject& m) {
     const int64_t from = integer(m, "from");
     // The owner of the question or survey a request names; 0 when it names none.
     const int64_t owner = integer(m, "owner");
+    // The room an add or answer counts in, as the service counted it.
+    const auto room = m.value("reserved").toBool() ? BoardRecords::Room::Lead : BoardRecords::Room::Meeting;
     if (name == QLatin1String(kQaAdd)) {
         BoardRecords::Refusal why = BoardRecords::Refusal::None;
-        CQaQuestion* question = m_records.addQuestion(from, text(m, "id"), text(m, "content"), &why);
+        CQaQuestion* question = m_records.addQuestion(from, text(m, "id"), text(m, "content"), &why, room);
         if (!question) {
             notKept(from, "question", why);
             return true;
@@ -168,7 +170,7 @@ bool BoardSession::onMessage(const QString& name, const QJsonObject& m) {
             return true;
         }
         BoardRecords::Refusal why = BoardRecords::Refusal::None;
-        CQaAnswer* reply = m_records.addAnswer(*question, from, text(m, "answer"), &why);
+        CQaAnswer* reply = m_records.addAnswer(*question, from, text(m, "answer"), &why, room);
         if (!reply) {
             notKept(from, "answer", why);
             return true;
@@ -193,7 +195,7 @@ bool BoardSession::onMessage(const QString& name, const QJsonObject& m) {
     }
     if (name == QLatin1String(kVoteAdd)) {
         BoardRecords::Refusal why = BoardRecords::Refusal::None;
-        CVoteGroup* group = m_records.addSurvey(groupOf(m.value("group").toObject(), from), &why);
+        CVoteGroup* group = m_records.addSurvey(groupOf(m.value("group").toObject(), from), &why, room);
         if (!group) {
             notKept(from, "survey", why);
             return true;

@@ -112,3 +112,67 @@ TEST(BoardRecords, SurveysAreKeptUnderTheirOwnersWithinTheirBoundsAndEachSubmitt
     EXPECT_FALSE(board.addSubmitter(*kept, 1));
     EXPECT_EQ(kept->users.size(), size_t(limit::kMaxSubmittersPerSurvey));
 }
+
+// What the service marks "reserved" (the host's and the presenter's) counts
+// in a room of its own: a meeting full of attendees' records keeps them, up to
+// that room's bound, and a deleted or cleared survey frees its place in the
+// room it was counted in.
+TEST(BoardRecords, TheLeadsRoomKeepsWhatTheServiceAdmitsPastAFullMeetingAndDeletingFreesItsPlace) {
+    using Room = BoardRecords::Room;
+    BoardRecords board;
+    BoardRecords::Refusal why = BoardRecords::Refusal::None;
+    // Senders 1 and 2 lead; attendees are 100 on.
+    for (int64_t sender = 100; board.questionCount() < limit::kMaxQuestionsPerMeeting; ++sender)
+        for (int n = 0; n < limit::kMaxQuestionsPerSender; ++n) ASSERT_TRUE(board.addQuestion(sender, id(n), "?"));
+    EXPECT_EQ(board.addQuestion(99, id(0), "?", &why), nullptr);
+    EXPECT_EQ(why, BoardRecords::Refusal::MeetingFull);
+    for (int64_t lead = 1; lead <= 2; ++lead)
+        for (int n = 0; n < limit::kMaxQuestionsPerSender; ++n) ASSERT_TRUE(board.addQuestion(lead, id(n), "?", nullptr, Room::Lead));
+    EXPECT_EQ(board.leadQuestionCount(), limit::kMaxLeadQuestionsPerMeeting);
+    EXPECT_EQ(board.addQuestion(3, id(0), "?", &why, Room::Lead), nullptr);
+    EXPECT_EQ(why, BoardRecords::Refusal::MeetingFull);
+    EXPECT_EQ(board.addQuestion(99, id(0), "?", &why), nullptr);
+    // A lead's own question again replaces it in its room.
+    ASSERT_TRUE(board.addQuestion(1, id(0), "again?", nullptr, Room::Lead));
+    EXPECT_EQ(board.questionCount(), limit::kMaxQuestionsPerMeeting + limit::kMaxLeadQuestionsPerMeeting);
+
+    CQaQuestion& question = *board.question(100, id(0));
+    for (int64_t sender = 100; board.answerCount() < limit::kMaxAnswersPerMeeting; ++sender)
+        for (int n = 0; n < limit::kMaxAnswersPerSender; ++n) ASSERT_TRUE(board.addAnswer(question, sender, "!"));
+    EXPECT_EQ(board.addAnswer(question, 99, "!", &why), nullptr);
+    EXPECT_EQ(why, BoardRecords::Refusal::MeetingFull);
+    for (int64_t lead = 1; lead <= 2; ++lead)
+        for (int n = 0; n < limit::kMaxAnswersPerSender; ++n) ASSERT_TRUE(board.addAnswer(question, lead, "!", nullptr, Room::Lead));
+    EXPECT_EQ(board.addAnswer(question, 3, "!", &why, Room::Lead), nullptr);
+    EXPECT_EQ(why, BoardRecords::Refusal::MeetingFull);
+    EXPECT_EQ(board.leadAnswerCount(), limit::kMaxLeadAnswersPerMeeting);
+
+    const auto survey = [](int64_t owner, int n) {
+        CVoteGroup group;
+        group.ownerID = owner;
+        group.ID = id(n);
+        return group;
+    };
+    for (int64_t sender = 100; board.surveyCount() < limit::kMaxSurveysPerMeeting; ++sender)
+        for (int n = 0; n < limit::kMaxSurveysPerSender; ++n) ASSERT_TRUE(board.addSurvey(survey(sender, n)));
+    EXPECT_EQ(board.addSurvey(survey(99, 0), &why), nullptr);
+    for (int64_t lead = 1; lead <= 2; ++lead)
+        for (int n = 0; n < limit::kMaxSurveysPerSender; ++n) ASSERT_TRUE(board.addSurvey(survey(lead, n), nullptr, Room::Lead));
+    EXPECT_EQ(board.addSurvey(survey(3, 0), &why, Room::Lead), nullptr);
+    EXPECT_EQ(why, BoardRecords::Refusal::MeetingFull);
+    // A lead's deleted survey frees a place in the leads' room, not in the meeting's.
+    ASSERT_TRUE(board.removeSurvey(2, id(5)));
+    EXPECT_EQ(board.leadSurveyCount(), limit::kMaxLeadSurveysPerMeeting - 1);
+    EXPECT_EQ(board.addSurvey(survey(99, 0), &why), nullptr);
+    ASSERT_TRUE(board.addSurvey(survey(3, 0), nullptr, Room::Lead));
+    // An attendee's frees one in the meeting's.
+    ASSERT_TRUE(board.removeSurvey(100, id(0)));
+    EXPECT_EQ(board.addSurvey(survey(3, 1), &why, Room::Lead), nullptr);
+    ASSERT_TRUE(board.addSurvey(survey(99, 0)));
+    EXPECT_EQ(board.surveyCount(), limit::kMaxSurveysPerMeeting + limit::kMaxLeadSurveysPerMeeting);
+
+    board.clear();
+    EXPECT_EQ(board.questionCount() + board.answerCount() + board.surveyCount(), 0);
+    EXPECT_EQ(board.leadQuestionCount() + board.leadAnswerCount() + board.leadSurveyCount(), 0);
+    for (int n = 0; n < limit::kMaxSurveysPerSender; ++n) ASSERT_TRUE(board.addSurvey(survey(1, n), nullptr, Room::Lead));
+}

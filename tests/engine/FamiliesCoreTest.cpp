@@ -5,9 +5,12 @@
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "RawPeer.h"
 #include "RelayProcess.h"
 #include "StderrCapture.h"
 #include "TestSupport.h"
+#include "engine/protocol/BoardLimits.h"
+#include "engine/protocol/FrameWriter.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -17,6 +20,21 @@
 using namespace nk::test;
 
 namespace {
+
+void send(RawPeer& peer, const QJsonObject& message) { peer.sendRaw(nk::proto::FrameWriter::control(message)); }
+
+// The next control message of `op` that `peer` gets (with `from` that
+// sender's), past any other; empty when none comes.
+QJsonObject nextOf(RawPeer& peer, const QString& op, qint64 from = 0, int timeoutMs = 30000) {
+    nk::proto::Frame frame;
+    while (peer.nextFrame(&frame, timeoutMs)) {
+        const QJsonObject& message = frame.control;
+        if (frame.kind == nk::proto::FrameKind::Control && message.value("op").toString() == op &&
+            (from == 0 || message.value("from").toInteger() == from))
+            return message;
+    }
+    return {};
+}
 
 class FamiliesCoreTest : public ::testing::Test {
 protected:
@@ -311,4 +329,106 @@ TEST_F(FamiliesCoreTest, APenStrokesStepsShareOneIdAndALateJoinerGetsAllItsPoint
     ASSERT_TRUE(alice.waitFor("OnDocRemoveAnno", {{"anno", lineId}})) << alice.lines().join('\n').toStdString();
     EXPECT_EQ(late.count("OnDocReceiveAnno", {{"anno", lineId}}), 0);
     EXPECT_TRUE(engineLog.text().contains("needs the host or the presenter role")) << engineLog.text().toStdString();
+}
+
+// An attendee's publishing, close and deletion of another's survey and change
+// of another's question: each refused with its reason, and neither the
+// owner's engine nor a bot's acts on it; the owner's survey is still there.
+TEST_F(FamiliesCoreTest, AnAttendeesChangesToAnothersSurveyAndQuestionAreRefusedAndNoEngineActsOnThem) {
+    IRoutine* engine = alice.routine();
+    CVoteGroup survey;
+    survey.ID = "v1";
+    survey.theme = "满意吗";
+    ASSERT_TRUE(engine->VoteAdd(&survey));
+    ASSERT_TRUE(engine->QaAddQuestion("为什么?"));
+    ASSERT_TRUE(bob->waitFor("OnVoteAdd", {{"id", "v1"}, {"by", alice.me()}}));
+    ASSERT_TRUE(bob->waitFor("OnQaQuestion", {{"state", QA_STATE_ADDED}}));
+    const QString question = EventRecord::parse(alice.lines()[alice.indexOf("OnQaQuestion")]).args.value("id").toString();
+
+    RawPeer mallory(relay.port(), relay.launchCode("mallory"));
+    ASSERT_TRUE(mallory.joined());
+    const QJsonObject changes[] = {
+        {{"op", "vote.publish"}, {"id", "v1"}, {"force", true}},
+        {{"op", "vote.deadline"}, {"id", "v1"}},
+        {{"op", "vote.del"}, {"id", "v1"}, {"owner", alice.me()}},
+        {{"op", "qa.state"}, {"id", question}, {"state", QA_STATE_PUBLISHED}},
+    };
+    for (const QJsonObject& change : changes) {
+        const QString op = change.value("op").toString();
+        send(mallory, change);
+        const QJsonObject refused = nextOf(mallory, "refused");
+        EXPECT_EQ(refused.value("request").toString(), op);
+        EXPECT_EQ(refused.value("reason").toString(),
+                  QString("\"%1\" on another participant's %2 needs its owner or the host").arg(op, QString(op == "qa.state" ? "question" : "survey")));
+    }
+    // The owner's own publishing comes after them: by then each engine had them, had they passed.
+    ASSERT_TRUE(engine->VotePublish("v1", true));
+    ASSERT_TRUE(bob->waitFor("OnVotePublish", {{"id", "v1"}, {"by", alice.me()}}));
+    ASSERT_TRUE(engine->VoteSubmit("v1", {}));
+    EXPECT_TRUE(bob->waitFor("OnVoteSubmit", {{"id", "v1"}, {"by", alice.me()}})) << bob->lines().join('\n').toStdString();
+    for (const QStringList& lines : {bob->lines(), alice.lines()}) {
+        EXPECT_EQ(EventRecord::count(lines, "OnVotePublish"), 1);
+        EXPECT_EQ(EventRecord::count(lines, "OnVoteDeadline"), 0);
+        EXPECT_EQ(EventRecord::count(lines, "OnVoteDel"), 0);
+        EXPECT_EQ(EventRecord::count(lines, "OnQaQuestion", {{"state", QA_STATE_PUBLISHED}}), 0);
+    }
+}
+
+// Attendees each add their most: 32 of them the meeting's questions, the
+// first four its surveys. The host's and the presenter's own survey and
+// question still go ahead, and a bot's engine keeps them.
+TEST(BoardRoom, AfterAttendeesFillTheMeetingTheHostAndThePresenterStillAddAndABotKeepsThem) {
+    namespace limit = nk::proto;
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    BotProcess bot(QStringList{"--launch-code", relay.launchCode("bot"), "--leave-after", "300"});
+    ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
+
+    const auto question = [](const QString& id) { return QJsonObject{{"op", "qa.add"}, {"id", id}, {"content", "?"}}; };
+    const auto survey = [](const QString& id) { return QJsonObject{{"op", "vote.add"}, {"group", QJsonObject{{"id", id}, {"theme", "t"}}}}; };
+    const int askers = limit::kMaxQuestionsPerMeeting / limit::kMaxQuestionsPerSender;
+    const int surveyors = limit::kMaxSurveysPerMeeting / limit::kMaxSurveysPerSender;
+    for (int k = 0; k < askers; ++k) {
+        SCOPED_TRACE(k);
+        RawPeer attendee(relay.port(), relay.launchCode(QString("attendee%1").arg(k)));
+        ASSERT_TRUE(attendee.joined());
+        for (int n = 0; n < limit::kMaxQuestionsPerSender; ++n) send(attendee, question(QString("q%1").arg(n)));
+        send(attendee, question("one more"));
+        EXPECT_EQ(nextOf(attendee, "refused").value("reason").toString(), "a participant asks at most 64 questions");
+        if (k >= surveyors) continue;
+        for (int n = 0; n < limit::kMaxSurveysPerSender; ++n) send(attendee, survey(QString("v%1").arg(n)));
+        send(attendee, survey("one more"));
+        EXPECT_EQ(nextOf(attendee, "refused").value("reason").toString(), "a participant adds at most 16 surveys");
+    }
+    RawPeer late(relay.port(), relay.launchCode("late"));
+    ASSERT_TRUE(late.joined());
+    send(late, question("q0"));
+    EXPECT_EQ(nextOf(late, "refused").value("reason").toString(), "the meeting holds at most 2048 questions of attendees");
+    send(late, survey("v0"));
+    EXPECT_EQ(nextOf(late, "refused").value("reason").toString(), "the meeting holds at most 64 surveys of attendees");
+
+    RawPeer host(relay.port(), relay.launchCode("host", RelayProcess::Standing::Host));
+    RawPeer presenter(relay.port(), relay.launchCode("presenter", RelayProcess::Standing::Presenter));
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(presenter.joined());
+    for (RawPeer* lead : {&host, &presenter}) {
+        const QString mine = QString::number(lead->userId());
+        send(*lead, survey("v-" + mine));
+        const QJsonObject added = nextOf(*lead, "vote.add", lead->userId());
+        ASSERT_FALSE(added.isEmpty());
+        EXPECT_TRUE(added.value("reserved").toBool());
+        send(*lead, question("q-" + mine));
+        EXPECT_FALSE(nextOf(*lead, "qa.add", lead->userId()).isEmpty());
+        // The bot's engine kept them: their events name them, and a later
+        // request finds them there.
+        EXPECT_TRUE(bot.waitFor("OnVoteAdd", {{"id", "v-" + mine}, {"by", lead->userId()}}, 60000)) << mine.toStdString();
+        EXPECT_TRUE(bot.waitFor("OnQaQuestion", {{"id", "q-" + mine}, {"state", QA_STATE_ADDED}}, 60000)) << mine.toStdString();
+        send(*lead, {{"op", "vote.publish"}, {"id", "v-" + mine}});
+        EXPECT_TRUE(bot.waitFor("OnVotePublish", {{"id", "v-" + mine}, {"by", lead->userId()}}, 60000)) << mine.toStdString();
+        send(*lead, {{"op", "qa.answer"}, {"id", "q-" + mine}, {"answer", "!"}});
+        EXPECT_TRUE(bot.waitFor("OnQaQuestion", {{"id", "q-" + mine}, {"state", QA_STATE_ANSWERED}}, 60000)) << mine.toStdString();
+    }
+    // The bot kept each attendee's questions and surveys, and nothing past the meeting's bounds.
+    EXPECT_EQ(bot.count("OnQaQuestion", {{"state", QA_STATE_ADDED}}), limit::kMaxQuestionsPerMeeting + 2);
+    EXPECT_EQ(bot.count("OnVoteAdd"), limit::kMaxSurveysPerMeeting + 2);
 }

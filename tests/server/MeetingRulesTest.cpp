@@ -75,6 +75,10 @@ std::vector<RuleCase> ruleCases() {
     const auto presenterPlays = Requests{presenterItem[0], {kPresenter, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
     const auto hostPlays = Requests{hostItem[0], {kHost, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
     const auto muteAll = Requests{{kHost, req("data.set", {{"key", "mute.all"}, {"value", 1}})}};
+    const auto bobAsks = Requests{{kBob, req("qa.add", {{"id", "q1"}, {"content", "?"}})}};
+    const auto annAsks = Requests{{kAnn, req("qa.add", {{"id", "q1"}, {"content", "?"}})}};
+    const auto bobSurveys = Requests{{kBob, req("vote.add", {{"group", QJsonObject{{"id", "v1"}, {"theme", "t"}}}})}};
+    const auto annSurveys = Requests{{kAnn, req("vote.add", {{"group", QJsonObject{{"id", "v1"}, {"theme", "t"}}}})}};
     return {
         {"data.set", {{"key", "x"}, {"value", 1}}, "HPSOC"},
         {"data.set", {{"key", "room.lock"}, {"value", 1}}, "H"},
@@ -146,14 +150,23 @@ std::vector<RuleCase> ruleCases() {
         {"qa.add", {{"id", "q1"}, {"content", "?"}}, "HPSOC"},
         {"qa.answer", {{"id", "q1"}, {"answer", "!"}}, "HPSOC", {{kBob, req("qa.add", {{"id", "q1"}, {"content", "?"}})}}},
         {"qa.answer", {{"id", "q1"}, {"answer", "!"}}, ""},  // no such question
-        {"qa.state", {{"id", "q1"}, {"state", 2}}, "HPSOC"},
+        // A question's state and a survey's publishing, results, close and
+        // deletion are its owner's or the host's.
+        {"qa.state", {{"id", "q1"}, {"state", 2}}, "H", bobAsks},
+        {"qa.state", {{"id", "q1"}, {"state", 2}}, "HSOC", annAsks},
+        {"qa.state", {{"id", "q1"}, {"state", 2}}, ""},  // no such question
         {"qa.board", {{"dispatch", true}, {"publish", true}, {"enabled", true}}, "HPSOC"},
         {"vote.add", {{"group", QJsonObject{{"id", "v1"}, {"theme", "t"}}}}, "HPSOC"},
-        {"vote.del", {{"id", "v1"}}, "HPSOC"},
-        {"vote.publish", {{"id", "v1"}}, "HPSOC"},
-        {"vote.result", {{"id", "v1"}}, "HPSOC"},
-        {"vote.submit", {{"id", "v1"}}, "HPSOC"},
-        {"vote.deadline", {{"id", "v1"}}, "HPSOC"},
+        {"vote.del", {{"id", "v1"}}, "H", bobSurveys},
+        {"vote.del", {{"id", "v1"}}, "HSOC", annSurveys},
+        {"vote.publish", {{"id", "v1"}}, "H", bobSurveys},
+        {"vote.publish", {{"id", "v1"}}, "HSOC", annSurveys},
+        {"vote.result", {{"id", "v1"}}, "H", bobSurveys},
+        {"vote.result", {{"id", "v1"}}, "HSOC", annSurveys},
+        {"vote.submit", {{"id", "v1"}}, "HPSOC", bobSurveys},
+        {"vote.submit", {{"id", "v1"}}, ""},  // no such survey
+        {"vote.deadline", {{"id", "v1"}}, "H", bobSurveys},
+        {"vote.deadline", {{"id", "v1"}}, "HSOC", annSurveys},
         {"vote.url", {{"url", "https://example.org/"}}, "HPSOC"},
         {"card.publish", {{"type", 1}, {"items", QJsonArray{QJsonArray{1, "A"}}}, {"timeout", 30}}, "HPSOC"},
         {"card.result", {{"items", QJsonArray{1}}}, "HPSOC"},
@@ -162,12 +175,14 @@ std::vector<RuleCase> ruleCases() {
     };
 }
 
-// The participants' records and the media state, to see that a refusal changes nothing.
+// The participants' records, the media state and the board's counts, to see that a refusal changes nothing.
 QString state(const Meeting& meeting) {
     QStringList parts;
     meeting.forEachParticipant([&](qint64 id) { parts << QString::fromUtf8(QJsonDocument(meeting.find(id)->toJson()).toJson()); });
     parts << QString::number(meeting.media().documentCount()) << QString::number(meeting.media().snapshotBytes())
-          << QString::number(meeting.media().sharer()) << QString::number(meeting.size());
+          << QString::number(meeting.media().sharer()) << QString::number(meeting.size())
+          << QString::number(meeting.media().board().questions()) << QString::number(meeting.media().board().answers())
+          << QString::number(meeting.media().board().surveys());
     return parts.join('|');
 }
 

@@ -7,9 +7,15 @@
 // under its sender and the id that sender chose, so one sender's id never
 // stands for another's record.
 //
-// Worst case an engine holds 2,048 questions and 2,048 answers of 8 KiB
-// (32 MiB) and 64 surveys of 64 KiB (4 MiB) with 4,096 submitters each
-// (2 MiB): about 38 MiB.
+// The meeting's bounds count the attendees' records. What the host and the
+// presenter add while they hold their role counts in a room of their own
+// (the service marks it "reserved"), two senders' worth, so that attendees
+// cannot fill the meeting against them; a record stays in the room it was
+// counted in, and deleting it frees its place there.
+//
+// Worst case an engine holds 2,176 questions and 2,176 answers of 8 KiB
+// (34 MiB) and 96 surveys of 64 KiB (6 MiB) with 4,096 submitters each
+// (3 MiB): about 43 MiB.
 //
 // Pure constants; any thread.
 
@@ -32,5 +38,9 @@ inline constexpr int kMaxAnswersPerMeeting = 2048;
 inline constexpr int kMaxSurveysPerSender = 16;
 inline constexpr int kMaxSurveysPerMeeting = 64;
 inline constexpr int kMaxSubmittersPerSurvey = 4096;
+// The host's and the presenter's room, beyond the meeting's bounds above.
+inline constexpr int kMaxLeadQuestionsPerMeeting = 2 * kMaxQuestionsPerSender;
+inline constexpr int kMaxLeadAnswersPerMeeting = 2 * kMaxAnswersPerSender;
+inline constexpr int kMaxLeadSurveysPerMeeting = 2 * kMaxSurveysPerSender;
 
 }  // namespace nk::proto

@@ -133,7 +133,10 @@ inline constexpr char kLodFail[] = "lod.fail";         // id
 // ("vote.add", "vote.del", "vote.publish", "vote.result", "vote.submit",
 // "vote.deadline", "vote.url") and answer cards ("card.publish", "card.result",
 // "card.submit", "card.end") are passed on to everyone with "from"; their
-// fields are the engine's (BoardSession).
+// fields are the engine's (BoardSession). The service adds the "owner" of the
+// question or survey a request names, as it found it, and "reserved": true to
+// an add or answer that counts in the host's and presenter's room
+// (BoardLimits.h); a sender's own "reserved" does not pass.
 
 // Telephone call-out, where the meeting has a telephone service ("phoneService"
 // of "joined"). The caller alone gets the progress as "phone.status" {number,
