@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 #include "platform/Log.h"
 #include "platform/QNCheckFloat.h"
+#include "ui/QNScrollStep.h"
 #include "ui/QNViewGeometry.h"
 
 #include <QCursor>
@@ -310,6 +311,9 @@ void MyDocumentView::updateScrollRanges() {
     m_horizontalBar->setPageStep(width());
     m_verticalBar->setRange(0, vertical);
     m_verticalBar->setPageStep(height());
+    // A wheel notch moves a share of the view, whatever the page's zoom.
+    for (QScrollBar* bar : {horizontalScrollBar(), m_horizontalBar}) bar->setSingleStep(nk::ui::scrollLineStep(width()));
+    for (QScrollBar* bar : {verticalScrollBar(), m_verticalBar}) bar->setSingleStep(nk::ui::scrollLineStep(height()));
     m_horizontalBar->setVisible(horizontal > 0);
     m_verticalBar->setVisible(vertical > 0);
     placeScrollBars();

@@ -7,6 +7,7 @@
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -71,6 +72,7 @@ void RelayLink::start(const QString& host, quint16 port) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_outbox.clear();
+        m_unwritten.clear();
         m_inbox.clear();
     }
     m_thread = std::thread([this, host, port] { run(host, port); });
@@ -90,6 +92,16 @@ void RelayLink::send(const QByteArray& frame) {
         m_outbox.push(frame);
     }
     wake();
+}
+
+std::deque<QByteArray> RelayLink::takeUnwritten() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::deque<QByteArray> unwritten;
+    unwritten.swap(m_unwritten);
+    for (QByteArray& frame : m_outbox.takeAll()) unwritten.push_back(std::move(frame));
+    unwritten.erase(std::remove_if(unwritten.begin(), unwritten.end(), [](const QByteArray& f) { return WireFrameMeasure::isMedia(f); }),
+                    unwritten.end());
+    return unwritten;
 }
 
 std::deque<RelayLink::Inbound> RelayLink::take() {
@@ -191,6 +203,17 @@ void RelayLink::serve(int fd) {
     nk::proto::FrameReader reader;
     QByteArray writing;
     qsizetype written = 0;
+    // Where each frame of `writing` ends.
+    std::vector<qsizetype> ends;
+    // However serve() ends, the frames it took and did not write whole stay for takeUnwritten().
+    const auto keepUnwritten = qScopeGuard([&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        qsizetype begin = 0;
+        for (const qsizetype end : ends) {
+            if (end > written) m_unwritten.push_back(writing.mid(begin, end - begin));
+            begin = end;
+        }
+    });
     auto nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
     auto lastHeard = Clock::now();
     char buffer[64 * 1024];
@@ -204,12 +227,17 @@ void RelayLink::serve(int fd) {
         if (written == writing.size()) {
             std::lock_guard<std::mutex> lock(m_mutex);
             writing.clear();
+            ends.clear();
             written = 0;
             while (!m_outbox.empty() && writing.size() < 1024 * 1024) {
                 writing.append(m_outbox.popFront());
+                ends.push_back(writing.size());
             }
         }
-        if (writing.isEmpty() && Clock::now() >= nextPing) writing = ping();
+        if (writing.isEmpty() && Clock::now() >= nextPing) {
+            writing = ping();
+            ends.push_back(writing.size());
+        }
         if (!writing.isEmpty()) nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
 
         pollfd fds[2] = {{fd, short(POLLIN | (written < writing.size() ? POLLOUT : 0)), 0}, {m_wakeFds[0], POLLIN, 0}};

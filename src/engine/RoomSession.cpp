@@ -3,6 +3,7 @@
 #include "BoardSession.h"
 #include "EngineLog.h"
 #include "FamilySession.h"
+#include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/EngineSettingsKeys.h"
@@ -20,6 +21,20 @@ namespace {
 constexpr qint64 kDefaultReconnectWindowMs = 60000;
 constexpr qint64 kFirstRetryMs = 500;
 constexpr qint64 kLongestRetryMs = 8000;
+
+// The requests that carry what a person wrote.
+bool isTyped(QLatin1String name) {
+    return name == QLatin1String(op::kChatPublic) || name == QLatin1String(op::kChatPrivate) ||
+           name == QLatin1String(op::kChatPanelist);
+}
+
+bool isTypedFrame(const QByteArray& frame) {
+    nk::proto::FrameReader reader;
+    reader.append(frame);
+    nk::proto::Frame read;
+    if (reader.next(&read) != nk::proto::FrameReader::Result::Ready || read.kind != nk::proto::FrameKind::Control) return false;
+    return isTyped(QLatin1String(read.control.value(QLatin1String("op")).toString().toLatin1()));
+}
 
 int64_t integer(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toInteger(); }
 std::string text(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toString().toStdString(); }
@@ -71,6 +86,7 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
 }
 
 void RoomSession::reset() {
+    dropHeldForRejoin(QStringLiteral("the meeting was left"));
     m_phase = Phase::Idle;
     m_network.stop();
     m_resumeClock.invalidate();
@@ -216,6 +232,7 @@ void RoomSession::startReconnect(const QString& reason) {
     EngineLog::write(EngineLog::Warning, QStringLiteral("connection to the relay lost in the meeting: %1; trying again").arg(reason));
     m_phase = Phase::Reconnecting;
     m_network.stop();
+    keepUnwrittenTyped();
     m_windowMs = reconnectWindowMs();
     m_resumeClock.start();
     m_backoffMs = kFirstRetryMs;
@@ -243,6 +260,35 @@ void RoomSession::abandonReconnect() {
     EngineLog::write(EngineLog::Info, QStringLiteral("reconnection to meeting %1 given up: I left").arg(m_code.meeting));
     m_link.stop();
     reset();
+}
+
+bool RoomSession::waitsForRejoin(const char* name) const {
+    return resuming() && !inMeeting() && isTyped(QLatin1String(name)) && m_forRejoin.size() < kMaxHeldForRejoin;
+}
+
+void RoomSession::keepUnwrittenTyped() {
+    // The I/O thread has ended with the Closed it reported; what it did not
+    // write never reached the relay.
+    m_link.stop();
+    for (QByteArray& frame : m_link.takeUnwritten())
+        if (isTypedFrame(frame)) m_forRejoin.push_back(std::move(frame));
+    if (!m_forRejoin.empty())
+        EngineLog::write(EngineLog::Info, QStringLiteral("%1 chat messages the lost connection did not write wait for the rejoin")
+                                              .arg(m_forRejoin.size()));
+}
+
+void RoomSession::sendHeldForRejoin() {
+    if (m_forRejoin.empty()) return;
+    EngineLog::write(EngineLog::Info, QStringLiteral("%1 chat messages written while reconnecting sent").arg(m_forRejoin.size()));
+    for (const QByteArray& frame : m_forRejoin) m_link.send(frame);
+    m_forRejoin.clear();
+}
+
+void RoomSession::dropHeldForRejoin(const QString& why) {
+    if (m_forRejoin.empty()) return;
+    EngineLog::write(EngineLog::Warning, QStringLiteral("%1 chat messages written while reconnecting not sent: %2")
+                                             .arg(m_forRejoin.size()).arg(why));
+    m_forRejoin.clear();
 }
 
 bool RoomSession::firstTime(const QJsonObject& m) {
@@ -375,10 +421,13 @@ void RoomSession::onJoined(const QJsonObject& m) {
     if (result != JOIN_OK) {
         m_phase = Phase::Welcomed;
         EngineLog::write(EngineLog::Warning, QStringLiteral("join refused by the relay with result %1").arg(int(result)));
+        dropHeldForRejoin(QStringLiteral("the rejoin was refused"));
         if (m_sinks.room) m_sinks.room->OnRoomJoin(result, m_myId, failover);
         return;
     }
     m_phase = Phase::Joined;
+    // Before the join burst, so that nothing the client sends in answer to it comes first.
+    sendHeldForRejoin();
     const int64_t previousId = m_joinedId;
     const QString previousSecret = m_resumeSecret;
     m_myId = integer(m, "you");

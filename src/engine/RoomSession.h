@@ -17,6 +17,10 @@
 // that; in the meeting I acknowledge them about once a second (a ping's
 // "got"), and a number I handled already is not handled again.
 //
+// What a person wrote (chat) while my place is being resumed waits, with
+// what of it the lost connection never wrote, and goes in order right after
+// the rejoin's join; a meeting left or refused before that drops it.
+//
 // Heartbeat-thread object: onInbound() runs inside VlHeartBeat and is the
 // only place that calls sinks; no locking.
 
@@ -26,8 +30,10 @@
 #include "RelayLink.h"
 #include "engine/protocol/LaunchCode.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +65,10 @@ public:
     bool resuming() const { return m_resumeClock.isValid(); }
     // The client leaves while the link is being tried again: no more tries.
     void abandonReconnect();
+    // True when request `name` waits for the rejoin instead of being sent:
+    // what a person wrote, while my place is being resumed, within the bound.
+    bool waitsForRejoin(const char* name) const;
+    void holdForRejoin(const QByteArray& frame) { m_forRejoin.push_back(frame); }
 
     Phase phase() const { return m_phase; }
     bool inMeeting() const { return m_phase == Phase::Joined; }
@@ -121,6 +131,10 @@ private:
     void leftMeeting(LeaveReason reason);
     // At a rejoin: the participants held that the new join does not list leave.
     void leaveTheMeetingBefore(const QJsonObject& joined, int64_t previousId, bool placeKept);
+    // Keeps what the lost connection did not write of what a person wrote.
+    void keepUnwrittenTyped();
+    void sendHeldForRejoin();
+    void dropHeldForRejoin(const QString& why);
     // False for a numbered message handled already; counts a new one.
     bool firstTime(const QJsonObject& m);
     void acknowledge();
@@ -159,6 +173,8 @@ private:
     qint64 m_ackedNumber = 0;
     QElapsedTimer m_ackClock;
     static constexpr qint64 kAckPeriodMs = 1000;
+    std::deque<QByteArray> m_forRejoin;
+    static constexpr std::size_t kMaxHeldForRejoin = 64;
 };
 
 }  // namespace nk::engine

@@ -139,12 +139,18 @@ bool Routine::Leave(bool bTerminate) {
 }
 
 bool Routine::request(const char* name, QJsonObject fields) {
-    if (!m_session.inMeeting()) return false;
+    const bool waits = m_session.waitsForRejoin(name);
+    if (!m_session.inMeeting() && !waits) return false;
     fields.insert(QStringLiteral("op"), QLatin1String(name));
     const QByteArray frame = nk::proto::FrameWriter::control(fields);
     if (frame.isEmpty()) {
         EngineLog::write(EngineLog::Warning, QStringLiteral("%1 not sent: too large").arg(QLatin1String(name)));
         return false;
+    }
+    if (waits) {
+        EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1 when I am back in the meeting").arg(QLatin1String(name)));
+        m_session.holdForRejoin(frame);
+        return true;
     }
     EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1").arg(QLatin1String(name)));
     m_link.send(frame);

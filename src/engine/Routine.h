@@ -1,6 +1,7 @@
 #pragma once
 // Our engine object behind IRoutine: the room core over the relay. Requests
-// become relay messages (answered true when sent); everything the relay
+// become relay messages (answered true when sent, or held for the rejoin as
+// RoomSession says of what a person wrote); everything the relay
 // reports reaches the client's sinks from inside heartBeat(), on the thread
 // that calls it, never from inside an IRoutine call. What the relay does not
 // carry (file transfer, the video parameters) answers false or empty.

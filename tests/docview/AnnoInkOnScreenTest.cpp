@@ -12,7 +12,8 @@
 // tool's click, typing and commit give a text record; the eraser on a stroke
 // and clear remove ink for everyone; the laser pointer draws nothing. The
 // same at the window's opening size, on a page zoomed past its scroll area
-// after a wheel scroll, and in full screen.
+// after a wheel scroll, and in full screen. Ten wheel notches move a page
+// zoomed to 200 % by at least a third of the view.
 
 #include "BotCameraBars.h"
 #include "EventRecord.h"
@@ -162,11 +163,9 @@ protected:
 
         if (setting == Setting::ZoomedAndScrolled) {
             // Twice the page's size, then the wheel moves it up under the pointer.
-            nk::UserDefaults::standard().setString(QStringLiteral("save.doc.pageScale.value"), QStringLiteral("7"));
-            nk::NotificationCenter::defaultCenter().post(QStringLiteral("docPageScaleCell:didScaleToPage:ofDoc:step:Update"));
-            ASSERT_TRUE(nk::test::waitFor([&] { return std::abs(m_overlay->scale() - 2.0) < 1e-9; }, kScreenWaitMs));
+            zoomToTwiceThePage();
+            if (HasFatalFailure()) return;
             QScrollBar* bar = m_view->verticalScrollBar();
-            ASSERT_TRUE(bar->maximum() > 0) << "the page reaches past the view";
             const int before = bar->value();
             person::wheel(global(at(0.3, 0.7)), -3);
             ASSERT_TRUE(nk::test::waitFor([&] { return bar->value() > before; }, kScreenWaitMs)) << "the wheel scrolls the page";
@@ -180,6 +179,14 @@ protected:
         }
         settleLayout();
         ASSERT_TRUE(nk::test::waitFor([&] { return pageShowsWhite(); }, 15000)) << "the white page on the screen";
+    }
+
+    // The zoom selector's 200 %, which makes the page reach past the view.
+    void zoomToTwiceThePage() {
+        nk::UserDefaults::standard().setString(QStringLiteral("save.doc.pageScale.value"), QStringLiteral("7"));
+        nk::NotificationCenter::defaultCenter().post(QStringLiteral("docPageScaleCell:didScaleToPage:ofDoc:step:Update"));
+        ASSERT_TRUE(nk::test::waitFor([&] { return std::abs(m_overlay->scale() - 2.0) < 1e-9; }, kScreenWaitMs));
+        ASSERT_TRUE(m_view->verticalScrollBar()->maximum() > 0) << "the page reaches past the view";
     }
 
     bool noticeShown() const {
@@ -591,6 +598,22 @@ TEST_F(InkByThePointer, OnAZoomedPageAfterAScroll) {
     runTheTable();
 }
 
+// A wheel notch moves the zoomed page by a share of the view, as in Qt's own
+// views: ten move it by at least a third of the view's height.
+TEST_F(InkByThePointer, TenWheelNotchesMoveAZoomedPageByAThirdOfTheView) {
+    enterMeeting(Setting::OpeningSize);
+    if (HasFatalFailure()) return;
+    zoomToTwiceThePage();
+    if (HasFatalFailure()) return;
+    QScrollBar* bar = m_view->verticalScrollBar();
+    const int height = m_view->height();
+    ASSERT_GE(bar->maximum(), height / 3) << "room to scroll a third of the view";
+    bar->setValue(0);
+    person::wheel(global(at(0.5, 0.5)), -10);
+    const bool moved = nk::test::waitFor([&] { return bar->value() >= height / 3; }, kScreenWaitMs);
+    EXPECT_TRUE(moved) << "ten notches moved the page by " << bar->value() << " of a view " << height << " high";
+}
+
 TEST_F(InkByThePointer, InFullScreen) {
     enterMeeting(Setting::FullScreen);
     if (HasFatalFailure()) return;
@@ -607,6 +630,12 @@ TEST(OwnScreen, InkByThePointerAtTheOpeningSize) {
 TEST(OwnScreen, InkByThePointerOnAZoomedPageAfterAScroll) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
     const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("InkByThePointer.OnAZoomedPageAfterAScroll"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+TEST(OwnScreen, TenWheelNotchesMoveAZoomedPageByAThirdOfTheView) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("InkByThePointer.TenWheelNotchesMoveAZoomedPageByAThirdOfTheView"), true);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 

@@ -139,14 +139,47 @@ TEST_F(ReconnectTest, ASilentRelayIsALostLinkAndTheEngineComesBackToItsPlace) {
     EXPECT_EQ(countFrom("OnRoomUserLeave", {{"id", bobId}}, from), 0);
 }
 
+// What I write while my place is being resumed waits for the rejoin and then
+// goes in order, once; other requests are refused meanwhile.
+TEST_F(ReconnectTest, ChatWrittenWhileReconnectingGoesOnceInOrderAfterTheRejoin) {
+    BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "60"});
+    ASSERT_NE(bob.joinedUserId(), 0);
+    IRoutine* engine = alice.routine();
+    const int from = alice.lines().size();
+    relay.freeze(true);
+    const bool reported = alice.waitFor("OnRoomReconnecting", {}, 20000, from);
+    if (reported) {
+        EXPECT_TRUE(engine->ChatWithPublic("<span>while away 1</span>", "<SPAN>while away 1</SPAN>"));
+        EXPECT_TRUE(engine->ChatWithPersion("<span>while away 2</span>", "", bob.joinedUserId()));
+        EXPECT_TRUE(engine->ChatWithPublic("<span>while away 3</span>", "<SPAN>while away 3</SPAN>"));
+        EXPECT_FALSE(engine->RoomSetData("away", 1));
+    }
+    relay.freeze(false);
+    ASSERT_TRUE(reported) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 20000, from)) << alice.lines().join('\n').toStdString();
+    auto heard = [&bob] {
+        QStringList texts;
+        for (const QString& line : bob.lines())
+            if (const EventRecord r = EventRecord::parse(line); r.event == QLatin1String("OnChatMessage"))
+                texts << r.args.value("text").toString();
+        return texts.filter(QStringLiteral("while away"));
+    };
+    EXPECT_TRUE(nk::test::waitFor([&] { return heard().size() >= 3; }, 20000)) << bob.lines().join('\n').toStdString();
+    nk::test::waitFor([] { return false; }, 1000);
+    EXPECT_EQ(heard().join(" | ").toStdString(), "<span>while away 1</span> | <span>while away 2</span> | <span>while away 3</span>");
+}
+
 TEST_F(ReconnectTest, PastTheWindowTheMeetingEndsWithReasonTwo) {
     qputenv("NK_RECONNECT_WINDOW_MS", "2000");
     const int from = alice.lines().size();
     relay.stop();
     ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 10000, from));
+    // What I write meanwhile waits for a rejoin that never comes.
+    EXPECT_TRUE(alice.routine()->ChatWithPublic("<span>never</span>", ""));
     ASSERT_TRUE(alice.waitFor("OnRoomLeave", {{"reason", 2}}, 15000, from)) << alice.lines().join('\n').toStdString();
     EXPECT_EQ(countFrom("OnRoomJoin", {}, from), 0);
     EXPECT_FALSE(alice.routine()->RoomSetData("gone", 1));
+    EXPECT_FALSE(alice.routine()->ChatWithPublic("<span>after</span>", ""));
 }
 
 TEST_F(ReconnectTest, AnEjectionOrTheHostsEndIsNeverTriedAgain) {

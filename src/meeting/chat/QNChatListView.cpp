@@ -1,5 +1,8 @@
 #include "QNChatListView.h"
 
+#include "ui/QNScrollStep.h"
+
+#include <QApplication>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -74,7 +77,7 @@ void QNChatListView::updateScroller() {
     m_scroller->blockSignals(true);
     m_scroller->setRange(0, range);
     m_scroller->setPageStep(std::max(1, height()));
-    m_scroller->setSingleStep(20);
+    m_scroller->setSingleStep(nk::ui::scrollLineStep(height()));
     m_scroller->blockSignals(false);
     m_scroller->setGeometry(width() - kScrollerWidth, 0, kScrollerWidth, height());
     m_scroller->setVisible(range > 0);
@@ -137,7 +140,8 @@ void QNChatListView::resizeEvent(QResizeEvent* event) {
 
 void QNChatListView::wheelEvent(QWheelEvent* event) {
     const QPoint pixels = event->pixelDelta();
-    const double dy = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 120.0 * 3 * m_scroller->singleStep();
+    const double lines = event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines();
+    const double dy = !pixels.isNull() ? pixels.y() : lines * m_scroller->singleStep();
     setScrollOffset(scrollOffset() - dy);
     event->accept();
 }

@@ -169,12 +169,20 @@ void QNMeetingChatView::installNotification() {
     center.addObserver(QString::fromLatin1(QNNotificationName::clearMyselfBroadcastLeave), this,
                        [this](const nk::Notification&) { clearChatSelectUserList(); });
     center.addObserver(QString::fromLatin1(QNNotificationName::joinSuccessBroadcastReceive), this,
-                       [this](const nk::Notification&) { clearChatSelectUserList(); });
+                       [this](const nk::Notification&) {
+                           clearChatSelectUserList();
+                           meetingIsBack();
+                       });
+    center.addObserver(QString::fromLatin1(QNNotificationName::willStartReconnect), this,
+                       [this](const nk::Notification&) { meetingWillReconnect(); });
+    center.addObserver(QString::fromLatin1(QNNotificationName::joinFailedBroadcastReceive), this,
+                       [this](const nk::Notification&) { meetingIsNotBack(); });
     observe(MeetingNotificationName::chatCellClickUserName, &QNMeetingChatView::chatCellClickTextFieldUserName);
     center.addObserver(QString::fromLatin1(QNNotificationName::didReceiveOtherUser), this, rebuild(this));
     observe(QNNotificationName::didLoseOtherUser, &QNMeetingChatView::roomDidLoseOtherUser);
     center.addObserver(QString::fromLatin1(QNNotificationName::didUpdateUserInfoUpdateFlag), this, ignore);
-    center.addObserver(QString::fromLatin1(QNNotificationName::didSelfLeaveBroadcastFor), this, ignore);
+    center.addObserver(QString::fromLatin1(QNNotificationName::didSelfLeaveBroadcastFor), this,
+                       [this](const nk::Notification&) { meetingIsNotBack(); });
     center.addObserver(QString::fromLatin1(CenterNotificationName::setRoleLecturer), this, rebuild(this));
     center.addObserver(QString::fromLatin1(CenterNotificationName::cancelRoleLecturer), this, rebuild(this));
     observe(MeetingNotificationName::roomDidSetRoleOrganizer, &QNMeetingChatView::roomDidChangeRoleOrganizer);

@@ -150,6 +150,14 @@ public:
     void setSendTargetID(qint64 userID) { m_sendTargetID = userID; }
     // Errors of a send: an error bubble at the target selector.
     void showSendErrorMessage(const QString& text);
+    // What I send while the meeting is reconnecting waits in the engine for
+    // the rejoin. A meeting left or a rejoin refused before it leaves those
+    // messages unsent: a system line for each says so under them.
+    void meetingWillReconnect();
+    void meetingIsBack();
+    void meetingIsNotBack();
+    bool reconnecting() const { return m_reconnecting; }
+    const QList<std::shared_ptr<VLChatMessageInfo>>& sentWhileReconnecting() const { return m_sentWhileReconnecting; }
     // The emoticon name of an image file of the table, empty for any other.
     static QString emoticonNameForImage(const QString& fileName);
     // The emoticons of the input: {position as decimal text: name}, in reading order.
@@ -248,6 +256,8 @@ private:
     QList<std::shared_ptr<QNMeetingChatItem>> m_chatShowList;
     QHash<QString, QString> m_chatStyleDictionary;
     qint64 m_sendTargetID = 0;
+    bool m_reconnecting = false;
+    QList<std::shared_ptr<VLChatMessageInfo>> m_sentWhileReconnecting;
 
     struct BodySize {
         double width = -1;

@@ -3,6 +3,7 @@
 
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
+#include "dispatch/QNMeetingDelegate.h"
 #include "meeting/chat/QNChatPopupButton.h"
 #include "records/QNUserSession.h"
 #include "records/VLChatMessage.h"
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 
 namespace {
 
@@ -131,9 +133,34 @@ void QNMeetingChatView::textInputViewChatSendButtonDidPress() {
         return;
     }
     insertMessageToShowList(record, isPublic);
+    if (m_reconnecting) m_sentWhileReconnecting.append(record);
     m_textInputView->clear();
     m_textInputView->chatSendButton()->hide();
     m_emojiIndexArray.clear();
+}
+
+void QNMeetingChatView::meetingWillReconnect() { m_reconnecting = true; }
+
+void QNMeetingChatView::meetingIsBack() {
+    m_reconnecting = false;
+    m_sentWhileReconnecting.clear();
+}
+
+void QNMeetingChatView::meetingIsNotBack() {
+    m_reconnecting = false;
+    const auto unsent = std::exchange(m_sentWhileReconnecting, {});
+    for (const auto& record : unsent) {
+        const std::shared_ptr<VLChatMessage> sent = record->chatMessage();
+        const QString failed = record->receiveUserID() == 0 ? QStringLiteral("群聊消息发送失败，请稍后重试")
+                                                            : QStringLiteral("私聊消息发送失败，请稍后重试");
+        const QString text = QStringLiteral("%1：%2").arg(failed, sent ? sent->text() : QString());
+        auto message = std::make_shared<VLChatMessage>();
+        message->setText(text);
+        message->setRichText(VLTransferString::getChatRichText({VLChatRun{text, {}}}, {}));
+        const auto line = QNMeetingDelegate::sharedInstance()->receiveChatMessage(message, nullptr, nullptr,
+                                                                                 VLChatMessageInfo::kSystem);
+        insertMessageToShowList(line, true);
+    }
 }
 
 QList<VLChatRun> QNMeetingChatView::inputRuns() const {

@@ -10,6 +10,7 @@
 // (XPerson), on an X server of the test's own under openbox.
 
 #include "../support/RecordingBanners.h"
+#include "ChatPerson.h"
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "XPerson.h"
@@ -54,7 +55,9 @@ namespace xs = nk::test::xscreen;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kKeypadEnter = 0xff8d;
 
-QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+using nk::chattest::centreOf;
+using nk::chattest::clickInto;
+using nk::chattest::openChatWindow;
 
 // Run by OwnScreen.ChatEndToEnd on an X server of its own.
 class ChatEndToEnd : public ::testing::Test {
@@ -64,22 +67,6 @@ protected:
         ASSERT_TRUE(person::available()) << "the X server's test extension";
     }
 };
-
-// The chat window, opened by a press on the main window's chat item.
-void openChatWindow(nk::test::MeetingFixture& meeting, QNChatWindowController* controller) {
-    QWidget* item = meeting.meetingView()->leftToolBarView()->chatItem()->leftBaseButton();
-    ASSERT_TRUE(nk::test::waitFor([&] { return item->isVisible(); }));
-    person::click(centreOf(item));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
-    person::settle(200);
-}
-
-// A click into the input, which then has the keyboard.
-void clickInto(QWidget* input) {
-    person::click(centreOf(input));
-    ASSERT_TRUE(nk::test::waitFor([&] { return input->hasFocus(); })) << "the input has the keyboard";
-}
 
 QString header(QNMeetingChatCell* cell) {
     return QStringList{cell->senderLabel()->stringValue(), cell->strToLabel()->text(),
@@ -297,9 +284,7 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
 // and the service passes no attendee's public message on.
 TEST_F(ChatEndToEnd, TheHostForbidsPublicChat) {
     nk::test::MeetingFixture meeting;
-    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
-        << meeting.failure().toStdString();
-    auto* controller = qobject_cast<QNChatWindowController*>(QNMeetingDelegate::sharedInstance()->chatWindowController());
+    QNChatWindowController* controller = nk::chattest::joinAsAttendee(meeting);
     ASSERT_TRUE(controller);
     QNMeetingChatView* panel = controller->chatView();
     auto* center = QNMeetingCenter::sharedInstance();

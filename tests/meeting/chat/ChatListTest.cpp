@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QWheelEvent>
 
 using namespace nk::chattest;
 
@@ -409,4 +410,23 @@ TEST_F(ChatPanelTest, ThePanelInstallsThePreviewRows) {
     EXPECT_EQ(preview->messageContent()->geometry().right() + 1, 200 - 20);
     row->setFrame(QRectF(0, 0, 260, 60));
     EXPECT_EQ(preview->messageContent()->geometry().right() + 1, 260 - 20);
+}
+
+TEST_F(ChatPanelTest, TenWheelNotchesScrollAtLeastAThirdOfTheListAtAnyHeight) {
+    for (const int height : {300, 2400}) {
+        SCOPED_TRACE(height);
+        QNMeetingChatView panel(QRectF(0, 0, 300, height + 200));
+        panel.show();
+        for (quint64 id = 1; id <= 400; ++id) panel.insertMessageToShowList(message(id, kStart.addSecs(qint64(id))), true);
+        drain();
+        QNChatListView* table = panel.chatTableView();
+        table->setScrollOffset(0);
+        const QPointF at(table->width() / 2.0, table->height() / 2.0);
+        for (int notch = 0; notch < 10; ++notch) {
+            QWheelEvent wheel(at, table->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(table, &wheel);
+        }
+        EXPECT_GE(table->scrollOffset(), table->height() / 3.0) << "of " << table->height();
+    }
 }

@@ -1,0 +1,181 @@
+// What a person types into the chat while the meeting service stands still
+// (SIGSTOP) for 15 s: six messages, each typed and sent with Return through
+// the X server 2.5 s after the one before, from the moment the service stops.
+// The first go out on the connection the engine still holds, the later ones
+// while the client gives up the silent service and reconnects; each leaves
+// the input at once, and a bot hears all six once, in the order typed, when
+// the service runs again. A message sent while the client reconnects to a
+// meeting that then ends gets a line in the chat saying it was not sent. Run
+// on an X server of the test's own under openbox.
+
+#include "ChatPerson.h"
+#include "EventRecord.h"
+#include "MeetingFixture.h"
+#include "TestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
+#include "dispatch/QNMeetingDelegate.h"
+#include "meeting/chat/QNChatTextView.h"
+#include "meeting/chat/QNChatWindowController.h"
+#include "meeting/chat/QNMeetingChatView.h"
+#include "records/VLChatMessageInfo.h"
+#include "records/VLTransferString.h"
+#include "ui/QNMeetingAlertView.h"
+#include "ui/MyStateButton.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+
+constexpr uint32_t kReturn = 0xff0d;
+constexpr int kMessages = 6;
+constexpr int kEveryMs = 2500;
+constexpr int kStallMs = 15000;
+
+// Run by OwnScreen.ChatThroughStall on an X server of its own.
+class ChatThroughStall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ChatThroughStall";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
+};
+
+TEST_F(ChatThroughStall, SixMessagesTypedThroughAFifteenSecondStallReachABotOnceInOrder) {
+    nk::test::MeetingFixture meeting;
+    QNChatWindowController* controller = nk::chattest::joinAsAttendee(meeting);
+    ASSERT_TRUE(controller);
+    QNMeetingChatView* panel = controller->chatView();
+    ASSERT_TRUE(panel);
+    nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("听众"), {QStringLiteral("--leave-after"), QStringLiteral("600")});
+    ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
+    nk::chattest::openChatWindow(meeting, controller);
+    if (HasFatalFailure()) return;
+    QNChatTextView* input = panel->textInputView();
+    nk::chattest::clickInto(input);
+    if (HasFatalFailure()) return;
+
+    // What the bot heard of these messages, in order.
+    auto heard = [&] {
+        QStringList texts;
+        for (const QString& line : bot.lines()) {
+            const nk::test::EventRecord record = nk::test::EventRecord::parse(line);
+            const QString text = record.args.value("text").toString();
+            if (record.event == QLatin1String("OnChatMessage") && text.contains(QLatin1String("stall"))) texts << text;
+        }
+        return texts;
+    };
+    QStringList typed;
+    meeting.service().freeze(true);
+    QElapsedTimer stall;
+    stall.start();
+    for (int i = 0; i < kMessages; ++i) {
+        SCOPED_TRACE(i);
+        while (stall.elapsed() < qint64(i) * kEveryMs) person::settle(20);
+        // The client's banners may have taken the keyboard: the person clicks back into the input.
+        if (!input->hasFocus()) nk::chattest::clickInto(input);
+        if (HasFatalFailure()) break;
+        const QString text = QStringLiteral("stall %1 at %2 ms").arg(i + 1).arg(stall.elapsed());
+        person::type(text);
+        ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == text; })) << input->toRawText().toStdString();
+        person::tap(kReturn);
+        // Taken at once, also while the client reconnects: nothing stays in the input.
+        EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); }, 5000))
+            << "left in the input: " << input->toRawText().toStdString();
+        input->clear();
+        typed << VLTransferString::getChatPlainText({VLChatRun{text, {}}});
+    }
+    while (stall.elapsed() < kStallMs) person::settle(50);
+    meeting.service().freeze(false);
+
+    EXPECT_TRUE(nk::test::waitFor([&] { return heard().size() >= kMessages; }, 60000))
+        << "the bot heard " << heard().join(" | ").toStdString() << "\n"
+        << meeting.client().log.lines().filter(QStringLiteral("chat")).join('\n').toStdString();
+    // Once each, in the order typed; give a duplicate time to come.
+    person::settle(2000);
+    EXPECT_EQ(heard().join(" | ").toStdString(), typed.join(" | ").toStdString());
+    // The list shows them as mine, and no line says one was not sent.
+    int mine = 0;
+    for (const auto& info : panel->chatAllList()) {
+        EXPECT_NE(info->messageType(), VLChatMessageInfo::kSystem) << info->chatContent().join(QString()).toStdString();
+        if (info->messageType() == VLChatMessageInfo::kSentByMe) ++mine;
+    }
+    EXPECT_EQ(mine, kMessages);
+    EXPECT_TRUE(panel->sentWhileReconnecting().isEmpty());
+    controller->window()->close();
+}
+
+// A message sent while the client reconnects to a service that stays
+// stopped past the engine's reconnect window: the meeting ends, and the chat
+// says under the message that it was not sent.
+TEST_F(ChatThroughStall, AMessageSentWhileReconnectingToAMeetingThatEndsSaysSoInTheChat) {
+    qputenv("NK_RECONNECT_WINDOW_MS", "4000");
+    nk::test::MeetingFixture meeting;
+    QNChatWindowController* controller = nk::chattest::joinAsAttendee(meeting);
+    ASSERT_TRUE(controller);
+    int quits = 0;
+    meeting.client().delegate.setQuitApplication([&quits] { ++quits; });
+    QPointer<QNMeetingChatView> panel = controller->chatView();
+    ASSERT_TRUE(panel);
+    nk::chattest::openChatWindow(meeting, controller);
+    if (HasFatalFailure()) return;
+    QNChatTextView* input = panel->textInputView();
+    nk::chattest::clickInto(input);
+    if (HasFatalFailure()) return;
+
+    meeting.service().freeze(true);
+    const bool reconnecting = nk::test::waitFor([&] { return panel && panel->reconnecting(); }, 30000);
+    EXPECT_TRUE(reconnecting) << "the client gave up the silent service";
+    if (reconnecting && !input->hasFocus()) nk::chattest::clickInto(input);
+    const QString text = QStringLiteral("never sent");
+    if (reconnecting && !HasFatalFailure()) {
+        person::type(text);
+        EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText() == text; }));
+        // The time-out alert that follows the end is answered as a person does, with its button.
+        person::onceReady(
+            [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* alert = w->isVisible() ? w->findChild<QNMeetingAlertView*>() : nullptr; alert && alert->isVisible())
+                        return true;
+                return false;
+            },
+            [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* alert = w->isVisible() ? w->findChild<QNMeetingAlertView*>() : nullptr; alert && alert->isVisible()) {
+                        person::click(nk::chattest::centreOf(alert->defaultButton()));
+                        return;
+                    }
+            },
+            30000);
+        person::tap(kReturn);
+        EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); }, 5000));
+    }
+    auto unsentLine = [&] {
+        if (!panel) return QString();
+        for (const auto& info : panel->chatAllList())
+            if (info->messageType() == VLChatMessageInfo::kSystem) return info->chatContent().join(QString());
+        return QString();
+    };
+    const bool said = nk::test::waitFor([&] { return !unsentLine().isEmpty(); }, 30000);
+    meeting.service().freeze(false);
+    qunsetenv("NK_RECONNECT_WINDOW_MS");
+    ASSERT_TRUE(said) << "no line in the chat";
+    // The system's own words for a failed send, then what was not sent (its spaces as the chat shows them).
+    EXPECT_TRUE(unsentLine().startsWith(QStringLiteral("群聊消息发送失败，请稍后重试：never"))) << unsentLine().toStdString();
+    EXPECT_TRUE(unsentLine().endsWith(QStringLiteral("sent"))) << unsentLine().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return quits >= 1; }, 15000)) << "the run ends after the alert";
+}
+
+}  // namespace
+
+TEST(OwnScreen, ChatThroughStall) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ChatThroughStall.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
