@@ -11,6 +11,7 @@
 #include "ChatPerson.h"
 #include "EventRecord.h"
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
@@ -138,21 +139,13 @@ TEST_F(ChatThroughStall, AMessageSentWhileReconnectingToAMeetingThatEndsSaysSoIn
         person::type(text);
         EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText() == text; }));
         // The time-out alert that follows the end is answered as a person does, with its button.
-        person::onceReady(
-            [] {
+        person::pressOnceShown(
+            []() -> QWidget* {
                 for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* alert = w->isVisible() ? w->findChild<QNMeetingAlertView*>() : nullptr; alert && alert->isVisible())
-                        return true;
-                return false;
+                    if (auto* alert = w->isVisible() ? w->findChild<QNMeetingAlertView*>() : nullptr) return alert->defaultButton();
+                return nullptr;
             },
-            [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* alert = w->isVisible() ? w->findChild<QNMeetingAlertView*>() : nullptr; alert && alert->isVisible()) {
-                        person::click(nk::chattest::centreOf(alert->defaultButton()));
-                        return;
-                    }
-            },
-            30000);
+            nullptr, 30000);
         person::tap(kReturn);
         EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); }, 5000));
     }
@@ -176,6 +169,11 @@ TEST_F(ChatThroughStall, AMessageSentWhileReconnectingToAMeetingThatEndsSaysSoIn
 
 TEST(OwnScreen, ChatThroughStall) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
-    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ChatThroughStall.*"), true);
+    // The meeting that ends ends the run, as it ends the client's: that test
+    // has a process of its own.
+    const QString ended = QStringLiteral("ChatThroughStall.AMessageSentWhileReconnectingToAMeetingThatEnds*");
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ChatThroughStall.*:-") + ended, true);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
+    const xs::OwnServerRun alone = xs::runOnOwnXServer(ended, true);
+    EXPECT_TRUE(alone.passed) << alone.output.toStdString();
 }
