@@ -1,7 +1,8 @@
 #pragma once
 // A person's presses in the meeting window, through the X server
-// (XPerson.h): on a widget's middle once it shows, on a row of the more
-// menu, and on a widget of a modal run that the press before it opens. Each
+// (XPerson.h): on a widget's middle once it shows, on a row of a menu, on the
+// window manager's close button, on a widget of a modal run that the press
+// before it opens, and typing into a text field. Each
 // fails the test when its step cannot be done. Main thread, on an X server
 // of the test's own.
 
@@ -13,9 +14,12 @@
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNMenu.h"
+#include "ui/QNTableView.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -37,6 +41,12 @@ Controller* builtController(const char* key) {
 }
 
 inline QPoint middleOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+// Row `row` of `table` where the X server shows it (root coordinates).
+inline QRect rowOnScreen(const QNTableView* table, int row) {
+    const QRect r = table->visualRect(table->model()->index(row, 0));
+    return QRect(table->viewport()->mapToGlobal(r.topLeft()), r.size());
+}
 
 // True when `widget` is shown on the screen in a window that is up.
 inline bool onScreen(const QWidget* widget) {
@@ -74,34 +84,68 @@ inline void pressOnceShown(std::function<QWidget*()> target, std::shared_ptr<boo
               timeoutMs);
 }
 
-// Opens the more menu with a press on its toolbar item and presses its row
-// `tag`: the menu runs its own loop from the press, so the row's press is
-// set up before. A menu that does not open, or lacks the row, fails the test.
-inline void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
+// Opens the menu a press on `button` brings up and presses its row `tag`,
+// in it or in one of its submenus (reached by resting on the parent row):
+// the menu runs its own loop from the press, so the row's press is set up
+// before. A menu that does not open, or lacks the row, fails the test.
+inline void chooseMenuRow(QWidget* button, qint64 tag) {
     auto found = std::make_shared<bool>(false);
     auto shown = std::make_shared<bool>(false);
     onceReady([] { return qobject_cast<QNMenu*>(QApplication::activePopupWidget()) != nullptr; },
               [found, shown, tag] {
-                  QPointer<QNMenu> menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
+                  QPointer<QMenu> menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
                   *shown = true;
                   // The menu has its place once it is on the screen.
                   nk::test::waitFor([&] { return menu && menu->isVisible(); });
                   settle(100);
                   if (!menu) return;
-                  for (QAction* action : menu->actions())
+                  QMenu* top = menu;
+                  for (QAction* action : menu->actions()) {
                       if (MyMenuHelper::tagOfAction(action) == tag) {
                           *found = true;
                           clickToEnd(menu->mapToGlobal(menu->actionGeometry(action).center()));
                           return;
                       }
-                  menu->close();
+                      // A row of a submenu: the pointer rests on its parent
+                      // row until the submenu shows.
+                      QMenu* sub = action->menu();
+                      if (!sub) continue;
+                      for (QAction* row : sub->actions()) {
+                          if (MyMenuHelper::tagOfAction(row) != tag) continue;
+                          glideTo(menu->mapToGlobal(menu->actionGeometry(action).center()), 4);
+                          if (!nk::test::waitFor([&] { return sub->isVisible(); }, 5000)) break;
+                          settle(100);
+                          const QPoint at = sub->mapToGlobal(sub->actionGeometry(row).center());
+                          glideTo(QPoint(at.x(), menu->mapToGlobal(menu->actionGeometry(action).center()).y()), 4);
+                          *found = true;
+                          clickToEnd(at);
+                          return;
+                      }
+                  }
+                  top->close();
               });
-    press(view->leftToolBarView()->moreItem()->leftBaseButton());
+    press(button);
     ASSERT_TRUE(nk::test::waitFor([&] { return *shown && !QApplication::activePopupWidget(); }, 15000))
-        << "the more menu opened and closed";
-    EXPECT_TRUE(*found) << "no row " << tag << " in the more menu";
+        << "the menu opened and closed";
+    EXPECT_TRUE(*found) << "no row " << tag << " in the menu";
     settle(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The row `tag` of the more menu (更多).
+inline void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
+    chooseMenuRow(view->leftToolBarView()->moreItem()->leftBaseButton(), tag);
+}
+
+// A press into the text field `field`, then its text replaced by `text`,
+// typed a key a character.
+inline void typeInto(QWidget* field, const QString& text) {
+    press(field);
+    ASSERT_TRUE(nk::test::waitFor([&] { return field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()); }, 5000))
+        << "the field takes the keyboard";
+    tap(0x61, Qt::ControlModifier);  // Ctrl+A: all of what it holds
+    tap(0xffff);                      // Delete
+    type(text);
 }
 
 }  // namespace nk::test::person

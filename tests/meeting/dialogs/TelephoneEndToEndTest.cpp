@@ -5,13 +5,17 @@
 // removes it), calls a telephone in from the invite dialog (the bot sees the
 // line join and its microphone closed) and copies the invitation. Both
 // dialogs are grabbed as they draw themselves into PNGs (screenshots/
-// beside the test) and checked at a few pixels.
+// beside the test) and checked at a few pixels. A person presses, chooses
+// and types through the X server (on an X server of the test's own under
+// openbox).
 
 #include "ClientServices.h"
 #include "ClientStartUp.h"
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "RecordingBanners.h"
 #include "TestSupport.h"
+#include "XScreen.h"
 #include "app/Startup.h"
 #include "center/AnchoredBannerCalls.h"
 #include "center/QNMeetingCenter.h"
@@ -23,6 +27,7 @@
 #include "meeting/dialogs/QNMeetingInviteInfoView.h"
 #include "meeting/participants/QNMeetingContactView2.h"
 #include "meeting/settings/QNCallPhoneWindowController.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "records/QNUserSession.h"
 #include "records/VLUserInfo.h"
@@ -40,6 +45,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
 
 QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
 
@@ -102,6 +110,8 @@ QImage grab(QWidget* window, const QString& name, const std::function<bool(const
 }  // namespace
 
 TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.TelephoneEndToEnd";
+    ASSERT_TRUE(person::available()) << "the X server's test extension";
     // One number the service answers busy.
     nk::test::MeetingFixture meeting(QJsonObject{{"phoneOutcomes", QJsonObject{{QString::number(kBusy), "busy"}}}});
     ClientServices services;
@@ -115,8 +125,8 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     // Start-up put the raised-hands notice in place.
     EXPECT_EQ(&HandUpListCalls::current(), QNHandUpViewController::sharedInstance());
 
-    // ---- call my phone, from its menu command ----
-    meeting.meetingView()->menuCommandWithTag(103, QVariant());
+    // ---- call my phone, from the audio menu's 呼叫我的电话 ----
+    person::chooseMenuRow(meeting.meetingView()->leftToolBarView()->audioItem()->rightBaseButton(), 103);
     ASSERT_TRUE(nk::test::waitFor([] {
         auto* d = dialog<QNCallPhoneWindowController>();
         return d && d->window() && d->window()->isVisible();
@@ -124,7 +134,8 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     QNCallPhoneWindowController* phone = dialog<QNCallPhoneWindowController>();
     QNMeetingCallPhoneView* pane = phone->contentPane();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(phone->window()));
-    pane->textCallPhone()->setText(QString::number(kMyNumber));
+    person::typeInto(pane->textCallPhone(), QString::number(kMyNumber));
+    EXPECT_EQ(pane->textCallPhone()->text(), QString::number(kMyNumber));
     ASSERT_TRUE(pane->buttonCallPhone()->isEnabled());
     const QImage shot = grab(phone->window(), QStringLiteral("call-my-phone"), [&](const QImage& image) {
         return titleGlyphs(image) > 20 && bluePixels(image, pane->buttonCallPhone()) > 100;
@@ -132,7 +143,7 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     EXPECT_GT(titleGlyphs(shot), 20) << "no title glyphs";
     EXPECT_GT(bluePixels(shot, pane->buttonCallPhone()), 100) << "the call button is not blue";
 
-    pane->buttonCallPhone()->callInvokeAction(nullptr);
+    person::press(pane->buttonCallPhone());
     ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", kMyNumber}}, 15000));
     ASSERT_TRUE(nk::test::waitFor([&] { return center->myTelphoneIsActivate(); }, 15000))
         << services.banners.messages.join(" | ").toStdString();
@@ -163,8 +174,18 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     });
     EXPECT_GT(redPixels(connected, pane->buttonCallPhone()), 100) << "the hang-up button is not red";
     EXPECT_GT(bluishState(connected), 40) << "no blue state text";
-    // "挂断" removes the line.
-    pane->buttonCallPhone()->callInvokeAction(nullptr);
+    // The dialog closes once connected; the audio menu's 挂断我的电话 opens
+    // it again, and its "挂断" removes the line.
+    EXPECT_TRUE(nk::test::waitFor([&] { return !phone->window()->isVisible(); }, 15000)) << "the dialog closes once connected";
+    person::chooseMenuRow(meeting.meetingView()->leftToolBarView()->audioItem()->rightBaseButton(), 103);
+    ASSERT_TRUE(nk::test::waitFor([] {
+        auto* d = dialog<QNCallPhoneWindowController>();
+        return d && d->window() && d->window()->isVisible();
+    }, 15000));
+    phone = dialog<QNCallPhoneWindowController>();
+    pane = phone->contentPane();
+    EXPECT_EQ(pane->buttonCallPhone()->title(), QStringLiteral("挂断"));
+    person::press(pane->buttonCallPhone());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserLeave"), QJsonObject{{"id", kMyNumber}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !center->myTelphoneIsActivate(); }, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return pane->buttonCallPhone()->title() == QStringLiteral("呼叫"); }, 15000));
@@ -173,14 +194,14 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     QNMeetingContactView2* participants = meeting.meetingView()->contactView();
     ASSERT_NE(participants, nullptr);
     ASSERT_TRUE(participants->buttonInvite()->isEnabled());
-    participants->buttonInvite()->callInvokeAction(nullptr);
+    person::press(participants->buttonInvite());
+    ASSERT_TRUE(nk::test::waitFor([] { return dialog<QNInviteUserWindowController>() != nullptr; }, 15000));
     QNInviteUserWindowController* invite = dialog<QNInviteUserWindowController>();
-    ASSERT_NE(invite, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(invite->window()));
     QNMeetingInviteUserView* invitePane = invite->contentPane();
     ASSERT_TRUE(invitePane->isMyUserRoleOrganizer());
     QNMeetingInviteCallView* call = invitePane->meetingUserCall();
-    call->textCallPhone()->setText(QString::number(kInvited));
+    person::typeInto(call->textCallPhone(), QString::number(kInvited));
     const QImage inviteShot = grab(invite->window(), QStringLiteral("invite"), [&](const QImage& image) {
         return titleGlyphs(image) > 20 && bluePixels(image, call->buttonCallPhone()) > 100 &&
                bluePixels(image, invitePane->meetingNameInfo()->buttonCopyString()) > 100;
@@ -190,13 +211,13 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     EXPECT_GT(bluePixels(inviteShot, invitePane->meetingNameInfo()->buttonCopyString()), 100) << "the copy button is not blue";
 
     // An engaged number ends its call with the service's reason.
-    call->textCallPhone()->setText(QString::number(kBusy));
-    call->buttonCallPhone()->callInvokeAction(nullptr);
+    person::typeInto(call->textCallPhone(), QString::number(kBusy));
+    person::press(call->buttonCallPhone());
     EXPECT_TRUE(nk::test::waitFor([&] { return call->labelCallState()->text() == QStringLiteral("参会人电话占线，请重试"); }, 15000))
         << call->labelCallState()->text().toStdString();
     EXPECT_FALSE(call->isTestCall());
-    call->textCallPhone()->setText(QString::number(kInvited));
-    call->buttonCallPhone()->callInvokeAction(nullptr);
+    person::typeInto(call->textCallPhone(), QString::number(kInvited));
+    person::press(call->buttonCallPhone());
     // The bot sees the line join and its microphone closed.
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", kInvited}}, 15000));
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", kInvited}, {"status", 1}}, 15000))
@@ -206,7 +227,8 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
 
     // ---- the invitation ----
     const QVariantMap answer = center->loginInfoDictionary();
-    invitePane->meetingNameInfo()->buttonCopyString()->callInvokeAction(nullptr);
+    person::press(invitePane->meetingNameInfo()->buttonCopyString());
+    ASSERT_TRUE(nk::test::waitFor([&] { return !services.banners.messages.isEmpty() && services.banners.messages.last() == QStringLiteral("复制会议链接成功"); }, 5000));
     const QString shortUrl = answer.value(QStringLiteral("shortUrl")).toString();
     const QString address = shortUrl.isEmpty() ? answer.value(QStringLiteral("joinWebUrl")).toString() : shortUrl;
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
@@ -216,4 +238,10 @@ TEST(TelephoneEndToEnd, IHaveMyPhoneCalledInviteATelephoneAndCopyTheInvitation) 
     EXPECT_FALSE(answer.value(QStringLiteral("confName")).toString().isEmpty());
     EXPECT_TRUE(address.startsWith(QLatin1String("https://")));
     EXPECT_EQ(services.banners.messages.last(), QStringLiteral("复制会议链接成功"));
+}
+
+TEST(OwnScreen, TelephoneEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("TelephoneEndToEnd.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

@@ -1,13 +1,17 @@
 // The documents list in a real meeting: the local meeting service, the
 // client joined through its login window, two bots that open a document
-// each. The host's drop-down lists both; choosing one turns the bots' view
-// to it and deleting one closes it for them. An attendee's forced close of
-// a bot's document is refused by the service: the bots never see it close
-// and the row stays.
+// each, and a person's pointer and keys through the X server (on an X server
+// of the test's own under openbox). The host's drop-down lists both;
+// choosing one turns the bots' view to it and deleting one closes it for
+// them. An attendee's forced close of a bot's document (a press no person
+// can make: the row offers no delete) is refused by the service: the bots
+// never see it close and the row stays.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "XScreen.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
 #include "document/VLDocDocument.h"
@@ -32,6 +36,17 @@ namespace {
 
 using nk::test::BotProcess;
 using nk::test::MeetingFixture;
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+
+// Run by OwnScreen.DocumentsEndToEnd on an X server of its own.
+class DocumentsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.DocumentsEndToEnd";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
+};
 
 QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
 
@@ -54,15 +69,21 @@ BotProcess& documentBot(MeetingFixture& meeting, const QString& name, const QStr
 
 QNMultiTitleViewManage* titles() { return QNMultiTitleViewManage::sharedInstance(); }
 
-// Opens the document drop-down and waits for its menu.
+// Opens the document drop-down with a person's press and waits for its menu.
 bool openDocumentMenu(MeetingFixture& meeting) {
-    meeting.meetingView()->multiMediaView()->doctitleView()->docSelector()->showPopup();
-    return nk::test::waitFor([] { return titles()->doclistMenu() && titles()->doclistMenu()->isVisible(); }, 5000);
+    person::press(meeting.meetingView()->multiMediaView()->doctitleView()->docSelector());
+    return nk::test::waitFor([] { return titles()->doclistMenu() && titles()->doclistMenu()->isVisible(); }, 10000);
+}
+
+// A press on row `row` of the document list.
+void pressRow(QNDocumentItemView* list, qint64 row) {
+    person::settle(100);
+    person::click(person::rowOnScreen(list->documentTableView(), int(row)).center());
 }
 
 }  // namespace
 
-TEST(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheOther) {
+TEST_F(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheOther) {
     MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), MeetingFixture::hostPassword())) << meeting.failure().toStdString();
     ASSERT_TRUE(QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer());
@@ -98,7 +119,7 @@ TEST(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheO
     const std::shared_ptr<VLDocDocument> other = chosen == a ? b : a;
     const QJsonObject turned{{"doc", qint64(chosen->docID())}};
     const int before = first.count("OnDocGotoPage", turned);
-    list->didSelectRow(rowNamed(list, chosen->docName()));
+    pressRow(list, rowNamed(list, chosen->docName()));
     EXPECT_TRUE(nk::test::waitFor([&] { return first.count("OnDocGotoPage", turned) > before; }, 15000))
         << "the presenter's choice did not reach the bots";
     EXPECT_TRUE(nk::test::waitFor([&] { return docs->currentDocID() == quint64(chosen->docID()); }, 15000));
@@ -109,17 +130,18 @@ TEST(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheO
     ASSERT_TRUE(openDocumentMenu(meeting));
     QNDocumentItemCell* row = list->cellAtRow(rowNamed(list, other->docName()));
     ASSERT_TRUE(row);
-    // The pointer arrives once the menu has settled (other tests' windows
-    // share the screen, so the enter report is sent rather than moved for).
-    drainEvents();
-    row->mouseEntered(nullptr);
-    EXPECT_EQ(QNDocumentItemCell::mouserEnterCell(), row);
+    // The pointer onto the row's right end, where its 删除 shows, once the
+    // menu has settled.
+    person::settle(100);
+    const QRect rowRect = person::rowOnScreen(list->documentTableView(), int(rowNamed(list, other->docName())));
+    person::moveTo(QPoint(rowRect.right() - 40, rowRect.center().y()));
+    EXPECT_TRUE(nk::test::waitFor([&] { return QNDocumentItemCell::mouserEnterCell() == row; }, 5000));
     ASSERT_TRUE(nk::test::waitFor([&] { return !row->deleteButton()->isHidden() && !row->isDeleteButtonFading(); }, 5000));
     drainEvents();
     titles()->doclistMenu()->grab().save(pngPath("documents_menu_delete.png"));
     const QString otherName = other->docName();
     const quint64 otherID = other->docID();
-    row->deleteButton()->callInvokeAction(nullptr);
+    person::press(row->deleteButton());
     EXPECT_TRUE(second.waitFor("OnDocClosed", {{"doc", qint64(otherID)}}, 15000)) << "the delete did not reach the bots";
     EXPECT_TRUE(nk::test::waitFor([&] { return rowNamed(list, otherName) < 0; }, 15000)) << "the row stayed";
     // The list follows the close report on a later turn.
@@ -129,22 +151,24 @@ TEST(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTheO
 
     // The page list of the document on show and the twelve zoom modes.
     QNDocumentTitleView* bar = meeting.meetingView()->multiMediaView()->doctitleView();
-    bar->docPageSelector()->showPopup();
-    ASSERT_TRUE(nk::test::waitFor([] { return titles()->docpageMenu() && titles()->docpageMenu()->isVisible(); }, 5000));
+    person::press(bar->docPageSelector());
+    ASSERT_TRUE(nk::test::waitFor([] { return titles()->docpageMenu() && titles()->docpageMenu()->isVisible(); }, 10000));
     EXPECT_EQ(titles()->docpageView()->numberOfRowsInTableView(), 3);
     drainEvents();
     titles()->docpageMenu()->grab().save(pngPath("documents_page_menu.png"));
-    titles()->docpageMenu()->close();
-    bar->docScaleSelector()->showPopup();
-    ASSERT_TRUE(nk::test::waitFor([] { return titles()->docscaleMenu() && titles()->docscaleMenu()->isVisible(); }, 5000));
+    person::tap(0xff1b);  // Escape closes the list
+    EXPECT_TRUE(nk::test::waitFor([] { return !titles()->docpageMenu()->isVisible(); }, 5000));
+    person::press(bar->docScaleSelector());
+    ASSERT_TRUE(nk::test::waitFor([] { return titles()->docscaleMenu() && titles()->docscaleMenu()->isVisible(); }, 10000));
     EXPECT_EQ(titles()->docscaleView()->numberOfRowsInTableView(), 12);
     EXPECT_EQ(titles()->docscaleView()->selectedRow(), 9) << "the mode stored on joining";
     drainEvents();
     titles()->docscaleMenu()->grab().save(pngPath("documents_zoom_menu.png"));
-    titles()->docscaleMenu()->close();
+    person::tap(0xff1b);
+    EXPECT_TRUE(nk::test::waitFor([] { return !titles()->docscaleMenu()->isVisible(); }, 5000));
 }
 
-TEST(DocumentsEndToEnd, AnAttendeesForcedCloseOfAnotherDocumentIsRefusedAndTheRowStays) {
+TEST_F(DocumentsEndToEnd, AnAttendeesForcedCloseOfAnotherDocumentIsRefusedAndTheRowStays) {
     MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林二"), MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
     BotProcess& owner = documentBot(meeting, QStringLiteral("甲"), QStringLiteral("a.pdf"));
@@ -169,4 +193,10 @@ TEST(DocumentsEndToEnd, AnAttendeesForcedCloseOfAnotherDocumentIsRefusedAndTheRo
     drainEvents();
     EXPECT_TRUE(documentNamed("a.pdf"));
     EXPECT_GE(rowNamed(list, "a.pdf"), 0);
+}
+
+TEST(OwnScreen, DocumentsEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("DocumentsEndToEnd.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

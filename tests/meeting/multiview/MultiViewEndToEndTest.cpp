@@ -2,12 +2,14 @@
 // client joined through its login window, bots. A presenter's shared
 // desktop fills the desktop-share pane and its end brings the document pane
 // back; a host's document reaches the client's document manager, its name
-// reads on the selector, and the next-page button steps the page player
-// before it turns the page. What the X server shows of the selector holds
+// reads on the selector, and a person's presses on the next-page button
+// (through the X server, on an X server of the test's own under openbox)
+// step the page player before they turn the page. What the X server shows of the selector holds
 // the document's name and whole icon as attendee, as presenter with the
 // annotation tools in the bar, and after a desktop share.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "XScreen.h"
 #include "WindowTestSupport.h"
@@ -37,6 +39,7 @@
 #include <string>
 
 namespace xs = nk::test::xscreen;
+namespace person = nk::test::person;
 
 namespace {
 
@@ -98,6 +101,8 @@ TEST(MultiViewEndToEnd, APresentersDesktopFillsTheShareAreaAndItsLeaveBringsTheD
 }
 
 TEST(MultiViewEndToEnd, AHostsDocumentReadsOnTheSelectorAndNextStepsTheSecondPageBeforeTurning) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.TheDocumentsListsAndStepsByThePointer";
+    ASSERT_TRUE(person::available()) << "the X server's test extension";
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
     QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
@@ -121,36 +126,36 @@ TEST(MultiViewEndToEnd, AHostsDocumentReadsOnTheSelectorAndNextStepsTheSecondPag
 
     // The document drop-down lists it; the zoom drop-down's 50% row zooms.
     QNMultiTitleViewManage* titles = QNMultiTitleViewManage::sharedInstance();
-    selector->showPopup();
-    ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu() && titles->doclistMenu()->isVisible(); }, 5000));
+    person::press(selector);
+    ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu() && titles->doclistMenu()->isVisible(); }, 10000));
     ASSERT_GE(titles->doclistView()->itemList().size(), 1);
     EXPECT_EQ(titles->doclistView()->itemList().first()->itemNameString(), QStringLiteral("报告.pdf"));
     titles->doclistMenu()->grab().save(pngPath("multiview_document_menu.png"));
-    titles->doclistView()->didSelectRow(0);
+    person::settle(100);
+    person::click(person::rowOnScreen(titles->doclistView()->documentTableView(), 0).center());
     EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the menu";
     QNPopUpButton* zoom = multi->doctitleView()->docScaleSelector();
-    zoom->showPopup();
-    ASSERT_TRUE(nk::test::waitFor([&] { return titles->docscaleMenu() && titles->docscaleMenu()->isVisible(); }, 5000));
-    titles->docscaleView()->didSelectRow(1);
+    person::press(zoom);
+    ASSERT_TRUE(nk::test::waitFor([&] { return titles->docscaleMenu() && titles->docscaleMenu()->isVisible(); }, 10000));
+    person::settle(100);
+    person::click(person::rowOnScreen(titles->docscaleView()->selectTableView(), 1).center());
     EXPECT_TRUE(nk::test::waitFor([&] { return zoom->faceTitle() == QStringLiteral("50%"); }, 5000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !titles->docscaleMenu()->isVisible(); }, 5000));
     EXPECT_EQ(QNMeetingCenter::userDefaults(QStringLiteral("save.doc.pageScale.value")).toString(), QStringLiteral("2"));
     drainEvents();
     EXPECT_TRUE(meeting.saveGrab(pngPath("multiview_document_zoomed.png")));
 
-    // The second page has three steps: next shows them before it turns.
+    // The second page has a step: next shows it before it turns.
     ASSERT_TRUE(docs->DocGotoPage(quint64(report->docID()), 1, false));
     ASSERT_TRUE(nk::test::waitFor([&] { return docs->currentPageID() == 1; }, 15000));
     QNBaseButton* next = multi->doctitleView()->nextPageButton();
     ASSERT_TRUE(nk::test::waitFor([&] { return next->isEnabled(); }, 15000));
-    next->callInvokeAction(nullptr);
-    drainEvents();
+    // The first press shows the page's step; the next turns the page.
+    person::press(next);
+    person::settle(300);
     EXPECT_EQ(docs->currentPageID(), 1u) << "the first press shows a step";
-    for (int press = 0; press < 4 && docs->currentPageID() == 1; ++press) {
-        next->callInvokeAction(nullptr);
-        nk::test::waitFor([&] { return docs->currentPageID() == 2; }, 2000);
-    }
-    EXPECT_EQ(docs->currentPageID(), 2u) << "the steps ran out and the page turned";
+    person::press(next);
+    EXPECT_TRUE(nk::test::waitFor([&] { return docs->currentPageID() == 2; }, 10000)) << "the step ran out and the page turned";
     QNPopUpButton* pages = multi->doctitleView()->docPageSelector();
     EXPECT_TRUE(nk::test::waitFor([&] { return pages->faceTitle() == QStringLiteral("3/3"); }, 5000))
         << pages->faceTitle().toStdString();
@@ -244,5 +249,11 @@ TEST(MultiViewEndToEnd, TheSelectorShowsTheDocumentsNameAndIconOnScreenInEveryRo
 TEST(OwnScreen, TheSelectorInEveryRole) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
     const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("MultiViewEndToEnd.TheSelectorShows*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+TEST(OwnScreen, TheDocumentsListsAndStepsByThePointer) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("MultiViewEndToEnd.AHostsDocument*"), true);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

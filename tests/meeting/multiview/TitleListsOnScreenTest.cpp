@@ -10,6 +10,7 @@
 #include "TestMediaFile.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "PersonInMeeting.h"
 #include "XPerson.h"
 #include "XScreen.h"
 #include "bridge/QNMeetingManager.h"
@@ -45,11 +46,7 @@ void save(const QImage& image, const QString& name) {
 
 QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
-// Row `row` of `table` where the X server shows it (root coordinates).
-QRect rowOnScreen(const QNTableView* table, int row) {
-    const QRect r = table->visualRect(table->model()->index(row, 0));
-    return QRect(table->viewport()->mapToGlobal(r.topLeft()), r.size());
-}
+using person::rowOnScreen;
 
 // How well row `row` shows `title` on screen in the lists' fonts of 12 and
 // 13 points (a few pixels of the rows beside it taken in, for the glyphs'

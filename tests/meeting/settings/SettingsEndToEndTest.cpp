@@ -1,8 +1,9 @@
 // The dialogs in a real meeting (tests/support/MeetingFixture.h): the
 // client starts as a person starts it, opens the server address dialog from
-// the login window's settings button (a join closes it), joins the meeting
+// the login window's settings button (its 确定 closes it), joins the meeting
 // of a meeting service of the test's own beside a bot, and opens each
-// dialog from its menu command under Xvfb. Each window is
+// dialog from its menu, all pressed and typed by a person through the X
+// server (on an X server of the test's own under openbox). Each window is
 // grabbed from the X server into a PNG (screenshots/ beside the test) and
 // checked at a few pixels: the grey title band, its dark title glyphs and
 // the blue OK button; the camera preview shows the synthetic colour bars.
@@ -13,8 +14,10 @@
 #include "ClientServices.h"
 #include "ClientStartUp.h"
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "RecordingBanners.h"
 #include "TestSupport.h"
+#include "XScreen.h"
 #include "app/QNAppDelegate.h"
 #include "app/QNBaseLoginEvent.h"
 #include "app/QNLoginWindowController.h"
@@ -32,6 +35,7 @@
 #include "meeting/dialogs/QNCameraWindowController.h"
 #include "meeting/shared/QNDialogWindowController.h"
 #include "meeting/settings/QNRoomHostWindowController.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
 #include "platform/CredentialStore.h"
 #include "platform/HttpClient.h"
@@ -41,6 +45,7 @@
 #include "ui/QNBaseTextField.h"
 #include "ui/QNEventWindow.h"
 #include "ui/QNImageView.h"
+#include "ui/QNMeetingBaseView.h"
 #include "ui/QNMeetingWindow.h"
 #include "ui/QNStateButton.h"
 
@@ -54,6 +59,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+
+// Run by OwnScreen.SettingsEndToEnd on an X server of its own.
+class SettingsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.SettingsEndToEnd";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+    }
+};
 
 QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
 
@@ -153,7 +170,7 @@ QStringList filesHolding(const QByteArray& text) {
 
 }  // namespace
 
-TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoinClosesIt) {
+TEST_F(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoinFollowsIt) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.service().started());
     ClientServices services;
@@ -161,23 +178,29 @@ TEST(SettingsEndToEnd, TheLoginWindowsSettingsButtonOpensTheAddressDialogAndAJoi
     ASSERT_TRUE(client.start());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(client.loginWindow));
     QNMeetingLoginBaseView* login = client.delegate.loginWindowController()->loginBaseView();
-    login->settingButton()->callInvokeAction(nullptr);
+    person::press(login->settingButton());
+    ASSERT_TRUE(nk::test::waitFor([] { return registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }, 15000));
     QNDialogWindowControllerBase* address = dialogFor("MyAddressWindowControllerKey");
     ASSERT_NE(address, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(address->window()));
     checkDialogLook(address, grab(address, QStringLiteral("address")));
     QPointer<QNEventWindow> addressWindow = address->window();
 
+    // The dialog lies over the form: its 确定 closes it, then the person
+    // types and joins.
+    auto* addressPane = qobject_cast<QNMeetingBaseView*>(address->contentView());
+    ASSERT_NE(addressPane, nullptr);
+    person::press(addressPane->enterButton());
+    EXPECT_TRUE(nk::test::waitFor([&] { return !addressWindow || !addressWindow->isVisible(); }, 15000));
     QNMeetingLoginView* form = login->loginView();
-    form->userName()->setText(QStringLiteral("林一"));
-    form->userPassword()->setText(nk::test::MeetingFixture::attendeePassword());
-    form->loginButton()->callInvokeAction(nullptr);
-    EXPECT_TRUE(!addressWindow || !addressWindow->isVisible());
+    person::typeInto(form->userName(), QStringLiteral("林一"));
+    person::typeInto(form->userPassword(), nk::test::MeetingFixture::attendeePassword());
+    person::press(form->loginButton());
     EXPECT_TRUE(nk::test::waitFor([&] { return client.meetingWindowShown(); }, 30000));
     EXPECT_TRUE(nk::test::waitFor([] { return !registry()->hasWindowController(QStringLiteral("MyAddressWindowControllerKey")); }, 15000));
 }
 
-TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHost) {
+TEST_F(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHost) {
     nk::test::MeetingFixture meeting;
     ClientServices services;
     nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("bot"));
@@ -187,19 +210,29 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
     const qint64 me = center->myUserID();
     ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", me}}, 15000));
 
-    // Each dialog as its menu command opens it.
+    // Each dialog as its menu row opens it: 更多 and its 设置 submenu, the
+    // camera's ▾. 音频设置 is greyed in every menu, so its command alone
+    // opens the audio dialog.
+    QNLeftToolBarView* toolbar = meeting.meetingView()->leftToolBarView();
+    QWidget* more = toolbar->moreItem()->leftBaseButton();
+    QWidget* video = toolbar->videoItem()->rightBaseButton();
     const struct {
         qint64 tag;
         const char* key;
         const char* shot;
+        QWidget* menu;
     } dialogs[] = {
-        {307, "MySetNameWindowControllerKey", "name"},    {308, "MyNetworkWindowControllerKey", "network"},
-        {310, "MyMessageWindowControllerKey", "notices"}, {104, "MyMicphoneWindowControllerKey", "audio"},
-        {202, "MyCameraWindowControllerKey", "camera"},   {417, "MyRoomHostWindowControllerKey", "host"},
+        {307, "MySetNameWindowControllerKey", "name", more},    {308, "MyNetworkWindowControllerKey", "network", more},
+        {310, "MyMessageWindowControllerKey", "notices", more}, {104, "MyMicphoneWindowControllerKey", "audio", nullptr},
+        {202, "MyCameraWindowControllerKey", "camera", video},   {417, "MyRoomHostWindowControllerKey", "host", more},
     };
     for (const auto& row : dialogs) {
         SCOPED_TRACE(row.key);
-        meeting.meetingView()->menuCommandWithTag(row.tag, QVariant());
+        if (row.menu) {
+            person::chooseMenuRow(row.menu, row.tag);
+        } else {
+            meeting.meetingView()->menuCommandWithTag(row.tag, QVariant());
+        }
         ASSERT_TRUE(nk::test::waitFor([&] {
             QNDialogWindowControllerBase* d = registry()->hasWindowController(QString::fromLatin1(row.key)) ? dialogFor(row.key) : nullptr;
             return d && d->window() && d->window()->isVisible();
@@ -222,7 +255,7 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
             EXPECT_GE(barColours(shot, previewArea), 4) << "the preview shows no colour bars";
         }
         if (row.tag != 417) {
-            dialog->window()->close();
+            person::press(dialog->windowCloseButton);
             EXPECT_TRUE(nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(row.key)); }, 15000));
         }
     }
@@ -231,8 +264,8 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
     auto* host = dynamic_cast<QNRoomHostWindowController*>(dialogFor("MyRoomHostWindowControllerKey"));
     ASSERT_NE(host, nullptr);
     QNMeetingRoomHostView* pane = host->contentPane();
-    pane->hostPassword()->setText(nk::test::MeetingFixture::hostPassword());
-    pane->enterButtonDidPressed(pane->enterButton());
+    person::typeInto(pane->hostPassword(), nk::test::MeetingFixture::hostPassword());
+    person::press(pane->enterButton());
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"role", 1}}, 15000))
         << services.banners.messages.join(" | ").toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
@@ -243,4 +276,10 @@ TEST(SettingsEndToEnd, EachDialogOpensFromItsMenuAndTheHostPasswordMakesMeTheHos
     EXPECT_FALSE(meeting.client().log.lines().join("\n").contains(QString::fromUtf8(secret)));
     EXPECT_EQ(filesHolding(secret).join(" ").toStdString(), "");
     EXPECT_FALSE(meeting.service().log().contains(QString::fromUtf8(secret)));
+}
+
+TEST(OwnScreen, SettingsEndToEnd) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("SettingsEndToEnd.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
