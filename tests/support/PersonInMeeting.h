@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "XPerson.h"
+#include "XScreen.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/toolbar/MyMenuHelper.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
@@ -29,6 +30,16 @@
 #include <memory>
 
 namespace nk::test::person {
+
+// The fixture of a test whose person acts through the X server: it runs only
+// on an X server of its own, from an OwnScreen test of its binary.
+class OwnScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xscreen::onOwnXServer()) GTEST_SKIP() << "run by an OwnScreen test on an X server of its own";
+        ASSERT_TRUE(available()) << "the X server's test extension";
+    }
+};
 
 // The registry's window controller under `key` when one was built, else
 // null (builds none, unlike the registry's own lookup).

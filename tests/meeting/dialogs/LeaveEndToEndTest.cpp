@@ -110,13 +110,7 @@ public:
 };
 
 // Run by OwnScreen.LeaveEndToEnd on an X server of its own.
-class LeaveEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.LeaveEndToEnd";
-        ASSERT_TRUE(person::available()) << "the X server's test extension";
-    }
-};
+class LeaveEndToEnd : public nk::test::person::OwnScreenTest {};
 
 struct Joined {
     nk::test::MeetingFixture meeting;

@@ -40,13 +40,7 @@ namespace person = nk::test::person;
 namespace xs = nk::test::xscreen;
 
 // Run by OwnScreen.DocumentsEndToEnd on an X server of its own.
-class DocumentsEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.DocumentsEndToEnd";
-        ASSERT_TRUE(person::available()) << "the X server's test extension";
-    }
-};
+class DocumentsEndToEnd : public nk::test::person::OwnScreenTest {};
 
 QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
 

@@ -64,13 +64,7 @@ namespace person = nk::test::person;
 namespace xs = nk::test::xscreen;
 
 // Run by OwnScreen.SettingsEndToEnd on an X server of its own.
-class SettingsEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.SettingsEndToEnd";
-        ASSERT_TRUE(person::available()) << "the X server's test extension";
-    }
-};
+class SettingsEndToEnd : public nk::test::person::OwnScreenTest {};
 
 QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
 

@@ -68,13 +68,7 @@ int darkPixels(const QImage& image, const QRect& rect) {
 QString pngPath(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
 
 // Run by OwnScreen.MeetingWindowEndToEnd on an X server of its own.
-class MeetingWindowEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.MeetingWindowEndToEnd";
-        ASSERT_TRUE(person::available()) << "the X server's test extension";
-    }
-};
+class MeetingWindowEndToEnd : public nk::test::person::OwnScreenTest {};
 
 }  // namespace
 
