@@ -192,26 +192,35 @@ void HttpService::accept(qintptr descriptor) {
     socket->startServerEncryption();
 }
 
-QSslSocket* HttpService::uploadToMakeWayFor(const QString& group) const {
-    QHash<QString, int> held;
-    for (const auto& upload : m_uploads) ++held[upload->group];
-    int most = 0;
-    for (const int count : held) most = std::max(most, count);
-    if (most < held.value(group) + 2) return nullptr;
-    // Of the addresses holding the most, the upload that brought the fewest
-    // bytes a second since it began (counting its first second as a whole one).
-    const qint64 now = m_clock.elapsed();
-    QSslSocket* slowest = nullptr;
+int HttpService::slotToMakeWay(const std::vector<Slot>& held, const QString& group, qint64 nowMs) {
+    QHash<QString, int> count;
+    for (const Slot& slot : held) ++count[slot.group];
+    const int mine = count.value(group);
+    int slowest = -1;
     double slowestRate = 0;
-    for (auto it = m_uploads.cbegin(); it != m_uploads.cend(); ++it) {
-        if (held.value(it.value()->group) != most) continue;
-        const double rate = double(it.value()->received) * 1000.0 / double(std::max<qint64>(now - it.value()->startedMs, 1000));
-        if (!slowest || rate < slowestRate) {
-            slowest = it.key();
+    for (int i = 0; i < int(held.size()); ++i) {
+        const Slot& slot = held[size_t(i)];
+        const qint64 ranMs = nowMs - slot.startedMs;
+        if (count.value(slot.group) < mine + 2 || ranMs < kMakeWayJudgedAfterMs) continue;
+        const double rate = double(slot.received) * 1000.0 / double(ranMs);
+        if (rate >= double(kMakeWayBytesPerSecond)) continue;
+        if (slowest < 0 || rate < slowestRate) {
+            slowest = i;
             slowestRate = rate;
         }
     }
     return slowest;
+}
+
+QSslSocket* HttpService::uploadToMakeWayFor(const QString& group) const {
+    std::vector<Slot> held;
+    std::vector<QSslSocket*> sockets;
+    for (auto it = m_uploads.cbegin(); it != m_uploads.cend(); ++it) {
+        held.push_back({it.value()->group, it.value()->received, it.value()->startedMs});
+        sockets.push_back(it.key());
+    }
+    const int chosen = slotToMakeWay(held, group, m_clock.elapsed());
+    return chosen < 0 ? nullptr : sockets[size_t(chosen)];
 }
 
 void HttpService::endUpload(QSslSocket* socket) {

@@ -21,12 +21,15 @@
 // brings less than 8 KiB/s over any 10 s (80 KiB) is closed, so that slow
 // senders cannot keep the slots. At most 4 uploads at once per client
 // address and 16 in all. While all 16 are held, an upload from an address
-// that holds at least two fewer than the address holding the most takes
-// the place of that address's slowest upload (the one that brought the
-// fewest bytes a second since it began), which is answered 503 and closed:
-// so a few addresses cannot keep every other one out. Beyond that, 503. A
-// refused head is answered and its connection closed; its body is never
-// read.
+// takes the place of the slowest upload (the fewest bytes a second since it
+// began) below kMakeWayBytesPerSecond among the addresses holding at least
+// two more than its own; that one is answered 503 and closed. So a few
+// addresses cannot keep every other one out, and no upload that runs at a
+// slow line's pace or faster is ever closed for another: where no upload
+// is that slow, the newcomer is answered 503. An upload is judged only once
+// it has run kMakeWayJudgedAfterMs, so that one just begun is not taken for
+// a slow one. A refused head is answered and its connection closed; its
+// body is never read.
 //
 // Lives on the service's main thread; no locking.
 
@@ -39,6 +42,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QHostAddress;
 class QSslSocket;
@@ -86,6 +90,10 @@ public:
     static constexpr int kCloseGraceMs = 2000;
     static constexpr int kRateWindowMs = 10000;
     static constexpr qint64 kMinUploadBytesPerSecond = 8 * 1024;
+    // Making way: only an upload slower than this (well below what an honest
+    // upload reaches over a slow line) gives its slot to another address's.
+    static constexpr qint64 kMakeWayBytesPerSecond = 256 * 1024;
+    static constexpr int kMakeWayJudgedAfterMs = 2000;
     static constexpr int kConnectionsPerAddress = 64;
     static constexpr int kQuietLogMs = 60000;
 
@@ -101,6 +109,16 @@ public:
     // (kRateWindowMs unless set; tests shorten it).
     void setRateWindowMs(int ms) { m_rateWindowMs = ms; }
     int uploadsInProgress() const { return int(m_uploads.size()); }
+
+    // An upload holding a slot, as the make-way rule sees it.
+    struct Slot {
+        QString group;  // its address, as addressGroupOf counts it
+        qint64 received = 0;
+        qint64 startedMs = 0;
+    };
+    // While every slot is held: the index in `held` of the upload that makes
+    // way at `nowMs` for a newcomer from `group`, or -1 (the newcomer gets 503).
+    static int slotToMakeWay(const std::vector<Slot>& held, const QString& group, qint64 nowMs);
 
     // What an address counts as for the caps: an IPv4 address (also one
     // written as IPv6) itself, an IPv6 address its /64.

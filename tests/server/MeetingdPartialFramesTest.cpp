@@ -8,25 +8,12 @@
 #include "TestSupport.h"
 #include "engine/protocol/FrameWriter.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 using nk::test::RawPeer;
 using nk::test::RelayProcess;
-
-namespace {
-
-qint64 residentKiB(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-}  // namespace
 
 TEST(MeetingdPartialFrames, TwentyPeersWithPartialFramesStayUnderTheCap) {
     constexpr qint64 kCap = 32LL * 1024 * 1024;
@@ -38,7 +25,7 @@ TEST(MeetingdPartialFrames, TwentyPeersWithPartialFramesStayUnderTheCap) {
         peers.push_back(std::make_unique<RawPeer>(relay.port(), relay.launchCode(QStringLiteral("p%1").arg(i))));
         ASSERT_TRUE(peers.back()->joined()) << i;
     }
-    const qint64 before = residentKiB(relay.processId(), "VmRSS:");
+    const qint64 before = relay.statusKiB("VmRSS:");
     ASSERT_GT(before, 0);
     // A chat message of 12 MiB, of which each peer sends 8 MiB, one after another.
     const QByteArray frame = nk::proto::FrameWriter::control({{"op", "chat.public"}, {"text", QString(12 * 1024 * 1024, u'x')}, {"rich", ""}});
@@ -59,7 +46,7 @@ TEST(MeetingdPartialFrames, TwentyPeersWithPartialFramesStayUnderTheCap) {
         30000))
         << open << " open\n" << relay.log().toStdString();
     EXPECT_GE(open, 1);
-    const qint64 peak = residentKiB(relay.processId(), "VmHWM:");
+    const qint64 peak = relay.statusKiB("VmHWM:");
     EXPECT_LT(peak - before, (kCap + 24 * 1024 * 1024) / 1024) << "grew from " << before << " KiB to " << peak << " KiB";
     RecordProperty("growthKiB", int(peak - before));
 }

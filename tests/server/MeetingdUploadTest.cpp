@@ -54,20 +54,26 @@ struct Uploader {
     QByteArray reply;
 };
 
+// An upload that sends at `bytesPerSecond`, a second ahead of its pace.
+struct Paced {
+    Paced(const QString& from, quint16 port, const QByteArray& fid, qint64 size, qint64 bytesPerSecond)
+        : upload(std::make_unique<Uploader>(from, port, fid, size)), size(size), bytesPerSecond(bytesPerSecond) {
+        since.start();
+    }
+    void pace() { upload->pump(std::min(size, bytesPerSecond * (since.elapsed() + 1000) / 1000)); }
+    bool underWay() const { return upload->socket.isEncrypted() && upload->sent > 0; }
+    std::unique_ptr<Uploader> upload;
+    qint64 size;
+    qint64 bytesPerSecond;
+    QElapsedTimer since;
+};
+
 // The bytes the process read through read() and its kin, sockets included.
 qint64 bytesRead(qint64 pid) {
     QFile io(QStringLiteral("/proc/%1/io").arg(pid));
     if (!io.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : io.readAll().split('\n'))
         if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
-qint64 peakKiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
     return -1;
 }
 
@@ -108,7 +114,7 @@ TEST(MeetingdUploads, TwentyLargeUploadsAtOnceKeepTheServiceSmallAndPastTheCapsA
         60000))
         << refused() << " refused\n" << service.log().toStdString();
     EXPECT_EQ(service.log().count("refused: too many uploads at once") + service.log().count("closed: made way for an upload"), 4);
-    const qint64 peak = peakKiB(service.processId());
+    const qint64 peak = service.statusKiB("VmHWM:");
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 100 * 1024) << "peak resident set " << peak << " KiB";
     RecordProperty("peakResidentKiB", int(peak));
@@ -228,7 +234,7 @@ TEST(MeetingdUploads, FortyRefusedUploadsThatKeepSendingLeaveTheServiceSmall) {
         60000))
         << service.log().toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return service.log().count(QStringLiteral(" 403 ")) == 40; })) << service.log().toStdString();
-    const qint64 peak = peakKiB(service.processId());
+    const qint64 peak = service.statusKiB("VmHWM:");
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 100 * 1024) << "peak resident set " << peak << " KiB";
     RecordProperty("peakResidentKiB", int(peak));
@@ -278,16 +284,11 @@ TEST(MeetingdUploads, SixteenUploadsOfFourAddressesHoldingEverySlotMakeWayForAFi
     ASSERT_TRUE(service.started()) << service.log().toStdString();
     constexpr qint64 kBytesPerSecond = 10 * 1024;
     constexpr qint64 kLarge = 64LL * 1024 * 1024;
-    struct Paced {
-        std::unique_ptr<Uploader> upload;
-        QElapsedTimer since;
-    };
-    std::vector<Paced> slow(16);
+    std::vector<std::unique_ptr<Paced>> slow(16);
     int started = 0;
     auto from = [](int i) { return QStringLiteral("127.0.0.%1").arg(1 + i / 4); };
     auto start = [&](int i) {
-        slow[size_t(i)].upload = std::make_unique<Uploader>(from(i), service.feedbackFilePort(), "slow" + QByteArray::number(started++), kLarge);
-        slow[size_t(i)].since.start();
+        slow[size_t(i)] = std::make_unique<Paced>(from(i), service.feedbackFilePort(), "slow" + QByteArray::number(started++), kLarge, kBytesPerSecond);
     };
     for (int i = 0; i < 16; ++i) start(i);
     auto madeWay = [&] { return service.log().count(QStringLiteral("closed: made way for an upload from another address")); };
@@ -296,10 +297,10 @@ TEST(MeetingdUploads, SixteenUploadsOfFourAddressesHoldingEverySlotMakeWayForAFi
     auto pace = [&] {
         bool underWay = true;
         for (int i = 0; i < 16; ++i) {
-            Paced& p = slow[size_t(i)];
-            if (!p.upload->answer().isEmpty() || p.upload->socket.state() == QAbstractSocket::UnconnectedState) start(i);
-            underWay = underWay && p.upload->socket.isEncrypted() && p.upload->sent > 0;
-            p.upload->pump(std::min(kLarge, kBytesPerSecond * (p.since.elapsed() + 1000) / 1000));
+            if (!slow[size_t(i)]->upload->answer().isEmpty() || slow[size_t(i)]->upload->socket.state() == QAbstractSocket::UnconnectedState)
+                start(i);
+            underWay = underWay && slow[size_t(i)]->underWay();
+            slow[size_t(i)]->pace();
         }
         return underWay;
     };
@@ -333,4 +334,108 @@ TEST(MeetingdUploads, SixteenUploadsOfFourAddressesHoldingEverySlotMakeWayForAFi
         EXPECT_TRUE(nk::test::waitFor([&] { pace(); return madeWay() == madeWayBefore + 1; }, 10000)) << "at " << clock.elapsed() << " ms";
     }
     EXPECT_EQ(madeWay(), 3) << service.log().toStdString();
+}
+
+// Three uploads at 10 KiB/s from each of four addresses, and four honest
+// ones of 16 MiB at about 2 MiB/s from a fifth address, which holds the
+// most slots: an upload from a sixth address takes the slot of a slow one,
+// and every honest upload is stored whole. Before that, an address holding
+// three, one fewer than the most, is refused and displaces nobody.
+TEST(MeetingdUploads, AnUploadMakesWayOnlyWhenSlowAndTheFastOnesAreStored) {
+    nk::test::RelayProcess service;
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    constexpr qint64 kHonest = 16LL * 1024 * 1024;
+    std::vector<std::unique_ptr<Paced>> slow(12);
+    int started = 0;
+    auto from = [](int i) { return QStringLiteral("127.0.0.%1").arg(1 + i / 3); };
+    auto start = [&](int i) {
+        slow[size_t(i)] = std::make_unique<Paced>(from(i), service.feedbackFilePort(), "slow" + QByteArray::number(started++),
+                                                  64LL * 1024 * 1024, 10 * 1024);
+    };
+    for (int i = 0; i < 12; ++i) start(i);
+    // Until the newcomer comes, a slow upload the service answered (too slow
+    // for its floor on a stalled machine, say) starts again; afterwards the
+    // answered ones are counted.
+    bool restart = true;
+    int ended = 0;
+    auto paceSlow = [&] {
+        bool underWay = true;
+        ended = 0;
+        for (int i = 0; i < 12; ++i) {
+            Uploader& u = *slow[size_t(i)]->upload;
+            if (!u.answer().isEmpty() || u.socket.state() == QAbstractSocket::UnconnectedState) {
+                if (!restart) {
+                    ++ended;
+                    continue;
+                }
+                start(i);
+            }
+            underWay = underWay && slow[size_t(i)]->underWay();
+            slow[size_t(i)]->pace();
+        }
+        return underWay;
+    };
+    ASSERT_TRUE(nk::test::waitFor(paceSlow, 20000)) << service.log().toStdString();
+    std::vector<std::unique_ptr<Paced>> honest;
+    for (int i = 0; i < 4; ++i)
+        honest.push_back(std::make_unique<Paced>(QStringLiteral("127.0.0.5"), service.feedbackFilePort(), "honest" + QByteArray::number(i),
+                                                 kHonest, 2 * 1024 * 1024));
+    // Each holds back its last MiB until the newcomer has its answer, so that
+    // none ends before, however slowly this machine runs.
+    for (auto& h : honest) h->size = kHonest - 1024 * 1024;
+    auto pace = [&] {
+        const bool slowUnderWay = paceSlow();
+        bool underWay = slowUnderWay;
+        for (auto& h : honest) {
+            h->upload->answer();
+            h->pace();
+            underWay = underWay && h->underWay();
+        }
+        return underWay;
+    };
+    auto oneMore = [&](const QString& address, const QByteArray& fid) {
+        Uploader u(address, service.feedbackFilePort(), fid, 10);
+        u.socket.write("0123456789");
+        nk::test::waitFor([&] { pace(); return u.socket.state() == QAbstractSocket::UnconnectedState && !u.answer().isEmpty(); }, 20000);
+        return u.answer();
+    };
+    auto madeWay = [&] { return service.log().count(QStringLiteral("closed: made way for an upload from another address")); };
+    // Every upload has run long enough to be judged (2 s) and every slot is
+    // held: the address holding three of the 16 is refused a fourth.
+    QElapsedTimer honestSince;
+    honestSince.start();
+    int check = 0;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            return pace() && honestSince.elapsed() > 3000 &&
+                   oneMore(from(0), "check" + QByteArray::number(check++)).startsWith("HTTP/1.1 503");
+        },
+        30000))
+        << service.log().toStdString();
+    EXPECT_EQ(madeWay(), 0) << service.log().toStdString();
+    for (auto& h : honest) ASSERT_TRUE(h->upload->answer().isEmpty()) << "honest uploads still under way: " << h->upload->answer().toStdString();
+
+    restart = false;
+    const QByteArray answer = oneMore(QStringLiteral("127.0.0.6"), "newcomer");
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200") && answer.contains("\"result\":\"ok\"")) << answer.toStdString();
+    for (auto& h : honest) h->size = kHonest;
+    ASSERT_TRUE(nk::test::waitFor([&] { pace(); return ended == 1; }, 20000)) << service.log().toStdString();
+    EXPECT_EQ(madeWay(), 1) << service.log().toStdString();
+    for (auto& p : slow) {
+        if (!p->upload->answer().isEmpty()) {
+            EXPECT_TRUE(p->upload->answer().startsWith("HTTP/1.1 503")) << p->upload->answer().toStdString();
+        }
+    }
+    // The four honest uploads are all stored.
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            pace();
+            return std::all_of(honest.begin(), honest.end(), [](auto& h) { return !h->upload->answer().isEmpty(); });
+        },
+        60000))
+        << service.log().toStdString();
+    for (auto& h : honest) EXPECT_TRUE(h->upload->answer().contains("\"result\":\"ok\"")) << h->upload->answer().toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(QFileInfo(nk::xdg::dataHome() + QStringLiteral("/meetingd-feedback/files/honest%1").arg(i)).size(), kHonest);
+    EXPECT_EQ(ended, 1) << "only the upload that made way ended";
 }

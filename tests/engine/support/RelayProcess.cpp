@@ -81,6 +81,14 @@ void RelayProcess::freeze(bool frozen) {
 
 RelayProcess::~RelayProcess() { stop(); }
 
+qint64 RelayProcess::statusKiB(const char* field) const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId()));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
 QString RelayProcess::launchCode(const QString& name, const QString& meeting) {
     return launchCode(name, Standing::Attendee, meeting);
 }

@@ -27,6 +27,9 @@ public:
     quint16 feedbackFilePort() const { return m_feedbackFilePort; }
     quint16 feedbackInfoPort() const { return m_feedbackInfoPort; }
     qint64 processId() const { return m_process.processId(); }
+    // A memory figure of the service's process from /proc (e.g. "VmRSS:",
+    // "VmHWM:"), in KiB; -1 when it cannot be read.
+    qint64 statusKiB(const char* field) const;
     // The CA that signed the service's HTTPS certificate.
     QString caFile() const;
     // What a launch code lets its holder be: a host code joins as host (as a
