@@ -18,7 +18,6 @@ namespace op = nk::proto::op;
 namespace {
 
 constexpr int kMaxKeys = 4096;
-constexpr int kMaxKeyLength = 256;
 constexpr int kMaxTextLength = 1 << 20;
 const QString kTransferHostKey = QStringLiteral("room.transfer.host");
 const QString kHandDownKey = QStringLiteral("handdown.userid");
@@ -444,7 +443,7 @@ bool Meeting::transferHostAllowed(const Participant& writer, qint64 value) const
 Outbox Meeting::setData(Participant& writer, const QJsonObject& request) {
     const QString key = request.value(QLatin1String("key")).toString();
     qint64 value = 0;
-    if (key.isEmpty() || key.size() > kMaxKeyLength || !readInt(request, "value", &value))
+    if (key.isEmpty() || key.size() > kMaxRoomKeyLength || !readInt(request, "value", &value))
         return refuse(writer.id, request, QStringLiteral("bad key or value"));
     if (isHostOnlyKey(key) && !writer.isHost())
         return refuse(writer.id, request, QStringLiteral("\"%1\" needs the host role").arg(key));

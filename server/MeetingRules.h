@@ -56,7 +56,10 @@ enum Cap : unsigned {
 // "op" included): the most the client or the bot writes of it, or for a
 // request neither writes, the service's own figure. A larger one is refused.
 inline constexpr int kSmallRequestBytes = 1024;      // numbers, flags, ids, a telephone number
-inline constexpr int kKeyRequestBytes = 2048;        // data.set: a key of 256 characters at most
+// data.set: a key of at most kMaxRoomKeyLength UTF-16 units, each at its
+// longest in JSON (an escape of 6 bytes), and the rest (a 64-bit value): 2,560.
+inline constexpr int kMaxRoomKeyLength = 256;
+inline constexpr int kKeyRequestBytes = 6 * kMaxRoomKeyLength + kSmallRequestBytes;
 inline constexpr int kRenameRequestBytes = 2048;     // user.rename: a name of 64 characters and the user data
 inline constexpr int kNoticeRequestBytes = 4096;     // notice.send
 inline constexpr int kMediaItemRequestBytes = 4096;  // lod.add: a file's name and length

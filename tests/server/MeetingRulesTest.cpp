@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 
 using namespace nk::relay;
@@ -496,6 +497,33 @@ TEST(MeetingRules, EveryRequestLargerThanItsRowAllowsIsRefused) {
     const QJsonObject longest = req("chat.public", {{"text", QString(nk::proto::kMaxChatPlainLength, QChar(0x1))},
                                                     {"rich", QString(nk::proto::kMaxChatRichLength, QChar(0x1))}});
     EXPECT_LE(encoded(longest), MeetingRules::find("chat.public")->maxBytes);
+}
+
+// The longest room-key request the key rule admits, in the widest form the
+// service measures (its own compact JSON: each key character a control
+// character's 6-byte escape, the value at its longest), fits its row and is
+// kept; a key one character longer is refused by the key rule.
+TEST(MeetingRules, TheLongestRoomKeyRequestFitsItsRow) {
+    const auto encoded = [](const QJsonObject& request) { return int(QJsonDocument(request).toJson(QJsonDocument::Compact).size()); };
+    const QString key(kMaxRoomKeyLength, QChar(0x1));
+    QJsonObject longest;
+    // Integral values only (the largest 64-bit one is no double's), written as integers.
+    for (const QJsonValue value : {QJsonValue(std::numeric_limits<qint64>::min()), QJsonValue(-9.2233720368547748e18),
+                                   QJsonValue(-1.2345678901234567e18)}) {
+        Room room;
+        const QJsonObject request = req("data.set", {{"key", key}, {"value", value}});
+        const Outbox out = room.meeting.handle(kAnn, request);
+        ASSERT_EQ(summary(out), QStringList{"data>all"})
+            << encoded(request) << " bytes: " << (out.empty() ? std::string() : out[0].message.value("reason").toString().toStdString());
+        if (encoded(request) > encoded(longest)) longest = request;
+    }
+    // 1,591 bytes.
+    EXPECT_GT(encoded(longest), 6 * kMaxRoomKeyLength + 50);
+    EXPECT_LE(encoded(longest), MeetingRules::find("data.set")->maxBytes);
+    Room room;
+    const Outbox past = room.meeting.handle(kAnn, req("data.set", {{"key", key + QChar(0x1)}, {"value", 1}}));
+    ASSERT_TRUE(refusedOnlyTo(past, kAnn));
+    EXPECT_EQ(past[0].message.value("reason").toString(), "bad key or value");
 }
 
 // The questions one participant asks stop at its bound, each refusal answered;
