@@ -197,7 +197,7 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
         if (meeting.isHeld(place) && !m_byUser.contains(place) && !resumeBacklog(place, got)) {
             log(QStringLiteral("user %1 given up: its engine missed messages beyond what its backlog of %2 messages or %3 bytes holds")
                     .arg(place).arg(kMaxHeldMessages).arg(kMaxHeldBytes));
-            m_backlog.remove(place);
+            forgetBacklog(place);
             deliver(meeting, meeting.giveUp(place));
         }
     }
@@ -340,16 +340,59 @@ bool RelayServer::keep(qint64 id, qint64 number, const QByteArray& frame, bool s
     Backlog& backlog = m_backlog[id];
     backlog.entries.push_back({number, frame, sent});
     backlog.bytes += frame.size();
+    if (++m_heldNumbers[number] == 1) m_heldBytesInAll += frame.size();
     while (!backlog.entries.empty() &&
            (backlog.entries.size() > size_t(kMaxHeldMessages) || backlog.bytes > kMaxHeldBytes)) {
-        const Backlog::Entry& oldest = backlog.entries.front();
         // What waits for a held place never makes way: the place is given up instead.
-        if (!oldest.sent) return false;
-        backlog.madeWayUpTo = oldest.number;
-        backlog.bytes -= oldest.frame.size();
-        backlog.entries.pop_front();
+        if (!backlog.entries.front().sent) return false;
+        popOldest(backlog, true);
     }
     return true;
+}
+
+void RelayServer::popOldest(Backlog& backlog, bool madeWay) {
+    const Backlog::Entry& oldest = backlog.entries.front();
+    if (madeWay) backlog.madeWayUpTo = oldest.number;
+    backlog.bytes -= oldest.frame.size();
+    const auto held = m_heldNumbers.find(oldest.number);
+    if (held != m_heldNumbers.end() && --*held == 0) {
+        m_heldBytesInAll -= oldest.frame.size();
+        m_heldNumbers.erase(held);
+    }
+    backlog.entries.pop_front();
+}
+
+void RelayServer::forgetBacklog(qint64 id) {
+    const auto it = m_backlog.find(id);
+    if (it == m_backlog.end()) return;
+    while (!it->entries.empty()) popOldest(*it, false);
+    m_backlog.erase(it);
+}
+
+QList<qint64> RelayServer::trimToServiceBound() {
+    QList<qint64> givenUp;
+    if (m_heldBytesInAll <= m_maxHeldBytesInAll) return givenUp;
+    // The places by what their backlogs hold, the most first.
+    std::vector<std::pair<qint64, qint64>> largest;
+    for (auto it = m_backlog.cbegin(); it != m_backlog.cend(); ++it)
+        if (!it->entries.empty()) largest.emplace_back(it->bytes, it.key());
+    std::make_heap(largest.begin(), largest.end());
+    while (m_heldBytesInAll > m_maxHeldBytesInAll && !largest.empty()) {
+        std::pop_heap(largest.begin(), largest.end());
+        const qint64 id = largest.back().second;
+        largest.pop_back();
+        Backlog& backlog = m_backlog[id];
+        if (!backlog.entries.front().sent) {
+            forgetBacklog(id);
+            givenUp.append(id);
+            continue;
+        }
+        popOldest(backlog, true);
+        if (backlog.entries.empty()) continue;
+        largest.emplace_back(backlog.bytes, id);
+        std::push_heap(largest.begin(), largest.end());
+    }
+    return givenUp;
 }
 
 void RelayServer::acknowledge(PeerConnection* connection, qint64 got) {
@@ -357,10 +400,7 @@ void RelayServer::acknowledge(PeerConnection* connection, qint64 got) {
     const auto it = m_backlog.find(connection->userId);
     if (it == m_backlog.end()) return;
     Backlog& backlog = *it;
-    while (!backlog.entries.empty() && backlog.entries.front().sent && backlog.entries.front().number <= got) {
-        backlog.bytes -= backlog.entries.front().frame.size();
-        backlog.entries.pop_front();
-    }
+    while (!backlog.entries.empty() && backlog.entries.front().sent && backlog.entries.front().number <= got) popOldest(backlog, false);
 }
 
 bool RelayServer::resumeBacklog(qint64 id, qint64 got) {
@@ -370,10 +410,7 @@ bool RelayServer::resumeBacklog(qint64 id, qint64 got) {
     // What went to a connection (the front of the backlog) and what the engine had.
     auto had = [&](const Backlog::Entry& entry) { return got < 0 ? entry.sent : entry.number <= got; };
     if (got >= 0 && backlog.madeWayUpTo > got) return false;
-    while (!backlog.entries.empty() && had(backlog.entries.front())) {
-        backlog.bytes -= backlog.entries.front().frame.size();
-        backlog.entries.pop_front();
-    }
+    while (!backlog.entries.empty() && had(backlog.entries.front())) popOldest(backlog, false);
     return true;
 }
 
@@ -394,15 +431,17 @@ void RelayServer::sendBacklog(PeerConnection* connection) {
         log(QStringLiteral("user %1 is back: %2 messages that waited for it, %3 that its old connection had not delivered")
                 .arg(id).arg(waited).arg(undelivered));
     // Kept until acknowledged, for an engine that acknowledges.
-    if (!connection->acknowledges && m_byUser.value(id) == connection) m_backlog.erase(it);
+    if (!connection->acknowledges && m_byUser.value(id) == connection) forgetBacklog(id);
 }
 
 void RelayServer::forgetBacklogOfAbsent() {
-    for (auto it = m_backlog.begin(); it != m_backlog.end();) {
+    QList<qint64> absent;
+    for (auto it = m_backlog.cbegin(); it != m_backlog.cend(); ++it) {
         bool present = false;
         for (const auto& [id, meeting] : m_meetings) present = present || meeting->contains(it.key());
-        it = present ? std::next(it) : m_backlog.erase(it);
+        if (!present) absent.append(it.key());
     }
+    for (const qint64 id : absent) forgetBacklog(id);
 }
 
 void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& frame) {
@@ -626,8 +665,14 @@ void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, co
     for (qint64 id : givenUp) {
         log(QStringLiteral("user %1 given up: more than %2 messages or %3 bytes waited for it")
                 .arg(id).arg(kMaxHeldMessages).arg(kMaxHeldBytes));
-        m_backlog.remove(id);
+        forgetBacklog(id);
         deliver(meeting, meeting.giveUp(id));
+    }
+    for (qint64 id : trimToServiceBound()) {
+        log(QStringLiteral("user %1 given up: the service's backlogs held more than %2 bytes in all, the most of them waiting for it")
+                .arg(id).arg(m_maxHeldBytesInAll));
+        for (auto& [meetingId, other] : m_meetings)
+            if (other->contains(id)) deliver(*other, other->giveUp(id));
     }
 }
 

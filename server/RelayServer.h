@@ -23,7 +23,12 @@
 // kMaxHeldMessages or kMaxHeldBytes: past either, unacknowledged messages
 // of a connected place make way, oldest first; messages waiting for a held
 // place give the place up, and so does a return whose engine missed a
-// message that made way.
+// message that made way. All backlogs of the service together (its many
+// meetings) hold at most kMaxHeldBytesInAll, each message counted once
+// however many places keep it: past it, the place whose backlog holds the
+// most loses its oldest message the same way (made way, or the place given
+// up), until the rest fits. So engines that never acknowledge hold no more
+// than that, and a place that acknowledges holds little and keeps all.
 //
 // Streams nobody receives: each joined sender is told, with "video.watched"
 // (engine/protocol/StreamWatch.h), whether anyone receives its camera (a
@@ -81,6 +86,11 @@ public:
     // A place's backlog at most (see above).
     static constexpr int kMaxHeldMessages = 1000;
     static constexpr qint64 kMaxHeldBytes = 1024 * 1024;
+    static constexpr qint64 kMaxHeldBytesInAll = 32LL * 1024 * 1024;
+    // Tests lower the service-wide bound.
+    void setMaxHeldBytesInAll(qint64 bytes) { m_maxHeldBytesInAll = bytes; }
+    // What the backlogs hold together, each message once.
+    qint64 heldBytesInAll() const { return m_heldBytesInAll; }
 
     // Closes the connections past a time limit, each judged after what waits
     // in its socket is read. The relay's timer calls it twice a second; where
@@ -130,6 +140,15 @@ private:
     // Keeps message `number` in the backlog of place `id`, `sent` to its
     // connection or waiting; false when the place must be given up.
     bool keep(qint64 id, qint64 number, const QByteArray& frame, bool sent);
+    // A backlog's entries come and go through these alone, which keep the
+    // service-wide count.
+    struct Backlog;
+    // `madeWay`: it leaves unacknowledged (a return that missed it cannot be made whole).
+    void popOldest(Backlog& backlog, bool madeWay);
+    void forgetBacklog(qint64 id);
+    // Past kMaxHeldBytesInAll, the places holding the most lose their oldest
+    // messages; the places to give up (their backlogs already forgotten).
+    QList<qint64> trimToServiceBound();
     // An engine handled every message up to `got`: they leave its backlog.
     void acknowledge(PeerConnection* connection, qint64 got);
     // A hello resumed place `id`, whose engine last handled `got` (or, an
@@ -181,6 +200,9 @@ private:
         qint64 madeWayUpTo = 0;  // the last unacknowledged message that made way for newer ones
     };
     QHash<qint64, Backlog> m_backlog;  // by user id
+    QHash<qint64, int> m_heldNumbers;  // by message number: the backlogs that hold it (its frame is shared)
+    qint64 m_heldBytesInAll = 0;
+    qint64 m_maxHeldBytesInAll = kMaxHeldBytesInAll;
     QSet<qint64> m_toldUnwatched;  // user id * 8 + channel: told that nobody receives that stream
     QHash<qint64, qint64> m_unwatchedLoggedMs;  // same key: the last log line of frames sent all the same
     qint64 m_mediaSkipped = 0;

@@ -499,6 +499,61 @@ TEST_F(RelayServerTest, AHeldPlaceThatTooMuchWaitsForIsGivenUp) {
     EXPECT_NE(back.id(), ann.id());
 }
 
+// All places' backlogs together hold at most the service-wide bound (here
+// 30 KiB), a message once however many keep it: past it, the place holding
+// the most loses its oldest (its return cannot be made whole and gets a new
+// place), while a place that holds less keeps all of its own; a held place
+// that holds the most, waiting, is given up.
+TEST_F(RelayServerTest, AllBacklogsTogetherStayWithinTheServiceBoundAtTheExpenseOfTheLargest) {
+    constexpr qint64 kBound = 30 * 1024;
+    relay->setMaxHeldBytesInAll(kBound);
+    Peer writer(relay->port());
+    ASSERT_TRUE(writer.join("writer"));
+    auto ann = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(ann->join("ann", Standing::Attendee, {}, 0));
+    auto bob = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(bob->join("bob", Standing::Attendee, {}, 0));
+    const QString text(3000, 'x');
+    // A public message is held once for all who keep it.
+    writer.send({{"op", "chat.public"}, {"text", text}, {"rich", ""}});
+    ASSERT_TRUE(writer.roundTrip());
+    EXPECT_GT(relay->heldBytesInAll(), 3000);
+    EXPECT_LT(relay->heldBytesInAll(), 2 * 3000);
+    auto say = [&](const Peer& to, int i) { writer.send({{"op", "chat.private"}, {"to", to.id()}, {"text", text + QString::number(i)}, {"rich", ""}}); };
+    for (int i = 0; i < 2; ++i) say(*ann, i);
+    for (int i = 0; i < 12; ++i) say(*bob, i);
+    ASSERT_TRUE(writer.roundTrip());
+    EXPECT_LE(relay->heldBytesInAll(), kBound);
+    EXPECT_GT(relay->heldBytesInAll(), kBound - 8 * 1024);
+
+    // Ann's return, which handled nothing, gets her place and all of hers.
+    ann->cut();
+    Peer annBack(relay->port());
+    ASSERT_TRUE(annBack.join("ann", Standing::Attendee, ann->resumeSecret(), 0));
+    EXPECT_EQ(annBack.id(), ann->id());
+    QStringList texts;
+    for (const QJsonObject& m : annBack.until("never", 2000))
+        if (m.value("op") == "chat") texts << m.value("text").toString().mid(3000);
+    EXPECT_EQ(texts, (QStringList{"", "0", "1"}));
+    // Bob's cannot be made whole.
+    bob->cut();
+    Peer bobBack(relay->port());
+    ASSERT_TRUE(bobBack.join("bob", Standing::Attendee, bob->resumeSecret(), 0));
+    EXPECT_NE(bobBack.id(), bob->id());
+    EXPECT_EQ(writer.next("user.leave").value("id").toInteger(), bob->id());
+
+    // A held place that most waits for goes.
+    auto cy = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(cy->join("cy", Standing::Attendee, {}, 0));
+    cy->cut();
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(cy->id()); }));
+    for (int i = 0; i < 12; ++i) say(*cy, i);
+    EXPECT_EQ(writer.next("user.leave").value("id").toInteger(), cy->id());
+    EXPECT_TRUE(log.contains(QString("user %1 given up: the service's backlogs held more than %2 bytes").arg(cy->id()).arg(kBound)));
+    EXPECT_LE(relay->heldBytesInAll(), kBound);
+    EXPECT_TRUE(relay->meeting("demo")->contains(annBack.id()));
+}
+
 // An ejection with blockIP blocks the identity the code was issued for, not
 // the display name the ejected one chose.
 TEST_F(RelayServerTest, AnEjectedParticipantThatRenamedItselfCannotReturnWithItsCode) {

@@ -8,13 +8,14 @@
 
 namespace nk::test {
 
-RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus) {
+RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus, qint64 got) {
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!m_socket.waitForConnected(5000) || launchCode.isEmpty()) return;
     const auto code = nk::proto::LaunchCode::decode(launchCode);
     if (!code) return;
-    m_socket.write(nk::proto::FrameWriter::control(
-        {{"op", "hello"}, {"meeting", code->meeting}, {"name", code->name}, {"token", code->token}}));
+    QJsonObject hello{{"op", "hello"}, {"meeting", code->meeting}, {"name", code->name}, {"token", code->token}};
+    if (got >= 0) hello.insert("got", got);
+    m_socket.write(nk::proto::FrameWriter::control(hello));
     if (next(5000).value("op").toString() != "welcome") return;
     m_socket.write(nk::proto::FrameWriter::control({{"op", "join"}, {"status", qint64(joinStatus)}, {"userType", 1}}));
     QJsonObject joined;

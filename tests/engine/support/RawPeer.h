@@ -12,8 +12,10 @@ namespace nk::test {
 class RawPeer {
 public:
     // Connects and, with a launch code, says hello and joins with the status
-    // bits of its devices (0x1 a microphone, 0x2 a camera).
-    explicit RawPeer(quint16 port, const QString& launchCode = {}, quint32 joinStatus = 0);
+    // bits of its devices (0x1 a microphone, 0x2 a camera). With `got` (0 or
+    // more) the hello names the last numbered message handled, as an engine's
+    // does, and the relay keeps what it sends until acknowledged.
+    explicit RawPeer(quint16 port, const QString& launchCode = {}, quint32 joinStatus = 0, qint64 got = -1);
 
     bool joined() const { return m_joined; }
     // My user id once joined, else 0.
