@@ -82,24 +82,38 @@ TEST(MeetingdStall, StallsOfFiveAndFifteenSecondsAfterALeaveLoseNoChatAndDropNob
         relay.freeze(true);
         chatFor(stallMs);
         relay.freeze(false);
+        // The quiet peer stays silent until the relay's first check after the
+        // stall has judged it (that check names the stall), so that it was
+        // silent for the whole stall when judged; then it speaks again, well
+        // within the 5 s the relay gives it from there, however long this
+        // machine takes to pass the stall's messages on.
+        const QString line = QStringLiteral("the relay stood still for");
+        const int stalls = stallMs == 5000 ? 1 : 2;
+        ASSERT_TRUE(nk::test::waitFor(
+            [&] {
+                ping();
+                pump();
+                return relay.log().count(line) == stalls;
+            },
+            60000))
+            << relay.log().toStdString();
+        quietPings = true;
         ASSERT_TRUE(nk::test::waitFor(
             [&] {
                 ping();
                 pump();
                 return received == sent;
             },
-            20000))
+            60000))
             << received << " of " << sent << " chat messages\n" << relay.log().toStdString();
-        quietPings = true;
         chatFor(1000);
-        ASSERT_TRUE(nk::test::waitFor([&] { pump(); return received == sent; }, 10000)) << received << " of " << sent;
+        ASSERT_TRUE(nk::test::waitFor([&] { ping(); pump(); return received == sent; }, 60000)) << received << " of " << sent;
         EXPECT_TRUE(reader.connected());
         for (auto& w : writers) EXPECT_TRUE(w->connected());
         EXPECT_TRUE(quiet.connected()) << "silent through the stall alone";
-        // The service names the stall and closed no connection but the leaver's.
-        const QString line = QStringLiteral("the relay stood still for");
-        EXPECT_TRUE(nk::test::waitFor([&] { return relay.log().count(line) == (stallMs == 5000 ? 1 : 2); })) << relay.log().toStdString();
+        // The service named the stall once and closed no connection but the leaver's.
         const QString log = relay.log();
+        EXPECT_EQ(log.count(line), stalls) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("silent for"))) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("unfinished"))) << log.toStdString();
         EXPECT_EQ(log.count(QStringLiteral(") closed: ")), stallMs == 5000 ? 1 : 2) << log.toStdString();
