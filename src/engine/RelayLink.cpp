@@ -56,7 +56,10 @@ void RelayLink::setMediaTap(std::uint16_t channel, std::function<void(const QByt
 }
 
 void RelayLink::setKeyWanted(std::function<void(std::uint16_t channel)> keyWanted) {
-    m_outbox.setKeyWanted([keyWanted = std::move(keyWanted)](const VideoStream& stream) { keyWanted(stream.second); });
+    m_keyWanted = std::move(keyWanted);
+    m_outbox.setKeyWanted([this](const VideoStream& stream) {
+        if (m_keyWanted) m_keyWanted(stream.second);
+    });
 }
 
 qsizetype RelayLink::queuedBytes() const {
@@ -74,6 +77,7 @@ void RelayLink::start(const QString& host, quint16 port) {
         m_outbox.clear();
         m_unwritten.clear();
         m_inbox.clear();
+        closeGate();
     }
     m_thread = std::thread([this, host, port] { run(host, port); });
 }
@@ -89,6 +93,11 @@ void RelayLink::send(const QByteArray& frame) {
     if (frame.isEmpty()) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_gate != Gate::Open && WireFrameMeasure::isMedia(frame)) {
+            if (const std::optional<VideoStream> stream = WireFrameMeasure::videoStream(frame)) m_keyOnOpen.insert(stream->second);
+            ++m_shutOut;
+            return;
+        }
         m_outbox.push(frame);
     }
     wake();
@@ -102,6 +111,35 @@ std::deque<QByteArray> RelayLink::takeUnwritten() {
     unwritten.erase(std::remove_if(unwritten.begin(), unwritten.end(), [](const QByteArray& f) { return WireFrameMeasure::isMedia(f); }),
                     unwritten.end());
     return unwritten;
+}
+
+void RelayLink::greet(const QByteArray& hello) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hello = hello;
+        m_gate = Gate::Control;
+    }
+    wake();
+}
+
+void RelayLink::openMedia() {
+    std::uint64_t shutOut = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_gate != Gate::Control) return;
+        m_gate = Gate::Open;
+        if (m_keyWanted)
+            for (const std::uint16_t channel : m_keyOnOpen) m_keyWanted(channel);
+        m_keyOnOpen.clear();
+        shutOut = std::exchange(m_shutOut, 0);
+    }
+    if (shutOut > 0)
+        EngineLog::write(EngineLog::Info, QStringLiteral("%1 media frames dropped before the relay answered the hello").arg(shutOut));
+}
+
+void RelayLink::closeGate() {
+    m_gate = Gate::Hello;
+    m_hello.clear();
 }
 
 std::deque<RelayLink::Inbound> RelayLink::take() {
@@ -130,6 +168,9 @@ void RelayLink::run(QString host, quint16 port) {
     push({Inbound::Kind::Connected, {}, {}});
     serve(fd);
     ::close(fd);
+    // Until the next connection's hello is answered, media frames go nowhere.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    closeGate();
 }
 
 int RelayLink::connectSocket(const QString& host, quint16 port, QString* error) {
@@ -226,10 +267,11 @@ void RelayLink::serve(int fd) {
         }
         if (written == writing.size()) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            writing.clear();
             ends.clear();
             written = 0;
-            while (!m_outbox.empty() && writing.size() < 1024 * 1024) {
+            writing = std::exchange(m_hello, QByteArray());
+            if (!writing.isEmpty()) ends.push_back(writing.size());
+            while (m_gate != Gate::Hello && !m_outbox.empty() && writing.size() < 1024 * 1024) {
                 writing.append(m_outbox.popFront());
                 ends.push_back(writing.size());
             }

@@ -14,6 +14,14 @@
 // by the owner's thread (the heartbeat's). Both queues, what waits to be
 // written and what waits for the heartbeat, have a byte budget that drops
 // the oldest media frames, never a control message.
+//
+// Each connection begins with its hello: until greet() hands it over the
+// link writes nothing but its keep-alive (the relay closes a connection on a
+// request or a media frame before the hello), and what is sent meanwhile
+// waits behind it. Media frames go only once the relay answered the hello
+// (openMedia()); until then they are dropped, as stale sound and pictures
+// are of no use to anyone, and a video channel that lost pictures so is asked
+// for a key frame when the media open.
 
 #include "MediaQueue.h"
 #include "engine/protocol/Frame.h"
@@ -24,6 +32,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -75,6 +84,10 @@ public:
     bool running() const { return m_thread.joinable(); }
 
     void send(const QByteArray& frame);
+    // The hello of the connection start() made: written before anything else.
+    void greet(const QByteArray& hello);
+    // The relay answered the hello: media frames go from now on, until the connection ends.
+    void openMedia();
     // Called, with the link's lock held, when the pictures of one of my video
     // channels waited too long to be written and were dropped up to a key
     // frame that is not queued yet. Set before the first start().
@@ -105,6 +118,9 @@ private:
     void serve(int fd);
     void push(Inbound inbound);
     void wake();
+    // What the current connection lets out (see the top of this file).
+    enum class Gate { Hello, Control, Open };
+    void closeGate();
 
     std::vector<std::pair<std::uint16_t, std::function<void(const QByteArray&)>>> m_taps;
     std::thread m_thread;
@@ -116,6 +132,13 @@ private:
     MediaQueue<QByteArray, WireFrameMeasure> m_outbox;
     // What serve() had taken from the outbox and not written when it ended.
     std::deque<QByteArray> m_unwritten;
+    Gate m_gate = Gate::Hello;
+    QByteArray m_hello;
+    // The media frames dropped before the hello was answered, and my video
+    // channels among them, which start again from a key frame.
+    std::set<std::uint16_t> m_keyOnOpen;
+    std::uint64_t m_shutOut = 0;
+    std::function<void(std::uint16_t channel)> m_keyWanted;
     MediaQueue<Inbound, InboundMeasure> m_inbox;
 };
 

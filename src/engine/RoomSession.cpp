@@ -219,7 +219,8 @@ void RoomSession::connected() {
     // Back after a lost link: the secret of my held place, and what of it I had.
     if (resuming() && !m_resumeSecret.isEmpty()) hello.insert(QStringLiteral("resume"), m_resumeSecret);
     hello.insert(QStringLiteral("got"), m_lastNumber);
-    m_link.send(nk::proto::FrameWriter::control(hello));
+    // Ahead of whatever my microphone, camera, share or film sent meanwhile.
+    m_link.greet(nk::proto::FrameWriter::control(hello));
 }
 
 qint64 RoomSession::reconnectWindowMs() {
@@ -371,6 +372,7 @@ void RoomSession::closed(const QString& reason) {
 void RoomSession::onWelcome(const QJsonObject& m) {
     if (m_phase != Phase::Connecting) return;
     m_phase = Phase::Welcomed;
+    m_link.openMedia();
     m_myId = integer(m, "you");
     for (const QJsonValue& v : m.value(QLatin1String("idcs")).toArray())
         m_dataCentres.push_back({text(v.toObject(), "id"), text(v.toObject(), "name")});

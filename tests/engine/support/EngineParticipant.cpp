@@ -2,6 +2,9 @@
 
 #include "EventRecord.h"
 #include "TestSupport.h"
+#include "engine/protocol/LaunchCode.h"
+
+#include <memory>
 
 namespace nk::test {
 
@@ -35,6 +38,21 @@ bool EngineParticipant::connectAndJoin(const QString& launchCode) {
     const EventRecord joined = EventRecord::parse(m_lines[EventRecord::indexOf(m_lines, QStringLiteral("OnRoomJoin"), {}, from)]);
     m_me = joined.args.value(QStringLiteral("me")).toInteger();
     return joined.args.value(QStringLiteral("result")).toInt() == 0;
+}
+
+bool EngineParticipant::joinRejoining(quint16 port) {
+    auto joined = std::make_shared<bool>(false);
+    onLine = [this, joined](const QString& line) {
+        if (*joined && EventRecord::parse(line).matches("OnInit", {{"connected", 1}})) m_routine->Join();
+    };
+    nk::proto::LaunchCode code;
+    code.host = QStringLiteral("127.0.0.1");
+    code.port = port;
+    code.meeting = QStringLiteral("demo");
+    code.name = QStringLiteral("alice");
+    code.token = QStringLiteral("00112233445566778899aabbccddeeff");
+    *joined = connectAndJoin(code.encode());
+    return *joined;
 }
 
 bool EngineParticipant::waitFor(const QString& event, const QJsonObject& subset, int timeoutMs, int from) {

@@ -20,6 +20,10 @@ public:
     IRoutine* routine() const { return m_routine; }
     // Init with the code, then Join; true once OnRoomJoin reported success.
     bool connectAndJoin(const QString& launchCode);
+    // connectAndJoin() as alice of meeting "demo" through a relay the test
+    // plays at `port`; after that the client joins again whenever the engine
+    // has the relay back (onLine is taken for it).
+    bool joinRejoining(quint16 port);
     qint64 me() const { return m_me; }
     EventLines& sinks() { return m_sinks; }
 
