@@ -64,9 +64,26 @@ inline bool onScreen(const QWidget* widget) {
     return widget && widget->isVisible() && widget->window()->isVisible() && !widget->window()->isMinimized();
 }
 
+// True once `widget` shows and holds still where it shows: its middle the
+// same over a tenth of a second (a window that was just shown may still be
+// placed by the window manager on a busy machine).
+inline bool heldStill(const QWidget* widget, int timeoutMs = 15000) {
+    QPoint last(-1, -1);
+    return nk::test::waitFor(
+        [&] {
+            if (!onScreen(widget)) return false;
+            const QPoint at = middleOf(widget);
+            settle(100);
+            const bool still = onScreen(widget) && at == middleOf(widget) && at == last;
+            last = at;
+            return still;
+        },
+        timeoutMs);
+}
+
 // A press and release at the middle of `widget` once it shows.
 inline void press(QWidget* widget) {
-    ASSERT_TRUE(nk::test::waitFor([&] { return onScreen(widget); }, 10000)) << "the widget to press shows";
+    ASSERT_TRUE(heldStill(widget)) << "the widget to press shows";
     click(middleOf(widget));
 }
 
@@ -88,7 +105,7 @@ inline void pressOnceShown(std::function<QWidget*()> target, std::shared_ptr<boo
                            int timeoutMs = 15000) {
     onceReady([target] { return onScreen(target()); },
               [target, done] {
-                  settle(100);  // its window has its place once it is on the screen
+                  heldStill(target());
                   if (done) *done = true;
                   clickToEnd(middleOf(target()));
               },
@@ -106,9 +123,8 @@ inline void chooseMenuRow(QWidget* button, qint64 tag) {
               [found, shown, tag] {
                   QPointer<QMenu> menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
                   *shown = true;
-                  // The menu has its place once it is on the screen.
-                  nk::test::waitFor([&] { return menu && menu->isVisible(); });
-                  settle(100);
+                  // The menu has its place once it holds still on the screen.
+                  heldStill(menu);
                   if (!menu) return;
                   QMenu* top = menu;
                   for (QAction* action : menu->actions()) {
@@ -124,8 +140,7 @@ inline void chooseMenuRow(QWidget* button, qint64 tag) {
                       for (QAction* row : sub->actions()) {
                           if (MyMenuHelper::tagOfAction(row) != tag) continue;
                           glideTo(menu->mapToGlobal(menu->actionGeometry(action).center()), 4);
-                          if (!nk::test::waitFor([&] { return sub->isVisible(); }, 5000)) break;
-                          settle(100);
+                          if (!heldStill(sub)) break;
                           const QPoint at = sub->mapToGlobal(sub->actionGeometry(row).center());
                           glideTo(QPoint(at.x(), menu->mapToGlobal(menu->actionGeometry(action).center()).y()), 4);
                           *found = true;

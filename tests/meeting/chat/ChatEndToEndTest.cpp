@@ -12,6 +12,7 @@
 #include "../support/RecordingBanners.h"
 #include "ChatPerson.h"
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
@@ -48,6 +49,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Limits of the waits, which a loaded machine meets.
+constexpr int kWaitMs = 15000;
 
 namespace person = nk::test::person;
 namespace xs = nk::test::xscreen;
@@ -145,7 +149,7 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     if (HasFatalFailure()) return;
     const QString happy = VLRichParserEvent::sharedInstance()->emojiImages().value(QStringLiteral("高兴"));
     person::type(QStringLiteral("a/b '&'"));
-    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("a/b '&'"); }))
+    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("a/b '&'"); }, kWaitMs))
         << input->toRawText().toStdString();
     // The emoticon from its picker.
     qint64 happyIndex = -1;
@@ -154,15 +158,20 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
         if (!faces.at(i).isEmpty() && faces.at(i).first() == happy) happyIndex = i;
     ASSERT_GE(happyIndex, 0);
     person::click(centreOf(panel->chatEmojiSelectButton()));
-    ASSERT_TRUE(nk::test::waitFor([&] { return panel->emojiPopover() && panel->emojiPopover()->isVisible(); }))
+    ASSERT_TRUE(nk::test::waitFor([&] { return panel->emojiPopover() && panel->emojiPopover()->isVisible(); }, kWaitMs))
         << "the emoticon picker";
-    person::settle(300);
     QNBaseButton* face = nullptr;
-    for (QNBaseButton* b : panel->emojiPopover()->findChildren<QNBaseButton*>())
-        if (b->tag() == happyIndex && b->isVisible()) face = b;
-    ASSERT_TRUE(face);
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            for (QNBaseButton* b : panel->emojiPopover()->findChildren<QNBaseButton*>())
+                if (b->tag() == happyIndex && b->isVisible()) face = b;
+            return face != nullptr;
+        },
+        kWaitMs));
+    // Where the picker holds still (a busy machine may still place it).
+    ASSERT_TRUE(person::heldStill(face)) << "the face in the picker";
     person::click(centreOf(face));
-    ASSERT_TRUE(nk::test::waitFor([&] { return !panel->emojiIndexArray().isEmpty(); })) << "the emoticon in the input";
+    ASSERT_TRUE(nk::test::waitFor([&] { return !panel->emojiIndexArray().isEmpty(); }, kWaitMs)) << "the emoticon in the input";
     if (!input->hasFocus()) clickInto(input);
     if (HasFatalFailure()) return;
     const QList<VLChatRun> runs = {{QStringLiteral("a/b '&'"), {}}, {{}, QStringLiteral("高兴")}};
@@ -170,7 +179,7 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     const QString rich = VLTransferString::getChatRichText(runs, VLRichParserEvent::sharedInstance()->emojiPaths());
     const qsizetype before = panel->chatAllList().size();
     person::tap(kReturn);
-    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); })) << input->toRawText().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); }, kWaitMs)) << input->toRawText().toStdString();
     ASSERT_EQ(panel->chatAllList().size(), before + 1);
     EXPECT_EQ(panel->chatAllList().last()->messageType(), VLChatMessageInfo::kSentByMe);
     EXPECT_EQ(panel->chatAllList().last()->senderUserID(), me);
@@ -180,14 +189,15 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     // The listener pressed in the target list, which the selector's press
     // opens and runs in a loop of its own.
     auto pick = [panel](qint64 userID) {
-        bool pressed = false;
+        bool pressed = false, shown = false;
         person::onceReady(
             [] { return qobject_cast<QNMenu*>(QApplication::activePopupWidget()) != nullptr; },
             [&] {
+                shown = true;
                 QWidget* menu = QApplication::activePopupWidget();
                 // The selector opens its list on the press; the person lets go.
                 if (person::isHeld()) person::release();
-                nk::test::waitFor([&] { return menu->isVisible(); });
+                nk::test::waitFor([&] { return menu->isVisible(); }, kWaitMs);
                 person::settle(150);
                 // The user's row, once its cell shows in the open list.
                 QNChatSelectUserView* list = panel->selectUserView();
@@ -203,27 +213,32 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
                         return cell && cell->isVisible();
                     },
                     15000);
-                if (cell && cell->isVisible()) {
-                    person::settle(150);
-                    person::click(centreOf(cell));
+                if (cell && person::heldStill(cell)) {
                     pressed = true;
+                    person::clickToEnd(centreOf(cell));
                     return;
                 }
+                ADD_FAILURE() << "the target list shows no row of user " << userID << " (" << list->itemList().size()
+                              << " rows, menu " << (menu ? menu->isVisible() : -1) << ")";
                 menu->close();
             });
         person::click(centreOf(panel->chatTargetSelector()));
-        nk::test::waitFor([] { return !QApplication::activePopupWidget(); }, 15000);
-        return pressed && nk::test::waitFor([&] { return panel->sendTargetID() == userID; }, 5000);
+        // The list opens on the press, on a busy machine after it returned.
+        if (!nk::test::waitFor([&] { return shown && !QApplication::activePopupWidget(); }, kWaitMs))
+            ADD_FAILURE() << "the target list opened and closed";
+        const bool chosen = pressed && nk::test::waitFor([&] { return panel->sendTargetID() == userID; }, kWaitMs);
+        if (pressed && !chosen) ADD_FAILURE() << "the press on the row chose " << panel->sendTargetID() << ", not " << userID;
+        return chosen;
     };
     ASSERT_TRUE(pick(listener.joinedUserId()));
     EXPECT_EQ(panel->chatTargetSelector()->cell().title(), QStringLiteral("bot2"));
     clickInto(input);
     if (HasFatalFailure()) return;
     person::type(QStringLiteral("只给你"));
-    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("只给你"); }))
+    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("只给你"); }, kWaitMs))
         << input->toRawText().toStdString();
     person::tap(kKeypadEnter);
-    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); })) << input->toRawText().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); }, kWaitMs)) << input->toRawText().toStdString();
     EXPECT_TRUE(listener.waitFor(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}, 15000));
     EXPECT_EQ(bot.count(QStringLiteral("OnChatMessage"), QJsonObject{{"text", QStringLiteral("只给你")}}), 0);
     ASSERT_TRUE(pick(0));
@@ -304,7 +319,7 @@ TEST_F(ChatEndToEnd, TheHostForbidsPublicChat) {
     clickInto(input);
     if (HasFatalFailure()) return;
     person::type(QStringLiteral("大家好"));
-    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("大家好"); }))
+    ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == QStringLiteral("大家好"); }, kWaitMs))
         << input->toRawText().toStdString();
     nk::test::BotProcess& host = meeting.addBot(
         QStringLiteral("主持人"),
@@ -321,7 +336,7 @@ TEST_F(ChatEndToEnd, TheHostForbidsPublicChat) {
     banners.messages.clear();
     ASSERT_TRUE(input->hasFocus());
     person::tap(kReturn);
-    EXPECT_TRUE(nk::test::waitFor([&] { return !banners.messages.isEmpty(); }));
+    EXPECT_TRUE(nk::test::waitFor([&] { return !banners.messages.isEmpty(); }, kWaitMs));
     EXPECT_EQ(banners.messages, QStringList{QStringLiteral("群聊功能已设置为禁止")});
     EXPECT_EQ(input->toRawText(), QStringLiteral("大家好"));
 
@@ -377,7 +392,7 @@ TEST_F(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.value);
         person::click(centreOf(box));
-        EXPECT_TRUE(nk::test::waitFor([&] { return box->isChecked() == click.allowed; }));
+        EXPECT_TRUE(nk::test::waitFor([&] { return box->isChecked() == click.allowed; }, kWaitMs));
         EXPECT_TRUE(listener.waitFor(QStringLiteral("OnRoomData"),
                                      QJsonObject{{"key", "room.enable.public.chat"}, {"value", click.value}}, 15000))
             << listener.lines().join('\n').toStdString();
