@@ -175,6 +175,12 @@ TEST_F(Demo, APersonJoiningLaterFindsEveryPartOfTheDemoOnScreen) {
     xs::Window meeting = 0;
     ASSERT_TRUE(nk::test::waitFor([&] { return (meeting = meetingWindow()) != 0; }, 60000)) << botLogs().toStdString();
 
+    // The chat line, said to me as I joined: the chat's bubble beside its
+    // button shows it, for a few seconds, so it is looked for first.
+    const auto [chat, line] = windowShowing(QStringLiteral("大家好，欢迎参加演示会议"), 20000);
+    save(xs::readWindow(meeting), QStringLiteral("chat"));
+    EXPECT_EQ(chat, meeting) << "the chat line shows nowhere\n" << botLogs().toStdString();
+
     // The camera bot's bars and the shared desktop.
     QImage screen;
     const bool bars =
@@ -184,12 +190,6 @@ TEST_F(Demo, APersonJoiningLaterFindsEveryPartOfTheDemoOnScreen) {
     const bool desktop = nk::test::waitFor([&] { return showsTheDesktop(screen = xs::readWindow(meeting)); }, 30000);
     save(screen, QStringLiteral("desktop"));
     EXPECT_TRUE(desktop);
-
-    // The chat line, said to me as I joined: the chat's bubble beside its
-    // button shows it.
-    const auto [chat, line] = windowShowing(QStringLiteral("大家好，欢迎参加演示会议"), 20000);
-    save(xs::readWindow(meeting), QStringLiteral("chat"));
-    EXPECT_EQ(chat, meeting) << "the chat line shows nowhere\n" << botLogs().toStdString();
 
     // The content area's box, at its top, names what the area shows: the
     // shared desktop, then the film, which the box turns to the document
