@@ -76,11 +76,6 @@ bool MeetingMedia::handles(const QString& name) {
     return ops.contains(name);
 }
 
-bool MeetingMedia::keepsState(const QString& name) {
-    static const QSet<QString> ops(familyOps().cbegin(), familyOps().cend());
-    return ops.contains(name);
-}
-
 QStringList MeetingMedia::operations() { return familyOps() + boardOps(); }
 
 MeetingMedia::Kept MeetingMedia::keep(const QJsonObject& json, qint64 from) { return {json, encodedSize(json), from}; }
@@ -93,6 +88,8 @@ bool MeetingMedia::isStrokeStep(const QJsonObject& anno) {
 QJsonObject MeetingMedia::passOn(qint64 from, const QJsonObject& request) {
     QJsonObject message = request;
     message.insert(QStringLiteral("from"), from);
+    // A message's number is the relay's alone (engine/protocol/MessageNumbers.h).
+    message.remove(QStringLiteral("n"));
     return message;
 }
 
@@ -260,6 +257,8 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
     const auto it = m_documents.find(docId);
     if (it == m_documents.end()) return refuse(from, request, QStringLiteral("no document %1").arg(docId));
     const qint64 page = request.value(QLatin1String("page")).toInteger();
+    if (name == QLatin1String(op::kDocSave) && !mayChange(*it))
+        return refuse(from, request, QStringLiteral("saving document %1 needs its opener, the presenter or the host").arg(docId));
     if (name == QLatin1String(op::kDocClose)) {
         if (!mayChange(*it))
             return refuse(from, request, QStringLiteral("closing document %1 needs its opener, the presenter or the host").arg(docId));

@@ -28,9 +28,6 @@ public:
 
     // True when `op` is one of the families' requests.
     static bool handles(const QString& op);
-    // A request of the families whose state a newcomer's join restates
-    // (documents, annotations, media items, the share); not the boards'.
-    static bool keepsState(const QString& op);
     // A refusal of `request` that names its document, page and annotation,
     // so that the writer's engine can undo what it already did.
     static QJsonObject refusal(const QJsonObject& request, const QString& reason);

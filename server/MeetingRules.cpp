@@ -59,8 +59,10 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kAsEnd, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
         // Documents and annotations. Opening under an id already open replaces that document.
         {op::kDocOpen, Who::Anyone, kNeedDocumentRights, kCapDocuments | kCapSnapshotBytes, kPassOnBytes},
-        {op::kDocPage, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
-        {op::kDocSave, Who::Anyone, kNeedNothing, kCapNone, kSmallRequestBytes},
+        // A page turn or animation step for everyone: the clients synchronise
+        // the presenter's; anyone turns its own pages without asking.
+        {op::kDocPage, Who::HostOrPresenter, kNeedNothing, kCapNone, kSmallRequestBytes},
+        {op::kDocSave, Who::Anyone, kNeedDocumentRights, kCapNone, kSmallRequestBytes},
         {op::kDocClose, Who::Anyone, kNeedDocumentRights, kCapNone, kSmallRequestBytes},
         // Drawing is the host's and the presenter's, as the clients offer it.
         {op::kAnnoAdd, Who::HostOrPresenter, kNeedAnnotationRights, kCapAnnotationsPerPage | kCapSnapshotBytes, kPassOnBytes},

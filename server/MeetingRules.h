@@ -31,7 +31,7 @@ enum Need : unsigned {
     kNeedChatAllowed = 0x1,    // the writer's chat is not forbidden (status bit 0x80)
     kNeedPublicChatOn = 0x2,   // room key "room.enable.public.chat" is not 0 (a host is exempt)
     kNeedPrivateChatOn = 0x4,  // room key "room.enable.private.chat" is not 0 (a host is exempt)
-    kNeedDocumentRights = 0x8, // closing or replacing a document: its opener, the presenter or a host
+    kNeedDocumentRights = 0x8, // closing, saving or replacing a document: its opener, the presenter or a host
     kNeedAnnotationRights = 0x10, // removing an annotation: its author or the host; an add under a
                                   // kept id only by its author, a stroke's later step extending it
     kNeedMediaRights = 0x20,   // controlling a media item: its owner (who added it) or a host

@@ -3,6 +3,7 @@
 #include "PeerConnection.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
+#include "engine/protocol/MessageNumbers.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/protocol/StreamWatch.h"
 #include "engine/protocol/VideoPacket.h"
@@ -407,8 +408,9 @@ bool RelayServer::resumeBacklog(qint64 id, qint64 got) {
     const auto it = m_backlog.find(id);
     if (it == m_backlog.end()) return true;
     Backlog& backlog = *it;
-    // What went to a connection (the front of the backlog) and what the engine had.
-    auto had = [&](const Backlog::Entry& entry) { return got < 0 ? entry.sent : entry.number <= got; };
+    // What went to a connection (the front of the backlog) and what the
+    // engine had; nothing else can have been handled, whatever `got` says.
+    auto had = [&](const Backlog::Entry& entry) { return entry.sent && (got < 0 || entry.number <= got); };
     if (got >= 0 && backlog.madeWayUpTo > got) return false;
     while (!backlog.entries.empty() && had(backlog.entries.front())) popOldest(backlog, false);
     return true;
@@ -676,14 +678,7 @@ void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, co
     }
 }
 
-bool RelayServer::numbered(const QString& name) { return name != QLatin1String(op::kJoined) && !restatedOnReturn(name); }
-
-bool RelayServer::restatedOnReturn(const QString& name) {
-    static const QSet<QString> room{QLatin1String(op::kUserJoin), QLatin1String(op::kUserUpdate), QLatin1String(op::kUserLeave),
-                                    QLatin1String(op::kData),     QLatin1String(op::kLock),       QLatin1String(op::kPublish),
-                                    QLatin1String(op::kRecord),   QLatin1String(op::kToken)};
-    return room.contains(name) || MeetingMedia::keepsState(name);
-}
+bool RelayServer::numbered(const QString& name) { return nk::proto::relayNumbers(name); }
 
 void RelayServer::noteSize(const Meeting& meeting, int before) {
     if (before == 0 && meeting.size() > 0) log(QStringLiteral("==== meeting %1 started ====").arg(meeting.settings().id));

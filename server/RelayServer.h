@@ -133,8 +133,8 @@ private:
     void askForKey(qint64 sender, int channel);
     // `request` is the writer's request the messages answer, null for none.
     void deliver(Meeting& meeting, const Outbox& out, qint64 writer = 0, const QJsonObject* request = nullptr);
-    static bool restatedOnReturn(const QString& op);
-    // Whether a message of `op` is numbered and kept for a returning place.
+    // Whether a message of `op` is numbered and kept for a returning place
+    // (engine/protocol/MessageNumbers.h).
     static bool numbered(const QString& op);
     void noteSize(const Meeting& meeting, int before);
     // Keeps message `number` in the backlog of place `id`, `sent` to its

@@ -5,6 +5,7 @@
 #include "FamilySession.h"
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/MessageNumbers.h"
 #include "engine/protocol/ProtocolOps.h"
 #include "engine/EngineSettingsKeys.h"
 
@@ -295,11 +296,20 @@ void RoomSession::dropHeldForRejoin(const QString& why) {
 bool RoomSession::firstTime(const QJsonObject& m) {
     const QJsonValue number = m.value(QLatin1String("n"));
     // Numbers count in my place only: a message before my join is not of it.
-    if (!number.isDouble() || (!inMeeting() && m_phase != Phase::Leaving)) return true;
-    const qint64 n = number.toInteger();
+    if (number.isUndefined() || (!inMeeting() && m_phase != Phase::Leaving)) return true;
+    // Only the relay's numbers count: an "n" on a message it does not number
+    // is its writer's, and a number no relay gives is nobody's to count by.
+    const QString name = m.value(QLatin1String("op")).toString();
+    if (!nk::proto::relayNumbers(name)) return true;
+    const qint64 n = nk::proto::messageNumber(number);
+    if (n == 0) {
+        EngineLog::write(EngineLog::Warning, QStringLiteral("message \"%1\" from the relay with a number no relay gives; handled, not counted")
+                                                 .arg(name.left(64)));
+        return true;
+    }
     if (n <= m_lastNumber) {
         EngineLog::write(EngineLog::Info, QStringLiteral("message %1 (\"%2\") from the relay handled already; ignored")
-                                              .arg(n).arg(m.value(QLatin1String("op")).toString().left(64)));
+                                              .arg(n).arg(name.left(64)));
         return false;
     }
     m_lastNumber = n;

@@ -15,7 +15,8 @@
 // Every hello names the last one I handled ("got"), which lets the relay
 // pass a place resumed on a new connection what went to its old one after
 // that; in the meeting I acknowledge them about once a second (a ping's
-// "got"), and a number I handled already is not handled again.
+// "got"), and a number I handled already is not handled again. Only the
+// messages the relay numbers count (engine/protocol/MessageNumbers.h).
 //
 // What a person wrote (chat) while my place is being resumed waits, with
 // what of it the lost connection never wrote, and goes in order right after

@@ -2,7 +2,9 @@
 // by the test: every hello names the last number handled, in the meeting
 // the engine acknowledges what it handled, a number handled already is not
 // handled again (a resumed place may be sent what it had), and a new place
-// counts from the start.
+// counts from the start. Only the relay's numbers count: an "n" on a message
+// the relay does not number, or a number no relay gives, leaves the count
+// where it was.
 
 #include "EngineParticipant.h"
 #include "EventRecord.h"
@@ -10,11 +12,14 @@
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
+#include "engine/protocol/MessageNumbers.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace nk::test;
 
@@ -84,6 +89,56 @@ private:
     nk::proto::FrameReader m_reader;
 };
 
+// Which numbers count: a table of what "n" may hold.
+TEST(MessageNumbers, OnlyIntegersTheRelayCouldGiveAreNumbers) {
+    const struct {
+        QJsonValue n;
+        qint64 number;
+    } cases[] = {
+        {QJsonValue(1), 1},
+        {QJsonValue(41.0), 41},
+        {QJsonValue(nk::proto::kMaxMessageNumber), nk::proto::kMaxMessageNumber},
+        {QJsonValue(nk::proto::kMaxMessageNumber + 1), 0},  // 2^53
+        {QJsonValue(9223372036854775807LL), 0},             // 2^63 - 1
+        {QJsonValue(9223372036854775808.0), 0},             // 2^63, a double
+        {QJsonValue(1e300), 0},
+        {QJsonValue(0), 0},
+        {QJsonValue(-7), 0},
+        {QJsonValue(2.5), 0},
+        {QJsonValue(QStringLiteral("12")), 0},
+        {QJsonValue(true), 0},
+        {QJsonValue(QJsonValue::Null), 0},
+        {QJsonValue(QJsonValue::Undefined), 0},
+        {QJsonValue(QJsonArray{3}), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nk::proto::messageNumber(c.n), c.number) << QJsonDocument(QJsonArray{c.n}).toJson().toStdString();
+    // The join's answer and what a returning join restates carry none; the rest does.
+    for (const char* op : {"joined", "user.join", "user.update", "user.leave", "data", "lock", "publish", "record", "token", "audio.mute",
+                           "as.begin", "as.end", "doc.open", "doc.page", "doc.save", "doc.close", "anno.add", "anno.remove",
+                           "anno.clear", "lod.add", "lod.start", "lod.stop", "lod.fail"})
+        EXPECT_FALSE(nk::proto::relayNumbers(QLatin1String(op))) << op;
+    for (const char* op : {"chat", "notice", "refused", "hand.raised", "rollcall", "lottery", "phone.status", "qa.add", "vote.add",
+                           "card.publish", "video.active"})
+        EXPECT_TRUE(nk::proto::relayNumbers(QLatin1String(op))) << op;
+}
+
+// Alice joins through the relay at `port`; after that the client joins again
+// whenever the engine has the relay back.
+bool joinRejoining(EngineParticipant& alice, quint16 port) {
+    auto joined = std::make_shared<bool>(false);
+    alice.onLine = [&alice, joined](const QString& line) {
+        if (*joined && EventRecord::parse(line).matches("OnInit", {{"connected", 1}})) alice.routine()->Join();
+    };
+    nk::proto::LaunchCode code;
+    code.host = QStringLiteral("127.0.0.1");
+    code.port = port;
+    code.meeting = QStringLiteral("demo");
+    code.name = QStringLiteral("alice");
+    code.token = QStringLiteral("00112233445566778899aabbccddeeff");
+    *joined = alice.connectAndJoin(code.encode());
+    return *joined;
+}
+
 QStringList chats(const QStringList& lines, int from = 0) {
     QStringList texts;
     for (const QString& line : lines.mid(from)) {
@@ -99,19 +154,7 @@ TEST(MessageNumbers, TheEngineNamesAcknowledgesAndHandlesEachNumberOnceAndANewPl
     PlayedRelay relay;
     ASSERT_NE(relay.port(), 0);
     EngineParticipant alice;
-    bool joinedOnce = false;
-    // The client joins again when the engine has the relay back.
-    alice.onLine = [&](const QString& line) {
-        if (joinedOnce && EventRecord::parse(line).matches("OnInit", {{"connected", 1}})) alice.routine()->Join();
-    };
-    nk::proto::LaunchCode code;
-    code.host = QStringLiteral("127.0.0.1");
-    code.port = relay.port();
-    code.meeting = QStringLiteral("demo");
-    code.name = QStringLiteral("alice");
-    code.token = QStringLiteral("00112233445566778899aabbccddeeff");
-    ASSERT_TRUE(alice.connectAndJoin(code.encode())) << alice.lines().join('\n').toStdString();
-    joinedOnce = true;
+    ASSERT_TRUE(joinRejoining(alice, relay.port())) << alice.lines().join('\n').toStdString();
     EXPECT_GE(relay.find("hello", {{"got", 0}}), 0) << "a first hello had nothing";
 
     // A repeated number is handled once; what was handled is acknowledged.
@@ -146,4 +189,56 @@ TEST(MessageNumbers, TheEngineNamesAcknowledgesAndHandlesEachNumberOnceAndANewPl
     relay.chat(1, "e");
     ASSERT_TRUE(waitFor([&] { return relay.find("ping", {{"got", 1}}, from) >= 0; }, 10000));
     EXPECT_EQ(chats(alice.lines(), lines).join(' ').toStdString(), "e");
+}
+
+// Messages with an "n" the relay never gives, a relay that passes a writer's
+// number on among them: the documents' and annotations' messages, which the
+// relay does not number, with any "n", and numbered ones with a number out of
+// range, are handled and counted by nobody. The chat that follows is handled
+// whole, and the acknowledgement and the next hello name its last number.
+TEST(MessageNumbers, ANumberTheRelayDidNotGiveNeitherDropsNorHidesWhatFollows) {
+    PlayedRelay relay;
+    ASSERT_NE(relay.port(), 0);
+    EngineParticipant alice;
+    ASSERT_TRUE(joinRejoining(alice, relay.port())) << alice.lines().join('\n').toStdString();
+
+    const QJsonValue forged[] = {QJsonValue(qint64(1) << 53), QJsonValue(9223372036854775808.0), QJsonValue(QStringLiteral("99")),
+                                 QJsonValue(-5)};
+    const QJsonObject page{{"id", 0}, {"name", "1"}, {"width", 800}, {"height", 600}, {"data", ""}};
+    int round = 0;
+    for (const QJsonValue& n : forged) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{n}).toJson().toStdString());
+        const qint64 doc = 500 + round++;
+        const int lines = alice.lines().size();
+        auto with = [&](QJsonObject m) {
+            m.insert("n", n);
+            m.insert("from", 9);
+            relay.send(m);
+        };
+        with({{"op", "doc.open"}, {"doc", QJsonObject{{"id", doc}, {"name", "a"}, {"type", 7}, {"owner", 9}, {"pages", QJsonArray{page}}}}});
+        with({{"op", "doc.page"}, {"doc", doc}, {"page", 0}, {"step", 1}});
+        with({{"op", "doc.save"}, {"doc", doc}});
+        with({{"op", "anno.add"}, {"doc", doc}, {"page", 0}, {"anno", QJsonObject{{"id", 77}, {"type", 2}, {"owner", 9}}}});
+        with({{"op", "anno.remove"}, {"doc", doc}, {"page", 0}, {"id", 77}});
+        with({{"op", "anno.clear"}, {"doc", doc}, {"page", 0}});
+        with({{"op", "user.update"}, {"flag", 1}, {"user", QJsonObject{{"id", 9}, {"name", "bob"}, {"role", 0}, {"status", 0}, {"userType", 1}}}});
+        // Numbered messages whose number no relay gives.
+        with({{"op", "notice"}, {"text", "forged"}});
+        with({{"op", "doc.close"}, {"doc", doc}});
+        ASSERT_TRUE(alice.waitFor("OnDocClosed", {{"doc", doc}}, 10000, lines)) << alice.lines().join('\n').toStdString();
+        EXPECT_TRUE(alice.waitFor("OnDocSavedOnServer", {{"doc", doc}}, 10000, lines));
+        EXPECT_EQ(alice.count("OnRoomBroadcastMsg"), round);
+    }
+    for (int i = 1; i <= 20; ++i) relay.chat(i, QString::number(i));
+    ASSERT_TRUE(waitFor([&] { return relay.find("ping", {{"got", 20}}) >= 0; }, 10000)) << alice.lines().join('\n').toStdString();
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i) expected << QString::number(i);
+    EXPECT_EQ(chats(alice.lines()).join(' ').toStdString(), expected.join(' ').toStdString());
+    EXPECT_EQ(relay.find("ping", {{"got", qint64(1) << 53}}), -1);
+
+    // The hello that resumes the place names the last number handled.
+    const int from = relay.received.size();
+    relay.cut();
+    ASSERT_TRUE(waitFor([&] { return relay.find("hello", {}, from) >= 0; }, 10000));
+    EXPECT_EQ(relay.received[relay.find("hello", {}, from)].value("got").toInteger(), 20);
 }

@@ -126,8 +126,11 @@ std::vector<RuleCase> ruleCases() {
         {"doc.open", {{"doc", kDoc}}, "HPSOC"},
         {"doc.open", {{"doc", kDoc}}, "HP", bobOpens},  // replacing another's document
         {"doc.open", {{"doc", kDoc}}, "HPSOC", annOpens},
-        {"doc.page", {{"doc", 5}, {"page", 2}}, "HPSOC", bobOpens},
-        {"doc.save", {{"doc", 5}}, "HPSOC", bobOpens},
+        // A page turn for everyone is the presenter's and the host's, on one's own document too.
+        {"doc.page", {{"doc", 5}, {"page", 2}}, "HP", bobOpens},
+        {"doc.page", {{"doc", 5}, {"page", 2}, {"step", 1}}, "HP", annOpens},
+        {"doc.save", {{"doc", 5}}, "HP", bobOpens},
+        {"doc.save", {{"doc", 5}}, "HPSOC", annOpens},
         {"doc.close", {{"doc", 5}}, "HP", bobOpens},
         {"doc.close", {{"doc", 5}}, "HPSOC", annOpens},
         {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}}, "HP", bobOpens},

@@ -1,6 +1,7 @@
 // The relay over real sockets, in this process: its time limits against
-// hostile peers, joins whose room does not fit one frame, ejection, and
-// requests too large to pass on. The relay's clock is the test's.
+// hostile peers, joins whose room does not fit one frame, ejection,
+// requests too large to pass on, and message numbers that are the relay's
+// alone. The relay's clock is the test's.
 
 #include "LaunchTokens.h"
 #include "RelayServer.h"
@@ -10,6 +11,8 @@
 #include "engine/protocol/VideoPacket.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTcpSocket>
 #include <QtEndian>
 #include <functional>
@@ -650,4 +653,98 @@ TEST_F(RelayServerTest, MediaNobodyReceivesIsSkippedUnreadAndPassesOnceDisplayed
     EXPECT_EQ(qFromBigEndian<qint64>(got.media.constData()), ann.id());
     EXPECT_EQ(got.media.mid(8), picture.mid(8));
     EXPECT_EQ(relay->mediaFramesSkipped(), 4);
+}
+
+// Whatever "n" a participant writes into a request that the relay passes on
+// whole (the documents', annotations' and boards' requests) reaches nobody:
+// a message the relay does not number carries none, a numbered one the
+// relay's own, and the chat that follows goes on from the relay's count.
+TEST_F(RelayServerTest, ANumberWrittenIntoARequestReachesNobody) {
+    Peer host(relay->port());
+    ASSERT_TRUE(host.join("host", Standing::Host));
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.join("bob", Standing::Attendee, {}, 0));
+    // The relay's numbers grow by one a message from where it started.
+    auto relays = [](const QJsonObject& m, qint64 after) {
+        const QJsonValue n = m.value("n");
+        return n.isDouble() && n.toInteger() > after && n.toInteger() < 1000000;
+    };
+    const QJsonValue forged[] = {QJsonValue(qint64(1) << 53), QJsonValue(9223372036854775808.0), QJsonValue("7"), QJsonValue(-1)};
+    qint64 last = 0;
+    int round = 0;
+    for (const QJsonValue& n : forged) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{n}).toJson().toStdString());
+        const qint64 doc = 100 + round;
+        const qint64 own = 200 + round;
+        const QString id = QString::number(round++);
+        std::vector<std::pair<Peer*, QJsonObject>> requests{
+            {&host, {{"op", "doc.open"}, {"doc", QJsonObject{{"id", doc}}}}},
+            {&host, {{"op", "doc.page"}, {"doc", doc}, {"page", 1}}},
+            {&host, {{"op", "doc.save"}, {"doc", doc}}},
+            {&host, {{"op", "anno.add"}, {"doc", doc}, {"page", 1}, {"anno", QJsonObject{{"id", 5}}}}},
+            {&host, {{"op", "anno.remove"}, {"doc", doc}, {"page", 1}, {"id", 5}}},
+            {&host, {{"op", "anno.clear"}, {"doc", doc}, {"page", 1}}},
+            {&host, {{"op", "doc.close"}, {"doc", doc}}},
+            // An attendee's document of its own, with no other open; its page turn is refused.
+            {&ann, {{"op", "doc.open"}, {"doc", QJsonObject{{"id", own}}}}},
+            {&ann, {{"op", "doc.page"}, {"doc", own}, {"page", 1}}},
+            {&ann, {{"op", "doc.save"}, {"doc", own}}},
+            {&ann, {{"op", "doc.close"}, {"doc", own}}},
+            {&ann, {{"op", "qa.add"}, {"id", "q" + id}, {"content", "?"}}},
+            {&ann, {{"op", "vote.add"}, {"group", QJsonObject{{"id", "v" + id}, {"theme", "t"}}}}},
+            {&ann, {{"op", "card.publish"}, {"type", 1}, {"items", QJsonArray{QJsonArray{1, "A"}}}, {"timeout", 30}}},
+            {&ann, {{"op", "card.end"}}},
+        };
+        for (auto& [who, request] : requests) {
+            request.insert("n", n);
+            who->send(request);
+        }
+        ann.send({{"op", "notice.send"}, {"text", "end"}, {"n", n}});
+        QStringList passed;
+        for (const QJsonObject& m : bob.until("notice")) {
+            const QString op = m.value("op").toString();
+            if (op.startsWith("doc.") || op.startsWith("anno.") || op.startsWith("qa.") || op.startsWith("vote.") || op.startsWith("card."))
+                passed << op;
+            if (op == "doc.open" || op == "doc.page" || op == "doc.save" || op == "doc.close" || op.startsWith("anno.")) {
+                EXPECT_FALSE(m.contains("n")) << QJsonDocument(m).toJson().toStdString();
+            } else if (m.contains("n")) {
+                EXPECT_TRUE(relays(m, last)) << QJsonDocument(m).toJson().toStdString();
+                last = m.value("n").toInteger();
+            }
+        }
+        // The two writers' requests interleave.
+        passed.sort();
+        EXPECT_EQ(passed.join(' ').toStdString(),
+                  "anno.add anno.clear anno.remove card.end card.publish doc.close doc.close doc.open doc.open doc.page doc.save doc.save "
+                  "qa.add vote.add");
+        const QJsonObject refused = ann.next("refused");
+        EXPECT_EQ(refused.value("request").toString(), "doc.page");
+        EXPECT_TRUE(relays(refused, 0)) << QJsonDocument(refused).toJson().toStdString();
+    }
+    for (int i = 0; i < 20; ++i) host.send({{"op", "chat.public"}, {"text", QString::number(i)}, {"rich", ""}});
+    for (int i = 0; i < 20; ++i) {
+        const QJsonObject chat = bob.next("chat");
+        ASSERT_EQ(chat.value("text").toString(), QString::number(i));
+        EXPECT_TRUE(relays(chat, last)) << QJsonDocument(chat).toJson().toStdString();
+        last = chat.value("n").toInteger();
+    }
+}
+
+// A resuming hello that names a number beyond any the relay gave (an engine
+// that counted another's number as the relay's) still gets what waited for
+// its place: only what went to a connection can have been handled.
+TEST_F(RelayServerTest, AResumeNamingANumberNoRelayGaveStillGetsWhatWaited) {
+    ASSERT_NO_FATAL_FAILURE(holdAnn());
+    for (int i = 0; i < 5; ++i) bob->send({{"op", "chat.public"}, {"text", QString("m%1").arg(i)}, {"rich", ""}});
+    bob->send({{"op", "notice.send"}, {"text", "last"}});
+    ASSERT_FALSE(bob->next("notice").isEmpty());
+    Peer back(relay->port());
+    ASSERT_TRUE(back.join("ann", Standing::Attendee, ann->resumeSecret(), qint64(1) << 53));
+    ASSERT_EQ(back.id(), ann->id());
+    QStringList chats;
+    for (const QJsonObject& m : back.until("notice"))
+        if (m.value("op") == "chat") chats << m.value("text").toString();
+    EXPECT_EQ(chats.join(' ').toStdString(), "m0 m1 m2 m3 m4");
 }

@@ -51,6 +51,20 @@ void RawPeer::sendRaw(const QByteArray& bytes) {
     m_socket.flush();
 }
 
+void RawPeer::send(const QJsonObject& message) { sendRaw(nk::proto::FrameWriter::control(message)); }
+
+QList<QJsonObject> RawPeer::keepUp() {
+    QList<QJsonObject> came;
+    nk::proto::Frame frame;
+    while (nextFrame(&frame, 0))
+        if (frame.kind == nk::proto::FrameKind::Control) came << frame.control;
+    if (!m_lastPing.isValid() || m_lastPing.elapsed() >= 1000) {
+        send({{"op", "ping"}});
+        m_lastPing.start();
+    }
+    return came;
+}
+
 bool RawPeer::waitForClose(int timeoutMs) {
     return nk::test::waitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
 }

@@ -4,7 +4,9 @@
 
 #include "engine/protocol/FrameReader.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
+#include <QList>
 #include <QTcpSocket>
 
 namespace nk::test {
@@ -21,6 +23,11 @@ public:
     // My user id once joined, else 0.
     qint64 userId() const { return m_userId; }
     void sendRaw(const QByteArray& bytes);
+    void send(const QJsonObject& message);
+    // The control messages that came, without waiting, in order; pings once
+    // a second as an engine's link does, so that a peer the test keeps up
+    // with stays in the meeting.
+    QList<QJsonObject> keepUp();
     // The next frame the relay sends (control or media), or false when none
     // comes within `timeoutMs` or the stream breaks.
     bool nextFrame(nk::proto::Frame* frame, int timeoutMs);
@@ -35,6 +42,7 @@ private:
     nk::proto::FrameReader m_reader;
     bool m_joined = false;
     qint64 m_userId = 0;
+    QElapsedTimer m_lastPing;
 };
 
 }  // namespace nk::test

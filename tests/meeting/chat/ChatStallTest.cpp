@@ -6,6 +6,7 @@
 // every room key written meanwhile once. The writer speaks the wire protocol
 // itself and stays connected throughout.
 
+#include "ChatHeard.h"
 #include "MeetingFixture.h"
 #include "EventRecord.h"
 #include "TestSupport.h"
@@ -16,7 +17,6 @@
 #include "engine/protocol/LaunchCode.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "meeting/chat/QNMeetingChatView.h"
-#include "records/VLChatMessageInfo.h"
 #include "records/VLTransferString.h"
 
 #include <QCoreApplication>
@@ -106,21 +106,8 @@ TEST(ChatStall, ChatAndRoomKeysWrittenDuringStallsOfFifteenAndTwentyFiveSecondsR
             nk::test::waitFor([] { return false; }, 200);
         }
     };
-    // The bodies of the client's chat list and the bot's chat lines, in order.
-    auto clientHeard = [&] {
-        QStringList heard;
-        for (const auto& info : panel->chatAllList())
-            if (info->messageType() != VLChatMessageInfo::kSentByMe) heard << info->chatContent().join(QString());
-        return heard;
-    };
-    auto botHeard = [&] {
-        QStringList heard;
-        for (const QString& line : bot.lines()) {
-            const nk::test::EventRecord record = nk::test::EventRecord::parse(line);
-            if (record.event == QLatin1String("OnChatMessage")) heard << record.args.value("text").toString();
-        }
-        return heard;
-    };
+    auto clientHeard = [&] { return nk::chattest::heardBy(*panel); };
+    auto botHeard = [&] { return nk::chattest::heardBy(bot); };
     auto roomKeys = [&](int from, const QString& prefix) {
         QStringList keys;
         for (const QString& line : bot.lines().mid(from)) {
