@@ -664,12 +664,22 @@ bool QNOpenGLWindowView::eventFilter(QObject* watched, QEvent* event) {
                 markOverlayStale();
             }
         break;
+    case QEvent::Resize:
+        // A widget above that changed its size is rendered again whole.
+        // Its image keeps the old size and its children's old places until
+        // then, and the repaint Qt makes after a resize does not always
+        // come through its effect: a layout that resizes widgets twice in a
+        // row (video full screen as the window grows to the screen) left
+        // the thumbnails' strip and name bars at their first size, at their
+        // new places.
+        if (m_window && watched->isWidgetType())
+            if (Overlaid* entry = overlaidFor(static_cast<QWidget*>(watched))) entry->renderAgain = true;
+        [[fallthrough]];
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
-    case QEvent::Resize:
         // An ancestor's move or size changes what of the view shows.
         if (m_window && watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(this)) placeContainer();
         [[fallthrough]];
