@@ -2,6 +2,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/QNCheckFloat.h"
+#include "ui/QNPointerFollow.h"
 #include "ui/QNViewGeometry.h"
 #include "util/QNWindowAdditions.h"
 
@@ -218,8 +219,17 @@ void QNFrameWidget::wheelEvent(QWheelEvent* e) {
     scrollWheel(e);
 }
 
-void QNFrameWidget::enterEvent(QEnterEvent* e) { mouseEntered(e); }
-void QNFrameWidget::leaveEvent(QEvent* e) { mouseExited(e); }
+// A view that follows the pointer hears of its entries and exits from
+// QNPointerFollow, which Qt's event only asks to look again.
+void QNFrameWidget::enterEvent(QEnterEvent* e) {
+    if (QNPointerFollow::instance().isFollowed(this)) QNPointerFollow::instance().recheckSoon();
+    else mouseEntered(e);
+}
+
+void QNFrameWidget::leaveEvent(QEvent* e) {
+    if (QNPointerFollow::instance().isFollowed(this)) QNPointerFollow::instance().recheckSoon();
+    else mouseExited(e);
+}
 
 void QNFrameWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -1,5 +1,7 @@
 #include "QNResponder.h"
 
+#include "ui/QNPointerFollow.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -13,6 +15,15 @@ namespace {
 
 void call(QNResponder* r, QNResponder::MouseOp op, QEvent* e) {
     using Op = QNResponder::MouseOp;
+    // A view that follows the pointer hears of its entries and exits from
+    // QNPointerFollow alone: one passed on to it by a child only asks again.
+    if (op == Op::Entered || op == Op::Exited) {
+        QWidget* view = r->responderWidget();
+        if (view && QNPointerFollow::instance().isFollowed(view)) {
+            QNPointerFollow::instance().recheckSoon();
+            return;
+        }
+    }
     auto* me = dynamic_cast<QMouseEvent*>(e);
     switch (op) {
     case Op::Down: r->mouseDown(me); break;

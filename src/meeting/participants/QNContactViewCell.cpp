@@ -12,6 +12,7 @@
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
+#include "ui/QNPointerFollow.h"
 #include "ui/QNProgressIndicator.h"
 #include "ui/QNStateButton.h"
 #include "ui/QNView.h"
@@ -58,6 +59,8 @@ QNContactViewCell::QNContactViewCell(const QRectF& frame, QWidget* parent) : QNT
     // The blinking frame draws above everything; pointer events pass through it.
     if (flashlightView()) flashlightView()->raise();
     installNotification();
+    // The bar follows the pointer itself, not Qt's enter and leave alone.
+    QNPointerFollow::instance().follow(this);
 }
 
 QNContactViewCell::~QNContactViewCell() {

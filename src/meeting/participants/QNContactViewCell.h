@@ -176,11 +176,6 @@ public:
     // coordinates (null: the real cursor).
     static void setPointerForTests(const QPoint* global);
 
-protected:
-    // While the bar shows: the pointer entering the row's window again.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-public:
 
     // ---- fields ----
     qint64 userID() const { return m_userID; }
@@ -238,8 +233,6 @@ private:
     // The toolbar's side of a request on my own row.
     void repeatOnToolBar(Request kind, bool start, bool wantOpen);
     void fadeHoverBar(bool show);
-    // Watches the row's window (or stops) for the pointer's return.
-    void watchWindowForPointer(bool on);
 
     qint64 m_userID = 0;
     qint64 m_rowIndex = 0;
@@ -274,7 +267,6 @@ private:
     // The fade running now; a new one stops it first.
     quint64 m_hoverFade = 0;
     QPointer<QObject> m_hoverAnimation;
-    QPointer<QWidget> m_watchedWindow;
     bool m_messageIgnoresFullScreen = false;
     QNPaneContext m_paneContext;
     QObject m_observer;

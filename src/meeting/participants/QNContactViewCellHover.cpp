@@ -16,6 +16,7 @@
 #include "ui/QNAlertTextHelper.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNMenu.h"
+#include "ui/QNPointerFollow.h"
 #include "ui/QNProgressIndicator.h"
 #include "ui/QNView.h"
 
@@ -91,6 +92,13 @@ QNContactViewCell* QNContactViewCell::mouserEnterCell() { return g_mouserEnterCe
 
 void QNContactViewCell::setPointerForTests(const QPoint* global) {
     g_pointerForTests = global ? std::optional<QPoint>(*global) : std::nullopt;
+    // The rows' pointer follow reads the same place.
+    if (global) {
+        const QPoint at = *global;
+        QNPointerFollow::setPointerForTests([at] { return at; });
+    } else {
+        QNPointerFollow::setPointerForTests(nullptr);
+    }
 }
 
 void QNContactViewCell::installHoverActionSubviews() {
@@ -154,7 +162,6 @@ void QNContactViewCell::layoutHoverActionSubviews() {
 bool QNContactViewCell::canShowHoverSuperView() const { return QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer(); }
 
 void QNContactViewCell::fadeHoverBar(bool show) {
-    watchWindowForPointer(show);
     if (auto* running = qobject_cast<QParallelAnimationGroup*>(m_hoverAnimation.data())) {
         running->stop();
         running->deleteLater();
@@ -217,37 +224,6 @@ void QNContactViewCell::fadeHoverBar(bool show) {
     group->start();
 }
 
-// When a pop-up menu (the bar's own "更多") or a modal alert (the camera
-// consent a menu choice brings up) opens above the window under the pointer,
-// Qt tells only the top-level window that the pointer left it; the row under
-// the pointer gets no leave of its own, and when the pointer comes back
-// elsewhere in the window it enters another widget without the row hearing
-// of it. So while the bar shows, the row watches its window, and each time
-// the pointer enters that window it asks where the pointer is: the bar stays
-// only over the row.
-void QNContactViewCell::watchWindowForPointer(bool on) {
-    QWidget* top = on ? window() : nullptr;
-    if (top == this) top = nullptr;
-    if (m_watchedWindow == top) return;
-    if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = top;
-    if (top) top->installEventFilter(this);
-}
-
-bool QNContactViewCell::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedWindow && event->type() == QEvent::Enter) {
-        QPointer<QNContactViewCell> self(this);
-        // After the window's own handling of the entry.
-        QMetaObject::invokeMethod(
-            this,
-            [self] {
-                if (self && self->m_watchedWindow && !self->hitMouseInView()) self->mouseExited(nullptr);
-            },
-            Qt::QueuedConnection);
-    }
-    return QNTableCellView::eventFilter(watched, event);
-}
-
 void QNContactViewCell::showHoverActionView() { fadeHoverBar(true); }
 void QNContactViewCell::hideHoverActionView() { fadeHoverBar(false); }
 
@@ -258,7 +234,9 @@ bool QNContactViewCell::hitMouseInView() const {
 }
 
 void QNContactViewCell::reloadCellContentViewMouseHover() {
-    if (window() && window()->isVisible() && hitMouseInView() && canShowHoverSuperView()) {
+    const bool inside = window() && window()->isVisible() && hitMouseInView();
+    QNPointerFollow::instance().noteInside(this, inside);
+    if (inside && canShowHoverSuperView()) {
         showHoverActionView();
         return;
     }

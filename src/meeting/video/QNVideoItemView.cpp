@@ -14,6 +14,7 @@
 #include "ui/QNCoreAnimation.h"
 #include "ui/QNImageDataFactory.h"
 #include "ui/QNMessageClock.h"
+#include "ui/QNPointerFollow.h"
 #include "ui/QNStateButton.h"
 #include "util/NSContorlUtility.h"
 #include "util/QNColorConfig.h"
@@ -32,6 +33,9 @@ constexpr double kBarHeight = 22.0;
 constexpr double kButtonHeight = 30.0;
 constexpr double kButtonMargin = 10.0;
 constexpr double kButtonGap = 6.0;
+// A hover button's last fade: its number, and whether it fades in.
+constexpr char kFadeKey[] = "nkFade";
+constexpr char kFadeInKey[] = "nkFadeIn";
 
 QPointer<QNVideoItemView>& enteredTile() {
     static QPointer<QNVideoItemView> tile;
@@ -68,6 +72,8 @@ QNVideoItemView::QNVideoItemView(const QRectF& frame, QWidget* parent) : QNBaseV
     setFocusPolicy(Qt::ClickFocus);
     installAllSubviews();
     installNotificationCenter();
+    // The buttons follow the pointer itself, not Qt's enter and leave alone.
+    QNPointerFollow::instance().follow(this);
 }
 
 QNVideoItemView::~QNVideoItemView() {
@@ -324,10 +330,23 @@ bool QNVideoItemView::canShowFullScreenButton() const { return m_userID != 0; }
 void QNVideoItemView::fadeButton(QNStateButton* button, bool in) {
     if (!button) return;
     QPointer<QNStateButton> target(button);
+    // The last fade started decides: an earlier one that ends after it (a
+    // fade-out of 0.3 s begun just before a fade-in of 0.1 s) leaves the
+    // button as the later one left it.
+    const quint64 fade = button->property(kFadeKey).toULongLong() + 1;
+    button->setProperty(kFadeKey, fade);
+    button->setProperty(kFadeInKey, in);
     // The fades run on the message clock, which tests drive by hand.
     QNMessageClock::current().animate(
         in ? 0.1 : 0.3, [target, in] { if (target) QNCoreAnimation::animateAlpha(target, in ? 1.0 : 0.0); },
-        [target, in] { if (target) target->setHidden(!in); });
+        [target, in, fade] {
+            if (target && target->property(kFadeKey).toULongLong() == fade) target->setHidden(!in);
+        });
+}
+
+bool QNVideoItemView::isButtonShowing(const QNStateButton* button) {
+    // Shown, or fading in (hidden until its fade ends).
+    return button && (!button->isHidden() || button->property(kFadeInKey).toBool());
 }
 
 void QNVideoItemView::showCloseVideoButtonView() { fadeButton(m_closeVideoButton, true); }
@@ -353,6 +372,7 @@ void QNVideoItemView::closePopoverIfNeeded() {
 }
 
 void QNVideoItemView::handleMouseEntered() {
+    QNPointerFollow::instance().noteInside(this, true);
     if (canShowFullScreenButton()) {
         layoutHoverButtonSubviews();
         showFullScreenButtonView();
@@ -371,8 +391,8 @@ void QNVideoItemView::handleMouseEntered() {
 }
 
 void QNVideoItemView::handleMouseExited() {
-    if (!m_closeVideoButton->isHidden()) hideCloseVideoButtonView();
-    if (!m_fullScreenButton->isHidden()) hideFullScreenButtonView();
+    if (isButtonShowing(m_closeVideoButton)) hideCloseVideoButtonView();
+    if (isButtonShowing(m_fullScreenButton)) hideFullScreenButtonView();
 }
 
 void QNVideoItemView::mouseEntered(QEvent* e) {
@@ -387,6 +407,7 @@ void QNVideoItemView::mouseExited(QEvent* e) {
 
 void QNVideoItemView::viewDidHide() {
     QNBaseView::viewDidHide();
+    QNPointerFollow::instance().noteInside(this, false);
     if (m_closeVideoButton) handleMouseExited();
 }
 
@@ -404,8 +425,8 @@ void QNVideoItemView::viewDidMoveToWindow() {
 
 void QNVideoItemView::meetingViewShowCursorControls() {
     if (m_userID == 0 || !hitMouseInView()) return;
-    if (canShowFullScreenButton() && m_fullScreenButton->isHidden()) showFullScreenButtonView();
-    if (canShowCloseVideoButton() && m_closeVideoButton->isHidden()) showCloseVideoButtonView();
+    if (canShowFullScreenButton() && !isButtonShowing(m_fullScreenButton)) showFullScreenButtonView();
+    if (canShowCloseVideoButton() && !isButtonShowing(m_closeVideoButton)) showCloseVideoButtonView();
 }
 
 void QNVideoItemView::meetingViewHideCursorControls() {

@@ -138,6 +138,7 @@ private:
     void handleMouseEntered();
     void handleMouseExited();
     void fadeButton(QNStateButton* button, bool in);
+    static bool isButtonShowing(const QNStateButton* button);
     static QSizeF hoverButtonSize(const QString& title);
 
     qint64 m_userID = 0;
