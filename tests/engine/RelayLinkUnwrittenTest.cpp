@@ -1,0 +1,108 @@
+// A link lost while a relay that never reads holds it full: what the relay
+// can still read of it and what the link hands back as unwritten are, frame
+// by frame, exactly what was sent, in order (a frame cut short by the loss
+// counts as unwritten, never as read), and no media frame comes back.
+
+#include "TestSupport.h"
+#include "engine/RelayLink.h"
+#include "engine/protocol/FrameReader.h"
+#include "engine/protocol/FrameWriter.h"
+
+#include <QJsonObject>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A listening socket on loopback that accepts one connection and reads it only when asked.
+class SilentRelay {
+public:
+    SilentRelay() {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 4096;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listen, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentRelay() {
+        if (m_peer >= 0) ::close(m_peer);
+        if (m_listen >= 0) ::close(m_listen);
+    }
+    quint16 port() const { return m_port; }
+    void accept() { m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC); }
+    // Everything the peer wrote, up to its end.
+    QByteArray readAll() {
+        QByteArray all;
+        char buffer[64 * 1024];
+        for (ssize_t n; (n = ::recv(m_peer, buffer, sizeof buffer, 0)) > 0;) all.append(buffer, n);
+        return all;
+    }
+
+private:
+    int m_listen = -1;
+    int m_peer = -1;
+    quint16 m_port = 0;
+};
+
+QString opOf(const QByteArray& frame) {
+    nk::proto::FrameReader reader;
+    reader.append(frame);
+    nk::proto::Frame read;
+    if (reader.next(&read) != nk::proto::FrameReader::Result::Ready) return QStringLiteral("(not whole)");
+    return read.kind == nk::proto::FrameKind::Control ? read.control.value("op").toString() : QStringLiteral("(media)");
+}
+
+}  // namespace
+
+TEST(RelayLinkUnwritten, WhatTheRelayReadsAndWhatComesBackUnwrittenAreTogetherWhatWasSent) {
+    qputenv("NK_RELAY_SILENCE_MS", "1500");
+    SilentRelay relay;
+    nk::engine::RelayLink link;
+    link.start(QStringLiteral("127.0.0.1"), relay.port());
+    relay.accept();
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        for (const auto& in : link.take())
+            if (in.kind == nk::engine::RelayLink::Inbound::Kind::Connected) return true;
+        return false;
+    }));
+    // Far more than the socket buffers hold, media frames among them.
+    QStringList sent;
+    const QString filler(30000, QLatin1Char('x'));
+    for (int i = 0; i < 400; ++i) {
+        const QString op = QStringLiteral("message.%1").arg(i);
+        link.send(nk::proto::FrameWriter::control({{"op", op}, {"text", filler}}));
+        sent << op;
+        if (i % 50 == 0) link.send(nk::proto::FrameWriter::media(1, QByteArray(20000, 'm')));
+    }
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        for (const auto& in : link.take())
+            if (in.kind == nk::engine::RelayLink::Inbound::Kind::Closed) return true;
+        return false;
+    }, 15000)) << "the silent relay ends the link";
+    link.stop();
+    qunsetenv("NK_RELAY_SILENCE_MS");
+
+    QStringList delivered;
+    nk::proto::FrameReader reader;
+    reader.append(relay.readAll());
+    nk::proto::Frame frame;
+    while (reader.next(&frame) == nk::proto::FrameReader::Result::Ready)
+        if (frame.kind == nk::proto::FrameKind::Control && frame.control.value("op").toString() != QLatin1String("ping"))
+            delivered << frame.control.value("op").toString();
+    QStringList unwritten;
+    for (const QByteArray& f : link.takeUnwritten())
+        if (const QString op = opOf(f); op != QLatin1String("ping")) unwritten << op;
+    EXPECT_FALSE(unwritten.isEmpty()) << "the relay read " << delivered.size() << " of " << sent.size();
+    EXPECT_EQ((delivered + unwritten).join(u' ').toStdString(), sent.join(u' ').toStdString())
+        << delivered.size() << " read, " << unwritten.size() << " unwritten";
+    EXPECT_TRUE(link.takeUnwritten().empty()) << "handed back once";
+}
