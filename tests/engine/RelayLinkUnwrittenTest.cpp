@@ -74,6 +74,9 @@ TEST(RelayLinkUnwritten, WhatTheRelayReadsAndWhatComesBackUnwrittenAreTogetherWh
             if (in.kind == nk::engine::RelayLink::Inbound::Kind::Connected) return true;
         return false;
     }));
+    // The hello, and its answer as far as the link is concerned.
+    link.greet(nk::proto::FrameWriter::control({{"op", "hello"}}));
+    link.openMedia();
     // Far more than the socket buffers hold, media frames among them.
     QStringList sent;
     const QString filler(30000, QLatin1Char('x'));
@@ -96,11 +99,11 @@ TEST(RelayLinkUnwritten, WhatTheRelayReadsAndWhatComesBackUnwrittenAreTogetherWh
     reader.append(relay.readAll());
     nk::proto::Frame frame;
     while (reader.next(&frame) == nk::proto::FrameReader::Result::Ready)
-        if (frame.kind == nk::proto::FrameKind::Control && frame.control.value("op").toString() != QLatin1String("ping"))
+        if (frame.kind == nk::proto::FrameKind::Control && frame.control.value("op").toString().startsWith(QLatin1String("message.")))
             delivered << frame.control.value("op").toString();
     QStringList unwritten;
     for (const QByteArray& f : link.takeUnwritten())
-        if (const QString op = opOf(f); op != QLatin1String("ping")) unwritten << op;
+        if (const QString op = opOf(f); op != QLatin1String("ping") && op != QLatin1String("hello")) unwritten << op;
     EXPECT_FALSE(unwritten.isEmpty()) << "the relay read " << delivered.size() << " of " << sent.size();
     EXPECT_EQ((delivered + unwritten).join(u' ').toStdString(), sent.join(u' ').toStdString())
         << delivered.size() << " read, " << unwritten.size() << " unwritten";
