@@ -29,3 +29,6 @@ void ILodEventOSX::OnLodResourceAdd(const LiveodItem* item) {
 void ILodEventOSX::OnLodResourceRemove(const std::string& strID) {
     if (m_owner) m_owner->OnLodResourceRemove(strID);
 }
+void ILodEventOSX::OnLodRefused(const std::string& strID, const std::string& request, const std::string& reason) {
+    if (m_owner) m_owner->OnLodRefused(strID, request, reason);
+}

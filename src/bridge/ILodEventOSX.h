@@ -25,6 +25,7 @@ public:
     void OnLodPlaying(const LiveodItem* item) override;
     void OnLodResourceAdd(const LiveodItem* item) override;
     void OnLodResourceRemove(const std::string& strID) override;
+    void OnLodRefused(const std::string& strID, const std::string& request, const std::string& reason) override;
 
 private:
     QNMeetingManagerLod* m_owner;

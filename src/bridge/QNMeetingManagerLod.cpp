@@ -140,3 +140,8 @@ void QNMeetingManagerLod::OnLodResourceRemove(const std::string& strID) {
     if (auto* delegate = lodDelegate())
         delegate->didLodResourceRemove(meetingManager(), QString::asprintf("%s", bytes));
 }
+
+void QNMeetingManagerLod::OnLodRefused(const std::string& strID, const std::string& request, const std::string& reason) {
+    if (auto* delegate = lodDelegate())
+        delegate->didLodRefused(meetingManager(), platformString(strID), platformString(request), platformString(reason));
+}

@@ -23,7 +23,7 @@ public:
     // Wrappers: false without an engine object, else the engine's answer.
     bool LodStart(const std::string& strID, uint32_t dwTime, int32_t nPlayTimes) override;
     bool LodSkip(const std::string& strID, uint32_t dwTime) override;
-    bool LodStop(const std::string& strID);
+    bool LodStop(const std::string& strID) override;
     bool LodPause(const std::string& strID) override;
     bool LodAdd(const std::string& name, const std::string& url);
     bool LodRemove(const std::string& strID);
@@ -41,4 +41,6 @@ public:
     void OnLodPlaying(const LiveodItem* item);
     void OnLodResourceAdd(const LiveodItem* item);
     void OnLodResourceRemove(const std::string& strID);
+    // The relay refused a request of mine: the media manager is left as it is.
+    void OnLodRefused(const std::string& strID, const std::string& request, const std::string& reason);
 };

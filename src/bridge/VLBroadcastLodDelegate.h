@@ -36,4 +36,11 @@ public:
     virtual void didLodResourceAdd(QNMeetingManager*, const Item& item) { Q_UNUSED(item); }
     // "broadcastManager:didLodResourceRemove:"
     virtual void didLodResourceRemove(QNMeetingManager*, const QString& lodID) { Q_UNUSED(lodID); }
+    // "broadcastManager:didLodRefused:": the meeting service refused my
+    // request `request` of the item `lodID` for `reason`.
+    virtual void didLodRefused(QNMeetingManager*, const QString& lodID, const QString& request, const QString& reason) {
+        Q_UNUSED(lodID);
+        Q_UNUSED(request);
+        Q_UNUSED(reason);
+    }
 };

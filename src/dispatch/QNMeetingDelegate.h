@@ -233,6 +233,7 @@ public:
     void didLodPlaying(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
     void didLodResourceAdd(QNMeetingManager*, const VLBroadcastLodDelegate::Item& item) override;
     void didLodResourceRemove(QNMeetingManager*, const QString& lodID) override;
+    void didLodRefused(QNMeetingManager*, const QString& lodID, const QString& request, const QString& reason) override;
 
     // ---- window registry ----
     // How the owning subsystem builds the controller of a key. `owned`: a

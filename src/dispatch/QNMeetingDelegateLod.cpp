@@ -94,3 +94,12 @@ void QNMeetingDelegate::didLodResourceRemove(QNMeetingManager*, const QString& l
     queueEvent([lodID](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("strID"), lodID}}; },
                nk::notificationName<QNNotificationName::didLodResourceRemove>());
 }
+
+void QNMeetingDelegate::didLodRefused(QNMeetingManager*, const QString& lodID, const QString& request, const QString& reason) {
+    LQSDK_LOG(QStringLiteral("the meeting service refused %1 of media item %2: %3").arg(request, lodID, reason));
+    queueEvent(
+        [lodID, request, reason](QNMeetingCenter*) {
+            return QVariantMap{{QStringLiteral("strID"), lodID}, {QStringLiteral("request"), request}, {QStringLiteral("reason"), reason}};
+        },
+        nk::notificationName<QNNotificationName::didLodRefused>());
+}

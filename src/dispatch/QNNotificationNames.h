@@ -96,6 +96,7 @@ inline constexpr const char didLodStop[] = "broadcastManager:didLodStop:";
 inline constexpr const char didLodPlaying[] = "broadcastManager:didLodPlaying:";
 inline constexpr const char didLodResourceAdd[] = "broadcastManager:didLodResourceAdd:";
 inline constexpr const char didLodResourceRemove[] = "broadcastManager:didLodResourceRemove:";
+inline constexpr const char didLodRefused[] = "broadcastManager:didLodRefused:";
 inline constexpr const char didReceiveDesktopShareModuleInitResult[] = "broadcastManager:didReceiveDesktopShareModuleInitResult:";
 inline constexpr const char didActivateDesktopShare[] = "broadcastManager:didActivateDesktopShare:";
 inline constexpr const char didInactivateDesktopShare[] = "broadcastManagerDidInactivateDesktopShare:";
@@ -229,6 +230,7 @@ inline constexpr DelegateSelector kDelegateSelectors[] = {
     {"VLBroadcastLodDelegate", "didLodPlaying", didLodPlaying},
     {"VLBroadcastLodDelegate", "didLodResourceAdd", didLodResourceAdd},
     {"VLBroadcastLodDelegate", "didLodResourceRemove", didLodResourceRemove},
+    {"VLBroadcastLodDelegate", "didLodRefused", didLodRefused},
     {"VLBroadcastASStreamDelegate", "didReceiveDesktopShareModuleInitResult", didReceiveDesktopShareModuleInitResult},
     {"VLBroadcastASStreamDelegate", "didActivateDesktopShare", didActivateDesktopShare},
     {"VLBroadcastASStreamDelegate", "didInactivateDesktopShare", didInactivateDesktopShare},

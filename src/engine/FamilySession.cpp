@@ -795,6 +795,8 @@ void FamilySession::onRefused(const QJsonObject& m) {
         const auto pageId = uint32_t(integer(m, "page"));
         if (LqAnnoBase* refused = takeAwaiting(docId, pageId, integer(m, "id")))
             removeAnnos(docId, pageId, [refused](const LqAnnoBase& a) { return &a == refused; });
+    } else if (request.startsWith(QLatin1String("lod.")) && m_sinks.lod) {
+        m_sinks.lod->OnLodRefused(text(m, "id"), request.toStdString(), text(m, "reason"));
     }
 }
 

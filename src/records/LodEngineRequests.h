@@ -26,4 +26,8 @@ public:
         (void)strID;
         return false;
     }
+    virtual bool LodStop(const std::string& strID) {
+        (void)strID;
+        return false;
+    }
 };

@@ -52,7 +52,10 @@ void VLLodManager::applyEvent(VLLiveodItem& item, qint64 set, qint64 clear) {
     m_currentLodState = applied(m_currentLodState, set, clear);
 }
 
-void VLLodManager::OnLodJoinConfirm(qint32 /*result*/) { m_lodmedias.clear(); }
+void VLLodManager::OnLodJoinConfirm(qint32 /*result*/) {
+    m_lodmedias.clear();
+    m_pausePositions.clear();
+}
 
 void VLLodManager::OnLodResourceAdd(const std::shared_ptr<VLLiveodItem>& item) {
     const QString id = idOf(item);
@@ -61,7 +64,10 @@ void VLLodManager::OnLodResourceAdd(const std::shared_ptr<VLLiveodItem>& item) {
 }
 
 void VLLodManager::OnLodResourceRemove(const QString& lodID) {
-    if (!lodID.isNull()) m_lodmedias.remove(lodID);
+    if (!lodID.isNull()) {
+        m_lodmedias.remove(lodID);
+        m_pausePositions.remove(lodID);
+    }
     if (m_lodmedias.isEmpty() || (!lodID.isNull() && m_currentLodID == lodID)) {
         m_currentLodID = QString();
         m_currentLodState = 0;
@@ -74,6 +80,7 @@ void VLLodManager::OnLodFailed(const QString& lodID) {
         m_currentLodState = 1;
         if (const std::shared_ptr<VLLiveodItem> item = m_lodmedias.value(lodID)) item->setLodState(1);
         m_eventLodmedias.remove(lodID);
+        m_pausePositions.remove(lodID);
     }
     if (isPlayerItem(lodID)) m_playerLodState = 1;
 }
@@ -84,6 +91,7 @@ void VLLodManager::OnLodStart(const std::shared_ptr<VLLiveodItem>& item) {
         m_currentLodID = id;
         applyEvent(*item, kStarted, kPaused);
         m_eventLodmedias.insert(id, item);
+        m_pausePositions.remove(id);
     }
     if (isPlayerItem(id)) m_playerLodState = applied(m_playerLodState, kStarted, kPaused);
 }
@@ -96,16 +104,27 @@ void VLLodManager::OnLodPlaying(const std::shared_ptr<VLLiveodItem>& item) {
 
 void VLLodManager::OnLodPause(const std::shared_ptr<VLLiveodItem>& item) {
     const QString id = idOf(item);
-    if (!id.isEmpty()) applyEvent(*item, kPaused, kStarted | kPlaying);
+    if (!id.isEmpty()) {
+        applyEvent(*item, kPaused, kStarted | kPlaying);
+        m_pausePositions.insert(id, item->dwCurrentTime());
+    }
     if (isPlayerItem(id)) m_playerLodState = applied(m_playerLodState, kPaused, kStarted | kPlaying);
 }
 
 void VLLodManager::OnLodStop(const std::shared_ptr<VLLiveodItem>& item) {
     const QString id = idOf(item);
-    if (!id.isEmpty()) applyEvent(*item, 0, kStarted | kPaused | kPlaying);
+    if (!id.isEmpty()) {
+        applyEvent(*item, 0, kStarted | kPaused | kPlaying);
+        // A stopped item plays again from the start.
+        m_pausePositions.remove(id);
+    }
     // The player's word keeps a paused mark after a stop, so that a following
     // start is sent as a new start rather than as a move.
     if (isPlayerItem(id)) m_playerLodState = applied(m_playerLodState, kPaused, kStarted | kPlaying);
 }
 
-void VLLodManager::OnLodSkip(const std::shared_ptr<VLLiveodItem>& /*item*/) {}
+void VLLodManager::OnLodSkip(const std::shared_ptr<VLLiveodItem>& item) {
+    // A move while paused leaves the item paused at its new place.
+    const QString id = idOf(item);
+    if (m_pausePositions.contains(id)) m_pausePositions.insert(id, item->dwCurrentTime());
+}

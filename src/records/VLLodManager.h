@@ -34,13 +34,14 @@ public:
     // Control operations (main thread): each records the item as the
     // player's, then sends its request through LodEngineRequests; a request
     // refused here or by the engine answers false and leaves playerState.
-    // Plays from the item's position, or moves there while it runs.
+    // Plays from the item's position (a paused item from where it paused),
+    // or moves there while it runs.
     bool callLodStart(const VLLiveodItem& item);
     // Moves a running item to its position.
     bool callLodSkip(const VLLiveodItem& item);
     // Pauses what the local controls are playing.
     bool callLodPause(const VLLiveodItem& item);
-    // Ends the local play of a running item.
+    // Stops a running item for everyone: a playing one pauses first.
     bool callLodStop(const VLLiveodItem& item);
 
     // Events, in the order the engine reports them.
@@ -68,6 +69,9 @@ public:
     void setPlayerLodState(qint64 value) { m_playerLodState = value; }
     qint64 playerState() const { return m_playerState; }
     void setPlayerState(qint64 value) { m_playerState = value; }
+    // Where each item that stands paused stands, from its latest pause (or
+    // move while paused); an item that starts, stops, fails or goes has none.
+    const QMap<QString, quint64>& pausePositions() const { return m_pausePositions; }
 
     // Tests only: back to the state of a new manager.
     static void resetForTests();
@@ -86,4 +90,5 @@ private:
     QString m_playerLodID;
     qint64 m_playerLodState = 0;
     qint64 m_playerState = 0;
+    QMap<QString, quint64> m_pausePositions;
 };

@@ -22,8 +22,10 @@ bool runsForEveryone(const VLLodManager& manager, const VLLiveodItem& item, qint
 bool VLLodManager::callLodStart(const VLLiveodItem& item) {
     m_playerLodID = item.strID();
     if (m_playerLodState & kStartedOrPlaying) return callLodSkip(item);
-    const bool sent = LodEngineRequests::current().LodStart(stdString(item.strID()), uint32_t(item.dwCurrentTime()),
-                                                            int32_t(item.nPlayTimes()));
+    // A paused item goes on from where it paused; the item's record holds
+    // where it was when it was announced.
+    const quint64 from = m_pausePositions.value(item.strID(), item.dwCurrentTime());
+    const bool sent = LodEngineRequests::current().LodStart(stdString(item.strID()), uint32_t(from), int32_t(item.nPlayTimes()));
     if (sent) m_playerState |= kPlayerStarted | kPlayerPlaying;
     return sent;
 }
@@ -50,9 +52,13 @@ bool VLLodManager::callLodStop(const VLLiveodItem& item) {
     if (!(m_playerState & (kPlayerPaused | kPlayerPlaying)) && !(m_playerLodState & kStartedOrPlaying) &&
         !runsForEveryone(*this, item, kStartedOrPlaying | VLLiveodItem::kPaused))
         return false;
-    // Local play ends with the engine's pause, not its stop: the item stays
-    // where it is for everyone.
-    const bool sent = LodEngineRequests::current().LodPause(stdString(item.strID()));
+    // A playing item pauses first, where it stands for everyone; then the
+    // stop ends it for everyone, so that no client counts it as running. A
+    // paused item takes the stop alone (the service refuses a second pause).
+    LodEngineRequests& engine = LodEngineRequests::current();
+    const std::string id = stdString(item.strID());
+    if (!m_pausePositions.contains(item.strID())) engine.LodPause(id);
+    const bool sent = engine.LodStop(id);
     if (sent) m_playerState &= ~qint64(kPlayerStarted | kPlayerPaused | kPlayerPlaying);
     return sent;
 }

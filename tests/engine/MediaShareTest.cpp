@@ -228,10 +228,12 @@ TEST(MediaShareTest, FilesThatCannotPlayFailTheirItemsAndTheMeetingGoesOn) {
         const QString id = itemId(me.lines(), name);
         ASSERT_TRUE(me.waitFor("OnLodFailed", {{"id", id}})) << me.lines().join('\n').toStdString();
         ASSERT_TRUE(viewer.waitFor("OnLodFailed", {{"id", id}})) << dump(viewer).toStdString();
-        // Started anyway, the service refuses it: an item that failed does not start again.
+        // Started anyway, the service refuses it: an item that failed does
+        // not start again, and the refusal reaches my live-on-demand sink.
         ASSERT_TRUE(me.routine()->LodStart(id.toStdString(), 0, 1));
         ASSERT_TRUE(waitFor([&] { return relay.log().contains(QStringLiteral("media item %1 failed to play").arg(id)); }, 10000))
             << relay.log().toStdString();
+        EXPECT_TRUE(me.waitFor("OnLodRefused", {{"id", id}, {"request", "lod.start"}})) << me.lines().join('\n').toStdString();
         EXPECT_EQ(EventRecord::count(viewer.lines(), "OnLodFailed", {{"id", id}}), 1) << dump(viewer).toStdString();
     }
     ASSERT_TRUE(me.routine()->LodAdd("good", good.toStdString()));

@@ -3,6 +3,7 @@
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -106,6 +107,37 @@ TEST_F(LodManager, EventsMoveTheStateWords) {
     // A failure marks the table's record and forgets the start event's record.
     EXPECT_EQ(manager.getLiveodItem("a")->lodState(), 1);
     EXPECT_TRUE(manager.eventLodmedias().isEmpty());
+}
+
+// Where a paused item stands comes from its pause (or a move while it is
+// paused); whatever else happens to the item takes that away.
+TEST_F(LodManager, APausedItemKeepsWhereItPaused) {
+    const auto at = [](const QString& id, quint64 ms) {
+        auto record = item(id);
+        record->setDwCurrentTime(ms);
+        return record;
+    };
+    const std::function<void(VLLodManager&)> endings[] = {
+        [&](VLLodManager& m) { m.OnLodStart(at("a", 15800)); },
+        [&](VLLodManager& m) { m.OnLodStop(at("a", 0)); },
+        [](VLLodManager& m) { m.OnLodFailed(QStringLiteral("a")); },
+        [](VLLodManager& m) { m.OnLodResourceRemove(QStringLiteral("a")); },
+        [](VLLodManager& m) { m.OnLodJoinConfirm(1); },
+    };
+    for (const auto& ending : endings) {
+        manager.OnLodResourceAdd(at("a", 0));
+        manager.OnLodResourceAdd(at("b", 0));
+        manager.OnLodSkip(at("a", 3000));
+        EXPECT_FALSE(manager.pausePositions().contains("a")) << "a move of a playing item";
+        manager.OnLodPause(at("a", 15800));
+        EXPECT_EQ(manager.pausePositions().value("a"), 15800u);
+        manager.OnLodSkip(at("a", 4000));
+        EXPECT_EQ(manager.pausePositions().value("a"), 4000u);
+        manager.OnLodPause(at("b", 700));
+        ending(manager);
+        EXPECT_FALSE(manager.pausePositions().contains("a"));
+        manager.OnLodJoinConfirm(1);
+    }
 }
 
 TEST_F(LodManager, EventsOnTheirOwnRecordLeaveTheTableAlone) {

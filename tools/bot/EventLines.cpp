@@ -238,6 +238,9 @@ void EventLines::OnLodStop(const LiveodItem* i) { report("OnLodStop", item(i)); 
 void EventLines::OnLodPlaying(const LiveodItem* i) { report("OnLodPlaying", item(i)); }
 void EventLines::OnLodResourceAdd(const LiveodItem* i) { report("OnLodResourceAdd", item(i)); }
 void EventLines::OnLodResourceRemove(const std::string& strID) { report("OnLodResourceRemove", {{"id", str(strID)}}); }
+void EventLines::OnLodRefused(const std::string& strID, const std::string& request, const std::string& reason) {
+    report("OnLodRefused", {{"id", str(strID)}, {"request", str(request)}, {"reason", str(reason)}});
+}
 
 void EventLines::OnAsJoinConfirm(int8_t result) { report("OnAsJoinConfirm", {{"result", result}}); }
 void EventLines::OnAsBegin(int64_t userId) { report("OnAsBegin", {{"id", qint64(userId)}}); }

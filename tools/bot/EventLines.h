@@ -131,6 +131,7 @@ public:
     void OnLodPlaying(const LiveodItem* item) override;
     void OnLodResourceAdd(const LiveodItem* item) override;
     void OnLodResourceRemove(const std::string& strID) override;
+    void OnLodRefused(const std::string& strID, const std::string& request, const std::string& reason) override;
 
     // IAsEvent
     void OnAsJoinConfirm(int8_t result) override;

@@ -21,6 +21,7 @@
 #include "ui/QNBaseView.h"
 #include "ui/QNMenu.h"
 #include "ui/QNPopUpButton.h"
+#include "ui/QNPopoverWindow.h"
 #include "ui/QNViewGeometry.h"
 #include "util/QNDispatchThreadHelp.h"
 #include "util/ValueConversions.h"
@@ -351,15 +352,26 @@ void QNDocumentTitleView::invokePlayPauseButtonDidPressed(QNBaseButton* button) 
     const QString id = QNMultiTitleViewManage::sharedInstance()->currentSelectLiveodItemID();
     const auto item = id.isEmpty() ? nullptr : VLLodManager::sharedInstance()->getLiveodItem(id);
     if (!item) return;
-    if (button->tag() == 20) VLLodManager::sharedInstance()->callLodStart(*item);
-    else if (button->tag() == 21) VLLodManager::sharedInstance()->callLodPause(*item);
+    bool sent = true;
+    if (button->tag() == 20) sent = VLLodManager::sharedInstance()->callLodStart(*item);
+    else if (button->tag() == 21) sent = VLLodManager::sharedInstance()->callLodPause(*item);
+    if (!sent) showLodControlRefused(QStringLiteral("共享媒体操作失败，请检查并稍后重试"));
 }
 
 void QNDocumentTitleView::invokePlayStopButtonDidPressed(QNBaseButton* button) {
     if (!button) return;
     const QString id = QNMultiTitleViewManage::sharedInstance()->currentSelectLiveodItemID();
     const auto item = id.isEmpty() ? nullptr : VLLodManager::sharedInstance()->getLiveodItem(id);
-    if (item && button->tag() == 22) VLLodManager::sharedInstance()->callLodStop(*item);
+    if (item && button->tag() == 22 && !VLLodManager::sharedInstance()->callLodStop(*item))
+        showLodControlRefused(QStringLiteral("共享媒体操作失败，请检查并稍后重试"));
+}
+
+void QNDocumentTitleView::showLodControlRefused(const QString& text) {
+    // A bar out of sight (a spare area's) tells nobody.
+    if (!isVisible()) return;
+    QWidget* anchor = m_lodToolSuper->isVisible() ? static_cast<QWidget*>(m_playPauseButton) : m_docSelector;
+    m_lodMessages.show(anchor, nullptr, text, QNPopoverMessageHost::errorsColor(), QNPopoverWindow::Below,
+                       [this] { m_lodMessages.close(); });
 }
 
 namespace {
@@ -450,6 +462,10 @@ void QNDocumentTitleView::installNotificationExtens() {
         updateCurrentDocToolBarShowState();
     });
     observe(QNNotificationName::didGotoAnimationOfDocStep, [this](const nk::Notification&) { updateCurrentDocPageButtonState(); });
+    // The service's reason is for the log; the person is told it did not go through.
+    observe(QNNotificationName::didLodRefused, [this](const nk::Notification&) {
+        showLodControlRefused(QStringLiteral("共享媒体操作被拒绝，请检查后重试"));
+    });
 }
 
 void QNDocumentTitleView::uninstallNotificationExtens() {

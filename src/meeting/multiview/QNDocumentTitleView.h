@@ -10,6 +10,7 @@
 // the menus. Not flipped. Main thread.
 
 #include "meeting/multiview/QNMultiViewRole.h"
+#include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
 #include <QFont>
@@ -77,6 +78,11 @@ public:
     void updateLodToolBarPlayPauseUIState(qint64 state);
     void updateLodToolBarPlayStopUIState(qint64 state);
     void updateLodToolBarWithLiveodItem(const std::shared_ptr<VLLiveodItem>& item);
+    // A media control that did not go through (refused here or by the
+    // meeting service) says so under the controls, or under the selector
+    // once they have left; `popoverController` is the message up.
+    void showLodControlRefused(const QString& text);
+    QNDismissPopoverController* popoverController() const { return m_lodMessages.controller(); }
     // "%02ld:%02ld:%02ld/%02ld:%02ld:%02ld": the position, then the length.
     static QString timeTextLiveodItemTotalTime(quint64 totalMs, quint64 currentMs);
     void installNotification() override;
@@ -149,4 +155,5 @@ private:
     MyLodSliderView* m_playSliderView = nullptr;
     QNBaseLabel* m_playTimerLabel = nullptr;
     QNBaseButton* m_fullScreenButton = nullptr;
+    QNPopoverMessageHost m_lodMessages;
 };

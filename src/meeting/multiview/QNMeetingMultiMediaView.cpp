@@ -225,6 +225,9 @@ void QNMeetingMultiMediaView::installNotification() {
     observe(MeetingNotificationName::joinSuccessBroadcastReceive, [this](const nk::Notification&) { receiveBroadcastJoinSuccess(); });
     observe(CenterNotificationName::setRoleLecturer, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
     observe(CenterNotificationName::cancelRoleLecturer, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
+    observe(CenterNotificationName::setRoleOrganizer, [this](const nk::Notification&) { roomDidChangeRoleOrganizer(); });
+    observe(CenterNotificationName::cancelRoleOrganizer, [this](const nk::Notification&) { roomDidChangeRoleOrganizer(); });
+    observe(QNNotificationName::didLodResourceRemove, [this](const nk::Notification& n) { broadcastManagerDidLodResourceRemove(n); });
     observe(QNNotificationName::didLodStart, [this](const nk::Notification& n) { broadcastManagerDidLodStart(n); });
     observe(QNNotificationName::didLodFailed, [this](const nk::Notification& n) { broadcastManagerDidLodFailed(n); });
     observe(QNNotificationName::didLodPlaying, [this](const nk::Notification& n) { broadcastManagerDidLodPlaying(n); });
@@ -297,6 +300,14 @@ bool isMyLiveodItem(const QString& id) {
     return item && (item->bLocalFile() || QNMeetingCenter::sharedInstance()->isMyUserRoleOrganizer());
 }
 
+constexpr qint64 kFilmModes = QNMultiTitleViewManage::kShowMediaViewOnly | QNMultiTitleViewManage::kShowMediaControllable;
+
+// `mode` showing a film, with the controls live when it is `mine` to
+// control and greyed when it is not.
+qint64 filmShown(qint64 mode, bool mine) {
+    return (mode & ~kFilmModes) | (mine ? QNMultiTitleViewManage::kShowMediaControllable : QNMultiTitleViewManage::kShowMediaViewOnly);
+}
+
 }  // namespace
 
 void QNMeetingMultiMediaView::lodEvent(const nk::Notification& n, bool pointSelector, bool touchSelector) {
@@ -304,7 +315,7 @@ void QNMeetingMultiMediaView::lodEvent(const nk::Notification& n, bool pointSele
     const QString id = info.value(QStringLiteral("strID")).toString();
     const auto item = info.value(QStringLiteral("liveodItem")).value<std::shared_ptr<VLLiveodItem>>();
     const bool listed = isMyLiveodItem(id);
-    setViewShowMode(viewShowMode() | (listed ? 0x20 : 0x10));
+    setViewShowMode(filmShown(viewShowMode(), listed));
     if (pointSelector && touchSelector) {
         m_lastLodItem = item;
         // The title bar's media buttons act on the film it shows.
@@ -328,15 +339,34 @@ void QNMeetingMultiMediaView::broadcastManagerDidLodFailed(const nk::Notificatio
 }
 
 void QNMeetingMultiMediaView::broadcastManagerDidLodStop(const nk::Notification& n) {
-    const QVariantMap info = objectOf(n);
-    const QString id = info.value(QStringLiteral("strID")).toString();
-    const auto item = info.value(QStringLiteral("liveodItem")).value<std::shared_ptr<VLLiveodItem>>();
-    const bool listed = isMyLiveodItem(id);
-    if (!listed) {
-        setViewShowMode(viewShowMode() & ~qint64(0x10));
-        titles()->resetPopupButtonSelectorWithDocumentManager();
-    }
-    updateLodShowState(id, item);
+    const auto item = objectOf(n).value(QStringLiteral("liveodItem")).value<std::shared_ptr<VLLiveodItem>>();
+    // The bar keeps the stopped film's look, for when it is picked again.
+    if (item) m_doctitleView->updateLodToolBarWithLiveodItem(item);
+    // One item plays at a time: the one that stopped is the one shown.
+    leaveLiveodItem();
+}
+
+void QNMeetingMultiMediaView::broadcastManagerDidLodResourceRemove(const nk::Notification& n) {
+    const QString shown = titles()->currentSelectLiveodItemID();
+    if (shown.isEmpty() || shown == objectOf(n).value(QStringLiteral("strID")).toString()) leaveLiveodItem();
+}
+
+void QNMeetingMultiMediaView::leaveLiveodItem() {
+    if (!(viewShowMode() & kFilmModes)) return;
+    applyMode(viewShowMode() & ~kFilmModes);
+    titles()->resetPopupButtonSelectorWithDocumentManager();
+}
+
+void QNMeetingMultiMediaView::roomDidChangeRoleOrganizer() {
+    const qint64 mode = viewShowMode();
+    if (!(mode & kFilmModes)) return;
+    const QString id = titles()->currentSelectLiveodItemID();
+    VLLodManager* lods = VLLodManager::sharedInstance();
+    const bool running = !id.isEmpty() && id == lods->currentLodID() && lods->isHasOneLodItemRunning();
+    const bool mine = isMyLiveodItem(id);
+    // A film picked to play that is no longer mine to play gives way.
+    if (!running && !mine) return leaveLiveodItem();
+    applyMode(filmShown(mode, mine));
 }
 
 void QNMeetingMultiMediaView::toolBarAnnoViewItemSelectState(const nk::Notification& n) {

@@ -95,6 +95,9 @@ public:
     void broadcastManagerDidLodSkip(const nk::Notification& notification);
     void broadcastManagerDidLodPause(const nk::Notification& notification);
     void broadcastManagerDidLodStop(const nk::Notification& notification);
+    void broadcastManagerDidLodResourceRemove(const nk::Notification& notification);
+    // The host role moved: the film's controls become mine or go greyed.
+    void roomDidChangeRoleOrganizer();
     void toolBarAnnoViewItemSelectState(const nk::Notification& notification);
     void meetingViewWillEnterFullScreen();
     void meetingViewWillExitFullScreen();
@@ -130,6 +133,9 @@ protected:
 private:
     void applyMode(qint64 mode);
     void lodEvent(const nk::Notification& notification, bool pointSelector, bool touchSelector);
+    // The film shown ended or went: its controls and pane give way to the
+    // document.
+    void leaveLiveodItem();
     void hidePenSelectView();
     void setFullScreenButtonLook(bool on);
     QStringList chooseFiles(const QString& folder, const QStringList& types, bool multiple);

@@ -28,6 +28,9 @@ public:
         m_journal->add("delegate:remove(" + id + ", manager has " +
                        QString::number(VLLodManager::shareLodMediaManager()->lodmedias().size()) + ")");
     }
+    void didLodRefused(QNMeetingManager*, const QString& id, const QString& request, const QString& reason) override {
+        m_journal->add(QStringLiteral("delegate:refused(%1, %2, %3)").arg(id, request, reason));
+    }
     void didLodFailed(QNMeetingManager*, const QString& id) override {
         m_journal->add(QStringLiteral("delegate:failed(%1, manager at %2 state %3)")
                            .arg(id, VLLodManager::shareLodMediaManager()->currentLodID())
@@ -148,7 +151,10 @@ TEST_F(LodFamilyTest, PlayParametersAnswerWhatTheEngineAnswers) {
     EXPECT_EQ(w, 7);
 }
 
-TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopSendsThePause) {
+// Play after a pause goes on from where the pause left the item, not from
+// where it stood when it was announced; a stop ends it for everyone (the
+// engine's stop after its pause), and a stopped item plays from its record.
+TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopEndsTheItemForEveryone) {
     VLLodManager* manager = VLLodManager::shareLodMediaManager();
     sink.OnLodResourceAdd(&media);
     const auto item = manager->getLiveodItem("m1");
@@ -164,25 +170,38 @@ TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopSendsThePause) {
     EXPECT_TRUE(manager->callLodStart(*item));
     EXPECT_TRUE(manager->callLodPause(*item));
     EXPECT_EQ(manager->playerState(), 0x3);
-    sink.OnLodPause(&media);
+    LiveodItem paused = media;
+    paused.dwCurrentTime = 15800;
+    sink.OnLodPause(&paused);
     EXPECT_EQ(manager->playerLodState(), 0x8);
-    // Paused: no longer started or playing, so a new start is sent.
+    EXPECT_TRUE(manager->isHasOneLodItemRunning()) << "a paused item runs";
+    // Paused: no longer started or playing, so a new start is sent, from the pause.
     EXPECT_TRUE(manager->callLodStart(*item));
     EXPECT_EQ(manager->playerState(), 0x7);
+    LiveodItem resumed = media;
+    resumed.dwCurrentTime = 15800;
+    sink.OnLodStart(&resumed);
+    sink.OnLodPlaying(&resumed);
     EXPECT_TRUE(manager->callLodStop(*item));
     EXPECT_EQ(manager->playerState(), 0x0);
+    sink.OnLodStop(&media);
+    EXPECT_FALSE(manager->isHasOneLodItemRunning()) << "a stopped item runs no more";
+    EXPECT_TRUE(manager->callLodStart(*item));
     EXPECT_EQ(engine.texts("Lod"), (std::vector<std::string>{
                                           "LodStart(\"m1\", 1500, 1)",
                                           "LodSkip(\"m1\", 1500)",
                                           "LodPause(\"m1\")",
-                                          "LodStart(\"m1\", 1500, 1)",
+                                          "LodStart(\"m1\", 15800, 1)",
                                           "LodPause(\"m1\")",
+                                          "LodStop(\"m1\")",
+                                          "LodStart(\"m1\", 1500, 1)",
                                       }));
 }
 
 // Another participant's film, started by its owner: a host's pause and stop
 // go out while the engine reports it started or playing, and a pause no
-// more once it reports it paused.
+// more once it reports it paused; the stop of a paused film is the stop
+// alone, play goes on from the pause, and a move while paused moves that.
 TEST_F(LodFamilyTest, AFilmThatPlaysForEveryoneTakesAPauseAndAStopWithoutALocalStart) {
     VLLodManager* manager = VLLodManager::shareLodMediaManager();
     media.type = 2;  // not a local file: another participant's
@@ -193,10 +212,30 @@ TEST_F(LodFamilyTest, AFilmThatPlaysForEveryoneTakesAPauseAndAStopWithoutALocalS
     sink.OnLodStart(&media);
     sink.OnLodPlaying(&media);
     EXPECT_TRUE(manager->callLodPause(*item));
-    sink.OnLodPause(&media);
+    LiveodItem paused = media;
+    paused.dwCurrentTime = 9200;
+    sink.OnLodPause(&paused);
     EXPECT_FALSE(manager->callLodPause(*item)) << "paused already";
+    paused.dwCurrentTime = 4000;
+    sink.OnLodSkip(&paused);
+    EXPECT_TRUE(manager->callLodStart(*item));
+    sink.OnLodPause(&paused);
     EXPECT_TRUE(manager->callLodStop(*item));
-    EXPECT_EQ(engine.texts("Lod"), (std::vector<std::string>{"LodPause(\"m1\")", "LodPause(\"m1\")"}));
+    EXPECT_EQ(engine.texts("Lod"),
+              (std::vector<std::string>{"LodPause(\"m1\")", "LodStart(\"m1\", 4000, 1)", "LodStop(\"m1\")"}));
+}
+
+// The service's refusal of a request reaches the delegate and changes
+// nothing the manager knows of the item.
+TEST_F(LodFamilyTest, ARefusalReachesTheDelegateAndLeavesTheManager) {
+    VLLodManager* manager = VLLodManager::shareLodMediaManager();
+    sink.OnLodResourceAdd(&media);
+    sink.OnLodStart(&media);
+    const qint64 current = manager->currentLodState();
+    sink.OnLodRefused("m1", "lod.pause", "media item m1 is paused");
+    EXPECT_EQ(journal.entries().back(), "delegate:refused(m1, lod.pause, media item m1 is paused)");
+    EXPECT_EQ(manager->currentLodState(), current);
+    EXPECT_EQ(manager->currentLodID(), "m1");
 }
 
 TEST_F(LodFamilyTest, ControlsRefusedHereOrByTheEngineKeepThePlayerState) {

@@ -1,20 +1,40 @@
 // Who controls a bot's film, as a person finds it on an X server of the
-// test's own under openbox, in a real meeting: its owner or a host. A host
-// presses pause, play and stop in the title bar and each press reaches the
-// film's owner; for a presenter and for an attendee the buttons are greyed
-// and their presses reach nobody (the meeting service would refuse them).
+// test's own under openbox, in a real meeting: its owner or a host. For a
+// presenter and for an attendee the buttons are greyed and their presses
+// reach nobody (the meeting service would refuse them). A host pauses the
+// film, plays it on from where it paused, stops it for everyone and opens
+// the document from the selector at once; a play the service refuses says
+// so. One made host during a film controls it at once, and no more once it
+// hands the role on.
 
+#include "EventRecord.h"
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestMediaFile.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
+#include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
+#include "docview/MyDocumentView.h"
+#include "docview/MyPageDrawingView.h"
+#include "document/VLDocManager.h"
+#include "document/VLDocPage.h"
+#include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/multiview/QNDocumentTitleView.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/multiview/QNMultiMediaPanes.h"
+#include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "records/VLLodManager.h"
 #include "ui/QNBaseButton.h"
+#include "ui/QNBaseLabel.h"
+#include "ui/QNDismissPopoverController.h"
+#include "ui/QNMenu.h"
+#include "ui/QNPopUpButton.h"
+#include "ui/QNTableView.h"
+#include "util/NSContorlUtility.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,6 +46,36 @@ namespace person = nk::test::person;
 namespace {
 
 QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+// The bot's first `event` from line `from` on; an empty record while none came.
+nk::test::EventRecord firstFrom(nk::test::BotProcess& bot, const char* event, int from) {
+    const QStringList lines = bot.lines();
+    const int at = nk::test::EventRecord::indexOf(lines, QLatin1String(event), {}, from);
+    return at < 0 ? nk::test::EventRecord{} : nk::test::EventRecord::parse(lines.at(at));
+}
+
+// Waits for the bot's first `event` from line `from` on and answers the
+// position it carries; -1 when none came.
+qint64 positionOfNext(nk::test::BotProcess& bot, const char* event, int from, int waitMs = 15000) {
+    nk::test::waitFor([&] { return !firstFrom(bot, event, from).event.isEmpty(); }, waitMs);
+    const nk::test::EventRecord record = firstFrom(bot, event, from);
+    return record.event.isEmpty() ? -1 : record.args.value(QStringLiteral("currentTime")).toInteger(-1);
+}
+
+// The position of the bot's last `event`; -1 while none came.
+qint64 lastPosition(nk::test::BotProcess& bot, const char* event) {
+    const QStringList lines = bot.lines();
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        if (const nk::test::EventRecord r = nk::test::EventRecord::parse(*line); r.event == QLatin1String(event))
+            return r.args.value(QStringLiteral("currentTime")).toInteger(-1);
+    return -1;
+}
+
+QStringList filmArguments(const QString& film, const QStringList& more = {}) {
+    return QStringList{QStringLiteral("--share-media"), film, QStringLiteral("--media-times"), QStringLiteral("1"),
+                       QStringLiteral("--leave-after"), QStringLiteral("150")} +
+           more;
+}
 
 enum class Role { Host, Presenter, Attendee };
 
@@ -48,9 +98,8 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(FilmControlsOnScreen, ABotsFilmAnswersAHostsPressesAndIsGreyedForAPresenterAndAnAttendee) {
+TEST_F(FilmControlsOnScreen, ABotsFilmIsGreyedForAPresenterAndAnAttendee) {
     const RoleCase cases[] = {
-        {"host", Role::Host, true},
         {"presenter", Role::Presenter, false},
         {"attendee", Role::Attendee, false},
     };
@@ -93,22 +142,200 @@ TEST_F(FilmControlsOnScreen, ABotsFilmAnswersAHostsPressesAndIsGreyedForAPresent
             person::click(centreOf(button));
             return nk::test::waitFor([&] { return film.count(QLatin1String(event)) > before; }, waitMs);
         };
-        if (!c.controls) {
-            EXPECT_FALSE(pressReaches(pause, "OnLodPause", 4000)) << "a greyed pause reaches the film's owner";
-            EXPECT_FALSE(pressReaches(stop, "OnLodPause", 2000)) << "a greyed stop reaches the film's owner";
-            continue;
-        }
-        EXPECT_TRUE(pressReaches(pause, "OnLodPause", 10000)) << "the host's pause reaches the film's owner";
-        ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 20; }, 10000)) << "the button offers play";
-        EXPECT_TRUE(pressReaches(pause, "OnLodStart", 10000)) << "the host's play reaches the film's owner";
-        ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 21; }, 10000)) << "the button offers pause again";
-        EXPECT_TRUE(pressReaches(stop, "OnLodPause", 10000)) << "the host's stop reaches the film's owner";
+        ASSERT_FALSE(c.controls);
+        EXPECT_FALSE(pressReaches(pause, "OnLodPause", 4000)) << "a greyed pause reaches the film's owner";
+        EXPECT_FALSE(pressReaches(stop, "OnLodPause", 2000)) << "a greyed stop reaches the film's owner";
     }
+}
+
+class FilmHostOnScreen : public FilmControlsOnScreen {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.AHostsFilmControlsByThePointer";
+        FilmControlsOnScreen::SetUp();
+    }
+    QString film() const { return m_dir.filePath(QStringLiteral("影片.mkv")); }
+};
+
+TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    nk::test::BotProcess& owner = meeting.addBot(
+        QStringLiteral("影片分享"), filmArguments(film(), {QStringLiteral("--open-document"), QStringLiteral("报告.pdf")}),
+        nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(owner.joinedUserId(), 0) << owner.errors().toStdString();
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
+    QNDocumentTitleView* bar = multi->doctitleView();
+    QNBaseButton* pause = bar->playPauseButton();
+    QNBaseButton* stop = bar->playStopButton();
+    ASSERT_TRUE(owner.waitFor(QStringLiteral("OnLodPlaying"), {}, 20000)) << "the film plays";
+    ASSERT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isVisible() && pause->tag() == 21; }, 15000))
+        << "the title bar offers the film's pause";
+    EXPECT_TRUE(pause->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_TRUE(bar->sliderMouseEnabled());
+    xs::readScreen(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())).save(QDir::current().filePath(QStringLiteral("film_controls_host.png")));
+    // Some seconds in, so that a start from the beginning is told from one from the pause.
+    ASSERT_TRUE(nk::test::waitFor([&] { return lastPosition(owner, "OnLodPlaying") >= 5000; }, 30000));
+
+    int mark = owner.lines().size();
+    person::click(centreOf(pause));
+    const qint64 pausedAt = positionOfNext(owner, "OnLodPause", mark);
+    ASSERT_GE(pausedAt, 5000) << "the host's pause reaches the film's owner";
+    ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 20; }, 10000)) << "the button offers play";
+
+    mark = owner.lines().size();
+    person::click(centreOf(pause));
+    const qint64 startedAt = positionOfNext(owner, "OnLodStart", mark);
+    ASSERT_GE(startedAt, 0) << "the host's play reaches the film's owner";
+    EXPECT_NEAR(double(startedAt), double(pausedAt), 2000) << "the film goes on from where it paused";
+    const int startLine = nk::test::EventRecord::indexOf(owner.lines(), QStringLiteral("OnLodStart"), {}, mark);
+    const qint64 playsAt = positionOfNext(owner, "OnLodPlaying", startLine + 1);
+    EXPECT_NEAR(double(playsAt), double(pausedAt), 2000) << "the owner's position after the play";
+    ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 21; }, 10000)) << "the button offers pause again";
+
+    // Stop: the film ends for everyone, counts as running nowhere, and its
+    // controls leave the title bar.
+    mark = owner.lines().size();
+    person::click(centreOf(stop));
+    EXPECT_GE(positionOfNext(owner, "OnLodStop", mark), 0) << "the host's stop ends the film for its owner";
+    EXPECT_TRUE(nk::test::waitFor([&] { return !VLLodManager::sharedInstance()->isHasOneLodItemRunning(); }, 10000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isHidden() && multi->lodshareMedia()->isHidden(); }, 10000))
+        << "the film's controls stay in the title bar";
+
+    // The selector opens the document at once, and its page shows.
+    QNMultiTitleViewManage* titles = QNMultiTitleViewManage::sharedInstance();
+    QNPopUpButton* selector = bar->docSelector();
+    const auto table = [&] { return titles->doclistView()->documentTableView(); };
+    person::click(centreOf(selector));
+    ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu() && titles->doclistMenu()->isVisible() && table()->isVisible(); }, 10000))
+        << "the press opens the document list";
+    int row = -1;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            for (qint64 r = 0; r < titles->doclistView()->numberOfRowsInTableView(); ++r)
+                if (titles->doclistView()->getDocumentItem(r)->itemNameString() == QStringLiteral("报告.pdf")) row = int(r);
+            return row >= 0;
+        },
+        10000));
+    person::click(person::rowOnScreen(table(), row).center());
+    EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the list";
+    MyDocumentView* document = multi->documentMedia()->documentView();
+    const quint64 doc = VLDocManager::shareDocumentManager()->currentDocID();
+    EXPECT_NE(doc, 0u);
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            return selector->faceTitle() == QStringLiteral("报告.pdf") && !multi->documentMedia()->isHidden() && document->page() &&
+                   document->page()->docID() == doc;
+        },
+        15000))
+        << selector->faceTitle().toStdString() << " mode " << multi->viewShowMode();
+    MyPageDrawingView* page = document->pageDrawingView();
+    QImage shown;
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            person::settle(50);
+            shown = xs::readScreen(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).intersected(QRect(document->mapToGlobal(QPoint(0, 0)), document->size())));
+            return !shown.isNull() && !xs::singleColour(shown);
+        },
+        15000))
+        << "the page shows";
+    shown.save(QDir::current().filePath(QStringLiteral("film_stopped_document.png")));
+
+    // Its owner gone with its file, the film is picked again and played:
+    // the service refuses the play, and the bar says so.
+    const qint64 ownerId = owner.joinedUserId();
+    owner.terminate();
+    ASSERT_TRUE(owner.waitForExit(15000));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !center->getUserSessionByID(ownerId); }, 15000));
+    center->broadcastManager()->changeRoomPresentorWithUserID(center->myUserID());
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000));
+    person::click(centreOf(selector));
+    ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu()->isVisible() && table()->isVisible(); }, 10000));
+    row = -1;
+    for (qint64 r = 0; r < titles->doclistView()->numberOfRowsInTableView(); ++r)
+        if (titles->doclistView()->getDocumentItem(r)->itemNameString() == QStringLiteral("影片")) row = int(r);
+    ASSERT_GE(row, 0) << "the film's row";
+    person::click(person::rowOnScreen(table(), row).center());
+    ASSERT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isVisible() && pause->tag() == 20 && pause->isEnabled(); }, 10000))
+        << "the picked film offers play";
+    person::click(centreOf(pause));
+    const QString refused = QStringLiteral("共享媒体操作被拒绝，请检查后重试");
+    QImage bubble;
+    double score = 0;
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            QNDismissPopoverController* message = bar->popoverController();
+            QNDismissPopoverView* view = message ? message->dismissView() : nullptr;
+            if (!view || !view->isVisible() || view->text() != refused) return false;
+            person::settle(50);
+            bubble = xs::readScreen(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()));
+            score = xs::findText(bubble, refused, view->textLabel()->font()).score;
+            return score >= 0.75;
+        },
+        15000))
+        << "the refused play shows nothing (read at " << score << ")";
+    bubble.save(QDir::current().filePath(QStringLiteral("film_play_refused.png")));
+    const QWidget* window = bar->window();
+    xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())).save(QDir::current().filePath(QStringLiteral("film_play_refused_window.png")));
+}
+
+// The film stands paused while the role moves, so that no event of the
+// film's own refits the controls in the meantime.
+TEST_F(FilmHostOnScreen, OneMadeHostDuringAFilmControlsItAtOnceAndNoMoreOnceItHandsTheRoleOn) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    nk::test::BotProcess& owner = meeting.addBot(
+        QStringLiteral("影片分享"), filmArguments(film(), {QStringLiteral("--media-pause-after"), QStringLiteral("3")}),
+        nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(owner.joinedUserId(), 0) << owner.errors().toStdString();
+    QNDocumentTitleView* bar = meeting.meetingView()->multiMediaView()->doctitleView();
+    QNBaseButton* pause = bar->playPauseButton();
+    QNBaseButton* stop = bar->playStopButton();
+    ASSERT_TRUE(owner.waitFor(QStringLiteral("OnLodPause"), {}, 20000)) << "the film plays and pauses";
+    ASSERT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isVisible() && pause->tag() == 20; }, 15000));
+    EXPECT_FALSE(pause->isEnabled()) << "an attendee's controls";
+
+    nk::test::BotProcess& host = meeting.addBot(QStringLiteral("主持"),
+                                                {QStringLiteral("--claim-host"), QStringLiteral("--grant-host"), QString::number(center->myUserID()),
+                                                 QStringLiteral("--leave-after"), QStringLiteral("150")},
+                                                nk::test::MeetingFixture::Standing::Host);
+    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 20000)) << "the host bot hands me the host role";
+    EXPECT_TRUE(nk::test::waitFor([&] { return pause->isEnabled() && stop->isEnabled() && bar->sliderMouseEnabled(); }, 10000))
+        << "the new host's controls stay greyed";
+    int mark = owner.lines().size();
+    person::click(centreOf(pause));
+    EXPECT_GE(positionOfNext(owner, "OnLodStart", mark), 0) << "the new host's play reaches the film's owner";
+    ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 21; }, 10000)) << "the button offers pause";
+    mark = owner.lines().size();
+    person::click(centreOf(pause));
+    EXPECT_GE(positionOfNext(owner, "OnLodPause", mark), 0) << "the new host's pause reaches the film's owner";
+    ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 20; }, 10000)) << "the button offers play";
+
+    // The role handed on, the controls are greyed again.
+    center->broadcastManager()->changeRoomHostWithUserID(host.joinedUserId());
+    ASSERT_TRUE(nk::test::waitFor([&] { return !center->isMyUserRoleOrganizer(); }, 20000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return !pause->isEnabled() && !stop->isEnabled() && !bar->sliderMouseEnabled(); }, 10000))
+        << "one no longer host keeps the controls";
+    mark = owner.lines().size();
+    person::click(centreOf(pause));
+    EXPECT_FALSE(nk::test::waitFor([&] { return !firstFrom(owner, "OnLodStart", mark).event.isEmpty(); }, 4000))
+        << "a greyed play reaches the film's owner";
 }
 
 // The presses above on an X server of their own, under openbox.
 TEST(OwnScreen, TheFilmsControlsByThePointer) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
     const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("FilmControlsOnScreen.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+TEST(OwnScreen, AHostsFilmControlsByThePointer) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("FilmHostOnScreen.*"), true);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

@@ -99,13 +99,15 @@ TEST_F(MultiViewAreaTest, MeetingEventsSwitchTheModeByPriority) {
     EXPECT_TRUE(bar()->playPauseButton()->isEnabled());
     EXPECT_EQ(multi()->viewShowMode(), 0x1 | 0x20);
 
-    // A listed item stops: the media pane stays with its tools.
+    // A listed item stops: its controls and pane give way to the document.
     post(QNNotificationName::didLodStop, listed);
-    EXPECT_EQ(panes(), "media");
+    EXPECT_EQ(panes(), "document");
+    EXPECT_TRUE(bar()->lodToolSuper()->isHidden());
+    EXPECT_FALSE(bar()->docToolSuper()->isHidden());
+    EXPECT_EQ(multi()->viewShowMode(), 0x1);
     EXPECT_EQ(bar()->playStopButton()->tag(), 22);
-    // An unlisted one plays view-only, then fails while the listed one's bit
-    // is still set: media with disabled controls; the listed one fails too:
-    // the document pane.
+    // An unlisted one plays view-only: media with disabled controls; the
+    // listed one's failure leaves it so.
     post(QNNotificationName::didLodPlaying, unlisted);
     EXPECT_FALSE(bar()->playPauseButton()->isEnabled());
     post(QNNotificationName::didLodFailed, {{"strID", "lod1"}});
@@ -116,6 +118,16 @@ TEST_F(MultiViewAreaTest, MeetingEventsSwitchTheModeByPriority) {
     EXPECT_EQ(panes(), "media");
     post(QNNotificationName::didLodStop, unlisted);
     EXPECT_EQ(panes(), "document");
+
+    // A film picked and then deleted gives way to the document; another's deletion does not.
+    post(MeetingNotificationName::lodSelectorCellDidClickLod, {{"lodID", "lod1"}, {"liveodItem", QVariant::fromValue(item)}});
+    EXPECT_EQ(panes(), "media");
+    EXPECT_FALSE(bar()->lodToolSuper()->isHidden());
+    post(QNNotificationName::didLodResourceRemove, {{"strID", "lod9"}});
+    EXPECT_EQ(panes(), "media");
+    post(QNNotificationName::didLodResourceRemove, {{"strID", "lod1"}});
+    EXPECT_EQ(panes(), "document");
+    EXPECT_TRUE(bar()->lodToolSuper()->isHidden());
 
     // Controllable media goes when another participant takes my presenter role.
     post(MeetingNotificationName::lodSelectorCellDidClickLod, {{"lodID", "lod1"}, {"liveodItem", QVariant::fromValue(item)}});

@@ -18,6 +18,10 @@ public:
     virtual void OnLodPlaying(const LiveodItem* item) = 0;        // 6
     virtual void OnLodResourceAdd(const LiveodItem* item) = 0;    // 7
     virtual void OnLodResourceRemove(const std::string& strID) = 0;  // 8
+    // The relay refused my request `request` ("lod.start" ...) of the item
+    // `strID` (empty for an add) for `reason`; nothing of the item changed.
+    virtual void OnLodRefused(const std::string& /*strID*/, const std::string& /*request*/,
+                              const std::string& /*reason*/) {}  // 9
 
 protected:
     ~ILodEvent() = default;
