@@ -7,6 +7,7 @@
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseView.h"
 #include "ui/QNCoreAnimation.h"
+#include "ui/QNPointerFollow.h"
 #include "ui/QNStateButton.h"
 #include "util/NSContorlUtility.h"
 #include "util/QNColorConfig.h"
@@ -56,6 +57,10 @@ QNDocumentItemCell::QNDocumentItemCell(const QRectF& frame, QWidget* parent) : Q
     setAttribute(Qt::WA_Hover);
     initAllVariable();
     installAllSubviews();
+    // The row's highlight and 删除 follow the pointer itself: its icon and
+    // labels pass their own enter and leave on to it, which would take the
+    // pointer gliding over them as leaving the row.
+    QNPointerFollow::instance().follow(this);
 }
 
 QNDocumentItemCell::~QNDocumentItemCell() {
@@ -248,6 +253,7 @@ void QNDocumentItemCell::setTypeImageSource(const QNImageSourcePtr& source) {
 }
 
 void QNDocumentItemCell::mouseEntered(QEvent* e) {
+    QNPointerFollow::instance().noteInside(this, true);
     QNTableCellView::mouseEntered(e);
     if (canShowDeleteDocumentButton()) showDeleteButtonView();
     setBackgroundColor(QApplication::palette().color(QPalette::Highlight));
@@ -260,6 +266,7 @@ void QNDocumentItemCell::mouseEntered(QEvent* e) {
 }
 
 void QNDocumentItemCell::mouseExited(QEvent* e) {
+    QNPointerFollow::instance().noteInside(this, false);
     QNTableCellView::mouseExited(e);
     if ((m_deleteButton && !m_deleteButton->isHidden()) || canShowDeleteDocumentButton()) hideDeleteButtonView();
     setBackgroundColor(QColor());

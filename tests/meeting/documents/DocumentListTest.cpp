@@ -8,6 +8,7 @@
 #include "dispatch/QNNotificationNames.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocumentItemCell.h"
+#include "ui/QNPointerFollow.h"
 #include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/documents/QNDocumentLodCell.h"
 #include "meeting/documents/QNDocumentUploadCell.h"
@@ -319,6 +320,10 @@ TEST_F(DocumentListTest, OnlyThoseAllowedSeeTheDeleteButtonAndOneRowIsLit) {
     QNDocumentItemCell* theirs = list->cellAtRow(0);
     QNDocumentItemCell* mine = list->cellAtRow(1);
     ASSERT_TRUE(theirs && mine);
+    // The rows' own answer to an enter and an exit, given them here (how
+    // they follow the pointer is the on-screen test's, DocumentsEndToEnd).
+    QNPointerFollow::instance().unfollow(theirs);
+    QNPointerFollow::instance().unfollow(mine);
     theirs->mouseEntered(nullptr);
     EXPECT_EQ(QNDocumentItemCell::mouserEnterCell(), theirs);
     EXPECT_TRUE(theirs->backgroundColor().isValid()) << "lit";

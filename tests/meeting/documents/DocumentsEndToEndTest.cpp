@@ -124,11 +124,12 @@ TEST_F(DocumentsEndToEnd, TheHostListsBothDocumentsTurnsTheBotsToOneAndDeletesTh
     ASSERT_TRUE(openDocumentMenu(meeting));
     QNDocumentItemCell* row = list->cellAtRow(rowNamed(list, other->docName()));
     ASSERT_TRUE(row);
-    // The pointer onto the row's right end, where its 删除 shows, once the
-    // menu has settled.
+    // The pointer glides onto the row from its left end, over its icon and
+    // name, to where its 删除 shows, once the menu has settled.
     person::settle(100);
     const QRect rowRect = person::rowOnScreen(list->documentTableView(), int(rowNamed(list, other->docName())));
-    person::moveTo(QPoint(rowRect.right() - 40, rowRect.center().y()));
+    person::moveTo(QPoint(rowRect.left() + 4, rowRect.center().y()));
+    person::glideTo(QPoint(rowRect.right() - 40, rowRect.center().y()), 12);
     EXPECT_TRUE(nk::test::waitFor([&] { return QNDocumentItemCell::mouserEnterCell() == row; }, 5000));
     ASSERT_TRUE(nk::test::waitFor([&] { return !row->deleteButton()->isHidden() && !row->isDeleteButtonFading(); }, 5000));
     drainEvents();
