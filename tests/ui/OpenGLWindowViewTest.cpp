@@ -76,17 +76,18 @@ TEST(OpenGLWindowViewScreen, AViewLargerThanItsHolderShowsOnlyInsideItAndFollows
     auto at = [&](int x, int y) { return xs::readScreen(QRect(origin + QPoint(x, y), QSize(1, 1))).pixelColor(0, 0); };
 
     // Inside the holder the view's red top half; below the holder the
-    // window's own green, not the view's blue.
+    // window's own green, not the view's blue (each read once the screen
+    // has settled: a busy machine shows the window's parts one by one).
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 100), Qt::red); }, 10000)) << at(100, 100).name().toStdString();
-    EXPECT_TRUE(near(at(100, 200), Qt::green)) << at(100, 200).name().toStdString();
-    EXPECT_TRUE(near(at(100, 240), Qt::green)) << at(100, 240).name().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 200), Qt::green); }, 10000)) << at(100, 200).name().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 240), Qt::green); }, 10000)) << at(100, 240).name().toStdString();
 
     // Scrolled by 100: the blue half fills the holder, and nothing shows
     // above it.
     view->move(0, -100);
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 100), Qt::blue); }, 10000)) << at(100, 100).name().toStdString();
-    EXPECT_TRUE(near(at(100, 55), Qt::blue)) << at(100, 55).name().toStdString();
-    EXPECT_TRUE(near(at(100, 30), Qt::green)) << at(100, 30).name().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 55), Qt::blue); }, 10000)) << at(100, 55).name().toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return near(at(100, 30), Qt::green); }, 10000)) << at(100, 30).name().toStdString();
 
     // The holder moved (the view's place in it kept): the view goes with it.
     holder->move(150, 150);
