@@ -133,7 +133,8 @@ QJsonObject Meeting::snapshot(qint64 you) const {
     return joined;
 }
 
-Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing) {
+Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing,
+                     const QString& shownName) {
     const QJsonObject request{{QStringLiteral("op"), QLatin1String(op::kJoin)}};
     if (const auto held = m_participants.find(id); held != m_participants.end() && held->second.away()) {
         // Back within the window: the place as it was, and the meeting as it is now.
@@ -166,7 +167,7 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     }
     Participant& p = m_participants[id];
     p.id = id;
-    p.name = name;
+    p.name = nk::proto::LaunchCode::isValidName(shownName) ? shownName : name;
     p.identity = name;
     p.standing = standing;
     quint32 words[kResumeSecretDigits / 8];
@@ -520,9 +521,17 @@ Outbox Meeting::deviceChange(Participant& writer, const QJsonObject& request, qu
     Participant* target = targetFor(writer, request, true, &refusal);
     if (!target) return refusal;
     target->setStatus(bit, open);
+    if (bit != kStatusCameraOpen) return {update(*target, kUpdateStatus)};
     // A closed camera broadcasts nothing: its video is not the active one.
-    if (bit == kStatusCameraOpen && !open) target->setStatus(kStatusVideoActive, false);
-    return {update(*target, kUpdateStatus)};
+    // An activation asked for while it was closed takes effect as it opens.
+    const qint64 activatedBy = target->activeWhenOpenBy;
+    target->activeWhenOpenBy = 0;
+    if (!open || activatedBy == 0) {
+        if (!open) target->setStatus(kStatusVideoActive, false);
+        return {update(*target, kUpdateStatus)};
+    }
+    target->setStatus(kStatusVideoActive, true);
+    return {update(*target, kUpdateStatus), {Audience::everyone(), videoActiveEvent(target->id, true, activatedBy)}};
 }
 
 Outbox Meeting::userAudio(Participant& writer, const QJsonObject& request) {
@@ -631,13 +640,23 @@ Outbox Meeting::videoActive(Participant& writer, const QJsonObject& request) {
     // Broadcasting someone else's video is the host's call, like "room.video.active".
     Participant* target = targetFor(writer, request, true, &refusal);
     if (!target) return refusal;
+    // Nothing of a closed camera shows: its activation waits until its owner
+    // opens it (a camera the host asks for opens only with the owner's consent).
+    if (active && !(target->status & kStatusCameraOpen)) {
+        target->activeWhenOpenBy = writer.id;
+        return {};
+    }
+    target->activeWhenOpenBy = 0;
     target->setStatus(kStatusVideoActive, active);
     // The status first: the engines report the event with the record already changed.
-    return {update(*target, kUpdateStatus),
-            {Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kVideoActive)},
-                                               {QStringLiteral("id"), target->id},
-                                               {QStringLiteral("active"), active},
-                                               {QStringLiteral("from"), writer.id}}}};
+    return {update(*target, kUpdateStatus), {Audience::everyone(), videoActiveEvent(target->id, active, writer.id)}};
+}
+
+QJsonObject Meeting::videoActiveEvent(qint64 id, bool active, qint64 from) {
+    return {{QStringLiteral("op"), QLatin1String(op::kVideoActive)},
+            {QStringLiteral("id"), id},
+            {QStringLiteral("active"), active},
+            {QStringLiteral("from"), from}};
 }
 
 Outbox Meeting::videoSync(Participant& writer, const QJsonObject& request) {
@@ -924,9 +943,12 @@ QString Meeting::checkConsistency() const {
             orders << p.order;
         }
     }
-    for (const auto& [id, p] : m_participants)
+    for (const auto& [id, p] : m_participants) {
         if ((p.status & kStatusCameraOpen) && !(p.status & kStatusHasCamera))
             problems << QStringLiteral("participant %1 shows an open camera without one").arg(id);
+        if ((p.status & kStatusVideoActive) && !(p.status & kStatusCameraOpen))
+            problems << QStringLiteral("participant %1 shows an active video without an open camera").arg(id);
+    }
     if (hosts > 1) problems << QStringLiteral("%1 hosts").arg(hosts);
     if (presenters > 1) problems << QStringLiteral("%1 presenters").arg(presenters);
     if (size() > m_settings.maxParticipants) problems << QStringLiteral("more participants than the meeting allows");

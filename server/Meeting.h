@@ -36,8 +36,11 @@ public:
 
     // `name` is the name the launch code was issued for. A host code joins as
     // host, or fails with result 3 while another participant holds the role;
-    // a presenter code joins as presenter.
-    Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing = Standing::Attendee);
+    // a presenter code joins as presenter. A valid `shownName` is the name
+    // the others see (a participant back in a meeting the service lost keeps
+    // the name it had taken); `name` stays its identity.
+    Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing = Standing::Attendee,
+                const QString& shownName = QString());
     Outbox leave(qint64 id, bool terminate);
     // The connection went away: the participant keeps its place for the
     // meeting's reconnect window, unseen by the others, and comes back with it
@@ -133,6 +136,7 @@ private:
     Outbox phoneCall(Participant& writer, const QJsonObject& request);
     Outbox phoneCancel(Participant& writer, const QJsonObject& request);
     static QJsonObject phoneStatus(const QString& number, int reason, int status);
+    static QJsonObject videoActiveEvent(qint64 id, bool active, qint64 from);
 
     MeetingSettings m_settings;
     MeetingMedia m_media;

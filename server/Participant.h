@@ -45,6 +45,9 @@ struct Participant {
     // While its connection is lost: since when (monotonic ms); -1 when present.
     qint64 awaySinceMs = -1;
     bool away() const { return awaySinceMs >= 0; }
+    // Who made its video the active one while its camera was closed (0:
+    // nobody): the video becomes active when the camera opens, not before.
+    qint64 activeWhenOpenBy = 0;
 
     bool isHost() const { return role & kRoleHost; }
     // Sets or clears a special role and keeps the attendee bit meaning "none of them".

@@ -249,7 +249,8 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
                             {QStringLiteral("you"), connection->userId}}}};
     } else if (name == QLatin1String(op::kJoin)) {
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
-                           qint32(request.value(QLatin1String("userType")).toInt()), connection->standing);
+                           qint32(request.value(QLatin1String("userType")).toInt()), connection->standing,
+                           request.value(QLatin1String("name")).toString());
     } else if (name == QLatin1String(op::kLeave)) {
         out = meeting.leave(connection->userId, request.value(QLatin1String("terminate")).toBool());
     } else {

@@ -20,8 +20,12 @@ public:
     // One QVariantMap per usable device ("modelName", "uniqueName",
     // "localizedName", "pixelSizeInfo"); entries of other types may occur.
     virtual QVariantList getCurrentCameraInfos() { return {}; }
-    virtual void startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) {
+    // True when the capture starts now; false when it does not (no camera,
+    // or a start that waits for my consent, which asks the engine again
+    // once I give it).
+    virtual bool startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) {
         (void)uniqueName, (void)width, (void)height, (void)fps;
+        return false;
     }
     virtual void stopCameraCapture() {}
 };

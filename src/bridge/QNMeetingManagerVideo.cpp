@@ -198,20 +198,25 @@ bool QNMeetingManagerVideo::OnVideoStartCaptureVideo(IVideoDataSink* vSink, cons
     nk::UserDefaults& defaults = nk::UserDefaults::standard();
     defaults.setString(keys::kStartCaptureVideoWidth, intString(width));
     defaults.setString(keys::kStartCaptureVideoHeight, intString(height));
-    CameraCaptureCalls::current().startCameraCapture(camera, width, height, fps);
-    return true;
+    // A start that waits for my consent is no start: the engine reports no
+    // open camera until it asks again and the capture begins.
+    if (CameraCaptureCalls::current().startCameraCapture(camera, width, height, fps)) return true;
+    releaseRenderSink();
+    return false;
+}
+
+void QNMeetingManagerVideo::releaseRenderSink() {
+    CameraRenderCalls& render = CameraRenderCalls::current();
+    // Under the renderer's lock: a frame goes into the old sink or nowhere.
+    std::lock_guard<std::recursive_mutex> guard(render.lock());
+    render.setDataSink(nullptr);
+    render.setIsStart(false);
+    render.setTimePrev(0);
+    render.setCloseSendCount(0);
 }
 
 void QNMeetingManagerVideo::endCaptureForEngineRelease() {
-    CameraRenderCalls& render = CameraRenderCalls::current();
-    {
-        // Under the renderer's lock: a frame goes into the old sink or nowhere.
-        std::lock_guard<std::recursive_mutex> guard(render.lock());
-        render.setDataSink(nullptr);
-        render.setIsStart(false);
-        render.setTimePrev(0);
-        render.setCloseSendCount(0);
-    }
+    releaseRenderSink();
     CameraCaptureCalls::current().stopCameraCapture();
 }
 

@@ -55,6 +55,8 @@ public:
     // The engine goes away: the renderer stops feeding its frame input and the
     // camera closes, without any delegate being told.
     static void endCaptureForEngineRelease();
+    // The renderer feeds no frame input (a capture that did not start).
+    static void releaseRenderSink();
     // 1 when the system has a camera, else 0: the engine is told of one.
     int32_t OnVideoNumberOfCaptureDevices();
     // Both names carry the chosen device's unique id.

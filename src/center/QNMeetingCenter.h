@@ -503,6 +503,9 @@ private:
     bool m_leaveCleanedUp = false;
     // Between the engine's reconnect notice and the join that follows it.
     bool m_isReconnecting = false;
+    // The last join result was a rejoin (the engine back after a lost link):
+    // my devices stay as they were, whatever the join burst says of my role.
+    bool m_isRejoin = false;
     bool m_cancelLogin = false;
     QNMeetingManager* m_broadcastManager = nullptr;
     QString m_meetingName;

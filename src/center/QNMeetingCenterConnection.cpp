@@ -51,6 +51,7 @@ void QNMeetingCenter::didReceiveBroadcastConnectResult(quint64 result) {
 
 void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, bool rootServerRebooted) {
     m_isReconnecting = false;
+    m_isRejoin = result == 0 && rootServerRebooted;
     if (result != 0) {
         m_myWorkStatus &= ~kWorkJoined;
         return;
@@ -74,7 +75,8 @@ void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUs
     nk::log::write(QStringLiteral("[center] ==== VLBroadcastJoinResultSuccess %1 ====").arg(selfUserID));
     if (m_broadcastManager) {
         m_broadcastManager->activateSpeaker();
-        m_broadcastManager->muteMicrophone(false);
+        // A rejoin keeps my microphone's mute as it was.
+        if (!m_isRejoin) m_broadcastManager->muteMicrophone(false);
     }
     KeepAwakeCalls::current().setIdleTimerDisabled(true);
 }

@@ -45,7 +45,9 @@ void QNMeetingCenter::broadcastManagerDidReceiveOtherUser(const std::shared_ptr<
     m_currentRoleLecturerID = getCurrentUserRoleLecturer();
     m_currentRoleOrganizerID = getCurrentUserRoleOrganizer();
     const bool mine = userID == m_myUserID;
-    if (mine && isUserRoleOrganizerByID(userID)) openUserMicrophone(m_myUserID);
+    // A host's microphone opens at the first join only: at a rejoin it is
+    // as I left it, and a microphone I closed stays closed.
+    if (mine && !m_isRejoin && isUserRoleOrganizerByID(userID)) openUserMicrophone(m_myUserID);
 
     if (isTelephone(session)) {
         if (isMyTelephoneNumber(userID, name, true)) receiveOtherUserIsMyTelphoneUser(info);

@@ -87,6 +87,8 @@ public:
     uint32_t publishSeconds() const;
     // The client's capture devices, counted when the relay welcomed me.
     int32_t cameras() const { return m_cameras; }
+    // My id in the meeting I last joined (0 before a join).
+    int64_t joinedId() const { return m_joinedId; }
 
 private:
     using Handler = void (RoomSession::*)(const QJsonObject&);

@@ -113,11 +113,15 @@ void Routine::SetExtraInitParam(const ExtraInitParam* param) {
 
 bool Routine::Join() {
     if (m_session.phase() != RoomSession::Phase::Welcomed) return false;
-    m_link.send(nk::proto::FrameWriter::control(
-        {{QStringLiteral("op"), QLatin1String(op::kJoin)},
-         // A camera only when there is one to open (the count asked at the welcome).
-         {QStringLiteral("status"), qint64(LQ_STATUS_HAS_AUDIO | (m_session.cameras() > 0 ? LQ_STATUS_HAS_VIDEO : 0))},
-         {QStringLiteral("userType"), LQ_USER_PC}}));
+    QJsonObject join{{QStringLiteral("op"), QLatin1String(op::kJoin)},
+                     // A camera only when there is one to open (the count asked at the welcome).
+                     {QStringLiteral("status"), qint64(LQ_STATUS_HAS_AUDIO | (m_session.cameras() > 0 ? LQ_STATUS_HAS_VIDEO : 0))},
+                     {QStringLiteral("userType"), LQ_USER_PC}};
+    // Back after a lost link: under the name I had (a rename included), which
+    // a relay that lost the meeting shows instead of my launch code's.
+    if (const UserInfo* before = m_session.resuming() ? m_session.participants().find(m_session.joinedId()) : nullptr)
+        join.insert(QStringLiteral("name"), fromUtf8(before->userName));
+    m_link.send(nk::proto::FrameWriter::control(join));
     m_session.markJoining();
     return true;
 }
@@ -159,6 +163,14 @@ bool Routine::request(const char* name, QJsonObject fields) {
 
 bool Routine::userDevice(const char* name, int64_t userId, bool open) {
     return request(name, {{QStringLiteral("id"), qint64(userId)}, {QStringLiteral("open"), open}});
+}
+
+bool Routine::RoomOpenUserVideo(int64_t userId) {
+    // My own camera opens in my engine, which reports it open to the relay
+    // only once the client has started the capture (after my consent, when
+    // I did not ask for it myself). Another's camera is a request to its owner.
+    if (userId == m_session.myId() && userId != 0) return m_families.openCamera(true);
+    return userDevice("user.video", userId, true);
 }
 
 bool Routine::RoomLock(bool bLock) { return request(op::kLockSet, {{QStringLiteral("locked"), bLock}}); }

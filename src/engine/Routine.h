@@ -58,7 +58,7 @@ public:
     bool RoomSetData(const std::string& key, int64_t value) override;
     bool RoomOpenUserAudio(int64_t userId) override { return userDevice("user.audio", userId, true); }
     bool RoomCloseUserAudio(int64_t userId) override { return userDevice("user.audio", userId, false); }
-    bool RoomOpenUserVideo(int64_t userId) override { return userDevice("user.video", userId, true); }
+    bool RoomOpenUserVideo(int64_t userId) override;
     bool RoomCloseUserVideo(int64_t userId) override { return userDevice("user.video", userId, false); }
     bool RoomSetUserTopmost(int64_t userId, bool top) override;
     bool RoomEjectUser(int64_t userId, bool blockIP) override;

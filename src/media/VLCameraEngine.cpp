@@ -255,25 +255,28 @@ void VLCameraEngine::stopCameraPreview() {
     if (m_status.load() == 0) stopVideoCapture();
 }
 
-void VLCameraEngine::startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) {
-    startCameraCapture(uniqueName, width, height, fps, VLCameraRender::sharedInstance());
+bool VLCameraEngine::startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) {
+    return startCameraCapture(uniqueName, width, height, fps, VLCameraRender::sharedInstance());
 }
 
-void VLCameraEngine::startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps,
+bool VLCameraEngine::startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps,
                                         CameraFrameReceiver* receiver) {
     const uint64_t now = m_clock->nowNanoseconds();
     if (m_allowedAt && now - *m_allowedAt <= kAllowanceNanoseconds) {
         m_allowedAt.reset();
         startCameraCaptureNow(uniqueName, width, height, fps, receiver);
-        return;
+        return true;
     }
-    // Nobody here asked for the camera: the request waits for my answer.
+    // Nobody here asked for the camera: the request waits for my answer, and
+    // until then nothing of my camera (neither its state nor a picture)
+    // reaches the meeting.
     m_allowedAt.reset();
-    m_pending = Pending{uniqueName, width, height, fps, receiver, now};
+    m_pending = Pending{uniqueName, now};
     m_consentTimer.start();
     LQSDK_LOG(QStringLiteral("camera start waits for consent"));
     nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(MediaNotificationName::cameraCaptureNeedsConsent),
                                                  QVariantMap{{QStringLiteral("uniqueName"), uniqueName}});
+    return false;
 }
 
 void VLCameraEngine::startCameraCaptureNow(const QString& uniqueName, int32_t width, int32_t height, int32_t fps,
@@ -316,18 +319,20 @@ bool VLCameraEngine::hasPendingCapture() const { return m_pending.has_value(); }
 
 void VLCameraEngine::acceptPendingCapture() {
     if (!m_pending) return;
-    const Pending p = *m_pending;
     m_pending.reset();
     m_consentTimer.stop();
-    startCameraCaptureNow(p.uniqueName, p.width, p.height, p.fps, p.receiver);
+    // As my own "open camera": the engine asks again, the capture starts,
+    // and only then does the meeting learn that my camera is open.
+    allowCaptureStart();
+    QNMeetingManager::sharedInstance()->activateCamera();
 }
 
 void VLCameraEngine::declinePendingCapture() {
     if (!m_pending) return;
     m_pending.reset();
     m_consentTimer.stop();
+    // The engine opened nothing: my camera stays closed for the meeting.
     LQSDK_LOG(QStringLiteral("camera start declined"));
-    QNMeetingManager::sharedInstance()->inactivateCamera();
 }
 
 void VLCameraEngine::declineExpiredCapture() {

@@ -12,9 +12,11 @@
 //
 // My camera opens for the meeting only with my consent: a capture start
 // opens the camera when allowCaptureStart() was called within the last 10 s
-// (my own "open camera"); any other start waits as a pending request,
-// announced with "VLCameraEngine_captureNeedsConsent:", until I accept or
-// decline it, or 30 s pass (declined).
+// (my own "open camera"); any other start is refused to the conference
+// engine (which then reports no open camera) and waits as a pending request,
+// announced with "VLCameraEngine_captureNeedsConsent:", until I accept it
+// (the engine is asked to open the camera again, allowed), decline it, or
+// 30 s pass (declined).
 //
 // Installed as the bridge's CameraCaptureCalls.
 
@@ -76,9 +78,10 @@ public:
     void startCameraPreview(const QString& uniqueName, int32_t width, int32_t height, int32_t fps);
     void resetCameraPreview(const QString& uniqueName, int32_t width, int32_t height, int32_t fps);
     void stopCameraPreview();
-    // The bridge's start: VLCameraRender receives the frames.
-    void startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) override;
-    void startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps,
+    // The bridge's start: VLCameraRender receives the frames. True when the
+    // capture starts, false when it waits for my consent.
+    bool startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) override;
+    bool startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps,
                             CameraFrameReceiver* receiver);
     void stopCameraCapture() override;
     bool startCaptureVideo(const QString& uniqueName, int32_t width, int32_t height, int32_t fps,
@@ -129,8 +132,6 @@ public:
 private:
     struct Pending {
         QString uniqueName;
-        int32_t width = 0, height = 0, fps = 0;
-        CameraFrameReceiver* receiver = nullptr;
         uint64_t requestedAt = 0;
     };
     void onBackendFrame(const QNSampleBuffer& sample);

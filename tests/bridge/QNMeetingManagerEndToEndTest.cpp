@@ -76,7 +76,7 @@ public:
     int numberOfCaptureDevices() override { return 1; }
     QStringList getCameraDeviceList() override { return {QStringLiteral("cam-1")}; }
     QVariantList getCurrentCameraInfos() override { return {QVariantMap{{QStringLiteral("uniqueName"), QStringLiteral("cam-1")}}}; }
-    void startCameraCapture(const QString&, int32_t, int32_t, int32_t) override { m_renderer.start(); }
+    bool startCameraCapture(const QString&, int32_t, int32_t, int32_t) override { return m_renderer.start(), true; }
     void stopCameraCapture() override { ++stops; }
 
 private:

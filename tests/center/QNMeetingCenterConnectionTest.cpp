@@ -129,6 +129,28 @@ TEST_F(CenterConnectionTest, AJoinTakesMyIdDropsMyOldSessionAndOpensTheSpeaker) 
     EXPECT_TRUE(journal.matching(QStringLiteral("recontent")).isEmpty());
 }
 
+// A host's microphone opens when the host joins; a rejoin (the engine back
+// after a stall or a restart of the service) leaves it and its mute as they
+// were, whatever my role.
+TEST_F(CenterConnectionTest, AHostsMicrophoneOpensAtTheFirstJoinAndNotAtARejoin) {
+    constexpr qint64 kHost = 1;
+    center->didReceiveBroadcastJoinResult(0, 12, false);
+    center->broadcastManagerDidReceiveOtherUser(record(12, kHost));
+    EXPECT_EQ(requests(), (Texts{"AudioOpenSpeaker()", "AudioMuteMic(false)", "RoomOpenUserAudio(12)"}));
+    for (const qint64 id : {12, 13}) {  // my place kept, and a new one
+        engine()->calls.clear();
+        center->broadcastManagerWillStartReconnect();
+        center->didReceiveBroadcastJoinResult(0, id, true);
+        center->broadcastManagerDidReceiveOtherUser(record(id, kHost));
+        EXPECT_EQ(requests(), Texts{"AudioOpenSpeaker()"}) << id;
+    }
+    // The next meeting's first join is a first join again.
+    engine()->calls.clear();
+    center->didReceiveBroadcastJoinResult(0, 14, false);
+    center->broadcastManagerDidReceiveOtherUser(record(14, kHost));
+    EXPECT_EQ(requests(), (Texts{"AudioOpenSpeaker()", "AudioMuteMic(false)", "RoomOpenUserAudio(14)"}));
+}
+
 TEST_F(CenterConnectionTest, ARefusedPostJoinCheckAlertsThenAsksTheWindowToLeave) {
     nk::UserDefaults::standard().setString(QStringLiteral("testLoginUserName"), QStringLiteral("王五"));
     nk::CredentialStore::standard().setSecret(QStringLiteral("testLoginPassword"), QStringLiteral("s3cret"));

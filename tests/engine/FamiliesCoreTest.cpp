@@ -217,41 +217,63 @@ TEST_F(FamiliesCoreTest, LevelsStayOnTheMetersScaleAndFollowTheSound) {
 
 TEST_F(FamiliesCoreTest, ActivatingAVideoReachesEveryoneWithTheStatusBitAndNeedsTheHostForAnother) {
     IRoutine* engine = alice.routine();
-    // Bob has a microphone and no camera.
+    // Bob has a microphone and no camera; Carol's camera is open.
     constexpr qint64 kMicrophone = 0x1;
+    constexpr qint64 kCameraOpen = 0x8;
     const qint64 bobId =
         EventRecord::parse(bob->lines()[EventRecord::indexOf(bob->lines(), "OnRoomJoin")]).args.value("me").toInteger();
+    BotProcess carol(QStringList{"--launch-code", relay.launchCode("carol"), "--camera", "--leave-after", "30"});
+    const qint64 carolId = carol.joinedUserId();
+    ASSERT_NE(carolId, 0);
+    qint64 carolStatus = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QString& line : alice.lines()) {
+            const EventRecord record = EventRecord::parse(line);
+            if (record.event == "OnRoomUserUpdate" && record.args.value("id").toInteger() == carolId &&
+                (record.args.value("status").toInteger() & kCameraOpen))
+                carolStatus = record.args.value("status").toInteger();
+        }
+        return carolStatus != 0;
+    })) << alice.lines().join('\n').toStdString();
+    const qint64 activeStatus = carolStatus | 0x2000;
 
     // Not yet host: the relay refuses, my engine logs it, and nobody sees an activation.
-    ASSERT_TRUE(engine->VideoActive(bobId, true));
+    ASSERT_TRUE(engine->VideoActive(carolId, true));
     ASSERT_TRUE(waitFor([&] { return engineLog.text().contains("the relay refused video.active"); })) << engineLog.text().toStdString();
     ASSERT_TRUE(engine->VideoSetSyncDisplay(false));  // a later message: the refusal was handled before it
     ASSERT_TRUE(bob->waitFor("OnVideoSyncDisplay", {{"sync", 0}}));
     ASSERT_TRUE(alice.waitFor("OnVideoSyncDisplay", {{"sync", 0}}));
     EXPECT_EQ(alice.count("OnVideoActived"), 0);
     EXPECT_EQ(bob->count("OnVideoActived"), 0);
-    EXPECT_EQ(alice.count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}}), 0);
-    EXPECT_EQ(bob->count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}}), 0);
+    EXPECT_EQ(alice.count("OnRoomUserUpdate", {{"id", carolId}, {"status", activeStatus}}), 0);
+    EXPECT_EQ(bob->count("OnRoomUserUpdate", {{"id", carolId}, {"status", activeStatus}}), 0);
 
-    // As host: the event and bit 0x2000 reach both engines, mine included.
+    // As host: activating a camera that is not open shows nothing (it waits
+    // for the camera to open); an open one's event and bit 0x2000 reach
+    // every engine, mine included.
     const auto host = BotProcess::grantingHost(relay.launchCode("host", RelayProcess::Standing::Host), alice.me());
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", {{"id", alice.me()}, {"role", 1}}));
     ASSERT_TRUE(engine->VideoActive(bobId, true));
-    const QJsonObject activated{{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}};
+    ASSERT_TRUE(engine->VideoSetSyncDisplay(true));
+    ASSERT_TRUE(bob->waitFor("OnVideoSyncDisplay", {{"sync", 1}}));
+    EXPECT_EQ(bob->count("OnVideoActived"), 0);
+    EXPECT_EQ(bob->count("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}}), 0);
+    ASSERT_TRUE(engine->VideoActive(carolId, true));
+    const QJsonObject activated{{"id", carolId}, {"status", activeStatus}};
     ASSERT_TRUE(alice.waitFor("OnRoomUserUpdate", activated)) << alice.lines().join('\n').toStdString();
-    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(kMicrophone | 0x2000)}}));
+    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", carolId}, {"active", 1}, {"status", activeStatus}}));
     ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", activated)) << bob->lines().join('\n').toStdString();
-    ASSERT_TRUE(bob->waitFor("OnVideoActived", {{"id", bobId}, {"active", 1}, {"status", qint64(kMicrophone | 0x2000)}}));
+    ASSERT_TRUE(bob->waitFor("OnVideoActived", {{"id", carolId}, {"active", 1}, {"status", activeStatus}}));
 
-    // A late joiner finds the bit on Bob's record.
+    // A late joiner finds the bit on Carol's record.
     BotProcess late(QStringList{"--launch-code", relay.launchCode("late"), "--leave-after", "30"});
-    ASSERT_TRUE(late.waitFor("OnRoomUserJoin", {{"id", bobId}, {"status", qint64(kMicrophone | 0x2000)}})) << late.lines().join('\n').toStdString();
+    ASSERT_TRUE(late.waitFor("OnRoomUserJoin", {{"id", carolId}, {"status", activeStatus}})) << late.lines().join('\n').toStdString();
 
     // Clearing it clears it for everyone.
-    ASSERT_TRUE(engine->VideoActive(bobId, false));
-    ASSERT_TRUE(late.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(kMicrophone)}}));
-    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", bobId}, {"active", 0}, {"status", qint64(kMicrophone)}}));
-    ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", {{"id", bobId}, {"status", qint64(kMicrophone)}}));
+    ASSERT_TRUE(engine->VideoActive(carolId, false));
+    ASSERT_TRUE(late.waitFor("OnVideoActived", {{"id", carolId}, {"active", 0}, {"status", carolStatus}}));
+    ASSERT_TRUE(alice.waitFor("OnVideoActived", {{"id", carolId}, {"active", 0}, {"status", carolStatus}}));
+    ASSERT_TRUE(bob->waitFor("OnRoomUserUpdate", {{"id", carolId}, {"status", carolStatus}}));
 }
 
 TEST_F(FamiliesCoreTest, SyncDisplayReachesEveryoneWithTheVideosIDisplay) {

@@ -168,14 +168,18 @@ TEST_F(CameraEngineTest, AStartNobodyAllowedOpensNothingAndIsDeclinedAfter30Seco
     EXPECT_FALSE(engine->hasPendingCapture());
     EXPECT_EQ(receiver.frames, 0);
 
-    // An allowance older than 10 s does not count; accepting starts frames.
+    // An allowance older than 10 s does not count. A start that waits is no
+    // start; accepting allows the next one, which the conference engine asks
+    // for (here, as it would), and frames come.
     engine->allowCaptureStart();
     clock.advanceMilliseconds(10001);
-    engine->startCameraCapture("synthetic-camera", 640, 480, 15, &receiver);
+    EXPECT_FALSE(engine->startCameraCapture("synthetic-camera", 640, 480, 15, &receiver));
     EXPECT_TRUE(engine->hasPendingCapture());
     EXPECT_FALSE(synthetic->isRunning());
     engine->acceptPendingCapture();
     EXPECT_FALSE(engine->hasPendingCapture());
+    EXPECT_FALSE(synthetic->isRunning());
+    EXPECT_TRUE(engine->startCameraCapture("synthetic-camera", 640, 480, 15, &receiver));
     ASSERT_TRUE(nk::test::waitFor([&] { return receiver.frames > 2; }));
     engine->stopCameraCapture();
 
@@ -202,6 +206,8 @@ TEST_F(CameraEngineTest, WhileAStartWaitsThePreviewsFramesReachNoSinkAndAcceptin
     ASSERT_TRUE(nk::test::waitFor([&] { return preview->frames > 3; }));
     EXPECT_EQ(receiver.frames, 0);
     engine->acceptPendingCapture();
+    EXPECT_EQ(receiver.frames, 0);
+    engine->startCameraCapture("synthetic-camera", 640, 480, 15, &receiver);  // the conference engine's start, allowed
     ASSERT_TRUE(nk::test::waitFor([&] { return receiver.frames > 2; }));
     engine->setPreviewDelegate(nullptr);
     engine->stopCameraPreview();

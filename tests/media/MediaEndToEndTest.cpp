@@ -5,6 +5,7 @@
 // log.
 
 #include "BotProcess.h"
+#include "EventRecord.h"
 #include "Journal.h"
 #include "MeetingJoin.h"
 #include "RecordingBroadcastDelegate.h"
@@ -236,20 +237,54 @@ TEST_F(MediaEndToEnd, MyCameraOpensWhenIAskAndReachesAnotherAsItsColourBars) {
     ASSERT_TRUE(nk::test::waitFor([] { return camera->mSink() == nullptr; }, 15000));
 }
 
-TEST_F(MediaEndToEnd, AStartIDidNotAskForWaitsAndItsDeclineClosesMyCamera) {
+// A start I did not ask for tells the meeting nothing while it waits: no
+// open camera in my status, no picture. Declined, it stays so; accepted, the
+// engine opens the camera and my pictures go out.
+TEST_F(MediaEndToEnd, AStartIDidNotAskForShowsNothingUntilIAccept) {
     BotProcess watcher(botArgs(QStringLiteral("watcher"), {QStringLiteral("--display-video"), QString::number(receiver->me)}));
     ASSERT_NE(watcher.joinedUserId(), 0);
     QNMeetingManager* manager = QNMeetingManager::sharedInstance();
-    ASSERT_TRUE(manager->activateCamera());  // no allowance: as a host's request would arrive
-    ASSERT_TRUE(nk::test::waitFor([] { return camera->hasPendingCapture(); }, 15000));
-    nk::test::waitFor([] { return false; }, 500);
-    EXPECT_EQ(watcher.count("OnVideoData4Render", {{"id", receiver->me}}), 0);
-    EXPECT_EQ(camera->mSink(), nullptr);
-    camera->declinePendingCapture();
-    // The engine closes my camera for everyone: the video bit (8) leaves my status.
-    ASSERT_TRUE(watcher.waitFor("OnRoomUserUpdate", {{"id", receiver->me}, {"status", 3}}, 15000))
-        << watcher.lines().join('\n').toStdString();
-    EXPECT_FALSE(camera->hasPendingCapture());
+    // Each round ends with a room key of mine, which reaches the watcher after
+    // whatever my engine said before it.
+    int marks = 0;
+    auto marked = [&] {
+        ++marks;
+        manager->setBroadcastInfo(QStringLiteral("media.mark"), marks);
+        return watcher.waitFor("OnRoomData", {{"key", "media.mark"}, {"value", marks}}, 15000);
+    };
+    auto cameraOpenAt = [&] {
+        int n = 0;
+        for (const QString& line : watcher.lines()) {
+            const nk::test::EventRecord record = nk::test::EventRecord::parse(line);
+            n += record.event == QLatin1String("OnRoomUserUpdate") && record.args.value("id").toInteger() == receiver->me &&
+                 (record.args.value("status").toInteger() & 0x8);
+        }
+        return n;
+    };
+    auto cameraShown = [&] {
+        return cameraOpenAt() + watcher.count("OnVideoJoin", {{"id", receiver->me}}) +
+               watcher.count("OnVideoData4Render", {{"id", receiver->me}});
+    };
+    for (const bool accept : {false, true}) {
+        ASSERT_TRUE(manager->activateCamera());  // no allowance: as a host's request would arrive
+        ASSERT_TRUE(nk::test::waitFor([] { return camera->hasPendingCapture(); }, 15000)) << accept;
+        nk::test::waitFor([] { return false; }, 500);
+        ASSERT_TRUE(marked());
+        EXPECT_EQ(cameraShown(), 0) << "while the start waits; " << watcher.lines().join('\n').toStdString();
+        EXPECT_EQ(camera->mSink(), nullptr);
+        if (!accept) {
+            camera->declinePendingCapture();
+            ASSERT_TRUE(marked());
+            EXPECT_EQ(cameraShown(), 0) << "after the decline";
+            EXPECT_FALSE(camera->hasPendingCapture());
+            continue;
+        }
+        camera->acceptPendingCapture();
+        EXPECT_TRUE(nk::test::waitFor([&] { return cameraOpenAt() > 0; }, 15000)) << watcher.lines().join('\n').toStdString();
+        EXPECT_TRUE(watcher.waitFor("OnVideoData4Render", {{"id", receiver->me}}, 15000));
+        manager->inactivateCamera();
+        ASSERT_TRUE(nk::test::waitFor([] { return camera->mSink() == nullptr; }, 15000));
+    }
 }
 
 TEST_F(MediaEndToEnd, IShareAWindowAndAnotherReceivesItsPicture) {

@@ -196,6 +196,23 @@ TEST_F(MeetingTest, RollcallAndHandsReachTheRightPeople) {
     EXPECT_EQ(join(4, "dan")[0].message.value("publishSeconds").toInt(), 60);
 }
 
+// A join may carry the name to show (one back in a meeting the service lost
+// keeps the name it had taken); its launch code's name stays its identity.
+TEST_F(MeetingTest, AJoinShowsTheNameItCarriesAndKeepsItsLaunchNameAsIdentity) {
+    const Outbox out = meeting.join(4, "dan", 0x3, 0, Standing::Attendee, QStringLiteral("丹二"));
+    EXPECT_EQ(out[1].message.value("user").toObject().value("name").toString(), "丹二");
+    EXPECT_EQ(meeting.find(4)->name, "丹二");
+    EXPECT_EQ(meeting.find(4)->identity, "dan");
+    meeting.handle(kHost, req("user.eject", {{"id", 4}, {"blockIP", true}}));
+    EXPECT_TRUE(meeting.isBlocked("dan"));
+    // A name no rename could take is not shown.
+    for (const QString& bad : {QString(), QStringLiteral("a\nb"), QString(65, u'x')}) {
+        meeting.join(4, "dan2", 0x3, 0, Standing::Attendee, bad);
+        EXPECT_EQ(meeting.find(4)->name, "dan2") << bad.size();
+        meeting.handle(kHost, req("user.eject", {{"id", 4}}));
+    }
+}
+
 TEST_F(MeetingTest, VideoActiveSetsTheStatusBitForEveryoneAndAnotherOnesNeedsTheHost) {
     // Ann may not broadcast Bob's video: only she hears of it, and nothing changes.
     const QJsonObject bobBefore = meeting.find(kBob)->toJson();
@@ -205,30 +222,52 @@ TEST_F(MeetingTest, VideoActiveSetsTheStatusBitForEveryoneAndAnotherOnesNeedsThe
                                    req("video.active", {{"id", "3"}, {"active", true}})})
         EXPECT_TRUE(refusedOnlyTo(meeting.handle(kHost, bad), kHost));
 
-    // The host may: the status update comes first, then the event, both to everyone.
-    const Outbox on = meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}}));
+    // Bob's camera is closed: the host's activation shows nothing yet (no
+    // update, no event, no bit) and waits for the camera to open.
+    const Outbox waiting = meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}}));
+    EXPECT_TRUE(waiting.empty()) << summary(waiting).join(' ').toStdString();
+    EXPECT_EQ(meeting.find(kBob)->toJson(), bobBefore);
+
+    // Bob opens it: the status update, with both bits, comes first, then the
+    // host's event, both to everyone.
+    const Outbox on = meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", true}}));
     ASSERT_EQ(summary(on), QStringList({"user.update>all", "video.active>all"}));
-    EXPECT_EQ(on[0].message.value("user").toObject().value("status").toInteger(), 0x3 | 0x2000);
+    EXPECT_EQ(on[0].message.value("user").toObject().value("status").toInteger(), 0x3 | 0x8 | 0x2000);
     EXPECT_EQ(on[0].message.value("flag").toInt(), 2);
     EXPECT_EQ(on[1].message.value("id").toInteger(), kBob);
     EXPECT_TRUE(on[1].message.value("active").toBool());
     EXPECT_EQ(on[1].message.value("from").toInteger(), kHost);
+    // Once only: closing and opening again activates nothing.
+    meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", false}}));
+    EXPECT_EQ(summary(meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", true}}))), QStringList({"user.update>all"}));
+    EXPECT_EQ(meeting.find(kBob)->status, 0x3u | 0x8u);
+    // Taken back before the camera opened: nothing is held.
+    meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", false}}));
+    EXPECT_TRUE(meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}})).empty());
+    EXPECT_EQ(summary(meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", false}}))),
+              QStringList({"user.update>all", "video.active>all"}));
+    EXPECT_EQ(summary(meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", true}}))), QStringList({"user.update>all"}));
+    // Open, the host's activation is at once.
+    EXPECT_EQ(summary(meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}}))),
+              QStringList({"user.update>all", "video.active>all"}));
 
     // A late joiner sees the bit in the room it is given.
     const Outbox joined = join(4, "dan");
     const QJsonArray users = joined[0].message.value("users").toArray();
     ASSERT_EQ(users.size(), 4);
-    EXPECT_EQ(users[2].toObject().value("status").toInteger(), 0x3 | 0x2000);
+    EXPECT_EQ(users[2].toObject().value("status").toInteger(), 0x3 | 0x8 | 0x2000);
     EXPECT_EQ(joined[1].message.value("user").toObject().value("status").toInteger() & 0x2000, 0) << "joining never brings the bit";
 
     // Anyone may switch their own; clearing clears only that bit.
+    meeting.handle(kAnn, req("user.video", {{"id", kAnn}, {"open", true}}));
     EXPECT_EQ(summary(meeting.handle(kAnn, req("video.active", {{"id", kAnn}, {"active", true}}))),
               QStringList({"user.update>all", "video.active>all"}));
     EXPECT_TRUE(meeting.find(kAnn)->status & kStatusVideoActive);
     const Outbox off = meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", false}}));
     EXPECT_EQ(summary(off), QStringList({"user.update>all", "video.active>all"}));
-    EXPECT_EQ(meeting.find(kBob)->status, 0x3u);
+    EXPECT_EQ(meeting.find(kBob)->status, 0x3u | 0x8u);
     EXPECT_FALSE(off[1].message.value("active").toBool());
+    EXPECT_EQ(meeting.checkConsistency(), "");
 
     // A camera that closes, by its owner or by the host, is broadcast no more.
     for (const qint64 closer : {kAnn, kHost}) {

@@ -115,6 +115,8 @@ struct Script {
     bool claimHost = false;
     qint64 grantHostTo = 0;
     qint64 grantPresenterTo = 0;
+    qint64 askCameraOf = 0;
+    qint64 openMicrophoneOf = 0;
     QStringList data;
     QString rename;
     bool hand = false;
@@ -230,6 +232,11 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.claimHost) routine->RoomGrantHost(me);
     if (script.grantHostTo != 0) routine->RoomGrantHost(script.grantHostTo);
     if (script.grantPresenterTo != 0) routine->RoomGrantPresentor(script.grantPresenterTo);
+    if (script.openMicrophoneOf != 0) routine->RoomOpenUserAudio(script.openMicrophoneOf);
+    if (script.askCameraOf != 0) {
+        routine->RoomOpenUserVideo(script.askCameraOf);
+        routine->VideoActive(script.askCameraOf, true);
+    }
     for (const QString& pair : script.data) {
         const int eq = pair.indexOf(u'=');
         routine->RoomSetData(pair.left(eq).toStdString(), *integerText(pair.mid(eq + 1)));
@@ -280,6 +287,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption presenterOption(QStringLiteral("grant-presenter"),
                                              QStringLiteral("Hand the presenter role to this participant once joined."),
                                              QStringLiteral("id"));
+    const QCommandLineOption askCameraOption(
+        QStringLiteral("ask-camera"),
+        QStringLiteral("Ask this participant to open its camera and make its video the active one once joined (as a host's presenter hand-over does)."),
+        QStringLiteral("id"));
+    const QCommandLineOption openMicrophoneOption(QStringLiteral("open-microphone-of"),
+                                                  QStringLiteral("Open this participant's microphone once joined (as a host)."),
+                                                  QStringLiteral("id"));
     const QCommandLineOption dataOption(QStringLiteral("set-data"), QStringLiteral("Write a room key once joined."), QStringLiteral("key=value"));
     const QCommandLineOption renameOption(QStringLiteral("rename"), QStringLiteral("Rename myself once joined."), QStringLiteral("name"));
     const QCommandLineOption handOption(QStringLiteral("hand"), QStringLiteral("Raise my hand once joined."));
@@ -334,7 +348,7 @@ int main(int argc, char** argv) {
     parser.addOptions({codeOption, codeFileOption, hostOption, dataOption, renameOption, handOption, sayOption, sayToOption, sayRawOption, cameraOption,
                        greetOption, desktopOption, desktopSizeOption, documentOption, annotateOption, displayOption, saveOption, leaveOption,
                        dropOption, grantOption,
-                       presenterOption, toneOption, recordOption, muteOption, reopenCameraOption});
+                       presenterOption, askCameraOption, openMicrophoneOption, toneOption, recordOption, muteOption, reopenCameraOption});
     parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
                        mediaSecondsOption});
     parser.process(app);
@@ -382,6 +396,16 @@ int main(int argc, char** argv) {
         script.grantPresenterTo = parser.value(presenterOption).toLongLong(&ok);
         if (!ok || script.grantPresenterTo == 0)
             return badArguments(QStringLiteral("--grant-presenter takes a participant id"));
+    }
+    if (parser.isSet(askCameraOption)) {
+        const auto id = integerText(parser.value(askCameraOption));
+        if (!id || *id == 0) return badArguments(QStringLiteral("--ask-camera takes a participant id"));
+        script.askCameraOf = *id;
+    }
+    if (parser.isSet(openMicrophoneOption)) {
+        const auto id = integerText(parser.value(openMicrophoneOption));
+        if (!id || *id == 0) return badArguments(QStringLiteral("--open-microphone-of takes a participant id"));
+        script.openMicrophoneOf = *id;
     }
     script.data = parser.values(dataOption);
     for (const QString& pair : script.data) {

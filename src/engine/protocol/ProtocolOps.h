@@ -25,7 +25,8 @@ inline constexpr char kPing[] = "ping";                // with "seq" answered by
                                                        // (seq < 0, every second) and the network meter's probes (seq > 0);
                                                        // without it, and with "got" (the last "n" I handled), an
                                                        // acknowledgement that nothing answers
-inline constexpr char kJoin[] = "join";                // status, userType
+inline constexpr char kJoin[] = "join";                // status, userType, name (after a lost link: the
+                                                       // name I had, which a meeting new to me shows)
 inline constexpr char kLeave[] = "leave";              // terminate
 inline constexpr char kDataSet[] = "data.set";         // key, value
 inline constexpr char kLockSet[] = "lock.set";         // locked

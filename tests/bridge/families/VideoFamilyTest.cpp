@@ -37,9 +37,11 @@ public:
         if (!devices.isEmpty()) infos << QVariant(QStringLiteral("not a dictionary"));  // skipped
         return infos;
     }
-    void startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) override {
+    bool startCameraCapture(const QString& uniqueName, int32_t width, int32_t height, int32_t fps) override {
         m_journal->add(QStringLiteral("camera:start(%1, %2, %3, %4)").arg(uniqueName).arg(width).arg(height).arg(fps));
+        return starts;
     }
+    bool starts = true;
     void stopCameraCapture() override { m_journal->add(QStringLiteral("camera:stop()")); }
 
 private:
@@ -266,6 +268,18 @@ TEST_F(VideoFamilyTest, WithoutACameraTheStartFailsButTheRendererStaysArmedUntil
     EXPECT_FALSE(render.isStart);
     EXPECT_EQ(lines(journal), lines({"render:armed(0)", "camera:stop()", "observer:OnVideoStopCaptureVideo()",
                                      "render:armed(0)", "camera:stop()", "observer:OnVideoStopCaptureVideo()"}));
+}
+
+// A start the camera keeps waiting (for my consent) is refused to the engine,
+// and the renderer feeds the engine's input nothing meanwhile.
+TEST_F(VideoFamilyTest, AStartThatWaitsIsRefusedToTheEngineWithTheRendererDisarmed) {
+    cameras.devices = {"usb-1"};
+    cameras.starts = false;
+    EXPECT_FALSE(sink.OnVideoStartCaptureVideo(engineInput, "", 640, 480, 15));
+    EXPECT_EQ(journal.matching("camera:"), QStringList{"camera:start(usb-1, 640, 480, 15)"});
+    EXPECT_EQ(journal.matching("render:").last(), "render:armed(0)");
+    EXPECT_EQ(render.sink, nullptr);
+    EXPECT_FALSE(render.isStart);
 }
 
 TEST_F(VideoFamilyTest, WrappersAndObjectLevelOperations) {

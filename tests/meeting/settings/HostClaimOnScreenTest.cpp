@@ -8,11 +8,13 @@
 // finds the field empty when the dialog opens again.
 
 #include "MeetingFixture.h"
+#include "EventRecord.h"
 #include "TestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "dispatch/QNNotificationNames.h"
 #include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/settings/QNMeetingRoomHostView.h"
@@ -20,6 +22,9 @@
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowController.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/NotificationCenter.h"
+#include "records/QNUserSession.h"
+#include "records/VLUserInfo.h"
 #include "ui/QNBaseLabel.h"
 #include "ui/QNBaseTextField.h"
 #include "ui/QNBaseButton.h"
@@ -141,6 +146,20 @@ bool myRowShows(qint64 me, const QString& text) {
     return shown;
 }
 
+// 更多 → 设置 → 修改姓名, the new name typed over the old and Return; the
+// bot hears of the name and the dialog goes.
+void renameMyself(QNMeetingWindowView2* view, nk::test::BotProcess& bot, qint64 me, const QString& name) {
+    ASSERT_TRUE(chooseInMoreMenu(view, {QStringLiteral("设置"), QStringLiteral("修改姓名")}));
+    auto* rename = dialogPane<QNMeetingSetNameView>("MySetNameWindowControllerKey");
+    ASSERT_NE(rename, nullptr);
+    person::click(centreOf(rename->userName()));
+    person::tap('a', Qt::ControlModifier);
+    person::type(name);
+    person::tap(kReturn);
+    ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"name", name}}, 15000));
+    ASSERT_TRUE(released("MySetNameWindowControllerKey"));
+}
+
 }  // namespace
 
 // Run by HostClaimOnScreen.UnderAWindowManager.
@@ -160,15 +179,8 @@ TEST(HostClaimOnScreen, ARenamedAttendeeClaimsTheHostRoleThroughTheDialog) {
     ASSERT_TRUE(myRowShows(me, QStringLiteral("(我)")));
 
     // 更多 → 设置 → 修改姓名: the name becomes 林二.
-    ASSERT_TRUE(chooseInMoreMenu(view, {QStringLiteral("设置"), QStringLiteral("修改姓名")}));
-    auto* rename = dialogPane<QNMeetingSetNameView>("MySetNameWindowControllerKey");
-    ASSERT_NE(rename, nullptr);
-    person::click(centreOf(rename->userName()));
-    person::tap('a', Qt::ControlModifier);
-    person::type(QStringLiteral("林二"));
-    person::tap(kReturn);
-    ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"name", QStringLiteral("林二")}}, 15000));
-    ASSERT_TRUE(released("MySetNameWindowControllerKey"));
+    renameMyself(view, bot, me, QStringLiteral("林二"));
+    if (HasFatalFailure()) return;
 
     // 更多 → 获取主持人身份, the host password and Return.
     ASSERT_TRUE(chooseInMoreMenu(view, {QStringLiteral("获取主持人身份")}));
@@ -235,6 +247,51 @@ TEST(HostClaimOnScreen, AWrongPasswordIsToldBelowTheTitleAndTheNextOpeningStarts
     EXPECT_TRUE(bot.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", me}, {"role", 1}}, 20000));
     EXPECT_TRUE(released("MyRoomHostWindowControllerKey"));
     EXPECT_TRUE(myRowShows(me, QStringLiteral("(主持人,我)")));
+}
+
+// A name I took through 修改姓名 is the one I come back under when the
+// meeting service restarts (a new meeting, a new place): the others and my
+// own list see it, not the name I logged in with.
+TEST(HostClaimOnScreen, ARenameOutlivesARestartOfTheService) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "run by HostClaimOnScreen.UnderAWindowManager";
+    ASSERT_TRUE(person::available());
+    nk::test::MeetingFixture meeting;
+    nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("观察者"), {QStringLiteral("--leave-after"), QStringLiteral("300")});
+    ASSERT_NE(bot.joinedUserId(), 0);
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const qint64 before = center->myUserID();
+    QNMeetingWindowView2* view = meeting.meetingView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    ASSERT_TRUE(myRowShows(before, QStringLiteral("(我)")));
+
+    renameMyself(view, bot, before, QStringLiteral("林二"));
+    if (HasFatalFailure()) return;
+
+    int joins = 0;
+    QObject context;
+    nk::NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(QNNotificationName::joinSuccessBroadcastReceive),
+                                                        &context, [&](const nk::Notification&) { ++joins; });
+    const int from = bot.lines().size();
+    ASSERT_TRUE(meeting.service().restart()) << meeting.service().log().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return joins > 0; }, 60000)) << "no rejoin after the restart";
+    const qint64 after = center->myUserID();
+    // The observer, back too, is told of me (in its join or mine): under my name.
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] { return nk::test::EventRecord::count(bot.lines().mid(from), QStringLiteral("OnRoomUserJoin"), QJsonObject{{"id", after}}) > 0; },
+        30000))
+        << bot.lines().mid(from).join('\n').toStdString();
+    EXPECT_EQ(nk::test::EventRecord::count(bot.lines().mid(from), QStringLiteral("OnRoomUserJoin"),
+                                           QJsonObject{{"id", after}, {"name", QStringLiteral("林二")}}),
+              1)
+        << bot.lines().mid(from).join('\n').toStdString();
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            const auto mine = center->getUserSessionByID(after);
+            return mine && mine->userInfo() && mine->userInfo()->userName() == QStringLiteral("林二");
+        },
+        15000));
 }
 
 TEST(HostClaimOnScreen, UnderAWindowManager) {

@@ -208,12 +208,16 @@ TEST_F(CommandsAndSinksTest, TheHostOpeningMyCameraAsksMeFirst) {
     FakeCamera* camera = backend.get();
     VLCameraEngine engine(std::move(backend), &mediaClock);
     QNMeetingViewController::setCameraEngineForTests(&engine);
+    connectEngine();
+    // Consent is no start: it asks the conference engine to open the camera
+    // again, whose next start then opens at once.
     struct Answer {
         int button;  // 0 accept, 1 decline, 2 no answer
-        int starts;
+        int asks;
     };
     for (const Answer& a : {Answer{0, 1}, Answer{1, 0}, Answer{2, 0}}) {
         camera->starts = 0;
+        const int asksBefore = engineCalls("VideoOpenCamera");
         engine.startCameraCapture("cam", 640, 480, 15);  // the host's start, not mine
         ASSERT_TRUE(engine.hasPendingCapture());
         QNAlertWindowController* alert = controller->viewController()->consentAlert();
@@ -225,7 +229,12 @@ TEST_F(CommandsAndSinksTest, TheHostOpeningMyCameraAsksMeFirst) {
         drainEvents();
         EXPECT_EQ(controller->viewController()->consentAlert(), nullptr) << a.button;
         EXPECT_FALSE(engine.hasPendingCapture()) << a.button;
-        EXPECT_EQ(camera->starts, a.starts) << a.button;
+        EXPECT_EQ(camera->starts, 0) << a.button;
+        EXPECT_EQ(engineCalls("VideoOpenCamera") - asksBefore, a.asks) << a.button;
+        if (a.asks) {
+            EXPECT_TRUE(engine.startCameraCapture("cam", 640, 480, 15));
+            EXPECT_EQ(camera->starts, 1);
+        }
         engine.stopCameraCapture();
     }
     // My own press opens at once, without a question.
