@@ -122,23 +122,6 @@ TEST(MessageNumbers, OnlyIntegersTheRelayCouldGiveAreNumbers) {
         EXPECT_TRUE(nk::proto::relayNumbers(QLatin1String(op))) << op;
 }
 
-// Alice joins through the relay at `port`; after that the client joins again
-// whenever the engine has the relay back.
-bool joinRejoining(EngineParticipant& alice, quint16 port) {
-    auto joined = std::make_shared<bool>(false);
-    alice.onLine = [&alice, joined](const QString& line) {
-        if (*joined && EventRecord::parse(line).matches("OnInit", {{"connected", 1}})) alice.routine()->Join();
-    };
-    nk::proto::LaunchCode code;
-    code.host = QStringLiteral("127.0.0.1");
-    code.port = port;
-    code.meeting = QStringLiteral("demo");
-    code.name = QStringLiteral("alice");
-    code.token = QStringLiteral("00112233445566778899aabbccddeeff");
-    *joined = alice.connectAndJoin(code.encode());
-    return *joined;
-}
-
 QStringList chats(const QStringList& lines, int from = 0) {
     QStringList texts;
     for (const QString& line : lines.mid(from)) {
@@ -154,7 +137,7 @@ TEST(MessageNumbers, TheEngineNamesAcknowledgesAndHandlesEachNumberOnceAndANewPl
     PlayedRelay relay;
     ASSERT_NE(relay.port(), 0);
     EngineParticipant alice;
-    ASSERT_TRUE(joinRejoining(alice, relay.port())) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.joinRejoining(relay.port())) << alice.lines().join('\n').toStdString();
     EXPECT_GE(relay.find("hello", {{"got", 0}}), 0) << "a first hello had nothing";
 
     // A repeated number is handled once; what was handled is acknowledged.
@@ -200,7 +183,7 @@ TEST(MessageNumbers, ANumberTheRelayDidNotGiveNeitherDropsNorHidesWhatFollows) {
     PlayedRelay relay;
     ASSERT_NE(relay.port(), 0);
     EngineParticipant alice;
-    ASSERT_TRUE(joinRejoining(alice, relay.port())) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.joinRejoining(relay.port())) << alice.lines().join('\n').toStdString();
 
     const QJsonValue forged[] = {QJsonValue(qint64(1) << 53), QJsonValue(9223372036854775808.0), QJsonValue(QStringLiteral("99")),
                                  QJsonValue(-5)};
