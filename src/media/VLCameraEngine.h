@@ -12,7 +12,7 @@
 //
 // My camera opens for the meeting only with my consent: a capture start
 // opens the camera when allowCaptureStart() was called within the last 10 s
-// (my own "open camera"); any other start is refused to the conference
+// (my own "open camera"); a start without it is refused to the conference
 // engine (which then reports no open camera) and waits as a pending request,
 // announced with "VLCameraEngine_captureNeedsConsent:", until I accept it
 // (the engine is asked to open the camera again, allowed), decline it, or

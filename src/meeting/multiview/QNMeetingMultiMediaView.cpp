@@ -364,7 +364,7 @@ void QNMeetingMultiMediaView::roomDidChangeRoleOrganizer() {
     VLLodManager* lods = VLLodManager::sharedInstance();
     const bool running = !id.isEmpty() && id == lods->currentLodID() && lods->isHasOneLodItemRunning();
     const bool mine = isMyLiveodItem(id);
-    // A film picked to play that is no longer mine to play gives way.
+    // A film picked that neither runs nor is mine to play gives way.
     if (!running && !mine) return leaveLiveodItem();
     applyMode(filmShown(mode, mine));
 }

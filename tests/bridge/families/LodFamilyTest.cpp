@@ -175,7 +175,7 @@ TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopEndsTheItemForEveryone) 
     sink.OnLodPause(&paused);
     EXPECT_EQ(manager->playerLodState(), 0x8);
     EXPECT_TRUE(manager->isHasOneLodItemRunning()) << "a paused item runs";
-    // Paused: no longer started or playing, so a new start is sent, from the pause.
+    // Paused is neither started nor playing: a start is sent, from the pause.
     EXPECT_TRUE(manager->callLodStart(*item));
     EXPECT_EQ(manager->playerState(), 0x7);
     LiveodItem resumed = media;

@@ -270,7 +270,7 @@ TEST_F(VideoFamilyTest, WithoutACameraTheStartFailsButTheRendererStaysArmedUntil
                                      "render:armed(0)", "camera:stop()", "observer:OnVideoStopCaptureVideo()"}));
 }
 
-// A start the camera keeps waiting (for my consent) is refused to the engine,
+// A start the camera holds for my consent is refused to the engine,
 // and the renderer feeds the engine's input nothing meanwhile.
 TEST_F(VideoFamilyTest, AStartThatWaitsIsRefusedToTheEngineWithTheRendererDisarmed) {
     cameras.devices = {"usb-1"};

@@ -320,7 +320,7 @@ TEST_F(FilmHostOnScreen, OneMadeHostDuringAFilmControlsItAtOnceAndNoMoreOnceItHa
     center->broadcastManager()->changeRoomHostWithUserID(host.joinedUserId());
     ASSERT_TRUE(nk::test::waitFor([&] { return !center->isMyUserRoleOrganizer(); }, 20000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !pause->isEnabled() && !stop->isEnabled() && !bar->sliderMouseEnabled(); }, 10000))
-        << "one no longer host keeps the controls";
+        << "a participant who handed the host role on keeps the controls";
     mark = owner.lines().size();
     person::click(centreOf(pause));
     EXPECT_FALSE(nk::test::waitFor([&] { return !firstFrom(owner, "OnLodStart", mark).event.isEmpty(); }, 4000))
