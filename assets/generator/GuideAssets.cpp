@@ -7,10 +7,17 @@
 #include <cstdio>
 
 QString GuideAssets::userSections(const QString& readme) {
-    static const QRegularExpression contributors(QStringLiteral("^## For contributors\\s*$"),
-                                                 QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = contributors.match(readme);
-    return match.hasMatch() ? readme.left(match.capturedStart()) : readme;
+    // The section for people who use the program, up to the next section of
+    // its level: building, the service's rules and the code stay out.
+    static const QRegularExpression heading(QStringLiteral("^## (.*)$"), QRegularExpression::MultilineOption);
+    qsizetype from = -1;
+    QRegularExpressionMatchIterator headings = heading.globalMatch(readme);
+    while (headings.hasNext()) {
+        const QRegularExpressionMatch match = headings.next();
+        if (from >= 0) return readme.mid(from, match.capturedStart() - from);
+        if (match.captured(1).trimmed() == QLatin1String("Using netkorvel")) from = match.capturedStart();
+    }
+    return from >= 0 ? readme.mid(from) : QString();
 }
 
 bool GuideAssets::write(const QString& readmePath, const QString& folder) {
@@ -19,8 +26,13 @@ bool GuideAssets::write(const QString& readmePath, const QString& folder) {
         std::fprintf(stderr, "nk_assetgen: cannot read %s\n", qPrintable(readmePath));
         return false;
     }
+    const QString sections = userSections(QString::fromUtf8(in.readAll()));
+    if (sections.isEmpty()) {
+        std::fprintf(stderr, "nk_assetgen: %s has no section \"Using netkorvel\"\n", qPrintable(readmePath));
+        return false;
+    }
     QTextDocument guide;
-    guide.setMarkdown(userSections(QString::fromUtf8(in.readAll())));
+    guide.setMarkdown(sections);
     guide.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("netkorvel 帮助"));
     if (!QDir().mkpath(folder)) return false;
     QFile out(folder + QStringLiteral("/index.html"));

@@ -1,6 +1,5 @@
 #include "QNAppDelegate.h"
 #include "app/ProcessArguments.h"
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -27,6 +26,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SingleCopyLock.h"
 #include "platform/TerminationSignals.h"
+#include "platform/UrlOpener.h"
 #include "ui/QNEventWindow.h"
 #include "util/OperatingSystemVersion.h"
 #include "util/QNResourceFolder.h"
@@ -77,7 +77,7 @@ void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInst
 
 QUrl QNAppDelegate::userGuideURL() {
     // A guide's address in the settings comes first; otherwise the guide that
-    // ships with the program (the README's sections for users).
+    // ships with the program (the README's section for people who use it).
     const QString configured =
         nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::appkeys::kHelpGuideURL));
     if (!configured.isEmpty()) return QUrl(configured);
@@ -88,11 +88,14 @@ QUrl QNAppDelegate::userGuideURL() {
 
 void QNAppDelegate::showHelp() {
     const QUrl guide = userGuideURL();
-    const bool opened = guide.isValid() && QDesktopServices::openUrl(guide);
-    nk::log::write(QStringLiteral("[app] help %1 %2")
-                       .arg(guide.isValid() ? guide.toString() : QStringLiteral("(no guide)"),
-                            opened ? QStringLiteral("opened") : QStringLiteral("not opened")));
-    if (!opened) QNMeetingDelegate::sharedInstance()->showMainWindowAlertWarning(QStringLiteral("无法打开帮助文档"));
+    const QString where = guide.isValid() ? guide.toString() : QStringLiteral("(no guide)");
+    // The desktop's opener tells whether a handler took the guide; what it
+    // cannot show is said in the meeting window.
+    nk::workspace::openUrl(guide, this, [where](bool opened) {
+        nk::log::write(QStringLiteral("[app] help %1 %2").arg(where, opened ? QStringLiteral("opened")
+                                                                            : QStringLiteral("not opened")));
+        if (!opened) QNMeetingDelegate::sharedInstance()->showMainWindowAlertWarning(QStringLiteral("无法打开帮助文档"));
+    });
 }
 
 void QNAppDelegate::orderFrontStandardAboutPanel() {

@@ -3,7 +3,7 @@
 // windows through the window registry.
 
 #include "TestSupport.h"
-#include "UrlCatcher.h"
+#include "FakeOpener.h"
 #include "FirstState.h"
 #include "app/QNAppDelegate.h"
 #include "center/QNMeetingCenter.h"
@@ -86,30 +86,34 @@ TEST_F(AppDelegateTest, TheMenuEntriesOpenTheirWindowsThroughTheRegistry) {
     EXPECT_TRUE(dispatch->windowForKey(QStringLiteral("MyAddressWindowControllerKey"))->isVisible());
 }
 
-// 帮助 opens the guide whose address the settings name, else the guide that
-// ships with the program (the README's sections for users). (What it says
-// when none opens shows in the meeting window: ToolbarEndToEnd.)
+// 帮助 hands the desktop's opener the guide whose address the settings name,
+// else the guide that ships with the program: the README's section for
+// people who use it. (What it says when none opens shows in the meeting
+// window: ToolbarEndToEnd.)
 TEST_F(AppDelegateTest, HelpOpensTheSettingsGuideElseTheShippedOne) {
-    nk::test::UrlCatcher catcher;
+    nk::test::FakeOpener opener(nk::test::FakeOpener::Kind::Takes);
 
     delegate->showHelp();
-    ASSERT_EQ(catcher.opened.size(), 1);
-    const QUrl shipped = catcher.opened.first();
-    ASSERT_TRUE(shipped.isLocalFile()) << shipped.toString().toStdString();
-    QFile page(shipped.toLocalFile());
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << shipped.toString().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return opener.opened().size() == 1; }, 15000)) << "the opener ran";
+    QFile page(opener.opened().first());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    EXPECT_TRUE(page.fileName().endsWith(QStringLiteral("/guide/index.html"))) << page.fileName().toStdString();
     const QString html = QString::fromUtf8(page.readAll());
-    for (const char* text : {"快速入会", "获取主持人身份", "Quitting and leaving"})
+    for (const char* text : {"快速入会", "获取主持人身份", "聊天", "清除所有注释", "请出", "离开会议"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << "the guide lacks " << text;
-    EXPECT_FALSE(html.contains(QStringLiteral("For contributors"))) << "the guide is for users";
+    // Building, the service's rules and video coding are not for users.
+    for (const char* text : {"For contributors", "packages.txt", "--port 0", "Refusals and limits", "Video coding",
+                             "netkorvel-bot"})
+        EXPECT_FALSE(html.contains(QString::fromUtf8(text))) << "the guide holds " << text;
 
     nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("https://example.invalid/g.pdf"));
     delegate->showHelp();
-    ASSERT_EQ(catcher.opened.size(), 2);
-    EXPECT_EQ(catcher.opened.last(), QUrl(QStringLiteral("https://example.invalid/g.pdf")));
+    ASSERT_TRUE(nk::test::waitFor([&] { return opener.opened().size() == 2; }, 15000)) << "the opener ran again";
+    EXPECT_EQ(opener.opened().last(), QStringLiteral("https://example.invalid/g.pdf"));
 
-    // An address that is none opens nothing.
+    // An address that is none runs nothing.
     nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("http://[::1"));
     delegate->showHelp();
-    EXPECT_EQ(catcher.opened.size(), 2);
+    nk::test::waitFor([] { return false; }, 1000);
+    EXPECT_EQ(opener.opened().size(), 2);
 }

@@ -10,7 +10,7 @@
 #include "MeetingFixture.h"
 #include "PersonInMeeting.h"
 #include "TestSupport.h"
-#include "UrlCatcher.h"
+#include "FakeOpener.h"
 #include "WindowTestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
@@ -157,33 +157,48 @@ TEST_F(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
         << bubbles.texts.join(',').toStdString();
 }
 
-// 帮助 in the more menu opens the user guide that ships with the program in
-// the browser; where no guide can be opened (a setting that names no
-// address), the window says so.
+// 帮助 in the more menu hands the desktop's opener the user guide that ships
+// with the program; where the opener finds no handler (it says "no method
+// available" and ends with 3) or there is no opener at all, the window says
+// so, as the X server shows it.
 TEST_F(ToolbarEndToEnd, HelpOpensTheShippedGuideAndSaysSoWhenNoneOpens) {
     nk::test::MeetingFixture meeting;
     ASSERT_TRUE(meeting.join(QStringLiteral("读帮助的人"), nk::test::MeetingFixture::attendeePassword()))
         << meeting.failure().toStdString();
     QNMeetingWindowView2* view = meeting.meetingView();
-    nk::test::UrlCatcher browser;
-
-    person::chooseMoreRow(view, 304);  // "帮助"
-    ASSERT_TRUE(nk::test::waitFor([&] { return !browser.opened.isEmpty(); }, 5000)) << "the guide opens";
-    const QUrl guide = browser.opened.first();
-    EXPECT_TRUE(guide.isLocalFile() && QFileInfo(guide.toLocalFile()).isFile()) << guide.toString().toStdString();
-    EXPECT_TRUE(guide.toString().endsWith(QStringLiteral("/guide/index.html"))) << guide.toString().toStdString();
-    EXPECT_EQ(QNMeetingDelegate::sharedInstance()->warningAlert(), nullptr);
-
-    nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QStringLiteral("http://[::1"));
-    person::chooseMoreRow(view, 304);
-    ASSERT_TRUE(nk::test::waitFor([] {
-        QNDismissAlertView* notice = QNMeetingDelegate::sharedInstance()->warningAlert();
-        return notice && notice->isVisible();
-    }, 5000)) << "no notice that the guide did not open";
-    EXPECT_EQ(QNMeetingDelegate::sharedInstance()->warningAlert()->text(), QStringLiteral("无法打开帮助文档"));
-    EXPECT_EQ(browser.opened.size(), 1);
-    EXPECT_TRUE(meeting.saveGrab(pngPath("toolbar_help_not_opened.png")));
-    nk::UserDefaults::standard().setString(QStringLiteral("help.guideURL"), QString());
+    const auto notice = [] { return QNMeetingDelegate::sharedInstance()->warningAlert(); };
+    {
+        nk::test::FakeOpener browser(nk::test::FakeOpener::Kind::Takes);
+        person::chooseMoreRow(view, 304);  // "帮助"
+        ASSERT_TRUE(nk::test::waitFor([&] { return !browser.opened().isEmpty(); }, 15000)) << "the guide opens";
+        const QString guide = browser.opened().first();
+        EXPECT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
+        EXPECT_TRUE(guide.endsWith(QStringLiteral("/guide/index.html"))) << guide.toStdString();
+        nk::test::waitFor([] { return false; }, 1000);
+        EXPECT_FALSE(notice() && notice()->isVisible()) << "a notice although the guide opened";
+    }
+    const struct {
+        const char* what;
+        nk::test::FakeOpener::Kind kind;
+        const char* shot;
+    } cases[] = {{"an opener without a handler", nk::test::FakeOpener::Kind::NoMethod, "toolbar_help_no_method.png"},
+                 {"no opener", nk::test::FakeOpener::Kind::None, "toolbar_help_no_opener.png"}};
+    for (const auto& c : cases) {
+        if (notice()) notice()->hide();
+        nk::test::FakeOpener browser(c.kind);
+        person::chooseMoreRow(view, 304);
+        ASSERT_TRUE(nk::test::waitFor([&] { return notice() && notice()->isVisible() && person::heldStill(notice(), 2000); },
+                                      15000))
+            << c.what << ": no notice that the guide did not open";
+        EXPECT_EQ(notice()->text(), QStringLiteral("无法打开帮助文档")) << c.what;
+        // The notice as the X server shows it, read while it stands.
+        const QRect where(notice()->mapToGlobal(QPoint(0, 0)), notice()->size());
+        const QImage shot = xs::readScreen(where);
+        shot.save(pngPath(c.shot));
+        const double score =
+            xs::findText(shot, QStringLiteral("无法打开帮助文档"), notice()->textLabel()->font()).score;
+        EXPECT_GE(score, 0.75) << c.what << ": the screen does not show the notice's text";
+    }
 }
 
 // Both on an X server of their own, under openbox.

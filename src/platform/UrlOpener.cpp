@@ -1,0 +1,60 @@
+#include "platform/UrlOpener.h"
+
+#include "platform/MainDispatcher.h"
+
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <memory>
+
+namespace nk::workspace {
+
+namespace {
+
+bool openable(const QUrl& url) {
+    if (!url.isValid()) return false;
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("file")) return !url.toLocalFile().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+}  // namespace
+
+void openUrl(const QUrl& url, QObject* context, std::function<void(bool opened)> done, int graceMs) {
+    QPointer<QObject> alive(context);
+    // Answers once, later on the main thread, and only while the caller lives.
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [alive, answered, done = std::move(done)](bool opened) {
+        if (*answered) return;
+        *answered = true;
+        if (alive) done(opened);
+    };
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!openable(url) || opener.isEmpty()) {
+        MainDispatcher::post([answer] { answer(false); });
+        return;
+    }
+    // The process has no parent, so that the caller's end does not stop the
+    // handler; it goes once it ended. The address is one argument, never a
+    // shell's word, and a valid address with a scheme never reads as an option.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        answer(false);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, answer](int status, QProcess::ExitStatus how) {
+                         answer(how == QProcess::NormalExit && status == 0);
+                         process->deleteLater();
+                     });
+    QTimer::singleShot(graceMs, process, [answer] { answer(true); });
+    process->start();
+}
+
+}  // namespace nk::workspace
