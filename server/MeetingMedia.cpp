@@ -1,5 +1,6 @@
 #include "MeetingMedia.h"
 
+#include "engine/protocol/FamilyOps.h"
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QJsonArray>
@@ -20,18 +21,6 @@ Outbox refuse(qint64 to, const QJsonObject& request, const QString& reason) {
 }
 
 qint64 encodedSize(const QJsonObject& json) { return QJsonDocument(json).toJson(QJsonDocument::Compact).size(); }
-
-const QStringList& familyOps() {
-    static const QStringList ops{
-        QLatin1String(op::kAudioMute), QLatin1String(op::kVideoDisplay), QLatin1String(op::kAsBegin),
-        QLatin1String(op::kAsEnd),     QLatin1String(op::kDocOpen),      QLatin1String(op::kDocPage),
-        QLatin1String(op::kDocSave),   QLatin1String(op::kDocClose),     QLatin1String(op::kAnnoAdd),
-        QLatin1String(op::kAnnoRemove), QLatin1String(op::kAnnoClear),   QLatin1String(op::kLodAdd),
-        QLatin1String(op::kLodRemove), QLatin1String(op::kLodStart),     QLatin1String(op::kLodSkip),
-        QLatin1String(op::kLodPause),  QLatin1String(op::kLodStop),      QLatin1String(op::kLodFail),
-    };
-    return ops;
-}
 
 // The question board, surveys and answer cards: passed on as they come, counted by the ledger.
 const QStringList& boardOps() {
@@ -69,14 +58,14 @@ QJsonObject MeetingMedia::refusal(const QJsonObject& request, const QString& rea
 
 bool MeetingMedia::handles(const QString& name) {
     static const QSet<QString> ops = [] {
-        QSet<QString> names(familyOps().cbegin(), familyOps().cend());
+        QSet<QString> names(nk::proto::familyOps().cbegin(), nk::proto::familyOps().cend());
         for (const QString& board : boardOps()) names.insert(board);
         return names;
     }();
     return ops.contains(name);
 }
 
-QStringList MeetingMedia::operations() { return familyOps() + boardOps(); }
+QStringList MeetingMedia::operations() { return nk::proto::familyOps() + boardOps(); }
 
 MeetingMedia::Kept MeetingMedia::keep(const QJsonObject& json, qint64 from) { return {json, encodedSize(json), from}; }
 

@@ -11,14 +11,18 @@
 #include "TestSupport.h"
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/FamilyOps.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/MessageNumbers.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 using namespace nk::test;
@@ -112,14 +116,95 @@ TEST(MessageNumbers, OnlyIntegersTheRelayCouldGiveAreNumbers) {
         {QJsonValue(QJsonArray{3}), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(nk::proto::messageNumber(c.n), c.number) << QJsonDocument(QJsonArray{c.n}).toJson().toStdString();
-    // The join's answer and what a returning join restates carry none; the rest does.
-    for (const char* op : {"joined", "user.join", "user.update", "user.leave", "data", "lock", "publish", "record", "token", "audio.mute",
-                           "as.begin", "as.end", "doc.open", "doc.page", "doc.save", "doc.close", "anno.add", "anno.remove",
-                           "anno.clear", "lod.add", "lod.start", "lod.stop", "lod.fail"})
-        EXPECT_FALSE(nk::proto::relayNumbers(QLatin1String(op))) << op;
-    for (const char* op : {"chat", "notice", "refused", "hand.raised", "rollcall", "lottery", "phone.status", "qa.add", "vote.add",
-                           "card.publish", "video.active"})
-        EXPECT_TRUE(nk::proto::relayNumbers(QLatin1String(op))) << op;
+}
+
+// Which messages carry a number: every operation of the protocol, each
+// where it belongs. A message the relay numbers and a returning join also
+// restates would reach a resumed place twice; one it restates and numbers
+// not would be lost to it.
+enum class Numbering {
+    Numbered,   // a message of the meeting that a returning join does not restate
+    Restated,   // the join's answer, the roster, the room's state and the families'
+    Link,       // the connection's own, written outside the meeting's deliveries
+    Request,    // from engines only
+};
+
+const std::map<QString, Numbering>& numberingTable() {
+    using N = Numbering;
+    static const std::map<QString, Numbering> table{
+        {"joined", N::Restated},         {"user.join", N::Restated},      {"user.update", N::Restated},
+        {"user.leave", N::Restated},     {"data", N::Restated},           {"lock", N::Restated},
+        {"publish", N::Restated},        {"record", N::Restated},         {"token", N::Restated},
+        {"audio.mute", N::Restated},     {"video.display", N::Restated},  {"as.begin", N::Restated},
+        {"as.end", N::Restated},         {"doc.open", N::Restated},       {"doc.page", N::Restated},
+        {"doc.save", N::Restated},       {"doc.close", N::Restated},      {"anno.add", N::Restated},
+        {"anno.remove", N::Restated},    {"anno.clear", N::Restated},     {"lod.add", N::Restated},
+        {"lod.remove", N::Restated},     {"lod.start", N::Restated},      {"lod.skip", N::Restated},
+        {"lod.pause", N::Restated},      {"lod.stop", N::Restated},       {"lod.fail", N::Restated},
+
+        {"refused", N::Numbered},        {"left", N::Numbered},           {"hand.raised", N::Numbered},
+        {"hand.lowered", N::Numbered},   {"rollcall", N::Numbered},       {"rollcall.acked", N::Numbered},
+        {"chat", N::Numbered},           {"chat.self", N::Numbered},      {"lottery", N::Numbered},
+        {"notice", N::Numbered},         {"phone.status", N::Numbered},   {"user.video", N::Numbered},
+        {"video.active", N::Numbered},   {"video.sync", N::Numbered},     {"web.layout", N::Numbered},
+        {"web.pushQuantity", N::Numbered}, {"web.pushList", N::Numbered},
+        {"qa.add", N::Numbered},         {"qa.answer", N::Numbered},      {"qa.state", N::Numbered},
+        {"qa.board", N::Numbered},       {"vote.add", N::Numbered},       {"vote.del", N::Numbered},
+        {"vote.publish", N::Numbered},   {"vote.result", N::Numbered},    {"vote.submit", N::Numbered},
+        {"vote.deadline", N::Numbered},  {"vote.url", N::Numbered},       {"card.publish", N::Numbered},
+        {"card.result", N::Numbered},    {"card.submit", N::Numbered},    {"card.end", N::Numbered},
+
+        {"hello", N::Link},              {"welcome", N::Link},            {"probe", N::Link},
+        {"probe.ok", N::Link},           {"ping", N::Link},               {"pong", N::Link},
+        {"video.key", N::Link},          {"video.congestion", N::Link},   {"video.watched", N::Link},
+
+        {"join", N::Request},            {"leave", N::Request},           {"data.set", N::Request},
+        {"lock.set", N::Request},        {"publish.set", N::Request},     {"record.set", N::Request},
+        {"user.audio", N::Request},      {"user.top", N::Request},        {"user.eject", N::Request},
+        {"user.rename", N::Request},     {"hand.up", N::Request},         {"hand.down", N::Request},
+        {"rollcall.start", N::Request},  {"rollcall.ack", N::Request},    {"token.get", N::Request},
+        {"token.release", N::Request},   {"host.grant", N::Request},      {"presenter.grant", N::Request},
+        {"chat.public", N::Request},     {"chat.panelist", N::Request},   {"chat.private", N::Request},
+        {"chat.enable", N::Request},     {"lottery.begin", N::Request},   {"lottery.end", N::Request},
+        {"lottery.cancel", N::Request},  {"notice.send", N::Request},     {"phone.call", N::Request},
+        {"phone.cancel", N::Request},
+    };
+    return table;
+}
+
+// The operation texts of ProtocolOps.h, as its constants spell them (the
+// sound codec's name, the one other text there, aside).
+QStringList protocolOps() {
+    QFile header(QStringLiteral(NK_SOURCE_DIR "/src/engine/protocol/ProtocolOps.h"));
+    if (!header.open(QIODevice::ReadOnly)) return {};
+    static const QRegularExpression constant(QStringLiteral("inline\\s+constexpr\\s+char\\s+(k\\w+)\\[\\]\\s*=\\s*\"([^\"]+)\""));
+    QStringList ops;
+    for (auto it = constant.globalMatch(QString::fromUtf8(header.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1) != QLatin1String("kAudioCodec")) ops << match.captured(2);
+    }
+    return ops;
+}
+
+TEST(MessageNumbers, EveryOperationIsNumberedOrRestatedAsItsTableSays) {
+    for (const auto& [op, numbering] : numberingTable()) {
+        if (numbering == Numbering::Numbered) {
+            EXPECT_TRUE(nk::proto::relayNumbers(op)) << op.toStdString() << " is numbered";
+        } else if (numbering == Numbering::Restated) {
+            EXPECT_FALSE(nk::proto::relayNumbers(op)) << op.toStdString() << " is restated";
+        }
+    }
+    // The families' list, which the service's media part carries out, is restated whole.
+    for (const QString& op : nk::proto::familyOps()) {
+        const auto it = numberingTable().find(op);
+        EXPECT_TRUE(it != numberingTable().end() && it->second == Numbering::Restated) << op.toStdString();
+        EXPECT_TRUE(nk::proto::isFamilyOp(op)) << op.toStdString();
+    }
+    for (const char* op : {"chat", "user.update", "qa.add", "video.active", "lod"}) EXPECT_FALSE(nk::proto::isFamilyOp(QLatin1String(op))) << op;
+    // Each operation the protocol names has its place in the table.
+    const QStringList ops = protocolOps();
+    EXPECT_GE(ops.size(), 80) << "the reader found the constants of ProtocolOps.h";
+    for (const QString& op : ops) EXPECT_TRUE(numberingTable().count(op)) << op.toStdString() << " is not in the table";
 }
 
 QStringList chats(const QStringList& lines, int from = 0) {

@@ -1,5 +1,6 @@
 #include "engine/protocol/MessageNumbers.h"
 
+#include "engine/protocol/FamilyOps.h"
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QSet>
@@ -7,18 +8,13 @@
 namespace nk::proto {
 
 bool relayNumbers(const QString& op) {
+    // The join's answer, the roster and the room's state; the families' messages besides.
     static const QSet<QString> restated{
-        QLatin1String(op::kJoined),     QLatin1String(op::kUserJoin),   QLatin1String(op::kUserUpdate),
-        QLatin1String(op::kUserLeave),  QLatin1String(op::kData),       QLatin1String(op::kLock),
-        QLatin1String(op::kPublish),    QLatin1String(op::kRecord),     QLatin1String(op::kToken),
-        QLatin1String(op::kAudioMute),  QLatin1String(op::kVideoDisplay), QLatin1String(op::kAsBegin),
-        QLatin1String(op::kAsEnd),      QLatin1String(op::kDocOpen),    QLatin1String(op::kDocPage),
-        QLatin1String(op::kDocSave),    QLatin1String(op::kDocClose),   QLatin1String(op::kAnnoAdd),
-        QLatin1String(op::kAnnoRemove), QLatin1String(op::kAnnoClear),  QLatin1String(op::kLodAdd),
-        QLatin1String(op::kLodRemove),  QLatin1String(op::kLodStart),   QLatin1String(op::kLodSkip),
-        QLatin1String(op::kLodPause),   QLatin1String(op::kLodStop),    QLatin1String(op::kLodFail),
+        QLatin1String(op::kJoined), QLatin1String(op::kUserJoin), QLatin1String(op::kUserUpdate),
+        QLatin1String(op::kUserLeave), QLatin1String(op::kData), QLatin1String(op::kLock),
+        QLatin1String(op::kPublish), QLatin1String(op::kRecord), QLatin1String(op::kToken),
     };
-    return !restated.contains(op);
+    return !restated.contains(op) && !isFamilyOp(op);
 }
 
 qint64 messageNumber(const QJsonValue& n) {
