@@ -169,6 +169,50 @@ TEST_F(ReconnectTest, ChatWrittenWhileReconnectingGoesOnceInOrderAfterTheRejoin)
     EXPECT_EQ(heard().join(" | ").toStdString(), "<span>while away 1</span> | <span>while away 2</span> | <span>while away 3</span>");
 }
 
+// At most 64 chats wait for the rejoin: the 65th, and each one after it while
+// I am still away, is refused at once, so that the client can say so and
+// keep its text. The 64 go once, in order, ahead of what I write once back.
+TEST_F(ReconnectTest, SixtyFourChatsWaitForTheRejoinAndTheSixtyFifthIsRefusedAtOnce) {
+    BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "60"});
+    ASSERT_NE(bob.joinedUserId(), 0);
+    IRoutine* engine = alice.routine();
+    const int from = alice.lines().size();
+    // Away from a service that cannot answer: the rejoin waits for it.
+    relay.freeze(true);
+    ASSERT_GE(cutTcpConnections(relay.port()), 1);
+    const bool reported = alice.waitFor("OnRoomReconnecting", {}, 10000, from);
+    QStringList held;
+    if (reported) {
+        auto chat = [&](int i) {
+            const std::string text = "<span>held " + std::to_string(i) + "</span>";
+            return engine->ChatWithPublic(text, "<SPAN>" + text + "</SPAN>");
+        };
+        for (int i = 1; i <= 64; ++i) {
+            EXPECT_TRUE(chat(i)) << "chat " << i << " of 64 waits";
+            held << QStringLiteral("<span>held %1</span>").arg(i);
+        }
+        EXPECT_FALSE(chat(65)) << "the 65th is refused";
+        EXPECT_FALSE(chat(66)) << "and so is the next";
+        EXPECT_FALSE(engine->ChatWithPersion("<span>held private</span>", "", bob.joinedUserId()));
+        EXPECT_FALSE(engine->ChatWithPanelist("<span>held panelist</span>", ""));
+    }
+    relay.freeze(false);
+    ASSERT_TRUE(reported) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, from)) << alice.lines().join('\n').toStdString();
+    EXPECT_TRUE(engine->ChatWithPublic("<span>back</span>", "<SPAN><span>back</span></SPAN>"));
+    auto heard = [&bob] {
+        QStringList texts;
+        for (const QString& line : bob.lines())
+            if (const EventRecord r = EventRecord::parse(line); r.event == QLatin1String("OnChatMessage"))
+                texts << r.args.value("text").toString();
+        return texts;
+    };
+    // What I wrote once back comes after the held ones: when it is there, so are they.
+    ASSERT_TRUE(nk::test::waitFor([&] { return heard().contains(QStringLiteral("<span>back</span>")); }, 20000))
+        << heard().join(" | ").toStdString();
+    EXPECT_EQ(heard().join(" | ").toStdString(), (held + QStringList{QStringLiteral("<span>back</span>")}).join(" | ").toStdString());
+}
+
 TEST_F(ReconnectTest, PastTheWindowTheMeetingEndsWithReasonTwo) {
     qputenv("NK_RECONNECT_WINDOW_MS", "2000");
     const int from = alice.lines().size();

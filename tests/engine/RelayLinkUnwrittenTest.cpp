@@ -1,7 +1,10 @@
-// A link lost while a relay that never reads holds it full: what the relay
-// can still read of it and what the link hands back as unwritten are, frame
-// by frame, exactly what was sent, in order (a frame cut short by the loss
-// counts as unwritten, never as read), and no media frame comes back.
+// The engine's relay link against a relay stand-in of the test's, which reads
+// only when asked. A link lost while a relay that never reads holds it full:
+// what the relay can still read of it and what the link hands back as
+// unwritten are, frame by frame, exactly what was sent, in order (a frame
+// cut short by the loss counts as unwritten, never as read), and no media
+// frame comes back. Each connection begins with its hello: a request sent
+// while the link is down waits behind the next connection's hello.
 
 #include "TestSupport.h"
 #include "engine/RelayLink.h"
@@ -17,7 +20,7 @@
 
 namespace {
 
-// A listening socket on loopback that accepts one connection and reads it only when asked.
+// A listening socket on loopback that accepts one connection at a time and reads it only when asked.
 class SilentRelay {
 public:
     SilentRelay() {
@@ -38,7 +41,25 @@ public:
         if (m_listen >= 0) ::close(m_listen);
     }
     quint16 port() const { return m_port; }
-    void accept() { m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC); }
+    void accept() {
+        closePeer();
+        m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        m_reader = nk::proto::FrameReader();
+        m_ops.clear();
+    }
+    void closePeer() {
+        if (m_peer >= 0) ::close(m_peer);
+        m_peer = -1;
+    }
+    // The ops of the control frames read so far on this connection, reading what has come.
+    const QStringList& opsNow() {
+        char buffer[64 * 1024];
+        for (ssize_t n; (n = ::recv(m_peer, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) m_reader.append(buffer, n);
+        nk::proto::Frame frame;
+        while (m_reader.next(&frame) == nk::proto::FrameReader::Result::Ready)
+            if (frame.kind == nk::proto::FrameKind::Control) m_ops << frame.control.value("op").toString();
+        return m_ops;
+    }
     // Everything the peer wrote, up to its end.
     QByteArray readAll() {
         QByteArray all;
@@ -51,7 +72,15 @@ private:
     int m_listen = -1;
     int m_peer = -1;
     quint16 m_port = 0;
+    nk::proto::FrameReader m_reader;
+    QStringList m_ops;
 };
+
+bool tookConnected(nk::engine::RelayLink& link) {
+    for (const auto& in : link.take())
+        if (in.kind == nk::engine::RelayLink::Inbound::Kind::Connected) return true;
+    return false;
+}
 
 QString opOf(const QByteArray& frame) {
     nk::proto::FrameReader reader;
@@ -108,4 +137,42 @@ TEST(RelayLinkUnwritten, WhatTheRelayReadsAndWhatComesBackUnwrittenAreTogetherWh
     EXPECT_EQ((delivered + unwritten).join(u' ').toStdString(), sent.join(u' ').toStdString())
         << delivered.size() << " read, " << unwritten.size() << " unwritten";
     EXPECT_TRUE(link.takeUnwritten().empty()) << "handed back once";
+}
+
+// Before its hello a connection carries nothing but the keep-alive (the
+// relay closes one that sends a request first). A video key request, which a
+// stream that lost pictures sends whenever it does, sent while the link is
+// down, and a chat sent once it is up and before the hello, go right after
+// the hello, on the first connection and on the next one alike.
+TEST(RelayLinkHello, NothingButTheKeepAliveGoesBeforeTheHelloOnEachConnection) {
+    SilentRelay relay;
+    nk::engine::RelayLink link;
+    const auto control = [](const QJsonObject& m) { return nk::proto::FrameWriter::control(m); };
+    for (int connection = 1; connection <= 2; ++connection) {
+        SCOPED_TRACE(connection);
+        link.start(QStringLiteral("127.0.0.1"), relay.port());
+        link.send(control({{"op", "video.key"}, {"id", 9}, {"channel", 1}}));
+        relay.accept();
+        ASSERT_TRUE(nk::test::waitFor([&] { return tookConnected(link); }));
+        link.send(control({{"op", "chat.public"}, {"text", "before the hello"}, {"rich", ""}}));
+        // The keep-alive goes meanwhile; the link has had its time to write what it would.
+        const qsizetype pings = relay.opsNow().count(QStringLiteral("ping"));
+        ASSERT_TRUE(nk::test::waitFor([&] { return relay.opsNow().count(QStringLiteral("ping")) >= pings + 2; }, 10000))
+            << relay.opsNow().join(u' ').toStdString();
+        EXPECT_EQ(relay.opsNow().count(QStringLiteral("ping")), relay.opsNow().size()) << relay.opsNow().join(u' ').toStdString();
+        link.greet(control({{"op", "hello"}, {"meeting", "demo"}}));
+        ASSERT_TRUE(nk::test::waitFor([&] { return relay.opsNow().contains(QStringLiteral("chat.public")); }))
+            << relay.opsNow().join(u' ').toStdString();
+        QStringList ops = relay.opsNow();
+        ops.removeAll(QStringLiteral("ping"));
+        EXPECT_EQ(ops.join(u' ').toStdString(), "hello video.key chat.public");
+        // The relay goes, and the link with it.
+        relay.closePeer();
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            for (const auto& in : link.take())
+                if (in.kind == nk::engine::RelayLink::Inbound::Kind::Closed) return true;
+            return false;
+        }, 15000));
+        link.stop();
+    }
 }

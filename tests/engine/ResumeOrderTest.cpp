@@ -1,8 +1,11 @@
-// What a resuming engine with an open microphone writes to its new
-// connection, against a relay the test plays on a thread of its own: the
-// hello comes first, and no media frame comes before the hello is answered,
-// also when the heartbeat that would send the hello is late and the
-// microphone went on sending while the link was down.
+// What a resuming engine writes to its new connection, against a relay the
+// test plays on a thread of its own: with an open microphone, the hello
+// comes first, and no media frame comes before the hello is answered, also
+// when the heartbeat that would send the hello is late and the microphone
+// went on sending while the link was down; and the chat a lost link had not
+// written goes on the new connection once, right after the join, so that
+// what the relay read on the old one and the new one together is what was
+// written, in order.
 
 #include "EngineParticipant.h"
 #include "EventRecord.h"
@@ -32,20 +35,26 @@ using namespace nk::test;
 namespace {
 
 // Records what arrives on each connection, in order ("hello", "ping",
-// "media", another request's op) and when it answered the hello
-// ("welcome"); it answers a hello only after kWelcomeDelayMs, so that what
-// an engine sends before the answer shows. One connection at a time; a
-// thread of its own, so it reads while the test holds the engine's heartbeat.
+// "media", another request's op, with a chat's text) and when it answered
+// the hello ("welcome"); it answers a hello only after kWelcomeDelayMs, so
+// that what an engine sends before the answer shows. One connection at a
+// time, but a connection told to stall is neither read nor answered and,
+// with its small receive buffer, soon takes nothing more; it stays open
+// beside the next until the test has it read to its end. A thread of its
+// own, so it reads while the test holds the engine's heartbeat.
 class RecordingRelay {
 public:
     static constexpr int kWelcomeDelayMs = 300;
     struct Seen {
         int connection;
         QString what;
+        QString text;  // of a chat
     };
 
     RecordingRelay() {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 4096;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -60,12 +69,21 @@ public:
         m_stopping = true;
         if (m_thread.joinable()) m_thread.join();
         if (m_client >= 0) ::close(m_client);
+        if (m_stalled >= 0) ::close(m_stalled);
         ::close(m_listen);
     }
     quint16 port() const { return m_port; }
     int connections() const { return m_connections.load(); }
     // Closes the current connection, as a lost network would.
     void cut() { m_cutWanted = true; }
+    // The current connection is read no more and answered no more, as a relay that stands still.
+    void stall() {
+        m_stallWanted = true;
+        while (m_stallWanted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The stalled connection is read from now on, to its end.
+    void readStalled() { m_drainWanted = true; }
+    bool stalledRead() const { return m_stalledRead.load(); }
     std::vector<Seen> seen(int connection) const {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<Seen> out;
@@ -82,10 +100,11 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void record(const QString& what) {
+    void record(int connection, const QString& what, const QString& text = {}) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_seen.push_back({m_connections.load(), what});
+        m_seen.push_back({connection, what, text});
     }
+    void record(const QString& what) { record(m_connections.load(), what); }
     void send(const QJsonObject& message) {
         const QByteArray frame = nk::proto::FrameWriter::control(message);
         [[maybe_unused]] const ssize_t n = ::send(m_client, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL);
@@ -99,8 +118,15 @@ private:
         char buffer[64 * 1024];
         while (!m_stopping) {
             if (m_cutWanted.exchange(false)) closeClient();
-            pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_client, POLLIN, 0}};
-            ::poll(fds, m_client >= 0 ? 2 : 1, 10);
+            if (m_stallWanted.exchange(false) && m_client >= 0) {
+                m_stalled = std::exchange(m_client, -1);
+                m_stalledConnection = m_connections.load();
+                m_stalledReader = std::exchange(m_reader, nk::proto::FrameReader());
+                m_welcomeDue.reset();
+            }
+            const bool draining = m_stalled >= 0 && m_drainWanted.load();
+            pollfd fds[3] = {{m_listen, POLLIN, 0}, {m_client, POLLIN, 0}, {draining ? m_stalled : -1, POLLIN, 0}};
+            ::poll(fds, 3, 10);
             if (fds[0].revents & POLLIN) {
                 const int accepted = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
                 if (accepted >= 0) {
@@ -114,6 +140,21 @@ private:
                 const ssize_t got = ::recv(m_client, buffer, sizeof buffer, 0);
                 if (got <= 0) closeClient();
                 else read(buffer, got);
+            }
+            if (draining && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t got = ::recv(m_stalled, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    ::close(m_stalled);
+                    m_stalled = -1;
+                    m_stalledRead = true;
+                } else {
+                    m_stalledReader.append(buffer, got);
+                    nk::proto::Frame frame;
+                    while (m_stalledReader.next(&frame) == nk::proto::FrameReader::Result::Ready)
+                        record(m_stalledConnection, frame.kind == nk::proto::FrameKind::Media ? QStringLiteral("media")
+                                                                                           : frame.control.value("op").toString(),
+                               frame.control.value("text").toString());
+                }
             }
             if (m_client >= 0 && m_welcomeDue && Clock::now() >= *m_welcomeDue) {
                 m_welcomeDue.reset();
@@ -132,7 +173,7 @@ private:
                 continue;
             }
             const QString op = frame.control.value("op").toString();
-            record(op);
+            record(m_connections.load(), op, frame.control.value("text").toString());
             if (op == QLatin1String("hello")) m_welcomeDue = Clock::now() + std::chrono::milliseconds(kWelcomeDelayMs);
             if (op == QLatin1String("ping") && frame.control.value("seq").isDouble())
                 send({{"op", "pong"}, {"seq", frame.control.value("seq")}});
@@ -148,6 +189,12 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_cutWanted{false};
+    std::atomic<bool> m_stallWanted{false};
+    std::atomic<bool> m_drainWanted{false};
+    std::atomic<bool> m_stalledRead{false};
+    int m_stalled = -1;
+    int m_stalledConnection = 0;
+    nk::proto::FrameReader m_stalledReader;
     std::atomic<int> m_connections{0};
     std::optional<Clock::time_point> m_welcomeDue;
     nk::proto::FrameReader m_reader;
@@ -209,4 +256,58 @@ TEST(ResumeOrder, AResumingEngineWithAnOpenMicrophoneSendsItsHelloFirstAndNoMedi
     ASSERT_GT(welcome, hello) << all.toStdString();
     EXPECT_GT(media, welcome) << all.toStdString();
     EXPECT_EQ(relay.count(2, "hello"), 1) << all.toStdString();
+}
+
+// A link lost while the relay stood still: far more chat than the socket
+// buffers hold was written, the relay read the old connection only in part,
+// and the rest goes on the new connection, once, right after the join and
+// ahead of what is written once back.
+TEST(ResumeOrder, TheChatALostLinkHadNotWrittenGoesOnceOnTheNewConnection) {
+    RecordingRelay relay;
+    ASSERT_NE(relay.port(), 0);
+    qputenv("NK_RELAY_SILENCE_MS", "1500");
+    EngineParticipant alice;
+    const bool joined = alice.joinRejoining(relay.port());
+    qunsetenv("NK_RELAY_SILENCE_MS");
+    ASSERT_TRUE(joined) << alice.lines().join('\n').toStdString();
+
+    const int lines = alice.lines().size();
+    relay.stall();
+    QStringList written;
+    const std::string filler(40000, 'x');
+    for (int i = 1; i <= 300; ++i) {
+        const std::string text = "unwritten " + std::to_string(i) + " " + filler;
+        ASSERT_TRUE(alice.routine()->ChatWithPublic(text, "<SPAN>" + text + "</SPAN>")) << i;
+        written << QString::fromStdString(text);
+    }
+    ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 15000, lines)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 15000, lines)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.routine()->ChatWithPublic("back", "<SPAN>back</SPAN>"));
+    written << QStringLiteral("back");
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<RecordingRelay::Seen> seen = relay.seen(2);
+        return std::any_of(seen.begin(), seen.end(), [](const RecordingRelay::Seen& s) { return s.text == QLatin1String("back"); });
+    }, 15000)) << order(relay.seen(2)).toStdString();
+    relay.readStalled();
+    ASSERT_TRUE(waitFor([&] { return relay.stalledRead(); }, 15000));
+
+    QStringList read;
+    for (int connection : {1, 2})
+        for (const RecordingRelay::Seen& s : relay.seen(connection))
+            if (s.what == QLatin1String("chat.public")) read << s.text;
+    const int onTheOld = int(relay.count(1, "chat.public"));
+    EXPECT_GT(onTheOld, 0) << "the relay read some on the old connection";
+    EXPECT_LT(onTheOld, 300) << "and not all of it";
+    auto label = [](const QStringList& texts) {
+        QStringList labels;
+        for (const QString& t : texts) labels << t.section(u' ', 0, 1);
+        return labels.join(u',').toStdString();
+    };
+    EXPECT_EQ(label(read), label(written)) << onTheOld << " read on the old connection";
+    // On the new connection: the hello, the join, then the chat.
+    const std::vector<RecordingRelay::Seen> seen = relay.seen(2);
+    QStringList ops;
+    for (const RecordingRelay::Seen& s : seen)
+        if (s.what != QLatin1String("ping") && s.what != QLatin1String("welcome")) ops << s.what;
+    EXPECT_EQ(ops.mid(0, 3).join(u' ').toStdString(), "hello join chat.public") << order(seen).toStdString();
 }
