@@ -186,8 +186,6 @@ Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) 
     const qint64 time = std::clamp<qint64>(request.value(QLatin1String("time")).toInteger(), 0, it->total > 0 ? it->total : 0xFFFFFFFFLL);
     Outbox out;
     if (name == QLatin1String(op::kLodStart)) {
-        if (it->ownerGone)
-            return refuse(from, request, QStringLiteral("the owner of media item %1 has left with its file").arg(id));
         if (it->failed) return refuse(from, request, QStringLiteral("media item %1 failed to play").arg(id));
         // Another item that plays stops first: one item's streams at a time.
         for (const Item& other : m_items)
@@ -380,12 +378,19 @@ QList<qint64> MeetingMedia::videosDisplayedBy(qint64 viewer) const {
 Outbox MeetingMedia::forget(qint64 id) {
     m_viewers.remove(id);
     for (auto& viewers : m_viewers) viewers.remove(id);
-    // The file of a media item goes with its owner: an item of its that plays stops.
+    // A media item's file is in its owner's engine and goes with it: the
+    // owner's items leave the meeting, one that plays stopping first.
     Outbox out;
-    for (Item& item : m_items) {
-        if (item.owner != id) continue;
-        item.ownerGone = true;
-        if (item.state != Item::State::Stopped) out = stopActive(id);
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (it->owner != id) {
+            ++it;
+            continue;
+        }
+        if (it->state != Item::State::Stopped)
+            for (Outgoing& o : stopActive(id)) out.push_back(std::move(o));
+        out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kLodRemove)},
+                                                         {QStringLiteral("id"), it->id}}});
+        it = m_items.erase(it);
     }
     if (m_sharer != id) return out;
     m_sharer = 0;

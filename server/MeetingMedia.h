@@ -63,13 +63,15 @@ public:
     const BoardLedger& board() const { return m_board; }
     qint64 snapshotBytes() const { return m_snapshotBytes; }
 
-    // A participant left: its subscriptions and share end.
+    // A participant left (or its place was given up): its subscriptions and
+    // share end, and its media items leave the meeting.
     Outbox forget(qint64 id);
     void reset();
 
 private:
-    // A media item. Its file is in its owner's engine, which alone plays it;
-    // the owner or a host controls it. One item plays (or pauses) at a time.
+    // A media item. Its file is in its owner's engine, which alone plays it,
+    // so it lasts as long as its owner's place; the owner or a host controls
+    // it. One item plays (or pauses) at a time.
     struct Item {
         enum class State { Stopped, Playing, Paused };
         QString id;
@@ -80,7 +82,6 @@ private:
         qint64 times = 1;
         State state = State::Stopped;
         qint64 sinceMs = 0;  // when it last started or moved, while it plays
-        bool ownerGone = false;  // its owner left, and its file with it: it cannot play again
         bool failed = false;     // its owner's engine could not play its file: it does not start again
     };
     static QJsonObject passOn(qint64 from, const QJsonObject& request);

@@ -244,3 +244,76 @@ TEST(MediaShareTest, FilesThatCannotPlayFailTheirItemsAndTheMeetingGoesOn) {
     ASSERT_TRUE(viewer.waitFor("OnLodStop", {{"name", "good"}}, 15000)) << dump(viewer).toStdString();
     EXPECT_FALSE(relay.log().contains(dir.path()));
 }
+
+// Two bots share files of the same name: each starts its own item (known by
+// its owner being itself), and the second's film plays and obeys a host's
+// pause and play. The first gone, its item leaves the meeting for everyone
+// (a removal), and a later joiner is told of the second's item only.
+TEST(MediaShareTest, TwoFilmsOfOneNameAreTwoItemsAndADepartedOwnersLeavesTheMeeting) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    QTemporaryDir first, second;
+    const QString firstFile = writeMedia(first, "clip.mkv", 30);
+    const QString secondFile = writeMedia(second, "clip.mkv", 30);
+    EngineParticipant host;
+    ASSERT_TRUE(host.connectAndJoin(relay.launchCode("host", RelayProcess::Standing::Host)));
+    const auto addedIds = [&] {
+        QStringList ids;
+        for (const QString& line : host.lines())
+            if (const EventRecord r = EventRecord::parse(line); r.matches("OnLodResourceAdd", {{"name", "clip"}}))
+                ids << r.args.value("id").toString();
+        return ids;
+    };
+
+    BotProcess one({"--launch-code", relay.launchCode("one", RelayProcess::Standing::Presenter), "--share-media", firstFile,
+                    "--leave-after", "90"});
+    ASSERT_NE(one.joinedUserId(), 0) << dump(one).toStdString();
+    ASSERT_TRUE(waitFor([&] { return addedIds().size() == 1; }, 15000)) << host.lines().join('\n').toStdString();
+    const QString firstId = addedIds().front();
+    ASSERT_TRUE(host.waitFor("OnLodStart", {{"id", firstId}}, 15000)) << host.lines().join('\n').toStdString();
+
+    BotProcess two({"--launch-code", relay.launchCode("two", RelayProcess::Standing::Presenter), "--share-media", secondFile,
+                    "--leave-after", "90"});
+    const qint64 secondOwner = two.joinedUserId();
+    ASSERT_NE(secondOwner, 0) << dump(two).toStdString();
+    ASSERT_TRUE(waitFor([&] { return addedIds().size() == 2; }, 15000)) << host.lines().join('\n').toStdString();
+    const QString secondId = addedIds().back();
+    ASSERT_NE(secondId, firstId);
+    // The second starts its own item, never the first's of the same name.
+    ASSERT_TRUE(two.waitFor("OnLodStart", {{"id", secondId}}, 15000)) << dump(two).toStdString();
+    ASSERT_TRUE(host.waitFor("OnLodStart", {{"id", secondId}}, 15000)) << host.lines().join('\n').toStdString();
+    const qint64 stream = nk::proto::op::kLodUserId + secondOwner;
+    ASSERT_TRUE(waitFor([&] { return stamps(host.lines(), stream).size() >= 10; }, 15000)) << host.lines().join('\n').toStdString();
+    EXPECT_EQ(two.count("OnLodRefused"), 0) << dump(two).toStdString();
+    EXPECT_FALSE(relay.log().contains(QStringLiteral("media item %1 is controlled").arg(firstId))) << relay.log().toStdString();
+
+    // The host's pause holds it; its play moves it on from there.
+    ASSERT_TRUE(host.routine()->LodPause(secondId.toStdString()));
+    ASSERT_TRUE(two.waitFor("OnLodPause", {{"id", secondId}}, 10000)) << dump(two).toStdString();
+    ASSERT_TRUE(host.waitFor("OnLodPause", {{"id", secondId}}, 10000));
+    const qint64 pausedAt = positions(host.lines(), "OnLodPause").last();
+    waitFor([] { return false; }, 300);  // what was on its way arrives
+    const int paused = host.lines().size();
+    waitFor([] { return false; }, 1000);
+    EXPECT_TRUE(stamps(host.lines(), stream, paused).isEmpty()) << "pictures while paused";
+    ASSERT_TRUE(host.routine()->LodStart(secondId.toStdString(), uint32_t(pausedAt), 1));
+    ASSERT_TRUE(waitFor([&] { return two.count("OnLodStart", {{"id", secondId}}) >= 2; }, 10000)) << dump(two).toStdString();
+    ASSERT_TRUE(waitFor([&] { return stamps(host.lines(), stream, paused).size() >= 5; }, 10000)) << host.lines().join('\n').toStdString();
+    EXPECT_GE(stamps(host.lines(), stream, paused).front(), pausedAt * kFps / 1000 - 1);
+
+    // The first leaves: its item is removed for everyone, the second's stays.
+    const int beforeLeave = host.lines().size();
+    one.terminate();
+    ASSERT_TRUE(one.waitForExit(15000));
+    ASSERT_TRUE(host.waitFor("OnLodResourceRemove", {{"id", firstId}}, 15000, beforeLeave)) << host.lines().join('\n').toStdString();
+    ASSERT_TRUE(two.waitFor("OnLodResourceRemove", {{"id", firstId}}, 15000)) << dump(two).toStdString();
+    EXPECT_EQ(host.count("OnLodResourceRemove", {{"id", secondId}}), 0);
+    const int removed = host.lines().size();
+    ASSERT_TRUE(waitFor([&] { return stamps(host.lines(), stream, removed).size() >= 3; }, 10000)) << "the second's film plays on";
+
+    BotProcess later({"--launch-code", relay.launchCode("later"), "--leave-after", "30"});
+    ASSERT_NE(later.joinedUserId(), 0) << dump(later).toStdString();
+    ASSERT_TRUE(later.waitFor("OnLodStart", {{"id", secondId}}, 15000)) << dump(later).toStdString();
+    EXPECT_EQ(later.count("OnLodResourceAdd"), 1) << dump(later).toStdString();
+    EXPECT_EQ(later.count("OnLodResourceAdd", {{"id", secondId}}), 1) << dump(later).toStdString();
+}

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace nk::relay;
@@ -103,8 +104,9 @@ TEST_F(MeetingMediaTest, LiveOnDemandItemsGetIdsAndUnknownOnesAreRefused) {
 
 // A media item's owner (or a host) plays it; one plays at a time; the
 // position runs with the meeting's clock and stands still while paused; a
-// newcomer gets the item that plays where it stands; the owner leaving stops it.
-TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAndItsOwnerLeavingStopsIt) {
+// newcomer gets the item that plays where it stands; the owner leaving stops
+// it and takes it out of the meeting.
+TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAndItsOwnerLeavingRemovesIt) {
     qint64 now = 0;
     Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
     // Items are added by the presenter (or a host); their owners control them with or without the role.
@@ -156,13 +158,76 @@ TEST(MeetingMediaItems, OwnerControlsOneItemPlaysANewcomerJoinsItWhereItStandsAn
     ASSERT_EQ(summary(out), QStringList({"lod.stop>all", "lod.start>all"}));
     EXPECT_EQ(item(out).value("id").toString(), "lod-1");
     EXPECT_EQ(meeting.media().mediaPlayer(), 3);
-    // Its owner leaves: the item stops for everyone.
+    // Its owner leaves with its file: the item stops and leaves the meeting
+    // for everyone, before the owner's departure is told.
     out = meeting.leave(3, false);
-    EXPECT_TRUE(summary(out).contains("lod.stop>all")) << summary(out).join(' ').toStdString();
+    ASSERT_EQ(summary(out), QStringList({"left>only-3", "lod.stop>all", "lod.remove>all", "user.leave>all"}));
+    EXPECT_EQ(out[2].message.value("id").toString(), "lod-2");
     EXPECT_EQ(meeting.media().mediaPlayer(), 0);
-    // Its file went with it: the item stays listed but cannot play again.
-    EXPECT_EQ(summary(meeting.handle(1, req("lod.start", {{"id", "lod-2"}, {"time", 0}}))), QStringList{"refused>only-1"});
+    const Outbox refused = meeting.handle(1, req("lod.start", {{"id", "lod-2"}, {"time", 0}}));
+    ASSERT_EQ(summary(refused), QStringList{"refused>only-1"});
+    EXPECT_EQ(refused[0].message.value("reason").toString(), "no item lod-2");
+    // A later joiner is told of the items whose owners are still here.
+    QStringList told;
+    for (const Outgoing& o : meeting.join(6, "later", 0x3, 0))
+        if (o.message.value("op").toString().startsWith("lod."))
+            told << o.message.value("op").toString() + " " + item(Outbox{o}).value("id").toString();
+    EXPECT_EQ(told, QStringList({"lod.add lod-1"}));
     EXPECT_EQ(meeting.checkConsistency(), "");
+}
+
+// A departed owner's items leave the meeting, stopped or not, whether it
+// left, was given up or stayed away past the reconnect window; a place
+// held for its return keeps them; another's items stay.
+TEST(MeetingMediaItems, ADepartedOwnersItemsLeaveTheMeetingAndAHeldPlaceKeepsThem) {
+    struct Case {
+        const char* name;
+        std::function<Outbox(Meeting&, qint64& now)> depart;
+    };
+    const Case cases[] = {
+        {"leaves", [](Meeting& m, qint64&) { return m.leave(2, false); }},
+        {"given up", [](Meeting& m, qint64&) {
+             m.drop(2);
+             return m.giveUp(2);
+         }},
+        {"away past the window", [](Meeting& m, qint64& now) {
+             m.drop(2);
+             now += 3600 * 1000;
+             return m.expireAway();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 now = 0;
+        Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
+        meeting.join(1, "host", 0x3, 0, Standing::Host);
+        meeting.join(2, "p2", 0x3, 0, Standing::Presenter);
+        for (const char* name : {"film", "film", "other"}) meeting.handle(2, req("lod.add", {{"name", name}, {"total", 10000}}));
+        meeting.handle(1, req("lod.add", {{"name", "film"}, {"total", 10000}}));
+        ASSERT_EQ(summary(meeting.handle(2, req("lod.start", {{"id", "lod-2"}, {"time", 0}}))), QStringList{"lod.start>all"});
+        QStringList lod;
+        for (const Outgoing& o : c.depart(meeting, now)) {
+            const QString op = o.message.value("op").toString();
+            if (op.startsWith("lod.") || op == "user.leave")
+                lod << op + " " + (o.message.contains("item") ? o.message.value("item").toObject().value("id") : o.message.value("id")).toVariant().toString();
+        }
+        // The one that plays stops before it goes; all go before the owner.
+        EXPECT_EQ(lod, QStringList({"lod.remove lod-1", "lod.stop lod-2", "lod.remove lod-2", "lod.remove lod-3", "user.leave 2"}));
+        QStringList told;
+        for (const Outgoing& o : meeting.join(3, "later", 0x3, 0))
+            if (o.message.value("op") == "lod.add") told << o.message.value("item").toObject().value("id").toString();
+        EXPECT_EQ(told, QStringList({"lod-4"}));
+        EXPECT_EQ(meeting.checkConsistency(), "");
+    }
+    // Inside the reconnect window the place is held, and its items with it.
+    Meeting meeting({"demo", "Demo", 10});
+    meeting.join(2, "p2", 0x3, 0, Standing::Presenter);
+    meeting.handle(2, req("lod.add", {{"name", "film"}, {"total", 10000}}));
+    for (const Outgoing& o : meeting.drop(2)) EXPECT_NE(o.message.value("op"), "lod.remove");
+    QStringList told;
+    for (const Outgoing& o : meeting.join(3, "later", 0x3, 0))
+        if (o.message.value("op") == "lod.add") told << o.message.value("item").toObject().value("id").toString();
+    EXPECT_EQ(told, QStringList({"lod-1"}));
 }
 
 // "phone.status" with its status and reason, so a sequence reads as the caller's client reads it.

@@ -70,6 +70,7 @@
 #include "EventLines.h"
 #include "LinkCutter.h"
 #include "LqRoutine/IRoutine.h"
+#include "LqRoutine/LiveodItem.h"
 #include "engine/media/TestMedia.h"
 #include "engine/protocol/LaunchCode.h"
 #include "records/VLTransferString.h"
@@ -150,7 +151,9 @@ struct Progress {
     bool left = false;
     bool reconnecting = false;  // OnRoomReconnecting until the next OnInit
     int leaveReason = -1;       // OnRoomLeave
-    QStringList mediaAdded;     // OnLodResourceAdd: the items' ids and names, "id name"
+    // OnLodResourceAdd of the items I own (my engine's local files), their
+    // ids in order: another's item of the same name is never mine.
+    QStringList myMedia;
     QList<int64_t> userJoins;   // OnRoomUserJoin: the ids, in order, join bursts included
 };
 
@@ -169,8 +172,8 @@ void track(const QString& line, Progress* progress) {
         progress->leaveReason = args.value(QLatin1String("reason")).toInt();
     }
     if (event == QLatin1String("OnRoomUserJoin")) progress->userJoins << args.value(QLatin1String("id")).toInteger();
-    if (event == QLatin1String("OnLodResourceAdd"))
-        progress->mediaAdded << args.value(QLatin1String("id")).toString() + u' ' + args.value(QLatin1String("name")).toString();
+    if (event == QLatin1String("OnLodResourceAdd") && args.value(QLatin1String("type")).toInt() == LQ_LOD_TYPE_LOCAL_FILE)
+        progress->myMedia << args.value(QLatin1String("id")).toString();
     if (event == QLatin1String("OnRoomReconnecting")) {
         progress->reconnecting = true;
         progress->connected = -1;
@@ -559,15 +562,12 @@ int main(int argc, char** argv) {
             script.dropLinkAfterMs = -1;
             std::fprintf(stderr, "netkorvel-bot: cut %d connection(s)\n", cutTcpConnections());
         }
-        // My media item, once the meeting has it: started, then paused when asked.
-        if (!script.shareMedia.isEmpty() && mediaId.empty()) {
-            const QString name = QFileInfo(script.shareMedia).completeBaseName();
-            for (const QString& added : progress.mediaAdded)
-                if (added.section(u' ', 1) == name) mediaId = added.section(u' ', 0, 0).toStdString();
-            if (!mediaId.empty()) {
-                routine->LodStart(mediaId, uint32_t(script.mediaSeekMs), script.mediaTimes);
-                mediaClock.start();
-            }
+        // My media item, once the meeting has it: started, then paused when
+        // asked. It is the one item I own, whatever others' items are named.
+        if (!script.shareMedia.isEmpty() && mediaId.empty() && !progress.myMedia.isEmpty()) {
+            mediaId = progress.myMedia.first().toStdString();
+            routine->LodStart(mediaId, uint32_t(script.mediaSeekMs), script.mediaTimes);
+            mediaClock.start();
         }
         if (mediaClock.isValid() && script.mediaPauseAfterMs >= 0 && mediaClock.elapsed() >= script.mediaPauseAfterMs) {
             script.mediaPauseAfterMs = -1;

@@ -4,8 +4,8 @@
 // reach nobody (the meeting service would refuse them). A host pauses the
 // film, plays it on from where it paused, stops it for everyone and opens
 // the document from the selector at once; a play the service refuses says
-// so. One made host during a film controls it at once, and no more once it
-// hands the role on.
+// so. A departed owner's film leaves the document list. One made host during
+// a film controls it at once, and no more once it hands the role on.
 
 #include "EventRecord.h"
 #include "MeetingFixture.h"
@@ -37,6 +37,7 @@
 #include "util/NSContorlUtility.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -244,19 +245,35 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
         << "the page shows";
     shown.save(QDir::current().filePath(QStringLiteral("film_stopped_document.png")));
 
-    // Its owner gone with its file, the film is picked again and played:
-    // the service refuses the play, and the bar says so.
+    // Its owner gone with its file, the film leaves the list.
+    const auto rowNamed = [&](const QString& name) {
+        for (qint64 r = 0; r < titles->doclistView()->numberOfRowsInTableView(); ++r)
+            if (titles->doclistView()->getDocumentItem(r)->itemNameString() == name) return int(r);
+        return -1;
+    };
     const qint64 ownerId = owner.joinedUserId();
     owner.terminate();
     ASSERT_TRUE(owner.waitForExit(15000));
     ASSERT_TRUE(nk::test::waitFor([&] { return !center->getUserSessionByID(ownerId); }, 15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return VLLodManager::sharedInstance()->lodmedias().isEmpty() && rowNamed(QStringLiteral("影片")) < 0; }, 15000))
+        << "the departed owner's film stays listed";
+
+    // A film whose file cannot play is picked and played: the service
+    // refuses the play, and the bar says so.
+    {
+        QFile in(film()), out(m_dir.filePath(QStringLiteral("坏片.mkv")));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.read(100));
+    }
+    nk::test::BotProcess& broken = meeting.addBot(QStringLiteral("坏片分享"), filmArguments(m_dir.filePath(QStringLiteral("坏片.mkv"))),
+                                                  nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(broken.joinedUserId(), 0) << broken.errors().toStdString();
+    ASSERT_TRUE(broken.waitFor(QStringLiteral("OnLodFailed"), {}, 20000)) << "the file fails its item";
     center->broadcastManager()->changeRoomPresentorWithUserID(center->myUserID());
     ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000));
     person::click(centreOf(selector));
     ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu()->isVisible() && table()->isVisible(); }, 10000));
-    row = -1;
-    for (qint64 r = 0; r < titles->doclistView()->numberOfRowsInTableView(); ++r)
-        if (titles->doclistView()->getDocumentItem(r)->itemNameString() == QStringLiteral("影片")) row = int(r);
+    row = rowNamed(QStringLiteral("坏片"));
     ASSERT_GE(row, 0) << "the film's row";
     person::click(person::rowOnScreen(table(), row).center());
     ASSERT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isVisible() && pause->tag() == 20 && pause->isEnabled(); }, 10000))

@@ -5,6 +5,8 @@
 // turns the page for the bots or zooms the page (back to 适合页面 too).
 // After a bot's film ended, the document list shows the document and the
 // film in rows of their own, and a press on the document's row opens it.
+// Two films of one name, their owners coming and one leaving, leave the
+// open document chosen in the selector with its page and page count.
 
 #include "MeetingFixture.h"
 #include "TestMediaFile.h"
@@ -15,15 +17,21 @@
 #include "XScreen.h"
 #include "bridge/QNMeetingManager.h"
 #include "center/QNMeetingCenter.h"
+#include "docview/MyDocumentView.h"
+#include "docview/MyPageDrawingView.h"
 #include "document/VLDocManager.h"
+#include "document/VLDocPage.h"
 #include "meeting/documents/QNDocSelectPageView.h"
 #include "meeting/documents/QNDocSelectScaleView.h"
 #include "meeting/documents/QNDocumentItemView.h"
 #include "meeting/multiview/QNDocumentTitleView.h"
 #include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/multiview/QNMultiMediaPanes.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "records/VLLiveodItem.h"
+#include "records/VLLodManager.h"
 #include "ui/QNMenu.h"
 #include "ui/QNPopUpButton.h"
 #include "ui/QNTableView.h"
@@ -245,6 +253,139 @@ TEST_F(TitleListsOnScreen, TheSelectorReadsInEveryRoleAndAfterAFilmTheListOpensE
             << selector->faceTitle().toStdString() << " mode " << multi->viewShowMode();
         expectSelectorReads(selector, QStringLiteral("报告.pdf"), "reopened");
     }
+}
+
+// Films come and go beside an open document: two bots share files of the
+// same name, each plays its own, and the first leaves. The document keeps
+// the selector: chosen, its page shown and counted in the page box; the
+// departed owner's film leaves the list; a page is turned from the page
+// list. What the person sees is read from the X server.
+class FilmsBesideTheDocumentOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.TheOpenDocumentKeepsTheSelectorAmongFilms";
+        ASSERT_TRUE(person::available());
+    }
+};
+
+TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAndTheDocumentStaysChosen) {
+    QTemporaryDir first, second;
+    ASSERT_TRUE(nk::test::writeTestMedia(first.filePath(QStringLiteral("影片.mkv")), 8));
+    ASSERT_TRUE(nk::test::writeTestMedia(second.filePath(QStringLiteral("影片.mkv")), 8));
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
+    QNDocumentTitleView* bar = multi->doctitleView();
+    QNPopUpButton* selector = bar->docSelector();
+    QNPopUpButton* pageBox = bar->docPageSelector();
+    QNMultiTitleViewManage* titles = QNMultiTitleViewManage::sharedInstance();
+    QNDocumentItemView* list = titles->doclistView();
+    nk::test::BotProcess& opener = meeting.addBot(
+        QStringLiteral("主讲"), {QStringLiteral("--open-document"), QStringLiteral("报告.pdf"), QStringLiteral("--leave-after"), QStringLiteral("180")},
+        nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(opener.joinedUserId(), 0) << opener.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 15000));
+    const quint64 doc = VLDocManager::shareDocumentManager()->currentDocID();
+    ASSERT_NE(doc, 0u);
+
+    const auto filmBot = [&](const QString& name, const QTemporaryDir& dir) -> nk::test::BotProcess& {
+        return meeting.addBot(name,
+                              {QStringLiteral("--share-media"), dir.filePath(QStringLiteral("影片.mkv")), QStringLiteral("--media-times"),
+                               QStringLiteral("1"), QStringLiteral("--leave-after"), QStringLiteral("180")},
+                              nk::test::MeetingFixture::Standing::Presenter);
+    };
+    const auto filmIds = [&] {
+        QStringList ids;
+        for (const QString& id : VLLodManager::sharedInstance()->lodmedias().keys())
+            if (const auto item = VLLodManager::sharedInstance()->getLiveodItem(id); item && item->strName() == QStringLiteral("影片"))
+                ids << id;
+        return ids;
+    };
+    nk::test::BotProcess& one = filmBot(QStringLiteral("影片一"), first);
+    ASSERT_NE(one.joinedUserId(), 0) << one.errors().toStdString();
+    ASSERT_TRUE(one.waitFor(QStringLiteral("OnLodPlaying"), {}, 20000)) << "the first film plays";
+    ASSERT_TRUE(nk::test::waitFor([&] { return filmIds().size() == 1; }, 10000));
+    const QString firstId = filmIds().front();
+    ASSERT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("影片"); }, 15000)) << selector->faceTitle().toStdString();
+    nk::test::BotProcess& two = filmBot(QStringLiteral("影片二"), second);
+    ASSERT_NE(two.joinedUserId(), 0) << two.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return filmIds().size() == 2; }, 15000));
+    QString secondId = filmIds().at(0) == firstId ? filmIds().at(1) : filmIds().at(0);
+    ASSERT_TRUE(two.waitFor(QStringLiteral("OnLodStart"), {{QStringLiteral("id"), secondId}}, 20000)) << "the second plays its own film";
+
+    // The first leaves while the second's film plays; that film then ends.
+    one.terminate();
+    ASSERT_TRUE(one.waitForExit(15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return filmIds() == QStringList{secondId}; }, 15000)) << filmIds().join(u',').toStdString();
+    ASSERT_TRUE(two.waitFor(QStringLiteral("OnLodStop"), {{QStringLiteral("id"), secondId}}, 30000)) << "the second film ends";
+    ASSERT_TRUE(nk::test::waitFor([&] { return !VLLodManager::sharedInstance()->isHasOneLodItemRunning() && multi->lodshareMedia()->isHidden(); }, 15000));
+
+    // The document is chosen, its page shown and counted in the page box.
+    const QString pages = QStringLiteral("1/3");
+    EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf") && pageBox->faceTitle() == pages; }, 15000))
+        << "the selector reads " << selector->faceTitle().toStdString() << ", the page box " << pageBox->faceTitle().toStdString();
+    expectSelectorReads(selector, QStringLiteral("报告.pdf"), "after_films");
+    const QRect pageBoxOnScreen(pageBox->mapToGlobal(QPoint(0, 0)), pageBox->size());
+    double pageScore = 0;
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            person::settle(50);
+            pageScore = xs::findText(xs::readScreen(pageBoxOnScreen), pages, NSContorlUtility::systemFont(13)).score;
+            return pageScore >= 0.75;
+        },
+        10000))
+        << "the page box reads " << pages.toStdString() << " at " << pageScore;
+    MyDocumentView* document = multi->documentMedia()->documentView();
+    EXPECT_TRUE(nk::test::waitFor([&] { return !multi->documentMedia()->isHidden() && document->page() && document->page()->docID() == doc; }, 10000));
+    MyPageDrawingView* page = document->pageDrawingView();
+    QImage shown;
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            person::settle(50);
+            shown = xs::readScreen(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).intersected(QRect(document->mapToGlobal(QPoint(0, 0)), document->size())));
+            return !shown.isNull() && !xs::singleColour(shown);
+        },
+        15000))
+        << "the page shows";
+    save(shown, QStringLiteral("films_page"));
+
+    // The list: the document and the second's film, each in its own row.
+    const auto table = [&] { return list->documentTableView(); };
+    ASSERT_TRUE(nk::test::waitFor([&] { return list->numberOfRowsInTableView() == 2; }, 10000)) << list->numberOfRowsInTableView();
+    QStringList names, ids;
+    for (int r = 0; r < 2; ++r) {
+        names << list->getDocumentItem(r)->itemNameString();
+        ids << list->getDocumentItem(r)->itemID;
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("报告.pdf")) && names.contains(QStringLiteral("影片"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(ids.contains(secondId) && !ids.contains(firstId)) << ids.join(u',').toStdString();
+    openAndCheck(
+        selector, [&] { return titles->doclistMenu(); }, table, names, QStringLiteral("films_documents"));
+    person::click(rowOnScreen(table(), int(names.indexOf(QStringLiteral("报告.pdf")))).center());
+    EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the list";
+    EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 10000));
+
+    // A page turned from the page list by the presenter reaches the bots
+    // and the page box.
+    center->broadcastManager()->changeRoomPresentorWithUserID(center->myUserID());
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000));
+    openAndCheck(
+        pageBox, [&] { return titles->docpageMenu(); }, [&] { return titles->docpageView()->selectTableView(); },
+        {QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}, QStringLiteral("films_pages"));
+    const QJsonObject turn{{QStringLiteral("doc"), qint64(doc)}, {QStringLiteral("page"), 1}};
+    person::click(rowOnScreen(titles->docpageView()->selectTableView(), 1).center());
+    EXPECT_TRUE(nk::test::waitFor([&] { return opener.count(QStringLiteral("OnDocGotoPage"), turn) > 0; }, 15000)) << "the page turn reaches the bots";
+    EXPECT_TRUE(nk::test::waitFor([&] { return pageBox->faceTitle() == QStringLiteral("2/3"); }, 10000)) << pageBox->faceTitle().toStdString();
+    const QWidget* window = selector->window();
+    save(xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())), QStringLiteral("films_turned"));
+}
+
+TEST(OwnScreen, TheOpenDocumentKeepsTheSelectorAmongFilms) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("FilmsBesideTheDocumentOnScreen.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 // The screen checks above on an X server of their own, under openbox.
