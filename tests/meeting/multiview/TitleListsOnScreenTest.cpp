@@ -380,6 +380,26 @@ TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAnd
     EXPECT_TRUE(nk::test::waitFor([&] { return pageBox->faceTitle() == QStringLiteral("2/3"); }, 10000)) << pageBox->faceTitle().toStdString();
     const QWidget* window = selector->window();
     save(xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())), QStringLiteral("films_turned"));
+
+    // The second's film picked from the list, its owner leaves: the film
+    // leaves the list, and the document takes the pane and the selector back.
+    openAndCheck(
+        selector, [&] { return titles->doclistMenu(); }, table, names, QStringLiteral("films_documents_again"));
+    person::click(rowOnScreen(table(), int(ids.indexOf(secondId))).center());
+    ASSERT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("影片") && bar->lodToolSuper()->isVisible(); }, 10000))
+        << selector->faceTitle().toStdString() << " mode " << multi->viewShowMode();
+    two.terminate();
+    ASSERT_TRUE(two.waitForExit(15000));
+    EXPECT_TRUE(nk::test::waitFor([&] { return filmIds().isEmpty() && list->numberOfRowsInTableView() == 1; }, 15000))
+        << list->numberOfRowsInTableView();
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            return selector->faceTitle() == QStringLiteral("报告.pdf") && pageBox->faceTitle() == QStringLiteral("2/3") &&
+                   bar->lodToolSuper()->isHidden() && !multi->documentMedia()->isHidden();
+        },
+        15000))
+        << "the selector reads " << selector->faceTitle().toStdString() << ", the page box " << pageBox->faceTitle().toStdString();
+    expectSelectorReads(selector, QStringLiteral("报告.pdf"), "after_owner_left");
 }
 
 TEST(OwnScreen, TheOpenDocumentKeepsTheSelectorAmongFilms) {
