@@ -1,5 +1,6 @@
 #include "RelayServer.h"
 
+#include "BacklogBound.h"
 #include "PeerConnection.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
@@ -340,8 +341,10 @@ void RelayServer::tellWatched(const Meeting& meeting) {
 
 bool RelayServer::keep(qint64 id, qint64 number, const QByteArray& frame, bool sent) {
     Backlog& backlog = m_backlog[id];
-    backlog.entries.push_back({number, frame, sent});
+    const qint64 now = m_loopTime.elapsed();
+    backlog.entries.push_back({number, frame, sent, now});
     backlog.bytes += frame.size();
+    if (backlog.unackedSinceMs < 0) backlog.unackedSinceMs = now;
     if (++m_heldNumbers[number] == 1) m_heldBytesInAll += frame.size();
     while (!backlog.entries.empty() &&
            (backlog.entries.size() > size_t(kMaxHeldMessages) || backlog.bytes > kMaxHeldBytes)) {
@@ -374,27 +377,45 @@ void RelayServer::forgetBacklog(qint64 id) {
 QList<qint64> RelayServer::trimToServiceBound() {
     QList<qint64> givenUp;
     if (m_heldBytesInAll <= m_maxHeldBytesInAll) return givenUp;
-    // The places by what their backlogs hold, the most first.
-    std::vector<std::pair<qint64, qint64>> largest;
-    for (auto it = m_backlog.cbegin(); it != m_backlog.cend(); ++it)
-        if (!it->entries.empty()) largest.emplace_back(it->bytes, it.key());
-    std::make_heap(largest.begin(), largest.end());
-    while (m_heldBytesInAll > m_maxHeldBytesInAll && !largest.empty()) {
-        std::pop_heap(largest.begin(), largest.end());
-        const qint64 id = largest.back().second;
-        largest.pop_back();
-        Backlog& backlog = m_backlog[id];
-        if (!backlog.entries.front().sent) {
+    forgetBacklogOfAbsent();
+    std::vector<BacklogView> places;
+    QSet<qint64> held;
+    for (const auto& [meetingId, meeting] : m_meetings)
+        meeting->forEachParticipant([&](qint64 id) {
+            const auto it = m_backlog.constFind(id);
+            if (it == m_backlog.cend() || it->entries.empty()) return;
+            const Participant* p = meeting->find(id);
+            places.push_back({id, it->bytes, p->away(), it->unackedSinceMs});
+            if (p->away()) held.insert(id);
+        });
+    for (const qint64 id : backlogsToTrim(std::move(places))) {
+        if (m_heldBytesInAll <= m_maxHeldBytesInAll) break;
+        if (held.contains(id)) {
             forgetBacklog(id);
             givenUp.append(id);
+            ++m_trims.givenUp;
             continue;
         }
-        popOldest(backlog, true);
-        if (backlog.entries.empty()) continue;
-        largest.emplace_back(backlog.bytes, id);
-        std::push_heap(largest.begin(), largest.end());
+        Backlog& backlog = m_backlog[id];
+        m_trims.places.insert(id);
+        while (!backlog.entries.empty() && m_heldBytesInAll > m_maxHeldBytesInAll) {
+            popOldest(backlog, true);
+            ++m_trims.madeWay;
+        }
     }
+    m_trims.mostHeldAfter = std::max(m_trims.mostHeldAfter, m_heldBytesInAll);
     return givenUp;
+}
+
+void RelayServer::logTrims() {
+    const qint64 now = m_clock();
+    if ((m_trims.places.isEmpty() && m_trims.givenUp == 0) || now - m_trims.lastLineMs < kTrimLogMs) return;
+    const QString held = m_trims.givenUp == 0 ? QString() : QStringLiteral(" and %1 held places were given up").arg(m_trims.givenUp);
+    log(QStringLiteral("the service's backlogs passed their bound of %1 bytes: %2 unacknowledged messages of %3 connected places "
+                       "made way%4, the longest without acknowledging first; at most %5 bytes held after each trim")
+            .arg(m_maxHeldBytesInAll).arg(m_trims.madeWay).arg(m_trims.places.size()).arg(held).arg(m_trims.mostHeldAfter));
+    m_trims = Trims{};
+    m_trims.lastLineMs = now;
 }
 
 void RelayServer::acknowledge(PeerConnection* connection, qint64 got) {
@@ -403,6 +424,13 @@ void RelayServer::acknowledge(PeerConnection* connection, qint64 got) {
     if (it == m_backlog.end()) return;
     Backlog& backlog = *it;
     while (!backlog.entries.empty() && backlog.entries.front().sent && backlog.entries.front().number <= got) popOldest(backlog, false);
+    backlog.acknowledged(got);
+}
+
+void RelayServer::Backlog::acknowledged(qint64 got) {
+    // A message after `got` that made way is still unacknowledged: the place counts from where it did.
+    if (got >= 0 && madeWayUpTo > got) return;
+    unackedSinceMs = entries.empty() ? -1 : entries.front().keptMs;
 }
 
 bool RelayServer::resumeBacklog(qint64 id, qint64 got) {
@@ -414,6 +442,7 @@ bool RelayServer::resumeBacklog(qint64 id, qint64 got) {
     auto had = [&](const Backlog::Entry& entry) { return entry.sent && (got < 0 || entry.number <= got); };
     if (got >= 0 && backlog.madeWayUpTo > got) return false;
     while (!backlog.entries.empty() && had(backlog.entries.front())) popOldest(backlog, false);
+    backlog.acknowledged(got);
     return true;
 }
 
@@ -672,7 +701,8 @@ void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, co
         deliver(meeting, meeting.giveUp(id));
     }
     for (qint64 id : trimToServiceBound()) {
-        log(QStringLiteral("user %1 given up: the service's backlogs held more than %2 bytes in all, the most of them waiting for it")
+        log(QStringLiteral("user %1 given up: the service's backlogs held more than %2 bytes in all, and of what was left its "
+                           "held place's had gone unacknowledged longest")
                 .arg(id).arg(m_maxHeldBytesInAll));
         for (auto& [meetingId, other] : m_meetings)
             if (other->contains(id)) deliver(*other, other->giveUp(id));
@@ -743,6 +773,7 @@ void RelayServer::enforceTimeLimits() {
         noteSize(*meeting, before);
     }
     forgetBacklogOfAbsent();
+    logTrims();
 }
 
 }  // namespace nk::relay

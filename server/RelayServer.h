@@ -25,10 +25,12 @@
 // place give the place up, and so does a return whose engine missed a
 // message that made way. All backlogs of the service together (its many
 // meetings) hold at most kMaxHeldBytesInAll, each message counted once
-// however many places keep it: past it, the place whose backlog holds the
-// most loses its oldest message the same way (made way, or the place given
-// up), until the rest fits. So engines that never acknowledge hold no more
-// than that, and a place that acknowledges holds little and keeps all.
+// however many places keep it: past it, the place that has gone longest
+// without acknowledging gives way first (BacklogBound.h), until the rest
+// fits: a connected place loses its oldest messages, a held place is given
+// up. So engines that never acknowledge lose first and hold no more than
+// that, and a place that acknowledges holds little and keeps all, also
+// through a stall of its engine that others' backlogs can make way for.
 //
 // Streams nobody receives: each joined sender is told, with "video.watched"
 // (engine/protocol/StreamWatch.h), whether anyone receives its camera (a
@@ -146,9 +148,13 @@ private:
     // `madeWay`: it leaves unacknowledged (a return that missed it cannot be made whole).
     void popOldest(Backlog& backlog, bool madeWay);
     void forgetBacklog(qint64 id);
-    // Past kMaxHeldBytesInAll, the places holding the most lose their oldest
-    // messages; the places to give up (their backlogs already forgotten).
+    // Past kMaxHeldBytesInAll, backlogs give way in the order of
+    // backlogsToTrim; the held places to give up (their backlogs already
+    // forgotten).
     QList<qint64> trimToServiceBound();
+    // One log line at most every kTrimLogMs for what the bound trimmed.
+    void logTrims();
+    static constexpr qint64 kTrimLogMs = 5000;
     // An engine handled every message up to `got`: they leave its backlog.
     void acknowledge(PeerConnection* connection, qint64 got);
     // A hello resumed place `id`, whose engine last handled `got` (or, an
@@ -194,15 +200,29 @@ private:
             qint64 number = 0;
             QByteArray frame;
             bool sent = false;  // written to a connection (else: waiting for the place)
+            qint64 keptMs = 0;  // on the relay's own monotonic time
         };
         std::deque<Entry> entries;  // by number
         qint64 bytes = 0;
         qint64 madeWayUpTo = 0;  // the last unacknowledged message that made way for newer ones
+        // When the oldest message kept for the place that its engine has not
+        // acknowledged was kept, also after it made way; -1 for none.
+        qint64 unackedSinceMs = -1;
+        // Its engine handled every message up to `got` (-1: every one that
+        // went to a connection), which have left the entries.
+        void acknowledged(qint64 got);
     };
     QHash<qint64, Backlog> m_backlog;  // by user id
     QHash<qint64, int> m_heldNumbers;  // by message number: the backlogs that hold it (its frame is shared)
     qint64 m_heldBytesInAll = 0;
     qint64 m_maxHeldBytesInAll = kMaxHeldBytesInAll;
+    struct Trims {
+        qint64 madeWay = 0;          // messages of connected places
+        QSet<qint64> places;         // whose messages made way
+        int givenUp = 0;             // held places
+        qint64 mostHeldAfter = 0;    // what the backlogs held after a trim, at most
+        qint64 lastLineMs = -kTrimLogMs;
+    } m_trims;
     QSet<qint64> m_toldUnwatched;  // user id * 8 + channel: told that nobody receives that stream
     QHash<qint64, qint64> m_unwatchedLoggedMs;  // same key: the last log line of frames sent all the same
     qint64 m_mediaSkipped = 0;

@@ -152,13 +152,17 @@ int main(int argc, char** argv) {
     const QCommandLineOption unfinishedOption(
         QStringLiteral("max-unfinished-input-bytes"),
         QStringLiteral("The input all relay connections may hold unfinished together (default 256 MiB)."), QStringLiteral("bytes"));
+    const QCommandLineOption backlogOption(
+        QStringLiteral("max-backlog-bytes"),
+        QStringLiteral("The numbered messages all places' backlogs may keep together, each once (default 32 MiB)."),
+        QStringLiteral("bytes"));
     const QCommandLineOption rateWindowOption(
         QStringLiteral("upload-rate-window-ms"),
         QStringLiteral("Test hook: the window over which each feedback upload must bring 8 KiB/s (default 10000)."),
         QStringLiteral("milliseconds"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
                        clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption,
-                       dropAudioOption, videoQueueOption, unfinishedOption, rateWindowOption});
+                       dropAudioOption, videoQueueOption, unfinishedOption, backlogOption, rateWindowOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
                                                                         "with --launch-link: the participant's user id."));
@@ -311,6 +315,14 @@ int main(int argc, char** argv) {
         if (!ok || bytes < 1024 * 1024)
             return fail(QStringLiteral("bad --max-unfinished-input-bytes %1 (1 MiB at least)").arg(parser.value(unfinishedOption)));
         server.setUnfinishedInputCap(bytes);
+    }
+    if (parser.isSet(backlogOption)) {
+        bool ok = false;
+        const qint64 bytes = parser.value(backlogOption).toLongLong(&ok);
+        if (!ok || bytes < nk::relay::RelayServer::kMaxHeldBytes)
+            return fail(QStringLiteral("bad --max-backlog-bytes %1 (%2 at least, one place's backlog)")
+                            .arg(parser.value(backlogOption)).arg(nk::relay::RelayServer::kMaxHeldBytes));
+        server.setMaxHeldBytesInAll(bytes);
     }
     if (!server.listen(listen, configuredPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(configuredPort).arg(error));

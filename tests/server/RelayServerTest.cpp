@@ -503,13 +503,15 @@ TEST_F(RelayServerTest, AHeldPlaceThatTooMuchWaitsForIsGivenUp) {
 }
 
 // All places' backlogs together hold at most the service-wide bound (here
-// 30 KiB), a message once however many keep it: past it, the place holding
-// the most loses its oldest (its return cannot be made whole and gets a new
-// place), while a place that holds less keeps all of its own; a held place
-// that holds the most, waiting, is given up.
-TEST_F(RelayServerTest, AllBacklogsTogetherStayWithinTheServiceBoundAtTheExpenseOfTheLargest) {
-    constexpr qint64 kBound = 30 * 1024;
-    relay->setMaxHeldBytesInAll(kBound);
+// ten and a half chat messages), a message once however many keep it. Past
+// it, the connected place that has left a message unacknowledged longest
+// loses its oldest, also once it holds less than a place that acknowledged
+// a moment before it stopped reading, and also when its oldest kept message
+// is newer than that place's, as what made way still counts; that place
+// keeps all of its own. A held place goes after the connected places that
+// left messages unacknowledged longer, whole, and of held places the one
+// that left its messages unacknowledged longest, though another holds more.
+TEST_F(RelayServerTest, AllBacklogsTogetherStayWithinTheServiceBoundAtTheExpenseOfTheLongestUnacknowledged) {
     Peer writer(relay->port());
     ASSERT_TRUE(writer.join("writer"));
     auto ann = std::make_unique<Peer>(relay->port());
@@ -517,44 +519,88 @@ TEST_F(RelayServerTest, AllBacklogsTogetherStayWithinTheServiceBoundAtTheExpense
     auto bob = std::make_unique<Peer>(relay->port());
     ASSERT_TRUE(bob->join("bob", Standing::Attendee, {}, 0));
     const QString text(3000, 'x');
+    auto say = [&](const Peer& to, int i) { writer.send({{"op", "chat.private"}, {"to", to.id()}, {"text", text + QString::number(i)}, {"rich", ""}}); };
+    auto chats = [&](Peer& peer, qint64* last = nullptr) {
+        QStringList texts;
+        for (const QJsonObject& m : peer.until("never", 2000)) {
+            if (m.value("op") != "chat") continue;
+            texts << m.value("text").toString().mid(3000);
+            if (last) *last = m.value("n").toInteger();
+        }
+        return texts;
+    };
     // A public message is held once for all who keep it.
     writer.send({{"op", "chat.public"}, {"text", text}, {"rich", ""}});
+    const qint64 publicNumber = ann->next("chat").value("n").toInteger();
     ASSERT_TRUE(writer.roundTrip());
     EXPECT_GT(relay->heldBytesInAll(), 3000);
     EXPECT_LT(relay->heldBytesInAll(), 2 * 3000);
-    auto say = [&](const Peer& to, int i) { writer.send({{"op", "chat.private"}, {"to", to.id()}, {"text", text + QString::number(i)}, {"rich", ""}}); };
-    for (int i = 0; i < 2; ++i) say(*ann, i);
-    for (int i = 0; i < 12; ++i) say(*bob, i);
+    // Ann acknowledges it, as an engine does a second before it stalls; bob never acknowledges.
+    ann->send({{"op", "ping"}, {"got", publicNumber}});
+    ASSERT_TRUE(ann->roundTrip());
+    // The relay tells the times of what it keeps apart by the millisecond.
+    spin(20);
+    const qint64 before = relay->heldBytesInAll();
+    say(*ann, 0);
     ASSERT_TRUE(writer.roundTrip());
-    EXPECT_LE(relay->heldBytesInAll(), kBound);
-    EXPECT_GT(relay->heldBytesInAll(), kBound - 8 * 1024);
+    const qint64 message = relay->heldBytesInAll() - before;
+    const qint64 bound = 10 * message + message / 2;
+    relay->setMaxHeldBytesInAll(bound);
+    for (int i = 0; i < 4; ++i) say(*bob, i);
+    for (int i = 1; i < 8; ++i) say(*ann, i);
+    ASSERT_TRUE(writer.roundTrip());
+    EXPECT_LE(relay->heldBytesInAll(), bound);
+    EXPECT_GT(relay->heldBytesInAll(), bound - message);
 
-    // Ann's return, which handled nothing, gets her place and all of hers.
+    // Ann's return, which handled nothing since, gets her place and all of hers.
     ann->cut();
     Peer annBack(relay->port());
-    ASSERT_TRUE(annBack.join("ann", Standing::Attendee, ann->resumeSecret(), 0));
+    ASSERT_TRUE(annBack.join("ann", Standing::Attendee, ann->resumeSecret(), publicNumber));
     EXPECT_EQ(annBack.id(), ann->id());
-    QStringList texts;
-    for (const QJsonObject& m : annBack.until("never", 2000))
-        if (m.value("op") == "chat") texts << m.value("text").toString().mid(3000);
-    EXPECT_EQ(texts, (QStringList{"", "0", "1"}));
+    qint64 annLast = 0;
+    EXPECT_EQ(chats(annBack, &annLast), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7"}));
+    annBack.send({{"op", "ping"}, {"got", annLast}});
+    ASSERT_TRUE(annBack.roundTrip());
     // Bob's cannot be made whole.
     bob->cut();
-    Peer bobBack(relay->port());
-    ASSERT_TRUE(bobBack.join("bob", Standing::Attendee, bob->resumeSecret(), 0));
-    EXPECT_NE(bobBack.id(), bob->id());
+    auto bobBack = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(bobBack->join("bob", Standing::Attendee, bob->resumeSecret(), 0));
+    EXPECT_NE(bobBack->id(), bob->id());
     EXPECT_EQ(writer.next("user.leave").value("id").toInteger(), bob->id());
 
-    // A held place that most waits for goes.
+    // Bob, back under a new place, never acknowledges what he gets; then cy's and dee's places are held.
+    for (int i = 0; i < 2; ++i) say(*bobBack, i);
+    ASSERT_TRUE(writer.roundTrip());
+    spin(20);
     auto cy = std::make_unique<Peer>(relay->port());
     ASSERT_TRUE(cy->join("cy", Standing::Attendee, {}, 0));
     cy->cut();
     ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(cy->id()); }));
-    for (int i = 0; i < 12; ++i) say(*cy, i);
+    auto dee = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(dee->join("dee", Standing::Attendee, {}, 0));
+    dee->cut();
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(dee->id()); }));
+    for (int i = 0; i < 4; ++i) say(*cy, i);
+    ASSERT_TRUE(writer.roundTrip());
+    spin(20);
+    for (int i = 0; i < 6; ++i) say(*dee, i);
+    ASSERT_TRUE(writer.roundTrip());
+    EXPECT_FALSE(log.contains("given up: the service's backlogs")) << "bob's two made way first";
+    EXPECT_LE(relay->heldBytesInAll(), bound);
+    say(*cy, 4);
     EXPECT_EQ(writer.next("user.leave").value("id").toInteger(), cy->id());
-    EXPECT_TRUE(log.contains(QString("user %1 given up: the service's backlogs held more than %2 bytes").arg(cy->id()).arg(kBound)));
-    EXPECT_LE(relay->heldBytesInAll(), kBound);
+    EXPECT_TRUE(log.contains(QString("user %1 given up: the service's backlogs held more than %2 bytes").arg(cy->id()).arg(bound)));
+    EXPECT_LE(relay->heldBytesInAll(), bound);
+    Peer deeBack(relay->port());
+    ASSERT_TRUE(deeBack.join("dee", Standing::Attendee, dee->resumeSecret(), 0));
+    EXPECT_EQ(deeBack.id(), dee->id());
+    EXPECT_EQ(chats(deeBack), (QStringList{"0", "1", "2", "3", "4", "5"}));
+    bobBack->cut();
+    Peer bobAgain(relay->port());
+    ASSERT_TRUE(bobAgain.join("bob", Standing::Attendee, bobBack->resumeSecret(), 0));
+    EXPECT_NE(bobAgain.id(), bobBack->id());
     EXPECT_TRUE(relay->meeting("demo")->contains(annBack.id()));
+    EXPECT_FALSE(log.contains(QString("user %1 given up").arg(ann->id())));
 }
 
 // An ejection with blockIP blocks the identity the code was issued for, not

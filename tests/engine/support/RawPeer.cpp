@@ -8,13 +8,14 @@
 
 namespace nk::test {
 
-RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus, qint64 got) {
+RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus, qint64 got, const QString& resume) {
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!m_socket.waitForConnected(5000) || launchCode.isEmpty()) return;
     const auto code = nk::proto::LaunchCode::decode(launchCode);
     if (!code) return;
     QJsonObject hello{{"op", "hello"}, {"meeting", code->meeting}, {"name", code->name}, {"token", code->token}};
     if (got >= 0) hello.insert("got", got);
+    if (!resume.isEmpty()) hello.insert("resume", resume);
     m_socket.write(nk::proto::FrameWriter::control(hello));
     if (next(5000).value("op").toString() != "welcome") return;
     m_socket.write(nk::proto::FrameWriter::control({{"op", "join"}, {"status", qint64(joinStatus)}, {"userType", 1}}));
@@ -23,6 +24,7 @@ RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus, qi
     while (!joined.isEmpty() && joined.value("op").toString() != "joined");
     m_joined = joined.value("result").toInt(-1) == 0;
     if (m_joined) m_userId = joined.value("you").toInteger();
+    m_resume = joined.value("resume").toString();
 }
 
 QJsonObject RawPeer::next(int timeoutMs) {

@@ -16,12 +16,15 @@ public:
     // Connects and, with a launch code, says hello and joins with the status
     // bits of its devices (0x1 a microphone, 0x2 a camera). With `got` (0 or
     // more) the hello names the last numbered message handled, as an engine's
-    // does, and the relay keeps what it sends until acknowledged.
-    explicit RawPeer(quint16 port, const QString& launchCode = {}, quint32 joinStatus = 0, qint64 got = -1);
+    // does, and the relay keeps what it sends until acknowledged. With
+    // `resume`, the hello shows that resume secret of a place.
+    explicit RawPeer(quint16 port, const QString& launchCode = {}, quint32 joinStatus = 0, qint64 got = -1, const QString& resume = {});
 
     bool joined() const { return m_joined; }
     // My user id once joined, else 0.
     qint64 userId() const { return m_userId; }
+    // The resume secret of my place, from the join's answer.
+    QString resumeSecret() const { return m_resume; }
     void sendRaw(const QByteArray& bytes);
     void send(const QJsonObject& message);
     // The control messages that came, without waiting, in order; pings once
@@ -42,6 +45,7 @@ private:
     nk::proto::FrameReader m_reader;
     bool m_joined = false;
     qint64 m_userId = 0;
+    QString m_resume;
     QElapsedTimer m_lastPing;
 };
 
