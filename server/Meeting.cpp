@@ -173,7 +173,11 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     quint32 words[kResumeSecretDigits / 8];
     QRandomGenerator::system()->fillRange(words);
     p.resumeSecret = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
-    p.status = status & (kStatusHasMic | kStatusHasCamera);
+    // What a join says for itself: the devices it has and, back after the
+    // service lost its meeting, its own microphone's mute and raised hand.
+    // Open devices, the active video and a forbidden chat are reported or
+    // set later, under their rules; a role comes from the launch code alone.
+    p.status = status & (kStatusHasMic | kStatusHasCamera | kStatusMicMute | kStatusHandUp);
     p.userType = userType;
     if (standing == Standing::Host) p.setRole(kRoleHost, true);
     if (standing == Standing::Presenter) p.setRole(kRolePresenter, true);
@@ -185,6 +189,8 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     }
     out.push_back({Audience::everyoneBut(id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kUserJoin)},
                                                           {QStringLiteral("user"), p.toJson()}}});
+    // A hand raised as it joins is raised for those here, as a hand raised in the meeting is.
+    if (p.status & kStatusHandUp) out.push_back({Audience::everyoneBut(id), handUpEvent(id, QString())});
     for (Outgoing& o : m_media.snapshotMessages(id)) out.push_back(std::move(o));
     return out;
 }
@@ -719,10 +725,11 @@ Outbox Meeting::handUp(Participant& writer, const QJsonObject& request) {
     if (!readText(request, "extra", &extra)) return refuse(writer.id, request, QStringLiteral("bad request"));
     writer.setStatus(kStatusHandUp, true);
     // The status first: the engines report the event with the record already changed.
-    return {update(writer, kUpdateStatus),
-            {Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kHandUpEvent)},
-                                               {QStringLiteral("id"), writer.id},
-                                               {QStringLiteral("extra"), extra}}}};
+    return {update(writer, kUpdateStatus), {Audience::everyone(), handUpEvent(writer.id, extra)}};
+}
+
+QJsonObject Meeting::handUpEvent(qint64 id, const QString& extra) {
+    return {{QStringLiteral("op"), QLatin1String(op::kHandUpEvent)}, {QStringLiteral("id"), id}, {QStringLiteral("extra"), extra}};
 }
 
 Outbox Meeting::handDown(Participant& writer, const QJsonObject& request) {

@@ -137,6 +137,7 @@ private:
     Outbox phoneCancel(Participant& writer, const QJsonObject& request);
     static QJsonObject phoneStatus(const QString& number, int reason, int status);
     static QJsonObject videoActiveEvent(qint64 id, bool active, qint64 from);
+    static QJsonObject handUpEvent(qint64 id, const QString& extra);
 
     MeetingSettings m_settings;
     MeetingMedia m_media;

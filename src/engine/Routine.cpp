@@ -117,6 +117,13 @@ bool Routine::Join() {
                      // A camera only when there is one to open (the count asked at the welcome).
                      {QStringLiteral("status"), qint64(LQ_STATUS_HAS_AUDIO | (m_session.cameras() > 0 ? LQ_STATUS_HAS_VIDEO : 0))},
                      {QStringLiteral("userType"), LQ_USER_PC}};
+    // Back after a lost link: my microphone's mute as my engine holds it and
+    // my raised hand, which are mine to say to a relay that lost the meeting
+    // (one that kept my place keeps its own).
+    if (const UserInfo* before = m_session.resuming() ? m_session.participants().find(m_session.joinedId()) : nullptr) {
+        const uint32_t own = (before->status & LQ_STATUS_HANDUP) | (m_families.isMicMute() ? LQ_STATUS_AUDIO_MUTE : 0);
+        join.insert(QStringLiteral("status"), join.value(QLatin1String("status")).toInteger() | own);
+    }
     // Back after a lost link: under the name I had (a rename included), which
     // a relay that lost the meeting shows instead of my launch code's.
     if (const UserInfo* before = m_session.resuming() ? m_session.participants().find(m_session.joinedId()) : nullptr)

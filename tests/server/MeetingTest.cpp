@@ -213,6 +213,52 @@ TEST_F(MeetingTest, AJoinShowsTheNameItCarriesAndKeepsItsLaunchNameAsIdentity) {
     }
 }
 
+// A join (one back in a meeting the service lost, restating what it had)
+// keeps of its status what is the participant's own to say: the devices it
+// has, its microphone's mute and its raised hand, which those present hear
+// raised. An open device, an active video, a forbidden chat and a role come
+// only as their rules give them.
+TEST_F(MeetingTest, AJoinKeepsOfItsStatusOnlyWhatIsTheParticipantsOwn) {
+    struct Case {
+        quint32 status;
+        quint32 kept;
+        QStringList heard;
+    };
+    const QStringList plain{"joined>only-4", "user.join>all-but-4"};
+    const QStringList raised{"joined>only-4", "user.join>all-but-4", "hand.raised>all-but-4"};
+    const Case cases[] = {
+        {0x3, 0x3, plain},
+        {0x1 | 0x10, 0x1 | 0x10, plain},
+        {0x1 | 0x8000, 0x1 | 0x8000, raised},
+        {0x3 | 0x10 | 0x8000, 0x3 | 0x10 | 0x8000, raised},
+        // Claims of what the meeting decides: a microphone or camera open,
+        // an active video, a chat forbidden, every other bit.
+        {0x1 | 0x4 | 0x8 | 0x80 | 0x2000, 0x1, plain},
+        {0xffffffffu, 0x3 | 0x10 | 0x8000, raised},
+    };
+    meeting.leave(kBob, false);  // room for a newcomer after dan
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.status, 16).toStdString());
+        const Outbox out = meeting.join(4, "dan", c.status, 0);
+        EXPECT_EQ(summary(out), c.heard);
+        EXPECT_EQ(meeting.find(4)->status, c.kept);
+        EXPECT_EQ(meeting.find(4)->role, kRoleAttendee);
+        const QJsonArray users = out[0].message.value("users").toArray();
+        EXPECT_EQ(users.last().toObject().value("status").toInteger(), qint64(c.kept)) << "in its own snapshot";
+        EXPECT_EQ(out[1].message.value("user").toObject().value("status").toInteger(), qint64(c.kept)) << "at the others";
+        if (c.heard.size() > 2) {
+            EXPECT_EQ(out[2].message.value("id").toInteger(), 4);
+            EXPECT_EQ(out[2].message.value("extra").toString(), "");
+        }
+        // A newcomer's snapshot shows it as it was kept.
+        const QJsonArray later = meeting.join(5, "eve", 0x3, 0)[0].message.value("users").toArray();
+        ASSERT_EQ(later.size(), 4);
+        EXPECT_EQ(later[2].toObject().value("status").toInteger(), qint64(c.kept));
+        meeting.leave(5, false);
+        meeting.leave(4, false);
+    }
+}
+
 TEST_F(MeetingTest, VideoActiveSetsTheStatusBitForEveryoneAndAnotherOnesNeedsTheHost) {
     // Ann may not broadcast Bob's video: only she hears of it, and nothing changes.
     const QJsonObject bobBefore = meeting.find(kBob)->toJson();

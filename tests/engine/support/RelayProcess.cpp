@@ -57,18 +57,19 @@ QString RelayProcess::caFile() const {
     return nk::xdg::dataHome() + QStringLiteral("/meetingd-tls/ca.pem");
 }
 
-void RelayProcess::stop() {
+void RelayProcess::stop(bool killed) {
     freeze(false);
     log();
-    m_process.terminate();
+    if (killed) m_process.kill();
+    else m_process.terminate();
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();
         m_process.waitForFinished(3000);
     }
 }
 
-bool RelayProcess::restart() {
-    stop();
+bool RelayProcess::restart(bool killed) {
+    stop(killed);
     const quint16 port = m_port;
     m_port = 0;
     start(port);

@@ -49,8 +49,10 @@ public:
     void freeze(bool frozen);
     // Ends the service (its participants' connections go with it), and
     // starts it again on the same relay port with the same configuration.
-    void stop();
-    bool restart();
+    // With `killed`, the end is a SIGKILL, which leaves the service no step
+    // of its own.
+    void stop(bool killed = false);
+    bool restart(bool killed = false);
 
 private:
     void start(quint16 port);
