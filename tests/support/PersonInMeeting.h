@@ -1,8 +1,9 @@
 #pragma once
 // A person's presses in the meeting window, through the X server
-// (XPerson.h): on a widget's middle once it shows, on a row of a menu, on the
-// window manager's close button, on a widget of a modal run that the press
-// before it opens, and typing into a text field. Each
+// (XPerson.h): on a widget's middle once it shows, on a row of a menu (a
+// participant row's 更多 menu too), on the window manager's close button, on
+// a widget of a modal run that the press before it opens, and typing into a
+// text field. Each
 // fails the test when its step cannot be done. Main thread, on an X server
 // of the test's own.
 
@@ -10,9 +11,11 @@
 #include "XPerson.h"
 #include "XScreen.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/participants/QNContactViewCell.h"
 #include "meeting/toolbar/MyMenuHelper.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/window/QNMeetingWindowView2.h"
+#include "ui/MyStateButton.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNMenu.h"
 #include "ui/QNTableView.h"
@@ -161,6 +164,52 @@ inline void chooseMenuRow(QWidget* button, qint64 tag) {
 // The row `tag` of the more menu (更多).
 inline void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
     chooseMenuRow(view->leftToolBarView()->moreItem()->leftBaseButton(), tag);
+}
+
+// A shown button titled `title` in a window of its own beside `besides` (an
+// alert's, a dialog's), once one shows within `timeoutMs`; else null.
+inline QNBaseButton* buttonTitled(const QString& title, const QWidget* besides, int timeoutMs = 20000) {
+    QNBaseButton* found = nullptr;
+    nk::test::waitFor(
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible() || top == besides) continue;
+                for (QNBaseButton* b : top->findChildren<QNBaseButton*>())
+                    if (b->isVisible() && b->title() == title) found = b;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+// The pointer onto the participant row `row` from its left end, until its
+// hover bar shows.
+inline bool hoverRow(QNContactViewCell* row) {
+    moveTo(row->mapToGlobal(QPoint(20, row->height() / 2)));
+    glideTo(row->mapToGlobal(QPoint(row->width() / 2, row->height() / 2)), 5);
+    return nk::test::waitFor([&] { return row->isHoverSupperRunning() && row->hoverMoreInfoButton()->alphaValue() > 0.99; });
+}
+
+// The participant row's 更多 on its hover bar, then the menu's row `tag`.
+inline void chooseFromRowMenu(QNContactViewCell* row, qint64 tag) {
+    ASSERT_TRUE(row) << "no participant row";
+    ASSERT_TRUE(hoverRow(row)) << "the hover bar";
+    click(middleOf(row->hoverMoreInfoButton()));
+    QPointer<QNMenu> menu;
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+    })) << "the participant menu";
+    settle(150);
+    for (QAction* action : menu->actions())
+        if (MyMenuHelper::tagOfAction(action) == tag) {
+            glideTo(menu->mapToGlobal(menu->actionGeometry(action).center()), 4);
+            click(pointer());
+            return;
+        }
+    menu->close();
+    FAIL() << "no row " << tag << " in the participant menu";
 }
 
 // A press into the text field `field`, then its text replaced by `text`,

@@ -452,6 +452,8 @@ void QNDocumentTitleView::installNotificationExtens() {
     observe(MeetingNotificationName::joinSuccessBroadcastReceive, [this](const nk::Notification&) { receiveBroadcastJoinSuccess(); });
     observe(CenterNotificationName::setRoleLecturer, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
     observe(CenterNotificationName::cancelRoleLecturer, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
+    // My own record, at each join and at each change of my roles.
+    observe(CenterNotificationName::ownerRoleChanged, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
     observe(QNNotificationName::didOpenDocument, [this](const nk::Notification&) { updateCurrentDocPageButtonState(); });
     observe(QNNotificationName::didCloseDocument, [this](const nk::Notification&) {
         updateCurrentDocPageButtonState();
@@ -473,12 +475,14 @@ void QNDocumentTitleView::uninstallNotificationExtens() {
     nk::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void QNDocumentTitleView::roomDidChangeRoleLecturer(const nk::Notification& n) {
-    const QVariantMap info = n.object.value_or(QVariantMap());
+void QNDocumentTitleView::roomDidChangeRoleLecturer(const nk::Notification&) {
+    // The strip follows my role whatever moved it, not only a change that
+    // names me: a meeting the service lost gives me a new id, under which my
+    // roles come with my own record and a presenter code's holder's role with
+    // theirs, and no change names me as the previous presenter. Showing it
+    // again keeps the chosen tool; hiding it again has none to put down.
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-    const qint64 me = center->myUserID();
-    if (longLongValue(info.value(QStringLiteral("newRoleLecturer"))) == me) updateDocToolBarWithUseRole(center->getUserRoleByMySelf());
-    if (longLongValue(info.value(QStringLiteral("oldRoleLecturer"))) == me) updateDocToolBarWithUseRole(center->getUserRoleByMySelf());
+    updateDocToolBarWithUseRole(center->getUserRoleByMySelf());
 }
 
 void QNDocumentTitleView::leaveBroadcastClearMySelf() {

@@ -254,6 +254,64 @@ TEST_F(TitleManagerTest, ClosingTheCurrentDocumentPutsTheChosenToolDownAndTheSep
     EXPECT_FALSE(bar()->imageSeparView()->isHidden());
 }
 
+// The strip shows while I am presenter with a document current, whatever
+// moved the role. A meeting the service lost takes me back under a new id:
+// my new record comes without the presenter role and a presenter code's
+// holder's with it, in either order, and no change names me as the new or
+// the previous presenter. A grant gives the role back; a hand-over to
+// another takes it away again.
+class TitleStripTest : public TitleManagerTest {
+protected:
+    static std::shared_ptr<VLUserInfo> record(qint64 id, qint64 role) {
+        auto info = std::make_shared<VLUserInfo>();
+        info->setUserID(id);
+        info->setRole(role);
+        return info;
+    }
+    void throughARejoinUnderANewId(bool holderFirst) {
+        const qint64 host = VLUserInfo::kRoleOrganizer, presenter = VLUserInfo::kRoleLecturer;
+        QNDocumentToolbar* row = toolbar();
+        joinAs(7, host | presenter);
+        center->broadcastManagerDidReceiveOtherUser(record(7, host | presenter));
+        center->broadcastManagerDidReceiveOtherUser(record(8, 0));
+        openDocument(5, QStringLiteral("报告.pdf"));
+        post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "5"}, {"pageID", "0"}, {"step", "0"}});
+        drainEvents();
+        ASSERT_FALSE(row->isHidden());
+        row->toolItemPen()->callInvokeAction(nullptr);
+        drainEvents();
+        ASSERT_EQ(row->toolItemPen()->state(), 1);
+
+        // The engine reports the meeting before gone, then the new join.
+        center->broadcastManagerDidLoseOtherUser(8);
+        center->didReceiveBroadcastJoinResult(0, 30, true);
+        for (const bool holderNow : {holderFirst, !holderFirst})
+            center->broadcastManagerDidReceiveOtherUser(holderNow ? record(31, presenter) : record(30, host));
+        drainEvents();
+        EXPECT_TRUE(row->isHidden()) << "the strip stays after the role went to the code holder";
+        EXPECT_EQ(row->toolItemPen()->state(), 0) << "the pen put down";
+        EXPECT_FALSE(bar()->imageSeparView()->isHidden());
+
+        // My host's grant gives it back: the holder loses it, then I gain it.
+        center->broadcastManagerDidUpdateUserInfo(record(31, 0), 1);
+        center->broadcastManagerDidUpdateUserInfo(record(30, host | presenter), 1);
+        drainEvents();
+        EXPECT_FALSE(row->isHidden()) << "the role came back";
+        EXPECT_TRUE(bar()->imageSeparView()->isHidden());
+
+        // A hand-over to another: I lose it, then the other gains it.
+        center->broadcastManagerDidUpdateUserInfo(record(30, host), 1);
+        drainEvents();
+        EXPECT_TRUE(row->isHidden()) << "handed over";
+        center->broadcastManagerDidUpdateUserInfo(record(31, presenter), 1);
+        drainEvents();
+        EXPECT_TRUE(row->isHidden());
+    }
+};
+
+TEST_F(TitleStripTest, FollowsMyRoleThroughARejoinWhereTheCodeHolderComesBackFirst) { throughARejoinUnderANewId(true); }
+TEST_F(TitleStripTest, FollowsMyRoleThroughARejoinWhereIAmBackFirst) { throughARejoinUnderANewId(false); }
+
 TEST_F(TitleManagerTest, OpeningChecksTheRoleAndNamesAndHandsOverTheChosenFiles) {
     // The share item's messages need their window on screen; its first move
     // (which closes messages) comes before the test's.

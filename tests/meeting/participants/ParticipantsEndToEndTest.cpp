@@ -9,6 +9,7 @@
 // X server of the test's own under openbox.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "XPerson.h"
@@ -69,32 +70,6 @@ void activate(nk::test::MeetingFixture& meeting) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-// The pointer onto the row, until its hover bar shows.
-bool hoverRow(QNContactViewCell* row) {
-    person::moveTo(row->mapToGlobal(QPoint(20, row->height() / 2)));
-    person::glideTo(row->mapToGlobal(QPoint(row->width() / 2, row->height() / 2)), 5);
-    return nk::test::waitFor([&] { return row->isHoverSupperRunning() && row->hoverMoreInfoButton()->alphaValue() > 0.99; });
-}
-
-// The row's "更多", then the menu's row `tag`.
-void chooseFromRowMenu(QNContactViewCell* row, qint64 tag) {
-    QPointer<QNMenu> menu;
-    ASSERT_TRUE(hoverRow(row)) << "the hover bar";
-    person::click(centreOf(row->hoverMoreInfoButton()));
-    ASSERT_TRUE(nk::test::waitFor([&] {
-        menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
-        return menu && menu->isVisible();
-    })) << "the participant menu";
-    person::settle(150);
-    for (QAction* action : menu->actions())
-        if (MyMenuHelper::tagOfAction(action) == tag) {
-            person::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
-            return;
-        }
-    menu->close();
-    FAIL() << "no row " << tag;
-}
-
 QList<qint64> listed(QNContactView* list) {
     QList<qint64> ids;
     for (const auto& item : list->showList()) ids << item->itemUserID;
@@ -147,7 +122,7 @@ TEST_F(ParticipantsByThePointer, TheHostSeesTheBotsInOrderFindsOneByInitialsLowe
     // The pointer over Adam's row brings up the host's hover bar there; off
     // the row, it goes.
     QNContactViewCell* adamRow = QNContactView::cellOfUser(adam);
-    EXPECT_TRUE(hoverRow(adamRow));
+    EXPECT_TRUE(person::hoverRow(adamRow));
     person::settle(100);
     EXPECT_TRUE(xs::readScreen(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()))
                     .save(QDir::current().filePath(QStringLiteral("participants_panel_hover.png"))));
@@ -167,7 +142,7 @@ TEST_F(ParticipantsByThePointer, TheHostSeesTheBotsInOrderFindsOneByInitialsLowe
     EXPECT_TRUE(hand.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", zhang}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return QNContactView::cellOfUser(zhang)->handUpButton()->isHidden(); }, 15000));
 
-    chooseFromRowMenu(QNContactView::cellOfUser(adam), QNContactViewCell::kMenuEject);
+    person::chooseFromRowMenu(QNContactView::cellOfUser(adam), QNContactViewCell::kMenuEject);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(renamed.waitForExit(15000));
     EXPECT_EQ(renamed.exitCode(), 4);

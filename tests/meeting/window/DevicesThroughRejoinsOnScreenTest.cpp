@@ -14,6 +14,7 @@
 //   are; after 拒绝, and after a stall that follows it, still nothing.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "EventRecord.h"
 #include "TestSupport.h"
 #include "XPerson.h"
@@ -303,43 +304,10 @@ protected:
     }
 
     // The consent alert's button titled `title`, once the alert shows.
-    QNBaseButton* alertButton(const QString& title, int timeoutMs = 20000) {
-        QNBaseButton* found = nullptr;
-        nk::test::waitFor(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets()) {
-                    if (!top->isVisible() || top == m_window) continue;
-                    for (QNBaseButton* b : top->findChildren<QNBaseButton*>())
-                        if (b->isVisible() && b->title() == title) found = b;
-                }
-                return found != nullptr;
-            },
-            timeoutMs);
-        return found;
-    }
+    QNBaseButton* alertButton(const QString& title, int timeoutMs = 20000) { return person::buttonTitled(title, m_window, timeoutMs); }
 
     // My own row's 更多 → 设为主讲人, one press each.
-    void makeMyselfPresenter() {
-        QNContactViewCell* row = QNContactView::cellOfUser(me());
-        ASSERT_TRUE(row);
-        person::moveTo(row->mapToGlobal(QPoint(20, row->height() / 2)));
-        person::glideTo(row->mapToGlobal(QPoint(row->width() / 2, row->height() / 2)), 5);
-        ASSERT_TRUE(nk::test::waitFor([&] { return row->isHoverSupperRunning() && row->hoverMoreInfoButton()->alphaValue() > 0.99; }))
-            << "my row's hover bar";
-        person::click(centreOf(row->hoverMoreInfoButton()));
-        QPointer<QNMenu> menu;
-        ASSERT_TRUE(nk::test::waitFor([&] {
-            menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        })) << "my row's menu";
-        person::settle(150);
-        QAction* choice = nullptr;
-        for (QAction* action : menu->actions())
-            if (MyMenuHelper::tagOfAction(action) == QNContactViewCell::kMenuSetLecturer) choice = action;
-        ASSERT_TRUE(choice) << "no 设为主讲人";
-        person::glideTo(menu->mapToGlobal(menu->actionGeometry(choice).center()), 4);
-        person::click(person::pointer());
-    }
+    void makeMyselfPresenter() { person::chooseFromRowMenu(QNContactView::cellOfUser(me()), QNContactViewCell::kMenuSetLecturer); }
 
     QList<BotProcess*> m_bots;
 };

@@ -1,0 +1,316 @@
+// The annotation tool strip of the title bar shows exactly while I am
+// presenter with a document current, whatever moved the role, in a real
+// meeting (the meeting service of the test's own, the client joined through
+// its login window, bots that print what they are told), every press and
+// drag through the X server (XPerson) on an X server of the test's own under
+// openbox, the strip read from the X server's screen:
+// - Made presenter by a host bot, with a white page and the pen chosen, the
+//   service is killed and started again while the host is stopped, and a
+//   presenter code's holder takes the role in the new meeting: no strip, no
+//   tool, and a drag over the page draws nothing and sends nothing.
+// - As host and presenter, my hand-over of the role to a bot takes the strip
+//   away at once, with the pen I had chosen.
+
+#include "EventRecord.h"
+#include "MeetingFixture.h"
+#include "PersonInMeeting.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+#include "XPerson.h"
+#include "XScreen.h"
+
+#include "bridge/QNMeetingManager.h"
+#include "center/QNMeetingCenter.h"
+#include "dispatch/QNNotificationNames.h"
+#include "docview/MyAnnoDrawingView.h"
+#include "docview/MyDocumentView.h"
+#include "docview/MyPageDrawingView.h"
+#include "document/VLDocManager.h"
+#include "document/VLDocPage.h"
+#include "meeting/multiview/QNDocumentTitleView.h"
+#include "meeting/multiview/QNDocumentToolbar.h"
+#include "meeting/multiview/QNMeetingMultiMediaView.h"
+#include "meeting/multiview/QNMultiMediaPanes.h"
+#include "meeting/participants/QNContactView.h"
+#include "meeting/participants/QNContactViewCell.h"
+#include "meeting/window/QNMeetingWindowController.h"
+#include "meeting/window/QNMeetingWindowView2.h"
+#include "platform/NotificationCenter.h"
+#include "ui/QNBaseButton.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace person = nk::test::person;
+namespace xs = nk::test::xscreen;
+using nk::test::BotProcess;
+using nk::test::EventRecord;
+using nk::test::MeetingFixture;
+
+constexpr int kWaitMs = 20000;
+
+// The page the bots open: plain white, 800 x 600.
+QString writeWhitePage(const QString& folder) {
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString path = folder + QStringLiteral("/白板.png");
+    return image.save(path, "png") ? path : QString();
+}
+
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The share of pixels of two screen reads of one size that differ.
+double differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1.0;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) count += distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 60 ? 1 : 0;
+    return double(count) / (a.width() * a.height());
+}
+
+// The id `bot` was given by its last join from line `from` on, once it came.
+qint64 rejoinedId(BotProcess& bot, int from) {
+    qint64 id = 0;
+    nk::test::waitFor(
+        [&] {
+            const QStringList lines = bot.lines();
+            for (int i = from; i < lines.size(); ++i)
+                if (const EventRecord r = EventRecord::parse(lines[i]); r.matches("OnRoomJoin", {{"result", 0}, {"failover", 1}}))
+                    id = r.args.value("me").toInteger();
+            return id != 0;
+        },
+        60000);
+    return id;
+}
+
+class ToolsFollowMyRole : public person::OwnScreenTest {
+protected:
+    void SetUp() override {
+        person::OwnScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        m_page = writeWhitePage(m_folder.path());
+        ASSERT_FALSE(m_page.isEmpty());
+        nk::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(QNNotificationName::joinSuccessBroadcastReceive), &m_context,
+            [this](const nk::Notification&) { ++m_joins; });
+    }
+    void TearDown() override { nk::NotificationCenter::defaultCenter().removeObserver(&m_context); }
+
+    QNMeetingCenter* center() const { return QNMeetingCenter::sharedInstance(); }
+    qint64 me() const { return center()->myUserID(); }
+
+    void enter(const QString& password) {
+        ASSERT_TRUE(m_meeting.join(QStringLiteral("林一"), password)) << m_meeting.failure().toStdString();
+        m_window = m_meeting.windowController()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        m_multi = m_meeting.meetingView()->multiMediaView();
+        m_view = m_multi->documentMedia()->documentView();
+        m_tools = m_multi->doctitleView()->annoToolbar();
+        ASSERT_TRUE(m_view && m_tools);
+    }
+
+    // In front and active, as after the person's click on its title.
+    void activate() {
+        if (!m_window->isActiveWindow())
+            person::click(QPoint(m_window->frameGeometry().center().x(), m_window->frameGeometry().top() + 5));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    }
+
+    // Until a white page shows whose document the meeting has.
+    void awaitThePage() {
+        VLDocManager* docs = VLDocManager::shareDocumentManager();
+        ASSERT_TRUE(nk::test::waitFor(
+            [&] {
+                const auto shown = m_view->page();
+                return shown && shown->docID() != MyPageDrawingView::kNoID && shown->docID() != 0 &&
+                       docs->getDocument(docs->currentDocID());
+            },
+            kWaitMs))
+            << "the page";
+        m_overlay = m_view->pageDrawingView()->drawingView();
+        ASSERT_TRUE(m_overlay);
+        ASSERT_TRUE(nk::test::waitFor([&] { return whiteAt(at(0.5, 0.5)) && whiteAt(at(0.2, 0.8)); }, kWaitMs))
+            << "the white page on the screen";
+    }
+
+    // A point of the page's lower part (below the pen's pop-over), as
+    // fractions of it, in the overlay's Qt coordinates.
+    QPoint at(double fx, double fy) const {
+        QRect shown = m_overlay->visibleRegion().boundingRect();
+        shown.setTop(shown.top() + shown.height() / 2);
+        shown.adjust(30, 0, -30, -30);
+        return QPoint(shown.left() + int(fx * shown.width()), shown.top() + int(fy * shown.height()));
+    }
+    QPoint global(QPoint local) const { return m_overlay->mapToGlobal(local); }
+
+    bool whiteAt(QPoint local, int radius = 3) const {
+        const QImage image = xs::readScreen(QRect(global(local) - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1)));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (distance(image.pixelColor(x, y), Qt::white) > 30) return false;
+        return !image.isNull();
+    }
+
+    // Where the strip shows while it shows, as the X server shows it.
+    QRect stripOnScreen() const { return QRect(m_tools->mapToGlobal(QPoint(0, 0)), m_tools->size()); }
+
+    // The stroke of a person's drag: a press, moves, a release.
+    QList<QPoint> drag() {
+        const QList<QPoint> path{at(0.2, 0.3), at(0.6, 0.3), at(0.7, 0.8)};
+        person::moveTo(global(path.front()));
+        person::press();
+        for (qsizetype i = 1; i < path.size(); ++i) person::glideTo(global(path[i]), 10);
+        person::release();
+        return path;
+    }
+
+    // The pen from the strip, then a drag that `bot` receives as my stroke.
+    void drawWithThePen(BotProcess& bot) {
+        QNBaseButton* pen = m_tools->toolItemPen();
+        ASSERT_TRUE(person::heldStill(pen)) << "the pen on the strip";
+        person::click(person::middleOf(pen));
+        ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->selectTag() == MyAnnoDrawingView::kToolPen; }, kWaitMs)) << "the pen";
+        const QJsonObject ended{{"type", 16}, {"owner", me()}, {"step", 3}};
+        const int before = bot.count("OnDocReceiveAnno", ended);
+        drag();
+        EXPECT_TRUE(nk::test::waitFor([&] { return bot.count("OnDocReceiveAnno", ended) > before; }, kWaitMs))
+            << "my stroke at the bot\n" << bot.lines().filter("Anno").join('\n').toStdString();
+    }
+
+    // A room key written after everything my client did so far: once `bot`
+    // has it, the service has passed on whatever those requests carried.
+    void mark(BotProcess& bot) {
+        ++m_marks;
+        drainEvents();
+        ASSERT_TRUE(center()->broadcastManager()->setBroadcastInfo(QStringLiteral("tools.mark"), m_marks));
+        ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomData"), {{"key", "tools.mark"}, {"value", m_marks}}, kWaitMs)) << "the mark";
+    }
+
+    MeetingFixture m_meeting;
+    QTemporaryDir m_folder;
+    QString m_page;
+    QWidget* m_window = nullptr;
+    QNMeetingMultiMediaView* m_multi = nullptr;
+    MyDocumentView* m_view = nullptr;
+    MyAnnoDrawingView* m_overlay = nullptr;
+    QNDocumentToolbar* m_tools = nullptr;
+    QObject m_context;
+    int m_joins = 0;
+    qint64 m_marks = 0;
+};
+
+TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAndADragSendsNothing) {
+    enter(MeetingFixture::attendeePassword());
+    if (HasFatalFailure()) return;
+    BotProcess& holder = m_meeting.addBot(QStringLiteral("持码"), {"--leave-after", "600"}, MeetingFixture::Standing::Presenter);
+    ASSERT_NE(holder.joinedUserId(), 0) << holder.errors().toStdString();
+    BotProcess& host = m_meeting.addBot(
+        QStringLiteral("主持"), {"--claim-host", "--grant-presenter", QString::number(me()), "--open-document", m_page, "--leave-after", "600"},
+        MeetingFixture::Standing::Host);
+    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "made presenter";
+    awaitThePage();
+    if (HasFatalFailure()) return;
+    activate();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
+    const QRect strip = stripOnScreen();
+    const QImage shown = xs::readScreen(strip);
+    drawWithThePen(host);
+    if (HasFatalFailure()) return;
+
+    // The host is away while the service is killed and started again.
+    host.freeze(true);
+    const struct Thaw {
+        BotProcess& bot;
+        ~Thaw() { bot.freeze(false); }
+    } thaw{host};
+    const int joins = m_joins;
+    const qint64 before = me();
+    const int holderFrom = holder.lines().size();
+    ASSERT_TRUE(m_meeting.service().restart(true)) << m_meeting.service().log().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_joins > joins && me() != before && me() != 0; }, 90000)) << "my rejoin";
+    const qint64 holderId = rejoinedId(holder, holderFrom);
+    ASSERT_NE(holderId, 0) << holder.lines().mid(holderFrom).join('\n').toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center()->getCurrentUserRoleLecturer() == holderId && !center()->isMyUserRoleLecturer(); },
+                                  kWaitMs))
+        << "the code holder holds the role";
+    // A page in the new meeting.
+    BotProcess& board = m_meeting.addBot(QStringLiteral("白板"), {"--open-document", m_page, "--leave-after", "600"});
+    ASSERT_NE(board.joinedUserId(), 0) << board.errors().toStdString();
+    awaitThePage();
+    if (HasFatalFailure()) return;
+
+    EXPECT_FALSE(m_tools->isVisible()) << "the strip shows without the role";
+    EXPECT_NE(m_overlay->selectTag(), MyAnnoDrawingView::kToolPen) << "the pen stays chosen";
+    EXPECT_TRUE(nk::test::waitFor([&] { return differing(xs::readScreen(strip), shown) > 0.2; }, kWaitMs))
+        << "the screen shows the strip";
+    activate();
+    const QList<QPoint> path = drag();
+    mark(holder);
+    mark(board);
+    for (BotProcess* bot : {&holder, &board})
+        EXPECT_EQ(bot->count("OnDocReceiveAnno", {{"owner", me()}}), 0) << bot->lines().filter("Anno").join('\n').toStdString();
+    for (const QPoint& p : {(path[0] + path[1]) / 2, (path[1] + path[2]) / 2, (path[1] + path[2]) / 2 + QPoint(-12, 12)})
+        EXPECT_TRUE(whiteAt(p)) << "ink at " << p.x() << "," << p.y();
+    m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-after-restart.png"));
+}
+
+TEST_F(ToolsFollowMyRole, MyHandOverToAnotherTakesTheStripAwayAtOnce) {
+    enter(MeetingFixture::hostPassword());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleOrganizer(); }, kWaitMs));
+    BotProcess& board = m_meeting.addBot(QStringLiteral("白板"), {"--open-document", m_page, "--leave-after", "600"});
+    const qint64 boardId = board.joinedUserId();
+    ASSERT_NE(boardId, 0) << board.errors().toStdString();
+    awaitThePage();
+    if (HasFatalFailure()) return;
+    activate();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(m_tools->isVisible()) << "a host without the presenter role has no strip";
+
+    // My own row's 设为主讲人, and 拒绝 for my camera.
+    person::chooseFromRowMenu(QNContactView::cellOfUser(me()), QNContactViewCell::kMenuSetLecturer);
+    if (HasFatalFailure()) return;
+    if (QNBaseButton* decline = person::buttonTitled(QStringLiteral("拒绝"), m_window, 10000)) {
+        QPointer<QWidget> alert = decline->window();
+        person::press(decline);
+        ASSERT_TRUE(nk::test::waitFor([&] { return !alert || !alert->isVisible(); }, kWaitMs)) << "the camera's question closes";
+    }
+    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "presenter";
+    activate();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
+    const QRect strip = stripOnScreen();
+    const QImage shown = xs::readScreen(strip);
+    drawWithThePen(board);
+    if (HasFatalFailure()) return;
+
+    person::chooseFromRowMenu(QNContactView::cellOfUser(boardId), QNContactViewCell::kMenuSetLecturer);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(nk::test::waitFor([&] { return !center()->isMyUserRoleLecturer(); }, kWaitMs)) << "handed over";
+    EXPECT_FALSE(m_tools->isVisible()) << "the strip with the role gone";
+    // The page hears of the pen put down from a call the strip queues.
+    EXPECT_TRUE(nk::test::waitFor([&] { return m_overlay->selectTag() != MyAnnoDrawingView::kToolPen; }, kWaitMs))
+        << "the pen stays chosen";
+    EXPECT_TRUE(nk::test::waitFor([&] { return differing(xs::readScreen(strip), shown) > 0.2; }, kWaitMs))
+        << "the screen shows the strip";
+}
+
+// Each on an X server of its own, under openbox.
+void runOwn(const char* filter) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QString::fromLatin1(filter), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+TEST(OwnScreen, ToolsFollowMyRoleThroughARestart) { runOwn("ToolsFollowMyRole.AfterARestart*"); }
+TEST(OwnScreen, ToolsFollowMyHandOver) { runOwn("ToolsFollowMyRole.MyHandOver*"); }
+
+}  // namespace
