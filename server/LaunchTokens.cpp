@@ -1,11 +1,14 @@
 #include "LaunchTokens.h"
 
+#include <QJsonObject>
 #include <QMessageAuthenticationCode>
 
 namespace nk::relay {
 namespace {
 
 constexpr int kMacDigits = 32;
+// A run's text: what the service makes at its start, with room to spare.
+constexpr int kMaxRunLength = 64;
 
 bool sameText(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
@@ -42,6 +45,28 @@ std::optional<Standing> LaunchTokens::standingOf(const QString& meeting, const Q
     }
     if (!sameText(tokenFor(meeting, name, standing).toLatin1(), token.toLower().toLatin1())) return std::nullopt;
     return standing;
+}
+
+QString LaunchTokens::formerTicket(const QString& run, const QString& meeting, qint64 id, const QString& name) const {
+    return sign(QByteArrayLiteral("nk-former\n") + run.toUtf8() + '\n' + meeting.toUtf8() + '\n' + QByteArray::number(id) + '\n' +
+                name.toUtf8());
+}
+
+std::optional<FormerPlace> LaunchTokens::formerPlaceOf(const QJsonValue& former, const QString& meeting, const QString& name) const {
+    if (!former.isObject()) return std::nullopt;
+    const QJsonObject o = former.toObject();
+    const QJsonValue run = o.value(QLatin1String("run"));
+    const QJsonValue id = o.value(QLatin1String("id"));
+    const QJsonValue ticket = o.value(QLatin1String("ticket"));
+    if (!run.isString() || !id.isDouble() || !ticket.isString()) return std::nullopt;
+    const QString runText = run.toString();
+    const double number = id.toDouble();
+    if (runText.isEmpty() || runText.size() > kMaxRunLength || number != double(qint64(number)) || qint64(number) <= 0)
+        return std::nullopt;
+    const QString given = ticket.toString();
+    if (given.size() != kMacDigits) return std::nullopt;
+    if (!sameText(formerTicket(runText, meeting, qint64(number), name).toLatin1(), given.toLatin1())) return std::nullopt;
+    return FormerPlace{runText, qint64(number)};
 }
 
 }  // namespace nk::relay

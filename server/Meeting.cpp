@@ -133,8 +133,15 @@ QJsonObject Meeting::snapshot(qint64 you) const {
     return joined;
 }
 
+qint64 Meeting::formerHolder(const FormerPlace& former) const {
+    if (!former.known()) return 0;
+    for (const auto& [id, p] : m_participants)
+        if (p.former == former) return id;
+    return 0;
+}
+
 Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing,
-                     const QString& shownName) {
+                     const QString& shownName, const FormerPlace& former) {
     const QJsonObject request{{QStringLiteral("op"), QLatin1String(op::kJoin)}};
     if (const auto held = m_participants.find(id); held != m_participants.end() && held->second.away()) {
         // Back within the window: the place as it was, and the meeting as it is now.
@@ -157,8 +164,12 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
         for (const auto& entry : m_participants)
             if (entry.second.isHost()) return failed(3);
 
+    const bool vouched = former.known() && formerHolder(former) == 0;
+    bool presenterHeld = false;
+    for (const auto& entry : m_participants) presenterHeld = presenterHeld || (entry.second.role & kRolePresenter);
+    const bool presenter = standing == Standing::Presenter && !(vouched && presenterHeld);
     Outbox roleChanges;
-    if (standing == Standing::Presenter) {
+    if (presenter) {
         for (auto& entry : m_participants) {
             if (!(entry.second.role & kRolePresenter)) continue;
             entry.second.setRole(kRolePresenter, false);
@@ -180,7 +191,9 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     p.status = status & (kStatusHasMic | kStatusHasCamera | kStatusMicMute | kStatusHandUp);
     p.userType = userType;
     if (standing == Standing::Host) p.setRole(kRoleHost, true);
-    if (standing == Standing::Presenter) p.setRole(kRolePresenter, true);
+    if (presenter) p.setRole(kRolePresenter, true);
+    if (vouched) p.former = former;
+    p.joinedAtMs = m_clock();
     Outbox out;
     out.push_back({Audience::only(id), snapshot(id)});
     for (Outgoing& o : roleChanges) {
@@ -956,6 +969,9 @@ QString Meeting::checkConsistency() const {
         if ((p.status & kStatusVideoActive) && !(p.status & kStatusCameraOpen))
             problems << QStringLiteral("participant %1 shows an active video without an open camera").arg(id);
     }
+    for (const auto& [id, p] : m_participants)
+        if (p.former.known() && formerHolder(p.former) != id)
+            problems << QStringLiteral("participants %1 and %2 were both %3").arg(formerHolder(p.former)).arg(id).arg(p.former.id);
     if (hosts > 1) problems << QStringLiteral("%1 hosts").arg(hosts);
     if (presenters > 1) problems << QStringLiteral("%1 presenters").arg(presenters);
     if (size() > m_settings.maxParticipants) problems << QStringLiteral("more participants than the meeting allows");

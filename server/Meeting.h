@@ -38,9 +38,17 @@ public:
     // host, or fails with result 3 while another participant holds the role;
     // a presenter code joins as presenter. A valid `shownName` is the name
     // the others see (a participant back in a meeting the service lost keeps
-    // the name it had taken); `name` stays its identity.
+    // the name it had taken); `name` stays its identity. `former` is the
+    // place a ticket of the service's run before vouches for (the relay
+    // checked it): the participant is that one, told to everyone, unless
+    // another present participant already is. Such a return into a meeting
+    // the service lost does not take the presenter role from whoever holds it
+    // by now with a presenter code: after a restart the role is the host's to
+    // give back.
     Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing = Standing::Attendee,
-                const QString& shownName = QString());
+                const QString& shownName = QString(), const FormerPlace& former = {});
+    // The present participant that was `former` in the service's run before; 0 for none.
+    qint64 formerHolder(const FormerPlace& former) const;
     Outbox leave(qint64 id, bool terminate);
     // The connection went away: the participant keeps its place for the
     // meeting's reconnect window, unseen by the others, and comes back with it

@@ -9,7 +9,7 @@ void Participant::setRole(qint32 bit, bool on) {
 }
 
 QJsonObject Participant::toJson() const {
-    return QJsonObject{
+    QJsonObject user{
         {QStringLiteral("id"), id},
         {QStringLiteral("name"), name},
         {QStringLiteral("role"), role},
@@ -19,6 +19,9 @@ QJsonObject Participant::toJson() const {
         {QStringLiteral("data"), userData},
         {QStringLiteral("order"), order},
     };
+    if (former.known())
+        user.insert(QStringLiteral("former"), QJsonObject{{QStringLiteral("run"), former.run}, {QStringLiteral("id"), former.id}});
+    return user;
 }
 
 }  // namespace nk::relay

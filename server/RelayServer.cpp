@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QtEndian>
 #include <memory>
@@ -66,6 +67,9 @@ RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
     }
     for (const MeetingSettings& settings : m_config.meetings)
         m_meetings[settings.id] = std::make_unique<Meeting>(settings);
+    quint32 words[2];
+    QRandomGenerator::system()->fillRange(words);
+    m_run = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
     connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
     m_loopTime.start();
     m_lastTickMs = m_clock();
@@ -251,7 +255,8 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     } else if (name == QLatin1String(op::kJoin)) {
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
                            qint32(request.value(QLatin1String("userType")).toInt()), connection->standing,
-                           request.value(QLatin1String("name")).toString());
+                           request.value(QLatin1String("name")).toString(), returning ? FormerPlace{} : formerPlace(*connection, request));
+        giveTicket(*connection, &out);
     } else if (name == QLatin1String(op::kLeave)) {
         out = meeting.leave(connection->userId, request.value(QLatin1String("terminate")).toBool());
     } else {
@@ -267,6 +272,30 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendBacklog(connection);
     if (changesWatching(name)) tellWatched(meeting);
     noteSize(meeting, before);
+}
+
+FormerPlace RelayServer::formerPlace(const PeerConnection& connection, const QJsonObject& join) const {
+    const QJsonValue former = join.value(QLatin1String("former"));
+    if (former.isUndefined()) return {};
+    const auto place = m_tokens.formerPlaceOf(former, connection.meeting->settings().id, connection.name);
+    // A ticket of this run names a place of this run: no meeting before.
+    if (!place || place->run == m_run) {
+        log(QStringLiteral("user %1 joins without a former place: its ticket is not one of a run before this one").arg(connection.userId));
+        return {};
+    }
+    return *place;
+}
+
+void RelayServer::giveTicket(const PeerConnection& connection, Outbox* out) const {
+    for (Outgoing& o : *out) {
+        if (o.to.kind != Audience::Kind::Only || o.to.id != connection.userId ||
+            o.message.value(QLatin1String("op")).toString() != QLatin1String(op::kJoined) ||
+            o.message.value(QLatin1String("result")).toInt(-1) != 0)
+            continue;
+        o.message.insert(QStringLiteral("run"), m_run);
+        o.message.insert(QStringLiteral("ticket"),
+                         m_tokens.formerTicket(m_run, connection.meeting->settings().id, connection.userId, connection.name));
+    }
 }
 
 bool RelayServer::changesWatching(const QString& name) {

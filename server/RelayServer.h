@@ -8,6 +8,12 @@
 // answered with a refusal (a newcomer with a failed join). A hello gets a
 // held place back only with that place's resume secret.
 //
+// After a restart: each "joined" gives the joiner, besides its resume secret,
+// this run and a ticket (LaunchTokens) that vouches, to a later run with the
+// same secret, for the id it has now. A join that shows a valid ticket of an
+// earlier run ("former") is announced as that former place (the "user"
+// object's "former"), so that every engine knows who is who again.
+//
 // What a returning place gets: every message the relay passes on that a
 // returning join does not restate (chat, notices, refusals, ...; not the
 // roster, room keys, documents or media) carries "n", a number that grows
@@ -174,6 +180,10 @@ private:
     void tellWatched(const Meeting& meeting);
     // The requests after which who receives whose stream may differ.
     static bool changesWatching(const QString& op);
+    // The former place a join names with a ticket of a run before this one; none otherwise.
+    FormerPlace formerPlace(const PeerConnection& connection, const QJsonObject& join) const;
+    // Adds this run and the joiner's ticket for a later run to its "joined".
+    void giveTicket(const PeerConnection& connection, Outbox* out) const;
 
     Clock m_clock;
     MeetingConfig m_config;
@@ -188,6 +198,9 @@ private:
     QHash<PeerConnection*, qint64> m_connections;
     qint64 m_nextSerial = 1;
     qint64 m_nextUserId = 10001;
+    // This run of the service (16 hex digits, new at each start): the ids it
+    // gives are its own, and a ticket names the run whose id it vouches for.
+    QString m_run;
     AudioChannel m_audio;
     VideoForwarding m_video;
     qint64 m_videoQueueBytes = kVideoQueueBytes;

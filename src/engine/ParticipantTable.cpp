@@ -19,7 +19,24 @@ const UserInfo* ParticipantTable::apply(const QJsonObject& user) {
     info.userType = int32_t(user.value(QLatin1String("userType")).toInteger());
     info.userData = user.value(QLatin1String("data")).toString().toStdString();
     info.order = user.value(QLatin1String("order")).toInteger();
+    const QJsonObject former = user.value(QLatin1String("former")).toObject();
+    if (const int64_t formerId = former.value(QLatin1String("id")).toInteger(); formerId != 0)
+        m_formers[id] = Former{former.value(QLatin1String("run")).toString(), formerId};
+    else
+        m_formers.erase(id);
     return &info;
+}
+
+ParticipantTable::Former ParticipantTable::formerOf(int64_t id) const {
+    const auto it = m_formers.find(id);
+    return it == m_formers.end() ? Former{} : it->second;
+}
+
+int64_t ParticipantTable::holderOf(const QString& run, int64_t formerId) const {
+    if (formerId == 0) return 0;
+    for (const auto& [id, former] : m_formers)
+        if (former.id == formerId && former.run == run) return id;
+    return 0;
 }
 
 const UserInfo* ParticipantTable::find(int64_t id) const {
@@ -27,6 +44,9 @@ const UserInfo* ParticipantTable::find(int64_t id) const {
     return it == m_users.end() ? nullptr : it->second.get();
 }
 
-void ParticipantTable::remove(int64_t id) { m_users.erase(id); }
+void ParticipantTable::remove(int64_t id) {
+    m_users.erase(id);
+    m_formers.erase(id);
+}
 
 }  // namespace nk::engine

@@ -9,6 +9,7 @@
 #include "LqRoutine/UserInfo.h"
 
 #include <QJsonObject>
+#include <QString>
 #include <map>
 #include <memory>
 
@@ -16,11 +17,23 @@ namespace nk::engine {
 
 class ParticipantTable {
 public:
+    // Where a participant was in the relay's run before this one, as the
+    // relay vouches after a restart (the "user" object's "former"); id 0: nowhere.
+    struct Former {
+        QString run;
+        int64_t id = 0;
+    };
     // Creates or updates the record of the "user" object; null when it has no id.
     const UserInfo* apply(const QJsonObject& user);
     const UserInfo* find(int64_t id) const;
     void remove(int64_t id);
-    void clear() { m_users.clear(); }
+    void clear() {
+        m_users.clear();
+        m_formers.clear();
+    }
+    Former formerOf(int64_t id) const;
+    // The participant that was `formerId` in run `run`; 0 for none.
+    int64_t holderOf(const QString& run, int64_t formerId) const;
     size_t size() const { return m_users.size(); }
     // Every record, in id order.
     template <typename Visit>
@@ -30,6 +43,7 @@ public:
 
 private:
     std::map<int64_t, std::unique_ptr<UserInfo>> m_users;
+    std::map<int64_t, Former> m_formers;
 };
 
 }  // namespace nk::engine

@@ -48,7 +48,7 @@ int8_t flag(const QJsonObject& m, const char* field) {
 // telephone numbers they called masked, also a telephone participant's name
 // and user id, which are its number.
 QString traced(QJsonObject m) {
-    for (const char* field : {"text", "rich", "extra", "number", "names", "resume"})
+    for (const char* field : {"text", "rich", "extra", "number", "names", "resume", "ticket"})
         if (m.value(QLatin1String(field)).isString())
             m.insert(QLatin1String(field), EngineLog::mask(m.value(QLatin1String(field)).toString()));
     auto maskUser = [](QJsonObject user) {
@@ -81,6 +81,9 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
     reset();
     m_code = code;
     m_resumeSecret.clear();
+    m_run.clear();
+    m_ticket.clear();
+    m_presenterToRestore = {};
     m_phase = Phase::Connecting;
     EngineLog::write(EngineLog::Info, QStringLiteral("connecting to the relay %1:%2 for meeting %3 as \"%4\"")
                                           .arg(code.host).arg(code.port).arg(code.meeting, code.name));
@@ -117,6 +120,11 @@ bool RoomSession::setCurrentDataCentre(const std::string& id) {
         return true;
     }
     return false;
+}
+
+QJsonObject RoomSession::formerClaim() const {
+    if (m_joinedId == 0 || m_ticket.isEmpty()) return {};
+    return {{QStringLiteral("run"), m_run}, {QStringLiteral("id"), qint64(m_joinedId)}, {QStringLiteral("ticket"), m_ticket}};
 }
 
 int64_t RoomSession::tokenHolder(int32_t token) const {
@@ -442,9 +450,12 @@ void RoomSession::onJoined(const QJsonObject& m) {
     sendHeldForRejoin();
     const int64_t previousId = m_joinedId;
     const QString previousSecret = m_resumeSecret;
+    const QString previousRun = m_run;
     m_myId = integer(m, "you");
     m_joinedId = m_myId;
     m_resumeSecret = m.value(QLatin1String("resume")).toString();
+    m_run = m.value(QLatin1String("run")).toString();
+    m_ticket = m.value(QLatin1String("ticket")).toString();
     // My place kept (same id, same secret): the meeting went on while I was
     // away. A new place: the relay lost the meeting, and its ids are new.
     const bool placeKept = m_myId == previousId && m_resumeSecret == previousSecret;
@@ -452,6 +463,16 @@ void RoomSession::onJoined(const QJsonObject& m) {
     if (!placeKept) {
         m_lastNumber = 0;
         m_ackedNumber = 0;
+    }
+    if (!failover) m_presenterToRestore = {};
+    if (failover && !placeKept) {
+        // The host of the meeting before gives its presenter back; anyone else leaves roles to the relay.
+        m_presenterToRestore = {};
+        const UserInfo* meBefore = m_participants.find(previousId);
+        if (meBefore && meBefore->IsHost())
+            m_participants.forEach([&](const UserInfo& user) {
+                if (user.role & LQ_ROLE_PRESENTER) m_presenterToRestore = {previousRun, user.userID};
+            });
     }
     if (failover) {
         leaveTheMeetingBefore(m, previousId, placeKept);
@@ -501,6 +522,20 @@ void RoomSession::onJoined(const QJsonObject& m) {
         // A new meeting knows nothing of my open devices: they are mine to report.
         if (failover && !placeKept && m_families && inMeeting()) m_families->reportOpenDevices();
     }
+    restorePresenter();
+}
+
+void RoomSession::restorePresenter() {
+    if (m_presenterToRestore.id == 0 || !inMeeting()) return;
+    const UserInfo* me = m_participants.find(m_myId);
+    if (!me || !me->IsHost()) return;
+    const int64_t holder = m_participants.holderOf(m_presenterToRestore.run, m_presenterToRestore.id);
+    const UserInfo* presenter = m_participants.find(holder);
+    if (!presenter) return;
+    m_presenterToRestore = {};
+    if (presenter->role & LQ_ROLE_PRESENTER) return;
+    EngineLog::write(EngineLog::Info, QStringLiteral("the presenter of the meeting before the restart, back as user %1, gets the role back").arg(holder));
+    m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kPresenterGrant)}, {QStringLiteral("id"), qint64(holder)}}));
 }
 
 void RoomSession::leaveTheMeetingBefore(const QJsonObject& m, int64_t previousId, bool placeKept) {
@@ -543,6 +578,7 @@ void RoomSession::onUserJoin(const QJsonObject& m) {
     if (!inMeeting() && m_phase != Phase::Leaving) return;
     if (const UserInfo* user = m_participants.apply(m.value(QLatin1String("user")).toObject()); user && m_sinks.room)
         m_sinks.room->OnRoomUserJoin(user);
+    restorePresenter();
 }
 
 void RoomSession::onUserUpdate(const QJsonObject& m) {
@@ -555,6 +591,7 @@ void RoomSession::onUserUpdate(const QJsonObject& m) {
     // The participant table may have changed inside the event; look again.
     if (const UserInfo* now = m_participants.find(object.value(QLatin1String("id")).toInteger()); now && m_families)
         m_families->onStatusChange(*now, before);
+    restorePresenter();
 }
 
 void RoomSession::onUserLeave(const QJsonObject& m) {

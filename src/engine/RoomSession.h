@@ -89,6 +89,14 @@ public:
     int32_t cameras() const { return m_cameras; }
     // My id in the meeting I last joined (0 before a join).
     int64_t joinedId() const { return m_joinedId; }
+    // What a rejoin shows of my place in the meeting I last joined, so that a
+    // relay that lost the meeting (restarted) can tell the others who I was:
+    // the join's "former" {run, id, ticket}; empty before a first join.
+    QJsonObject formerClaim() const;
+    // The relay run of the meeting I last joined (its "joined" said it).
+    const QString& run() const { return m_run; }
+    // The client chose a presenter: the one of the meeting before is not given back.
+    void forgetPresenterToRestore() { m_presenterToRestore = {}; }
 
 private:
     using Handler = void (RoomSession::*)(const QJsonObject&);
@@ -138,6 +146,10 @@ private:
     void keepUnwrittenTyped();
     void sendHeldForRejoin();
     void dropHeldForRejoin(const QString& why);
+    // After a rejoin into a meeting the relay started anew, as its host: the
+    // presenter of the meeting before gets the role back once the relay
+    // announces it as who it was (and I hold the host role).
+    void restorePresenter();
     // False for a numbered message handled already; counts a new one.
     bool firstTime(const QJsonObject& m);
     void acknowledge();
@@ -152,6 +164,12 @@ private:
     // The relay's proof that my place is mine, from my join; a hello after a
     // lost link shows it to get the place back. A secret: never logged.
     QString m_resumeSecret;
+    // The relay's run of the meeting I last joined and its ticket that vouches
+    // for my id there to a later run (a secret too: never logged).
+    QString m_run;
+    QString m_ticket;
+    // The presenter to give back: its place in the meeting before (id 0: none).
+    ParticipantTable::Former m_presenterToRestore;
     ParticipantTable m_participants;
     std::vector<IDCInfo> m_dataCentres;
     std::string m_currentDataCentre;

@@ -128,6 +128,9 @@ bool Routine::Join() {
     // a relay that lost the meeting shows instead of my launch code's.
     if (const UserInfo* before = m_session.resuming() ? m_session.participants().find(m_session.joinedId()) : nullptr)
         join.insert(QStringLiteral("name"), fromUtf8(before->userName));
+    // And who I was there, which a relay that lost the meeting tells the others.
+    if (const QJsonObject former = m_session.resuming() ? m_session.formerClaim() : QJsonObject(); !former.isEmpty())
+        join.insert(QStringLiteral("former"), former);
     m_link.send(nk::proto::FrameWriter::control(join));
     m_session.markJoining();
     return true;
@@ -244,6 +247,7 @@ bool Routine::RoomReleaseToken() {
 bool Routine::RoomGrantHost(int64_t userId) { return request(op::kHostGrant, {{QStringLiteral("id"), qint64(userId)}}); }
 
 bool Routine::RoomGrantPresentor(int64_t userId) {
+    m_session.forgetPresenterToRestore();
     return request(op::kPresenterGrant, {{QStringLiteral("id"), qint64(userId)}});
 }
 

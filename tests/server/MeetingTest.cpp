@@ -531,3 +531,34 @@ TEST(MeetingHostStanding, AHostCodeJoinsAsHostOnlyWhileNobodyHoldsTheRole) {
     EXPECT_TRUE(meeting.find(2)->isHost());
     EXPECT_EQ(meeting.checkConsistency(), "");
 }
+
+// A return into a meeting the service lost (its former place vouched for)
+// with a presenter code takes the role only while nobody holds it: after a
+// restart the host gives the presenter back.
+TEST(MeetingFormerPlaces, AReturningPresenterCodeTakesTheRoleOnlyWhileNobodyHoldsIt) {
+    Meeting meeting({"demo", "Demo", 10});
+    meeting.join(1, "chair", 0x3, 0, Standing::Host);
+    meeting.join(2, "piet", 0x3, 0, Standing::Attendee, {}, FormerPlace{"run1", 10002});
+    EXPECT_EQ(meeting.formerHolder({"run1", 10002}), 2);
+    EXPECT_EQ(meeting.formerHolder({"run0", 10002}), 0);
+    EXPECT_EQ(meeting.find(2)->toJson().value("former").toObject(), (QJsonObject{{"run", "run1"}, {"id", 10002}}));
+    EXPECT_FALSE(meeting.find(1)->toJson().contains("former"));
+    // Back first with the code: nobody holds the role, the code gives it.
+    meeting.join(3, "cora", 0x3, 0, Standing::Presenter, {}, FormerPlace{"run1", 10003});
+    EXPECT_EQ(meeting.find(3)->role, kRolePresenter);
+    EXPECT_EQ(summary(meeting.handle(1, req("presenter.grant", {{"id", 2}}))), QStringList({"user.update>all", "user.update>all"}));
+    EXPECT_EQ(meeting.find(3)->role, kRoleAttendee);
+    // Back later: the role stays where the host put it.
+    meeting.leave(3, false);
+    EXPECT_EQ(summary(meeting.join(4, "cora", 0x3, 0, Standing::Presenter, {}, FormerPlace{"run1", 10003})),
+              QStringList({"joined>only-4", "user.join>all-but-4"}));
+    EXPECT_EQ(meeting.find(4)->role, kRoleAttendee);
+    EXPECT_EQ(meeting.find(2)->role, kRolePresenter);
+    // A first join with the code still takes it over.
+    meeting.join(5, "drawer", 0x3, 0, Standing::Presenter);
+    EXPECT_EQ(meeting.find(5)->role, kRolePresenter);
+    // One participant per former place.
+    meeting.join(6, "piet", 0x3, 0, Standing::Attendee, {}, FormerPlace{"run1", 10002});
+    EXPECT_FALSE(meeting.find(6)->former.known());
+    EXPECT_EQ(meeting.checkConsistency(), "");
+}

@@ -52,8 +52,11 @@ public:
         send(hello);
         return !next("welcome").isEmpty();
     }
-    bool joinAfterHello() {
-        send({{"op", "join"}, {"status", 3}, {"userType", 1}});
+    bool joinAfterHello(QJsonObject join = {}) {
+        join.insert("op", "join");
+        join.insert("status", 3);
+        join.insert("userType", 1);
+        send(join);
         const QJsonObject joined = next("joined");
         m_joined = joined;
         m_id = joined.value("you").toInteger();
@@ -793,4 +796,62 @@ TEST_F(RelayServerTest, AResumeNamingANumberNoRelayGaveStillGetsWhatWaited) {
     for (const QJsonObject& m : back.until("notice"))
         if (m.value("op") == "chat") chats << m.value("text").toString();
     EXPECT_EQ(chats.join(' ').toStdString(), "m0 m1 m2 m3 m4");
+}
+
+// After a restart (a second run of the service with the same secret), a
+// join that shows the ticket its "joined" gave it in the run before is
+// announced as that former place, to everyone; a ticket of another name, a
+// made-up one, one already used, or one of the same run, is not.
+TEST_F(RelayServerTest, AJoinAfterARestartIsAnnouncedAsThePlaceItsTicketVouchesFor) {
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    const QJsonObject before = ann.joinedAnswer();
+    const QString run = before.value("run").toString();
+    const QString ticket = before.value("ticket").toString();
+    ASSERT_EQ(run.size(), 16);
+    ASSERT_EQ(ticket.size(), 32);
+    EXPECT_NE(ticket, ann.resumeSecret());
+    const QJsonObject former{{"run", run}, {"id", ann.id()}, {"ticket", ticket}};
+    // The same run: no meeting before to be from.
+    Peer again(relay->port());
+    ASSERT_TRUE(again.hello("ann") && again.joinAfterHello({{"former", former}}));
+    EXPECT_FALSE(relay->meeting("demo")->find(again.id())->former.known());
+
+    MeetingConfig config;
+    config.secret = kSecret;
+    config.meetings = {{"demo", "Demo", 32}};
+    RelayServer restarted(config, nullptr, [this] { return now; });
+    QString error;
+    ASSERT_TRUE(restarted.listen("127.0.0.1", 0, &error)) << error.toStdString();
+    Peer watcher(restarted.port());
+    ASSERT_TRUE(watcher.join("watcher"));
+    EXPECT_NE(watcher.joinedAnswer().value("run").toString(), run);
+
+    QJsonObject forged = former;
+    forged.insert("ticket", QString(32, u'0'));
+    QJsonObject otherId = former;
+    otherId.insert("id", ann.id() + 1);
+    const struct {
+        const char* name;
+        QJsonObject former;
+    } refused[] = {{"bob", former}, {"ann", forged}, {"ann", otherId}, {"ann", {{"run", run}, {"id", ann.id()}}}};
+    for (const auto& c : refused) {
+        Peer impostor(restarted.port());
+        ASSERT_TRUE(impostor.hello(c.name) && impostor.joinAfterHello({{"former", c.former}}));
+        EXPECT_FALSE(impostor.joinedAnswer().value("users").toArray().last().toObject().contains("former"));
+        EXPECT_FALSE(watcher.next("user.join").value("user").toObject().contains("former"));
+    }
+
+    Peer back(restarted.port());
+    ASSERT_TRUE(back.hello("ann") && back.joinAfterHello({{"former", former}}));
+    const QJsonObject announced = watcher.next("user.join").value("user").toObject();
+    EXPECT_EQ(announced.value("id").toInteger(), back.id());
+    EXPECT_EQ(announced.value("former").toObject(), (QJsonObject{{"run", run}, {"id", ann.id()}}));
+    EXPECT_NE(back.joinedAnswer().value("ticket").toString(), ticket) << "a ticket of the new run";
+    // The place is vouched for once: a second engine with the same ticket is nobody's.
+    Peer twice(restarted.port());
+    ASSERT_TRUE(twice.hello("ann") && twice.joinAfterHello({{"former", former}}));
+    EXPECT_FALSE(watcher.next("user.join").value("user").toObject().contains("former"));
+    EXPECT_EQ(restarted.meeting("demo")->formerHolder({run, ann.id()}), back.id());
+    EXPECT_EQ(restarted.meeting("demo")->checkConsistency(), "");
 }

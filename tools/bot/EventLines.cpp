@@ -168,7 +168,8 @@ void EventLines::OnVideoData4Render(int64_t userId, int32_t nWidth, int32_t nHei
 
 void EventLines::OnDocJoinConfirm(int8_t result) { report("OnDocJoinConfirm", {{"result", result}}); }
 void EventLines::OnDocOpened(LqDocument* doc) {
-    report("OnDocOpened", {{"doc", doc ? qint64(doc->id()) : 0}, {"name", doc ? str(doc->name()) : QString()}});
+    report("OnDocOpened", {{"doc", doc ? qint64(doc->id()) : 0}, {"name", doc ? str(doc->name()) : QString()},
+                           {"owner", doc ? qint64(doc->owner()) : 0}});
 }
 void EventLines::OnDocClosed(uint32_t docId) { report("OnDocClosed", {{"doc", qint64(docId)}}); }
 void EventLines::OnDocGotoPage(uint32_t docId, uint32_t pageId, int32_t step) {

@@ -6,7 +6,7 @@
 //   netkorvel-bot [--launch-code-file FILE] [--claim-host] [--grant-host ID] [--grant-presenter ID]
 //                 [--set-data KEY=VALUE]...
 //                 [--rename NAME] [--hand] [--say TEXT [--greet]] [--say-to ID:TEXT] [--say-raw MARKUP]
-//                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND]
+//                 [--camera] [--share-desktop] [--open-document NAME] [--annotate KIND [--annotate-each-document]]
 //                 [--display-video ID] [--save-frames DIR] [--save-sent DIR] [--leave-after SECONDS]
 //                 [--drop-link-after SECONDS] [--tone HZ] [--record-audio FILE.wav] [--mute-after SECONDS]
 //                 [--reopen-camera-after SECONDS]
@@ -37,7 +37,10 @@
 // "pen" (a freehand stroke in five steps: begin, three adds, end; two points
 // a step, one at the end) or "text". Drawing needs the host or presenter
 // role: a code from `netkorvel-meetingd --launch-code M NAME --host` (or
-// --presenter) joins with it. --claim-host takes the host role, which the
+// --presenter) joins with it. With --annotate-each-document the bot draws
+// KIND, once, on each document of another participant that the meeting shows
+// it (those open at its join, and again after a restart of the service),
+// whatever its role: the service refuses a drawing it may not make. --claim-host takes the host role, which the
 // service grants only to a host code's holder; --grant-host hands the host
 // role, once the bot holds it, to participant ID, and --grant-presenter the
 // presenter role (with --claim-host, since the service lets the host alone
@@ -130,6 +133,7 @@ struct Script {
     int desktopHeight = 240;
     QString document;
     QString annotate;
+    bool annotateEachDocument = false;
     QList<qint64> displayVideo;
     int leaveAfterMs = -1;
     int dropLinkAfterMs = -1;
@@ -155,6 +159,7 @@ struct Progress {
     // ids in order: another's item of the same name is never mine.
     QStringList myMedia;
     QList<int64_t> userJoins;   // OnRoomUserJoin: the ids, in order, join bursts included
+    QList<int64_t> othersDocuments;  // OnDocOpened of a document another participant opened: its id
 };
 
 // The event's name and its JSON arguments, as EventLines writes them.
@@ -172,6 +177,8 @@ void track(const QString& line, Progress* progress) {
         progress->leaveReason = args.value(QLatin1String("reason")).toInt();
     }
     if (event == QLatin1String("OnRoomUserJoin")) progress->userJoins << args.value(QLatin1String("id")).toInteger();
+    if (event == QLatin1String("OnDocOpened") && args.value(QLatin1String("owner")).toInteger() != progress->me)
+        progress->othersDocuments << args.value(QLatin1String("doc")).toInteger();
     if (event == QLatin1String("OnLodResourceAdd") && args.value(QLatin1String("type")).toInt() == LQ_LOD_TYPE_LOCAL_FILE)
         progress->myMedia << args.value(QLatin1String("id")).toString();
     if (event == QLatin1String("OnRoomReconnecting")) {
@@ -314,6 +321,8 @@ int main(int argc, char** argv) {
                                             QStringLiteral("name"));
     const QCommandLineOption annotateOption(QStringLiteral("annotate"), QStringLiteral("Draw on the opened document: line, pen or text."),
                                             QStringLiteral("kind"));
+    const QCommandLineOption annotateEachOption(QStringLiteral("annotate-each-document"),
+                                                QStringLiteral("Draw the --annotate kind once on each document another participant opens."));
     const QCommandLineOption displayOption(QStringLiteral("display-video"), QStringLiteral("Receive this participant's video."),
                                            QStringLiteral("id"));
     const QCommandLineOption saveOption(QStringLiteral("save-frames"), QStringLiteral("Save the last received frames as PPM files here."),
@@ -352,7 +361,7 @@ int main(int argc, char** argv) {
                        greetOption, desktopOption, desktopSizeOption, documentOption, annotateOption, displayOption, saveOption, leaveOption,
                        dropOption, grantOption,
                        presenterOption, askCameraOption, openMicrophoneOption, toneOption, recordOption, muteOption, reopenCameraOption});
-    parser.addOptions({saveSentOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
+    parser.addOptions({saveSentOption, annotateEachOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
                        mediaSecondsOption});
     parser.process(app);
 
@@ -441,6 +450,9 @@ int main(int argc, char** argv) {
     script.annotate = parser.value(annotateOption);
     if (parser.isSet(annotateOption) && !QStringList{"line", "pen", "text"}.contains(script.annotate))
         return badArguments(QStringLiteral("--annotate takes line, pen or text"));
+    script.annotateEachDocument = parser.isSet(annotateEachOption);
+    if (script.annotateEachDocument && script.annotate.isEmpty())
+        return badArguments(QStringLiteral("--annotate-each-document needs --annotate"));
     for (const QString& id : parser.values(displayOption)) {
         const auto number = integerText(id);
         if (!number) return badArguments(QStringLiteral("--display-video takes a participant id, not \"%1\"").arg(id));
@@ -561,6 +573,12 @@ int main(int argc, char** argv) {
         if (inMeeting.isValid() && script.dropLinkAfterMs >= 0 && inMeeting.elapsed() >= script.dropLinkAfterMs) {
             script.dropLinkAfterMs = -1;
             std::fprintf(stderr, "netkorvel-bot: cut %d connection(s)\n", cutTcpConnections());
+        }
+        // Another's document, open now: drawn on once (the event made it the current one).
+        while (inMeeting.isValid() && script.annotateEachDocument && !progress.othersDocuments.isEmpty()) {
+            const int64_t id = progress.othersDocuments.takeFirst();
+            LqDocument* doc = routine->DocGetCurrentDoc();
+            if (doc && int64_t(doc->id()) == id && !doc->pages().empty()) annotate(routine, doc, script.annotate);
         }
         // My media item, once the meeting has it: started, then paused when
         // asked. It is the one item I own, whatever others' items are named.

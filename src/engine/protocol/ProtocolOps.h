@@ -3,6 +3,8 @@
 // JSON body and the fields it carries. User ids are JSON integers (64-bit);
 // a participant travels as a "user" object:
 //   {"id", "name", "role", "privilege", "status", "userType", "data", "order"}
+// and, for one back after a restart of the relay, "former" {"run", "id"}: the
+// relay's run before and the id it had there, which the relay vouches for.
 // Every request the relay does not carry out is answered to the requester
 // alone with "refused" {"request": op, "reason": text}; a refused "hello"
 // also carries "fatal": true and the relay then closes the connection.
@@ -26,7 +28,9 @@ inline constexpr char kPing[] = "ping";                // with "seq" answered by
                                                        // without it, and with "got" (the last "n" I handled), an
                                                        // acknowledgement that nothing answers
 inline constexpr char kJoin[] = "join";                // status, userType, name (after a lost link: the
-                                                       // name I had, which a meeting new to me shows)
+                                                       // name I had, which a meeting new to me shows),
+                                                       // former (after a lost link: {run, id, ticket} of
+                                                       // the meeting I was in, from its "joined")
 inline constexpr char kLeave[] = "leave";              // terminate
 inline constexpr char kDataSet[] = "data.set";         // key, value
 inline constexpr char kLockSet[] = "lock.set";         // locked
@@ -63,6 +67,8 @@ inline constexpr char kRefused[] = "refused";          // request, reason[, fata
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
                                                        // publish, publishSeconds, record, tokens[{token, holder}],
                                                        // phoneService, resume (my place's secret; to me alone),
+                                                       // run (the relay's run), ticket (vouches for my id in
+                                                       // this run to a later one; to me alone),
                                                        // media {docs[{doc, annos[{page, anno}]}], items[], sharer}
 inline constexpr char kUserJoin[] = "user.join";       // user
 inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)

@@ -1,0 +1,23 @@
+// The relay's reading of a join's former place (a JSON object {meeting, name,
+// former}, as it comes): whatever it accepts names the place whose ticket the
+// relay issues for that run, meeting, id and name.
+
+#include "LaunchTokens.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const nk::relay::LaunchTokens tokens(QByteArrayLiteral("0123456789abcdef0123456789abcdef"));
+    const QJsonObject join = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))).object();
+    const QString meeting = join.value(QLatin1String("meeting")).toString();
+    const QString name = join.value(QLatin1String("name")).toString();
+    const QJsonValue former = join.value(QLatin1String("former"));
+    const auto place = tokens.formerPlaceOf(former, meeting, name);
+    if (!place) return 0;
+    if (!place->known() || place->run.isEmpty()) std::abort();
+    if (tokens.formerTicket(place->run, meeting, place->id, name) != former.toObject().value(QLatin1String("ticket")).toString()) std::abort();
+    return 0;
+}
