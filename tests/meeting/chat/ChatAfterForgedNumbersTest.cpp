@@ -100,9 +100,18 @@ TEST(ChatAfterForgedNumbers, EveryListenerGetsTheChatThatFollowsRequestsCarrying
         EXPECT_EQ(bot.count(QStringLiteral("OnDocGotoPage"), {{"doc", shared}, {"page", 1}}), 1);
         EXPECT_EQ(bot.count(QStringLiteral("OnDocGotoPage"), {{"doc", own}, {"page", 1}}), 0);
     }
+    // The answers to the attendee come on its own connection, which a busy
+    // machine may serve after the bot's.
     int refusals = 0;
-    for (const QJsonObject& m : attendeeGot)
-        if (m.value("op") == "refused" && m.value("request") == "doc.page") ++refusals;
+    nk::test::waitFor(
+        [&] {
+            keepUp();
+            refusals = 0;
+            for (const QJsonObject& m : attendeeGot)
+                if (m.value("op") == "refused" && m.value("request") == "doc.page") ++refusals;
+            return refusals >= 4;
+        },
+        20000);
     EXPECT_EQ(refusals, 4) << "the attendee's page turns are answered";
 
     QStringList written;
