@@ -3,6 +3,7 @@
 #include "engine/protocol/ChatLimits.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/Restatement.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -437,6 +438,9 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
         if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
         return refuse(id, request, reason);
     }
+    // An annotation restated after a restart is its author's, whom the
+    // service vouches for, not a drawing of its writer's now.
+    if (name == QLatin1String(op::kAnnoAdd) && request.contains(QLatin1String("author"))) return restateAnnotation(it->second, request);
     if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) {
         // A media family's refusal names what it refuses, so the engine can undo it.
         if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
@@ -451,6 +455,18 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     const auto handler = handlers().find(name);
     if (handler == handlers().end()) return refuse(id, request, QStringLiteral("unknown request"));
     return (this->*(handler->second))(it->second, request);
+}
+
+Outbox Meeting::restateAnnotation(Participant& writer, const QJsonObject& request) {
+    auto refused = [&](const QString& reason) { return Outbox{{Audience::only(writer.id), MeetingMedia::refusal(request, reason)}}; };
+    qint64 former = 0;
+    if (!readInt(request, "author", &former) || former <= 0) return refused(QStringLiteral("bad author"));
+    if (!writer.former.known()) return refused(QStringLiteral("only a participant back from the meeting before restates it"));
+    if (m_clock() - writer.joinedAtMs > nk::proto::kRestateWindowMs)
+        return refused(QStringLiteral("restating ends %1 s after the return").arg(nk::proto::kRestateWindowMs / 1000));
+    const qint64 author = formerHolder({writer.former.run, former});
+    if (author == 0) return refused(QStringLiteral("participant %1 of the meeting before is not back").arg(former));
+    return m_media.restate(writer, author, request);
 }
 
 bool Meeting::transferHostAllowed(const Participant& writer, qint64 value) const {

@@ -131,6 +131,10 @@ private:
     Participant* targetFor(Participant& writer, const QJsonObject& request, bool othersNeedHost, Outbox* refusal);
     Outbox deviceChange(Participant& writer, const QJsonObject& request, quint32 bit);
     Outbox roleGrant(Participant& writer, const QJsonObject& request, qint32 bit);
+    // An "anno.add" that names its "author" as a former id (engine/protocol/
+    // Restatement.h): from a participant back from the meeting before,
+    // within the window after its return, for an author announced back.
+    Outbox restateAnnotation(Participant& writer, const QJsonObject& request);
     bool transferHostAllowed(const Participant& writer, qint64 value) const;
     void remove(qint64 id, Outbox* out);
     void resetIfEmpty();

@@ -213,11 +213,22 @@ Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) 
     return out;
 }
 
-Outbox MeetingMedia::document(const Participant& writer, const QString& name, const QJsonObject& request) {
+Outbox MeetingMedia::restate(const Participant& writer, qint64 author, const QJsonObject& request) {
+    return document(writer, QLatin1String(op::kAnnoAdd), request, author);
+}
+
+Outbox MeetingMedia::document(const Participant& writer, const QString& name, const QJsonObject& request, qint64 author) {
     const qint64 from = writer.id;
+    // Whose the annotation is: its writer's, or the author it restates.
+    const qint64 by = author != 0 ? author : from;
     auto mayChange = [&](const Document& d) { return d.doc.from == from || writer.isHost() || (writer.role & kRolePresenter); };
+    // The owner a document or annotation names is the service's to say.
+    QJsonObject message = request;
+    message.remove(QStringLiteral("author"));
     if (name == QLatin1String(op::kDocOpen)) {
-        const QJsonObject doc = request.value(QLatin1String("doc")).toObject();
+        QJsonObject doc = request.value(QLatin1String("doc")).toObject();
+        doc.insert(QStringLiteral("owner"), from);
+        message.insert(QStringLiteral("doc"), doc);
         const QJsonValue idValue = doc.value(QLatin1String("id"));
         if (!idValue.isDouble()) return refuse(from, request, QStringLiteral("bad document"));
         const qint64 id = idValue.toInteger();
@@ -238,11 +249,13 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
             return refuse(from, request, QStringLiteral("the meeting's documents would exceed %1 bytes").arg(m_settings.maxSnapshotBytes));
         m_snapshotBytes += kept.bytes - freed;
         m_documents[id] = Document{std::move(kept), {}};
-        return {{Audience::everyone(), passOn(from, request)}};
+        return {{Audience::everyone(), passOn(from, message)}};
     }
     const qint64 docId = request.value(QLatin1String("doc")).toInteger();
     const auto it = m_documents.find(docId);
     if (it == m_documents.end()) return refuse(from, request, QStringLiteral("no document %1").arg(docId));
+    if (author != 0 && it->doc.from != from)
+        return refuse(from, request, QStringLiteral("only the opener of document %1 restates what was drawn on it").arg(docId));
     const qint64 page = request.value(QLatin1String("page")).toInteger();
     if (name == QLatin1String(op::kDocSave) && !mayChange(*it))
         return refuse(from, request, QStringLiteral("saving document %1 needs its opener, the presenter or the host").arg(docId));
@@ -254,7 +267,9 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
             for (const Kept& anno : annos) m_snapshotBytes -= anno.bytes;
         m_documents.erase(it);
     } else if (name == QLatin1String(op::kAnnoAdd)) {
-        const QJsonObject anno = request.value(QLatin1String("anno")).toObject();
+        QJsonObject anno = request.value(QLatin1String("anno")).toObject();
+        anno.insert(QStringLiteral("owner"), by);
+        message.insert(QStringLiteral("anno"), anno);
         const QJsonValue idValue = anno.value(QLatin1String("id"));
         if (!idValue.isDouble()) return refuse(from, request, QStringLiteral("bad annotation"));
         auto& annos = it->annos[page];
@@ -263,8 +278,11 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
             if (annos.isEmpty()) it->annos.remove(page);
             return refuse(from, request, reason);
         };
-        if (old != annos.end() && old->from != from)
+        if (old != annos.end() && old->from != by)
             return refuseAdd(QStringLiteral("annotation %1 is another participant's").arg(idValue.toInteger()));
+        // A restated annotation is whole: it extends nothing.
+        if (author != 0 && (old != annos.end() || isStrokeStep(anno)))
+            return refuseAdd(QStringLiteral("a restated annotation %1 is new and whole").arg(idValue.toInteger()));
         if (old == annos.end() && annos.size() >= m_settings.maxAnnotationsPerPage)
             return refuseAdd(QStringLiteral("a page holds at most %1 annotations").arg(m_settings.maxAnnotationsPerPage));
         QJsonObject stored = anno;
@@ -281,7 +299,7 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
             stored.insert(QStringLiteral("points"), points);
             stored.insert(QStringLiteral("step"), kStepWhole);
         }
-        Kept kept = keep(stored, from);
+        Kept kept = keep(stored, by);
         const qint64 freed = old == annos.end() ? 0 : old->bytes;
         if (m_snapshotBytes - freed + kept.bytes > m_settings.maxSnapshotBytes) {
             if (annos.isEmpty()) it->annos.remove(page);
@@ -306,8 +324,8 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
         it->annos.remove(page);
     }
     // Page turns go to the others: the requester turns its own page at once.
-    if (name == QLatin1String(op::kDocPage)) return {{Audience::everyoneBut(from), passOn(from, request)}};
-    return {{Audience::everyone(), passOn(from, request)}};
+    if (name == QLatin1String(op::kDocPage)) return {{Audience::everyoneBut(from), passOn(from, message)}};
+    return {{Audience::everyone(), passOn(by, message)}};
 }
 
 QJsonObject MeetingMedia::snapshot() const {

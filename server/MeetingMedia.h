@@ -36,6 +36,10 @@ public:
     // A request of `writer`, whose MeetingRules row Meeting::handle has checked
     // except for the document rights, which need the documents' state.
     Outbox handle(const Participant& writer, const QJsonObject& request);
+    // An "anno.add" restated after a restart (engine/protocol/Restatement.h)
+    // on a document `writer` opened, as the annotation of `author`, whom
+    // Meeting vouched for: kept and passed on as `author`'s.
+    Outbox restate(const Participant& writer, qint64 author, const QJsonObject& request);
 
     // The participants who receive `source`'s video frames.
     QList<qint64> videoViewers(qint64 source) const;
@@ -91,7 +95,8 @@ private:
     // The item that plays or pauses stops: the message that tells everyone, none when no item does.
     Outbox stopActive(qint64 from);
     Outbox lod(const Participant& writer, const QJsonObject& request);
-    Outbox document(const Participant& writer, const QString& op, const QJsonObject& request);
+    // `author` (not 0) writes a restated annotation for `writer`.
+    Outbox document(const Participant& writer, const QString& op, const QJsonObject& request, qint64 author = 0);
 
     const MeetingSettings& m_settings;
     Clock m_clock;

@@ -64,7 +64,9 @@ const std::vector<OperationRule>& MeetingRules::table() {
         {op::kDocPage, Who::HostOrPresenter, kNeedNothing, kCapNone, kSmallRequestBytes},
         {op::kDocSave, Who::Anyone, kNeedDocumentRights, kCapNone, kSmallRequestBytes},
         {op::kDocClose, Who::Anyone, kNeedDocumentRights, kCapNone, kSmallRequestBytes},
-        // Drawing is the host's and the presenter's, as the clients offer it.
+        // Drawing is the host's and the presenter's, as the clients offer it;
+        // an add restated after a restart ("author") is its vouched author's
+        // instead (Meeting::restateAnnotation).
         {op::kAnnoAdd, Who::HostOrPresenter, kNeedAnnotationRights, kCapAnnotationsPerPage | kCapSnapshotBytes, kPassOnBytes},
         {op::kAnnoRemove, Who::Anyone, kNeedAnnotationRights, kCapNone, kSmallRequestBytes},
         // Clearing a page takes everyone's annotations away: the host's call.

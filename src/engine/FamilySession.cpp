@@ -7,6 +7,7 @@
 #include "engine/protocol/MediaItem.h"
 #include "engine/protocol/PageFormat.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "engine/protocol/Restatement.h"
 #include "engine/protocol/StreamWatch.h"
 #include "engine/protocol/VideoPacket.h"
 #include "engine/EngineSettingsKeys.h"
@@ -264,6 +265,8 @@ void FamilySession::reset(bool notify) {
     m_removedAnnos.clear();
     m_staleDocs.clear();
     m_staleAnnos.clear();
+    m_staleAtRejoin = 0;
+    m_restating.clear();
     m_currentDoc = 0;
     m_items.clear();
     m_player.stop();
@@ -287,6 +290,7 @@ void FamilySession::rejoined(const QJsonObject& media) {
         m_files.erase(id);
         if (m_sinks.lod) m_sinks.lod->OnLodResourceRemove(id);
     }
+    m_staleAtRejoin = m_staleDocs.size();
     for (auto& [id, doc] : m_docs) m_staleDocs.push_back(std::move(doc));
     for (auto& [id, annos] : m_removedAnnos)
         for (auto& anno : annos) m_staleAnnos.push_back(std::move(anno));
@@ -297,6 +301,97 @@ void FamilySession::rejoined(const QJsonObject& media) {
     // My files stay mine under their ids; what played starts again only when asked.
     m_player.stop();
     m_mediaUserItem.clear();
+}
+
+void FamilySession::restateDocuments(int64_t previousId, const QString& previousRun) {
+    m_restating.clear();
+    m_restatingRun = previousRun;
+    m_restatingClock.start();
+    for (size_t i = m_staleAtRejoin; i < m_staleDocs.size(); ++i) {
+        const LqDocument& before = *m_staleDocs[i];
+        if (before.owner() != previousId) continue;
+        QJsonObject object = documentObject(before);
+        const uint32_t id = (uint32_t(me()) << 20) | (m_nextDoc++ & 0xFFFFF);
+        object.insert(QStringLiteral("id"), qint64(id));
+        object.insert(QStringLiteral("owner"), qint64(me()));
+        if (!send(op::kDocOpen, {{QStringLiteral("doc"), object}})) return;
+        m_docs[id] = documentOf(object);
+        for (const LqPage* page : before.pages())
+            for (QJsonObject& anno : restatedAnnotations(*page)) {
+                const int64_t author = anno.value(QLatin1String("owner")).toInteger();
+                if (author != 0) m_restating.push_back({id, page->id(), std::move(anno), author});
+            }
+    }
+    if (!m_restating.empty())
+        EngineLog::write(EngineLog::Info, QStringLiteral("%1 annotations of the meeting before the restart restated").arg(m_restating.size()));
+    restateWaiting();
+}
+
+QList<QJsonObject> FamilySession::restatedAnnotations(const LqPage& page) {
+    // What the page shows, one record per annotation: a stroke's steps are
+    // one whole stroke, a record under an id held replaces it.
+    QList<QJsonObject> annos;
+    std::map<int64_t, qsizetype> at;
+    for (const LqAnnoBase* a : *page.getAnnos()) {
+        if (!a || a->id() == 0) continue;
+        QJsonObject o = AnnoCodec::encode(*a);
+        const auto held = at.find(a->id());
+        const auto* step = a->type() == LQ_ANNO_FREEPEN_EX ? dynamic_cast<const LqAnnoFreepenEx*>(a) : nullptr;
+        const bool extends = step && (step->StepType() == LqAnnoFreepenEx::STEP_MORE || step->StepType() == LqAnnoFreepenEx::STEP_LAST);
+        if (held != at.end() && extends && annos[held->second].value(QLatin1String("type")).toInt() == LQ_ANNO_FREEPEN_EX) {
+            QJsonArray points = annos[held->second].value(QLatin1String("points")).toArray();
+            for (const QJsonValue& p : o.value(QLatin1String("points")).toArray()) points.append(p);
+            annos[held->second].insert(QStringLiteral("points"), points);
+        } else if (held != at.end()) {
+            annos[held->second] = o;
+        } else if (!extends) {
+            at[a->id()] = annos.size();
+            annos.append(o);
+        }
+    }
+    // New ids of mine: the old ones may be anyone's in the new meeting. An
+    // eraser names the new id of what it erases, or goes.
+    std::map<int64_t, int64_t> renamed;
+    for (QJsonObject& o : annos) {
+        const int64_t id = (int64_t(me()) << 32) | (m_nextAnno++ & 0xFFFFFFFF);
+        renamed[o.value(QLatin1String("id")).toInteger()] = id;
+        o.insert(QStringLiteral("id"), qint64(id));
+        if (o.value(QLatin1String("type")).toInt() == LQ_ANNO_FREEPEN_EX) o.insert(QStringLiteral("step"), int(LqAnnoFreepenEx::STEP_WHOLE));
+    }
+    QList<QJsonObject> out;
+    for (QJsonObject& o : annos) {
+        if (o.value(QLatin1String("type")).toInt() == LQ_ANNO_CLEANER) {
+            const auto erased = renamed.find(o.value(QLatin1String("removedId")).toInteger());
+            if (erased == renamed.end()) continue;
+            o.insert(QStringLiteral("removedId"), qint64(erased->second));
+        }
+        out.append(o);
+    }
+    return out;
+}
+
+void FamilySession::restateWaiting() {
+    if (m_restating.empty() || !inMeeting()) return;
+    if (m_restatingClock.elapsed() > nk::proto::kRestateWindowMs) {
+        EngineLog::write(EngineLog::Info, QStringLiteral("%1 restated annotations dropped: their authors did not come back").arg(m_restating.size()));
+        m_restating.clear();
+        return;
+    }
+    for (auto it = m_restating.begin(); it != m_restating.end();) {
+        const int64_t author = m_room.participants().holderOf(m_restatingRun, it->author);
+        if (m_docs.count(it->docId) && author == 0) {
+            ++it;
+            continue;
+        }
+        if (author != 0) {
+            it->anno.insert(QStringLiteral("owner"), qint64(author));
+            send(op::kAnnoAdd, {{QStringLiteral("doc"), qint64(it->docId)},
+                                {QStringLiteral("page"), qint64(it->pageId)},
+                                {QStringLiteral("anno"), it->anno},
+                                {QStringLiteral("author"), qint64(it->author)}});
+        }
+        it = m_restating.erase(it);
+    }
 }
 
 void FamilySession::reportOpenDevices() {
@@ -1044,6 +1139,7 @@ void FamilySession::reportLevels() {
 
 void FamilySession::tick() {
     if (!inMeeting()) return;
+    if (!m_restating.empty() && m_restatingClock.elapsed() > nk::proto::kRestateWindowMs) restateWaiting();
     if (!m_levelClock.isValid() || m_levelClock.elapsed() >= kLevelPeriodMs) {
         m_levelClock.start();
         reportLevels();

@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QList>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -68,6 +69,14 @@ public:
     // After a rejoin into a meeting the relay started anew: my open camera
     // and microphone are reported to it as a fresh open would.
     void reportOpenDevices();
+    // After a rejoin into a meeting the relay started anew, which announced
+    // me as `previousId` of its run `previousRun`: the documents I opened in
+    // the meeting before open again under new ids, and every annotation
+    // they held goes as its author's (engine/protocol/Restatement.h), at
+    // once for an author the relay announced back, else once it does.
+    void restateDocuments(int64_t previousId, const QString& previousRun);
+    // A participant was announced: the annotations of whom it was go now.
+    void restateWaiting();
     // Disarms my camera's frame input, waiting for a push in flight; true when
     // a capture was running. Any thread the owner calls from; calls no sink.
     bool stopFrameInput();
@@ -233,6 +242,22 @@ private:
     std::string m_mediaUserItem;
     std::vector<std::unique_ptr<LqDocument>> m_staleDocs;
     std::vector<std::unique_ptr<LqAnnoBase>> m_staleAnnos;
+    // The annotations a page of the meeting before shows, each whole, as
+    // JSON under new ids of mine (their "owner": the author's id then).
+    QList<QJsonObject> restatedAnnotations(const LqPage& page);
+    // The first of m_staleDocs that the last rejoin took out of the meeting.
+    size_t m_staleAtRejoin = 0;
+    // Restated annotations whose authors are not back yet, in order, and the
+    // relay run whose ids their authors are.
+    struct Restated {
+        uint32_t docId;
+        uint32_t pageId;
+        QJsonObject anno;
+        int64_t author;  // its id in the meeting before
+    };
+    std::vector<Restated> m_restating;
+    QString m_restatingRun;
+    QElapsedTimer m_restatingClock;
     // The pseudo-participant my player's streams are, for my own decoder and mix (the media thread reads it).
     std::atomic<int64_t> m_playingStream{0};
     // Declared last: its thread ends first, before what its calls reach.

@@ -521,6 +521,10 @@ void RoomSession::onJoined(const QJsonObject& m) {
         m_families->onJoined(media);
         // A new meeting knows nothing of my open devices: they are mine to report.
         if (failover && !placeKept && m_families && inMeeting()) m_families->reportOpenDevices();
+        // Nor of my documents, which the relay lets me restate once it vouched for who I was.
+        const ParticipantTable::Former me = m_participants.formerOf(m_myId);
+        if (failover && !placeKept && m_families && inMeeting() && me.id == previousId && me.run == previousRun)
+            m_families->restateDocuments(previousId, previousRun);
     }
     restorePresenter();
 }
@@ -579,6 +583,7 @@ void RoomSession::onUserJoin(const QJsonObject& m) {
     if (const UserInfo* user = m_participants.apply(m.value(QLatin1String("user")).toObject()); user && m_sinks.room)
         m_sinks.room->OnRoomUserJoin(user);
     restorePresenter();
+    if (m_families && inMeeting()) m_families->restateWaiting();
 }
 
 void RoomSession::onUserUpdate(const QJsonObject& m) {

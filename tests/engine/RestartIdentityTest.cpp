@@ -3,14 +3,19 @@
 // nothing of, under a new id. The service vouches for who each one was (a
 // ticket it signed at the join before), and the engines go by that: the
 // host's engine gives the presenter role back to the participant it made
-// presenter, whoever else holds a presenter code.
+// presenter, whoever else holds a presenter code, and the opener of a
+// document restates it with what was drawn on it, each drawing as its
+// author's under the id the author has now.
 
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "RawPeer.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
 
+#include <QJsonArray>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -185,4 +190,123 @@ TEST_F(RestartIdentityTest, TheHostsEngineGivesThePresenterBackWhoeverHoldsAPres
     ASSERT_NE(holderLast, 0);
     rolesAndDrawings(presenterLast, holderLast, "holder-last");
     EXPECT_FALSE(presenterIn(holder.lines(), holderLast, holderFrom)) << holder.lines().mid(holderFrom).join('\n').toStdString();
+}
+
+// The host opened a document and drew a line on it, alice (a presenter code)
+// drew a freehand stroke in steps. The service restarts while both stand
+// still, and nina, new, takes alice's old id. The host restates the
+// document with its line at once and alice's stroke once alice is back:
+// nina cannot remove that stroke as hers, alice can, and a newcomer's
+// records name alice's new id.
+TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNow) {
+    joinAlice(relay.launchCode("alice", RelayProcess::Standing::Presenter));
+    const qint64 aliceBefore = alice.me();
+    BotProcess host(QStringList{"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host), "--open-document", "plan.ppt",
+                                "--annotate", "line", "--leave-after", "180"});
+    const qint64 hostBefore = host.joinedUserId();
+    ASSERT_NE(hostBefore, 0);
+    ASSERT_TRUE(alice.waitFor("OnDocReceiveAnno", {{"owner", hostBefore}}, 20000)) << alice.lines().join('\n').toStdString();
+    LqDocument* doc = alice.routine()->DocGetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->owner(), hostBefore);
+    int64_t strokeId = 0;
+    int x = 50;
+    for (uint8_t step : {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_LAST}) {
+        auto* pen = new LqAnnoFreepenEx;
+        pen->type(LQ_ANNO_FREEPEN_EX);
+        pen->StepType(step);
+        pen->id(strokeId);
+        pen->color(0x00a000);
+        pen->lineSize(2);
+        pen->points({{x, 100}, {x + 10, 110}});
+        x += 20;
+        ASSERT_TRUE(alice.routine()->DocAddAnnotation(doc->id(), doc->pages().front()->id(), pen));
+        strokeId = pen->id();
+    }
+    ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"owner", aliceBefore}, {"step", 3}}, 20000)) << host.lines().join('\n').toStdString();
+
+    const int hostFrom = host.lines().size();
+    const int aliceFrom = alice.lines().size();
+    host.freeze(true);
+    alice.hold(true);
+    ASSERT_TRUE(relay.restart()) << relay.log().toStdString();
+    RawPeer nina(relay.port(), relay.launchCode("nina"), 0x1);
+    ASSERT_TRUE(nina.joined());
+    ASSERT_EQ(nina.userId(), aliceBefore) << "the first of the new run has alice's old id";
+    QList<QJsonObject> ninaHeard;
+    // Nina reads and pings as an engine does while the test waits for others.
+    QTimer keepingUp;
+    QObject::connect(&keepingUp, &QTimer::timeout, [&] { ninaHeard += nina.keepUp(); });
+    keepingUp.start(200);
+    auto heard = [&](const QString& op, const QJsonObject& subset) {
+        ninaHeard += nina.keepUp();
+        for (const QJsonObject& m : ninaHeard) {
+            if (m.value("op").toString() != op) continue;
+            bool all = true;
+            for (auto it = subset.begin(); it != subset.end(); ++it) all = all && m.value(it.key()) == it.value();
+            if (all) return m;
+        }
+        return QJsonObject();
+    };
+    host.freeze(false);
+    const qint64 hostAfter = rejoined(host, hostFrom);
+    ASSERT_NE(hostAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
+    QJsonObject opened;
+    ASSERT_TRUE(nk::test::waitFor([&] { return !(opened = heard("doc.open", {{"from", hostAfter}})).isEmpty(); }, 20000));
+    const qint64 docAfter = opened.value("doc").toObject().value("id").toInteger();
+    EXPECT_NE(docAfter, qint64(doc->id())) << "a new id of the opener's";
+    EXPECT_EQ(opened.value("doc").toObject().value("owner").toInteger(), hostAfter);
+    // The stroke, whoever's the service says it is.
+    auto restatedStroke = [&] {
+        heard("anno.add", {});
+        for (const QJsonObject& m : ninaHeard)
+            if (m.value("op") == "anno.add" && m.value("doc").toInteger() == docAfter &&
+                m.value("anno").toObject().value("type").toInt() == int(LQ_ANNO_FREEPEN_EX))
+                return m;
+        return QJsonObject();
+    };
+    ASSERT_TRUE(nk::test::waitFor([&] { return !heard("anno.add", {{"from", hostAfter}, {"doc", docAfter}}).isEmpty(); }, 20000));
+    // The stroke's author is not back: nothing of it goes yet.
+    nk::test::waitFor([] { return false; }, 1000);
+    EXPECT_TRUE(restatedStroke().isEmpty());
+
+    alice.hold(false);
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceFrom)) << alice.lines().mid(aliceFrom).join('\n').toStdString();
+    const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceFrom);
+    ASSERT_NE(aliceAfter, aliceBefore);
+    QJsonObject stroke;
+    ASSERT_TRUE(nk::test::waitFor([&] { return !(stroke = restatedStroke()).isEmpty(); }, 20000))
+        << host.lines().mid(hostFrom).join('\n').toStdString();
+    EXPECT_EQ(stroke.value("from").toInteger(), aliceAfter);
+    const QJsonObject strokeAnno = stroke.value("anno").toObject();
+    EXPECT_EQ(strokeAnno.value("owner").toInteger(), aliceAfter);
+    EXPECT_EQ(strokeAnno.value("type").toInt(), int(LQ_ANNO_FREEPEN_EX));
+    EXPECT_EQ(strokeAnno.value("step").toInt(), 0) << "the stroke whole";
+    EXPECT_EQ(strokeAnno.value("points").toArray().size(), 8);
+    EXPECT_FALSE(stroke.contains("author"));
+    const qint64 strokeAfter = strokeAnno.value("id").toInteger();
+    EXPECT_NE(strokeAfter, strokeId);
+
+    // A newcomer's records: the line is the host's, the stroke alice's, none nina's.
+    BotProcess fresh(QStringList{"--launch-code", relay.launchCode("fred"), "--leave-after", "120"});
+    ASSERT_NE(fresh.joinedUserId(), 0);
+    EXPECT_TRUE(fresh.waitFor("OnDocReceiveAnno", {{"doc", docAfter}, {"owner", aliceAfter}, {"anno", strokeAfter}}, 20000))
+        << fresh.lines().join('\n').toStdString();
+    EXPECT_TRUE(fresh.waitFor("OnDocReceiveAnno", {{"doc", docAfter}, {"owner", hostAfter}}));
+    EXPECT_EQ(fresh.count("OnDocReceiveAnno", {{"owner", nina.userId()}}), 0);
+    EXPECT_EQ(fresh.count("OnDocReceiveAnno", {}), 2) << fresh.lines().join('\n').toStdString();
+
+    // Nina holds alice's old id, and the stroke is not hers to remove.
+    const qint64 page = stroke.value("page").toInteger();
+    nina.send({{"op", "anno.remove"}, {"doc", docAfter}, {"page", page}, {"id", strokeAfter}});
+    QJsonObject refusal;
+    EXPECT_TRUE(nk::test::waitFor([&] { return !(refusal = heard("refused", {{"request", "anno.remove"}})).isEmpty(); }, 10000));
+    EXPECT_TRUE(heard("anno.remove", {}).isEmpty());
+    EXPECT_EQ(fresh.count("OnDocRemoveAnno", {}), 0);
+    // Alice, back under her new id, removes her own stroke.
+    LqAnnoFreepenEx mine;
+    mine.id(strokeAfter);
+    EXPECT_TRUE(alice.routine()->DocRemoveAnnotation(uint32_t(docAfter), uint32_t(page), &mine));
+    EXPECT_TRUE(fresh.waitFor("OnDocRemoveAnno", {{"doc", docAfter}, {"anno", strokeAfter}}, 20000)) << relay.log().toStdString();
+    EXPECT_FALSE(heard("anno.remove", {{"from", aliceAfter}, {"id", strokeAfter}}).isEmpty());
 }

@@ -562,3 +562,84 @@ TEST(MeetingFormerPlaces, AReturningPresenterCodeTakesTheRoleOnlyWhileNobodyHold
     EXPECT_FALSE(meeting.find(6)->former.known());
     EXPECT_EQ(meeting.checkConsistency(), "");
 }
+
+// An annotation restated after a restart ("anno.add" with "author", a former
+// id) is taken only from a participant back from the meeting before, on a
+// document it opened, within the window after its return, for an author the
+// service announced back; it is kept and passed on as that author's, and the
+// owner any document or annotation names is the service's to say.
+TEST(MeetingFormerPlaces, ARestatedAnnotationIsItsVouchedAuthorsOnItsRestatersDocument) {
+    qint64 now = 1000;
+    Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
+    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11});
+    meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 12});
+    meeting.join(3, "author", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 13});
+    meeting.join(4, "newcomer", 0x3, 0);
+    const auto open = [&](qint64 writer, qint64 doc) {
+        return meeting.handle(writer, req("doc.open", {{"doc", QJsonObject{{"id", doc}, {"name", "d"}, {"owner", 99}, {"pages", QJsonArray()}}}}));
+    };
+    const Outbox opened = open(2, 100);
+    ASSERT_EQ(summary(opened), QStringList({"doc.open>all"}));
+    EXPECT_EQ(opened[0].message.value("doc").toObject().value("owner").toInteger(), 2);
+    open(4, 200);
+    const auto line = [](qint64 id, QJsonObject extra = {}) {
+        extra.insert("id", id);
+        if (!extra.contains("type")) extra.insert("type", 2);
+        extra.insert("owner", 99);
+        return extra;
+    };
+    const auto restate = [&](qint64 writer, qint64 doc, const QJsonObject& anno, const QJsonValue& author) {
+        return meeting.handle(writer, req("anno.add", {{"doc", doc}, {"page", 0}, {"anno", anno}, {"author", author}}));
+    };
+    const struct {
+        const char* what;
+        qint64 writer;
+        qint64 doc;
+        QJsonObject anno;
+        QJsonValue author;
+    } refused[] = {
+        {"an author not back", 2, 100, line(1), 14},
+        {"an author of no meeting before", 2, 100, line(1), 4},
+        {"no author id", 2, 100, line(1), "13"},
+        {"a writer not back from the meeting before", 4, 200, line(1), 13},
+        {"another's document", 2, 200, line(1), 13},
+        {"a stroke's later step", 2, 100, line(1, {{"type", 16}, {"step", 2}}), 13},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(refusedOnlyTo(restate(c.writer, c.doc, c.anno, c.author), c.writer));
+    }
+    // Without "author" it is a drawing of the writer's own, which needs the role.
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(2, req("anno.add", {{"doc", 100}, {"page", 0}, {"anno", line(1)}})), 2));
+
+    const Outbox taken = restate(2, 100, line(1), 13);
+    ASSERT_EQ(summary(taken), QStringList({"anno.add>all"}));
+    EXPECT_EQ(taken[0].message.value("from").toInteger(), 3);
+    EXPECT_EQ(taken[0].message.value("anno").toObject().value("owner").toInteger(), 3);
+    EXPECT_FALSE(taken[0].message.contains("author"));
+    const Outbox own = restate(2, 100, line(2), 12);
+    ASSERT_EQ(summary(own), QStringList({"anno.add>all"}));
+    EXPECT_EQ(own[0].message.value("from").toInteger(), 2);
+    // An id held is not restated again, not even by its author's opener.
+    EXPECT_TRUE(refusedOnlyTo(restate(2, 100, line(1), 13), 2));
+    // A newcomer gets it as its author's; only the author (or the host) removes it.
+    bool found = false;
+    for (const Outgoing& o : meeting.media().snapshotMessages(4))
+        if (o.message.value("op").toString() == "anno.add" && o.message.value("anno").toObject().value("id").toInteger() == 1) {
+            found = true;
+            EXPECT_EQ(o.message.value("from").toInteger(), 3);
+            EXPECT_EQ(o.message.value("anno").toObject().value("owner").toInteger(), 3);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(2, req("anno.remove", {{"doc", 100}, {"page", 0}, {"id", 1}})), 2));
+    EXPECT_EQ(summary(meeting.handle(3, req("anno.remove", {{"doc", 100}, {"page", 0}, {"id", 1}}))), QStringList({"anno.remove>all"}));
+    // A host's own drawing names the host, whatever owner it wrote.
+    const Outbox drawn = meeting.handle(1, req("anno.add", {{"doc", 100}, {"page", 0}, {"anno", line(5)}}));
+    ASSERT_EQ(summary(drawn), QStringList({"anno.add>all"}));
+    EXPECT_EQ(drawn[0].message.value("anno").toObject().value("owner").toInteger(), 1);
+
+    // Past the window after the writer's return, nothing more is restated.
+    now += 120001;
+    EXPECT_TRUE(refusedOnlyTo(restate(2, 100, line(3), 13), 2));
+    EXPECT_EQ(meeting.checkConsistency(), "");
+}

@@ -122,6 +122,8 @@ inline constexpr char kDocPage[] = "doc.page";         // doc, page, step (other
 inline constexpr char kDocSave[] = "doc.save";         // doc
 inline constexpr char kDocClose[] = "doc.close";       // doc, delete
 inline constexpr char kAnnoAdd[] = "anno.add";         // doc, page, anno {id, type, owner, ...}
+                                                       // (owner: the service's to say), author (a
+                                                       // restatement's, Restatement.h)
 inline constexpr char kAnnoRemove[] = "anno.remove";   // doc, page, id
 inline constexpr char kAnnoClear[] = "anno.clear";     // doc, page
 // Media items. The file stays in its owner's engine: the add names it and

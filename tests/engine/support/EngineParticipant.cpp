@@ -29,6 +29,11 @@ EngineParticipant::~EngineParticipant() {
     RoutineRelease();
 }
 
+void EngineParticipant::hold(bool held) {
+    if (held) m_heartBeat.stop();
+    else m_heartBeat.start();
+}
+
 bool EngineParticipant::connectAndJoin(const QString& launchCode) {
     if (!m_routine->Init(launchCode.toStdString()) || !waitFor(QStringLiteral("OnInit"), {{"connected", 1}})) return false;
     const int from = m_lines.size();

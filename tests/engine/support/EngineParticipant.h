@@ -26,6 +26,9 @@ public:
     bool joinRejoining(quint16 port);
     qint64 me() const { return m_me; }
     EventLines& sinks() { return m_sinks; }
+    // Stops the heartbeat (the engine reads, sends and reports nothing, as a
+    // client that stands still) or lets it go on.
+    void hold(bool held);
 
     const QStringList& lines() const { return m_lines; }
     // Called with each event line as it happens, inside the heartbeat.
