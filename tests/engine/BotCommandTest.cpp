@@ -32,6 +32,7 @@ TEST(BotCommands, RefusesOptionsItCannotCarryOutAndNamesTheFault) {
         {{"--say-to", "bob:hi"}, "--say-to takes id:text"},
         {{"--display-video", "x"}, "--display-video takes a participant id"},
         {{"--greet"}, "--greet needs --say"},
+        {{"--annotate-each-document"}, "--annotate-each-document needs --annotate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
