@@ -60,13 +60,13 @@ std::optional<FormerPlace> LaunchTokens::formerPlaceOf(const QJsonValue& former,
     const QJsonValue ticket = o.value(QLatin1String("ticket"));
     if (!run.isString() || !id.isDouble() || !ticket.isString()) return std::nullopt;
     const QString runText = run.toString();
-    const double number = id.toDouble();
-    if (runText.isEmpty() || runText.size() > kMaxRunLength || number != double(qint64(number)) || qint64(number) <= 0)
-        return std::nullopt;
+    // A whole number a 64-bit id holds; any other answers 0.
+    const qint64 number = id.toInteger(0);
+    if (runText.isEmpty() || runText.size() > kMaxRunLength || number <= 0) return std::nullopt;
     const QString given = ticket.toString();
     if (given.size() != kMacDigits) return std::nullopt;
-    if (!sameText(formerTicket(runText, meeting, qint64(number), name).toLatin1(), given.toLatin1())) return std::nullopt;
-    return FormerPlace{runText, qint64(number)};
+    if (!sameText(formerTicket(runText, meeting, number, name).toLatin1(), given.toLatin1())) return std::nullopt;
+    return FormerPlace{runText, number};
 }
 
 }  // namespace nk::relay

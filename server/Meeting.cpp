@@ -32,9 +32,10 @@ using op::kUpdateStatus;
 bool readInt(const QJsonObject& request, const char* field, qint64* value) {
     const QJsonValue v = request.value(QLatin1String(field));
     if (!v.isDouble()) return false;
-    const double d = v.toDouble();
-    if (d != double(qint64(d))) return false;
-    *value = v.toInteger();
+    // A whole number within 64 bits; toInteger() answers 0 for any other.
+    const qint64 n = v.toInteger();
+    if (double(n) != v.toDouble()) return false;
+    *value = n;
     return true;
 }
 

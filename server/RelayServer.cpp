@@ -409,7 +409,9 @@ QList<qint64> RelayServer::trimToServiceBound() {
     forgetBacklogOfAbsent();
     std::vector<BacklogView> places;
     QSet<qint64> held;
-    for (const auto& [meetingId, meeting] : m_meetings)
+    for (const auto& entry : m_meetings) {
+        // A named pointer: a lambda may not capture a structured binding (C++17).
+        const Meeting* meeting = entry.second.get();
         meeting->forEachParticipant([&](qint64 id) {
             const auto it = m_backlog.constFind(id);
             if (it == m_backlog.cend() || it->entries.empty()) return;
@@ -417,6 +419,7 @@ QList<qint64> RelayServer::trimToServiceBound() {
             places.push_back({id, it->bytes, p->away(), it->unackedSinceMs});
             if (p->away()) held.insert(id);
         });
+    }
     for (const qint64 id : backlogsToTrim(std::move(places))) {
         if (m_heldBytesInAll <= m_maxHeldBytesInAll) break;
         if (held.contains(id)) {
