@@ -7,7 +7,9 @@
 // - Made presenter by a host bot, with a white page and the pen chosen, the
 //   service is killed and started again while the host is stopped, and a
 //   presenter code's holder takes the role in the new meeting: no strip, no
-//   tool, and a drag over the page draws nothing and sends nothing.
+//   tool, and a drag over the page draws nothing and sends nothing. Once the
+//   host is back, its engine gives me the role back: the strip shows again
+//   and a pen drag reaches a bot.
 // - As host and presenter, my hand-over of the role to a bot takes the strip
 //   away at once, with the pen I had chosen.
 
@@ -260,6 +262,17 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
     for (const QPoint& p : {(path[0] + path[1]) / 2, (path[1] + path[2]) / 2, (path[1] + path[2]) / 2 + QPoint(-12, 12)})
         EXPECT_TRUE(whiteAt(p)) << "ink at " << p.x() << "," << p.y();
     m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-after-restart.png"));
+
+    // The host back: its engine gives the role back to the participant it
+    // made presenter, and the strip shows as it showed, and my pen draws.
+    host.freeze(false);
+    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, 90000)) << "the role given back";
+    ASSERT_TRUE(person::heldStill(m_tools)) << "the strip";
+    EXPECT_TRUE(nk::test::waitFor([&] { return differing(xs::readScreen(stripOnScreen()), shown) < 0.05; }, kWaitMs))
+        << "the screen shows the strip as before";
+    EXPECT_EQ(center()->getCurrentUserRoleLecturer(), me());
+    drawWithThePen(board);
+    m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-role-back.png"));
 }
 
 TEST_F(ToolsFollowMyRole, MyHandOverToAnotherTakesTheStripAwayAtOnce) {
