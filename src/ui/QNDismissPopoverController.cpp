@@ -156,7 +156,7 @@ QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessag
 QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessage(
     const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
     const QColor& borderColor, QWidget* positionView, quint32 direction, bool anchors, bool closesResignsKey,
-    bool closesBecomesInactive, double duration) {
+    bool closesBecomesInactive, double duration, bool takesFocus) {
     if (!positionView || text.isEmpty()) return nullptr;
     auto* controller = new QNDismissPopoverController();
     const QColor ink = textColor.isValid() ? textColor : QColor(237, 237, 237, 239);
@@ -170,13 +170,14 @@ QNDismissPopoverController* QNDismissPopoverController::showDismissPopoverMessag
     body->setTextFont(&font);
     if (borderColor.isValid()) body->popoverBorderColor = borderColor;
     if (backColor.isValid()) body->popoverBackgroundColor = backColor;
-    controller->presentBody(body, positionView, direction, anchors, closesResignsKey, closesBecomesInactive, duration);
+    controller->presentBody(body, positionView, direction, anchors, closesResignsKey, closesBecomesInactive, duration,
+                            takesFocus);
     return controller;
 }
 
 void QNDismissPopoverController::presentBody(QNDismissPopoverView* body, QWidget* positionView, quint32 direction,
                                              bool anchors, bool closesResignsKey, bool closesBecomesInactive,
-                                             double duration) {
+                                             double duration, bool takesFocus) {
     m_dismissView = body;
     m_viewController = std::make_unique<QNDismissViewController>(body);
     auto* popover = new QNPopoverWindow(body);
@@ -187,6 +188,7 @@ void QNDismissPopoverController::presentBody(QNDismissPopoverView* body, QWidget
     popover->closesOnEscape = true;
     popover->closesWhenPopoverResignsKey = closesResignsKey;
     popover->closesWhenApplicationBecomesInactive = closesBecomesInactive;
+    popover->takesFocus = takesFocus;
     popover->arrowSize = QSize(15, 12);
     body->setAlphaValue(0.05);
     m_popover = popover;

@@ -68,11 +68,16 @@ public:
     ~QNDismissPopoverController() override;
 
     // Null without a position view or a text. Absent colours and fonts take
-    // the defaults.
+    // the defaults. The bubble's window becomes the active one, so that
+    // Escape reaches it, unless `takesFocus` is false: then it shows without
+    // taking the keyboard from where it is (a message about what a person
+    // is typing, who types on), and closes by its time, its button or the
+    // application going inactive.
     static QNDismissPopoverController* showDismissPopoverMessage(
         const QString& text, const QFont* textFont, const QColor& textColor, const QColor& backColor,
         const QColor& borderColor, QWidget* positionView, quint32 preferredArrowDirection,
-        bool anchorsToPositionView, bool closesResignsKey, bool closesBecomesInactive, double duration);
+        bool anchorsToPositionView, bool closesResignsKey, bool closesBecomesInactive, double duration,
+        bool takesFocus = true);
     // The shorter forms: the default font and text colour unless given;
     // closing when the bubble's window resigns key unless told otherwise,
     // never when the application becomes inactive.
@@ -108,7 +113,7 @@ protected:
     // controller, the bubble with its settings, the fade-in and the timed
     // close, the presentation and the registry entry.
     void presentBody(QNDismissPopoverView* body, QWidget* positionView, quint32 direction, bool anchors,
-                     bool closesResignsKey, bool closesBecomesInactive, double duration);
+                     bool closesResignsKey, bool closesBecomesInactive, double duration, bool takesFocus = true);
 
 private:
     static QHash<QString, QNDismissPopoverController*>& dismissPopovers();

@@ -17,10 +17,10 @@ MyFlashLightView* QNPopoverMessageHost::makeFlashlight(QWidget* view) {
 
 void QNPopoverMessageHost::show(QWidget* anchor, MyFlashLightView* flashlight, const QString& text,
                                 const QColor& colour, quint32 direction, const std::function<void()>& closeOld,
-                                bool closesBecomesInactive) {
+                                bool closesBecomesInactive, bool takesFocus) {
     if (text.isEmpty()) return;
     QNDismissPopoverController* next = QNDismissPopoverController::showDismissPopoverMessage(
-        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, closesBecomesInactive, 3.0);
+        text, nullptr, QColor(), colour, colour, anchor, direction, true, true, closesBecomesInactive, 3.0, takesFocus);
     adopt(next, flashlight, colour, closeOld);
 }
 

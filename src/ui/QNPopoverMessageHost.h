@@ -31,8 +31,11 @@ public:
     // `closeOld` closes the message still up (overridable by the host).
     // `closesBecomesInactive`: the bubble also closes when the application
     // becomes inactive (it always closes when it stops being the key window).
+    // `takesFocus` false: the keyboard stays where it is
+    // (QNDismissPopoverController::showDismissPopoverMessage).
     void show(QWidget* anchor, MyFlashLightView* flashlight, const QString& text, const QColor& colour,
-              quint32 direction, const std::function<void()>& closeOld, bool closesBecomesInactive = true);
+              quint32 direction, const std::function<void()>& closeOld, bool closesBecomesInactive = true,
+              bool takesFocus = true);
     // The chat preview of `message` (light grey, grey border, the frame
     // blinking in the border colour), handed over like a text message.
     // Nothing without the envelope or its chat message.

@@ -164,6 +164,14 @@ Window transientFor(Window window) {
     return value.size() == 4 ? *reinterpret_cast<const xcb_window_t*>(value.constData()) : 0;
 }
 
+Window inputFocus() {
+    if (!x11()) return 0;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(x11(), xcb_get_input_focus(x11()), nullptr);
+    const Window focus = reply && reply->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? reply->focus : 0;
+    std::free(reply);
+    return focus;
+}
+
 std::vector<Window> viewableDescendants(Window window) {
     std::vector<Window> out;
     if (!x11()) return out;

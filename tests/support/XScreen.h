@@ -37,6 +37,9 @@ QString title(Window window);
 QRect rootRect(Window window);
 // WM_TRANSIENT_FOR, or 0.
 Window transientFor(Window window);
+// The window that has the X server's input focus, where the keys a person
+// types go (0 for none, or when the focus follows the pointer).
+Window inputFocus();
 // The windows inside `window`, at every depth, that the X server shows
 // (mapped, with every ancestor mapped): a client's native child windows,
 // such as an OpenGL view's.

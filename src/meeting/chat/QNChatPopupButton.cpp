@@ -84,7 +84,10 @@ void QNChatPopupButton::drawRect(QPainter& painter, const QRectF&) {
 void QNChatPopupButton::showKind(const QString& text, const QColor& colour, quint32 direction) {
     if (text.isEmpty()) return;
     if (!window() || window() == this || !window()->isVisible()) return;
-    m_messages.show(this, m_flashlightView, text, colour, direction, [this]() { closePopoverIfNeeded(); });
+    // What the selector says answers what the person typed and sent: the
+    // keyboard stays in the chat input, where the text waits, and what is
+    // typed next follows it there.
+    m_messages.show(this, m_flashlightView, text, colour, direction, [this]() { closePopoverIfNeeded(); }, true, false);
 }
 
 void QNChatPopupButton::showDismissPopoverNormalMessage(const QString& t, quint32 d) {

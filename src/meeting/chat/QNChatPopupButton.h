@@ -7,7 +7,8 @@
 // bubble pointing at it (normal, error, warning: each its colour, 3 s),
 // with its outline blinking in that colour; a new message replaces the one
 // up, and the chat window's resize, zoom and full-screen changes close it
-// (only for that window). Unflipped. Main thread.
+// (only for that window). The bubble leaves the keyboard where it is.
+// Unflipped. Main thread.
 
 #include "meeting/chat/QNChatPopupButtonCell.h"
 #include "ui/QNMenu.h"

@@ -5,9 +5,13 @@
 // while the client gives up the silent service and reconnects; each leaves
 // the input at once, and a bot hears all six once, in the order typed, when
 // the service runs again. A message sent while the client reconnects to a
-// meeting that then ends gets a line in the chat saying it was not sent. Run
-// on an X server of the test's own under openbox.
+// meeting that then ends gets a line in the chat saying it was not sent.
+// Past the 64 messages the engine holds while it reconnects, the next is
+// refused: the target selector says so, the keyboard stays in the input and
+// the text with it, and what is typed next follows it there. Run on an X
+// server of the test's own under openbox.
 
+#include "ChatHeard.h"
 #include "ChatPerson.h"
 #include "EventRecord.h"
 #include "MeetingFixture.h"
@@ -16,17 +20,22 @@
 #include "XPerson.h"
 #include "XScreen.h"
 #include "dispatch/QNMeetingDelegate.h"
+#include "meeting/chat/QNChatPopupButton.h"
 #include "meeting/chat/QNChatTextView.h"
 #include "meeting/chat/QNChatWindowController.h"
 #include "meeting/chat/QNMeetingChatView.h"
 #include "records/VLChatMessageInfo.h"
 #include "records/VLTransferString.h"
+#include "ui/QNDismissPopoverController.h"
 #include "ui/QNMeetingAlertView.h"
 #include "ui/MyStateButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,7 +174,134 @@ TEST_F(ChatThroughStall, AMessageSentWhileReconnectingToAMeetingThatEndsSaysSoIn
     EXPECT_TRUE(nk::test::waitFor([&] { return quits >= 1; }, 15000)) << "the run ends after the alert";
 }
 
+// Run by OwnScreen.ChatPastTheHeldBound on an X server of its own.
+class ChatPastTheHeldBound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.ChatPastTheHeldBound";
+        ASSERT_TRUE(person::available()) << "the X server's test extension";
+        // The engines give up the silent service sooner, which leaves the stall's time for typing.
+        qputenv("NK_RELAY_SILENCE_MS", "3000");
+    }
+    void TearDown() override { qunsetenv("NK_RELAY_SILENCE_MS"); }
+};
+
+constexpr int kHeldBound = 64;
+constexpr int kTyped = 70;
+constexpr int kHeldStallMs = 26000;
+constexpr double kAlike = 0.8;
+const QString kPublicFailed = QStringLiteral("群聊消息发送失败，请稍后重试");
+
+// The send failure the selector shows, while it shows.
+QNDismissPopoverController* failureShown(QNMeetingChatView* panel) {
+    QNDismissPopoverController* up = panel->chatTargetSelector()->popoverController();
+    if (!up || !up->popoverController() || !up->popoverController()->isPopoverVisible() || !up->dismissView()) return nullptr;
+    return up->dismissView()->text() == kPublicFailed ? up : nullptr;
+}
+
+TEST_F(ChatPastTheHeldBound, SeventyMessagesTypedWhileReconnectingSendSixtyFourAndTheInputKeepsTheRest) {
+    nk::test::MeetingFixture meeting;
+    QNChatWindowController* controller = nk::chattest::joinAsAttendee(meeting);
+    ASSERT_TRUE(controller);
+    QNMeetingChatView* panel = controller->chatView();
+    ASSERT_TRUE(panel);
+    nk::test::BotProcess& bot = meeting.addBot(QStringLiteral("听众"), {QStringLiteral("--leave-after"), QStringLiteral("600")});
+    ASSERT_NE(bot.joinedUserId(), 0) << bot.errors().toStdString();
+    nk::chattest::openChatWindow(meeting, controller);
+    if (HasFatalFailure()) return;
+    QWidget* chatWindow = controller->window();
+    QNChatTextView* input = panel->textInputView();
+    nk::chattest::clickInto(input);
+    if (HasFatalFailure()) return;
+    // The keys a person types go to the chat window, and in it to the input.
+    auto typesIntoTheInput = [&] { return xs::inputFocus() == xs::Window(chatWindow->winId()) && input->hasFocus(); };
+    auto whereTheKeysGo = [&] {
+        return QStringLiteral("the X server's focus is on %1 (the chat window is %2); the input %3 the keyboard")
+            .arg(xs::inputFocus())
+            .arg(chatWindow->winId())
+            .arg(input->hasFocus() ? QStringLiteral("has") : QStringLiteral("has not"))
+            .toStdString();
+    };
+
+    // The service stands still; once the client has given it up, every message waits for the rejoin.
+    meeting.service().freeze(true);
+    QElapsedTimer stall;
+    stall.start();
+    ASSERT_TRUE(nk::test::waitFor([&] { return panel->reconnecting(); }, 20000)) << "the client gave up the silent service";
+    ASSERT_TRUE(typesIntoTheInput()) << whereTheKeysGo();
+
+    QStringList sent;
+    QString kept;
+    QPointer<QNDismissPopoverController> failure;
+    for (int i = 1; i <= kTyped; ++i) {
+        SCOPED_TRACE(i);
+        const QString text = QStringLiteral("m%1 ").arg(i);
+        person::type(text);
+        ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText() == kept + text; }))
+            << "the input holds \"" << input->toRawText().toStdString() << "\"; " << whereTheKeysGo();
+        person::tap(kReturn);
+        if (i <= kHeldBound) {
+            ASSERT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); }, 5000))
+                << "left in the input: " << input->toRawText().toStdString();
+            sent << VLTransferString::getChatPlainText({VLChatRun{text, {}}});
+            continue;
+        }
+        // Refused at once: a new failure at the selector, the text kept, the keyboard where it was.
+        QPointer<QNDismissPopoverController> before = failure;
+        ASSERT_TRUE(nk::test::waitFor([&] {
+            failure = failureShown(panel);
+            return failure && failure != before;
+        }, 5000)) << "no send failure at the selector";
+        kept += text;
+        person::settle(100);
+        EXPECT_EQ(input->toRawText().toStdString(), kept.toStdString());
+        EXPECT_TRUE(typesIntoTheInput()) << whereTheKeysGo();
+    }
+    // Typed on without Return, while the failure still shows.
+    person::type(QStringLiteral("tail"));
+    kept += QStringLiteral("tail");
+    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText() == kept; })) << input->toRawText().toStdString();
+    EXPECT_TRUE(failureShown(panel)) << "the failure shows";
+    EXPECT_TRUE(typesIntoTheInput()) << whereTheKeysGo();
+    // The input shows it all, as the X server shows it.
+    QImage shot;
+    double score = 0;
+    const bool shown = nk::test::waitFor(
+        [&] {
+            xs::sync();
+            shot = xs::readScreen(QRect(input->mapToGlobal(QPoint(0, 0)), input->size()));
+            score = xs::findText(shot, kept, input->document()->defaultFont()).score;
+            return score >= kAlike;
+        },
+        5000);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    shot.save(QStringLiteral("screenshots/chat-past-the-held-bound.png"));
+    EXPECT_TRUE(shown) << "the input does not show \"" << kept.toStdString() << "\" (score " << score << ")";
+
+    while (stall.elapsed() < kHeldStallMs) person::settle(50);
+    meeting.service().freeze(false);
+
+    // The 64 reach the bot once each, in order; back in the meeting, Return sends what the input kept.
+    auto heard = [&] { return nk::chattest::heardBy(bot).filter(QRegularExpression(QStringLiteral("^m\\d+"))); };
+    EXPECT_TRUE(nk::test::waitFor([&] { return heard().size() >= kHeldBound; }, 60000)) << heard().join(u'|').toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return !panel->reconnecting(); }, 30000));
+    if (!input->hasFocus()) nk::chattest::clickInto(input);
+    person::tap(kReturn);
+    EXPECT_TRUE(nk::test::waitFor([&] { return input->toRawText().isEmpty(); }, 5000)) << input->toRawText().toStdString();
+    sent << VLTransferString::getChatPlainText({VLChatRun{kept, {}}});
+    EXPECT_TRUE(nk::test::waitFor([&] { return heard().size() > kHeldBound; }, 20000)) << heard().join(u'|').toStdString();
+    person::settle(1000);
+    EXPECT_EQ(heard().join(u'|').toStdString(), sent.join(u'|').toStdString());
+    controller->window()->close();
+}
+
 }  // namespace
+
+TEST(OwnScreen, ChatPastTheHeldBound) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("ChatPastTheHeldBound.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
 
 TEST(OwnScreen, ChatThroughStall) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
