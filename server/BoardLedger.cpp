@@ -1,6 +1,7 @@
 #include "BoardLedger.h"
 
 #include "MeetingRules.h"
+#include "engine/protocol/BoardIds.h"
 #include "engine/protocol/BoardLimits.h"
 
 #include <algorithm>
@@ -52,12 +53,15 @@ bool BoardLedger::validId(const QJsonValue& id) {
 
 bool BoardLedger::leads(const Participant& writer) { return writer.isHost() || (writer.role & kRolePresenter); }
 
+qint64 BoardLedger::ownerByForm(const std::map<Key, bool>&, const QString& id) { return limit::ownerOfQuestionId(id); }
+qint64 BoardLedger::ownerByForm(const std::map<Key, Survey>&, const QString& id) { return limit::ownerOfSurveyId(id); }
+
 template <typename Map>
 typename Map::iterator BoardLedger::named(Map& records, const QJsonObject& request) {
     const QString id = request.value(QLatin1String("id")).toString();
-    const qint64 owner = request.value(QLatin1String("owner")).toInteger();
-    if (owner != 0) return records.find({owner, id});
-    return std::find_if(records.begin(), records.end(), [&](const auto& entry) { return entry.first.second == id; });
+    qint64 owner = request.value(QLatin1String("owner")).toInteger();
+    if (owner == 0) owner = ownerByForm(records, id);
+    return records.find({owner, id});
 }
 
 template <typename Map>
@@ -84,6 +88,8 @@ QString BoardLedger::admit(const Participant& writer, QJsonObject* message) {
 QString BoardLedger::addQuestion(const Participant& writer, QJsonObject* message) {
     const QJsonValue id = message->value(QLatin1String("id"));
     if (!validId(id)) return QStringLiteral("a question needs an id of 1 to %1 characters").arg(limit::kMaxBoardIdLength);
+    if (limit::ownerOfQuestionId(id.toString()) != writer.id)
+        return QStringLiteral("participant %1's questions have the ids q%1-1, q%1-2, ...").arg(writer.id);
     const Key key{writer.id, id.toString()};
     const auto known = m_questions.find(key);
     // The sender's own question, asked again, stays in the room it was counted in.
@@ -125,6 +131,8 @@ QString BoardLedger::questionState(const Participant& writer, QJsonObject* messa
 QString BoardLedger::addSurvey(const Participant& writer, QJsonObject* message) {
     const QJsonValue id = message->value(QLatin1String("group")).toObject().value(QLatin1String("id"));
     if (!validId(id)) return QStringLiteral("a survey needs an id of 1 to %1 characters").arg(limit::kMaxBoardIdLength);
+    if (limit::ownerOfSurveyId(id.toString()) != writer.id)
+        return QStringLiteral("participant %1's surveys have ids v%1-NAME").arg(writer.id);
     const Key key{writer.id, id.toString()};
     const auto known = m_surveys.find(key);
     bool lead = leads(writer);

@@ -1,7 +1,9 @@
 #pragma once
 // What the service counts of the question board and the surveys it passes
 // on: every engine keeps the questions, answers and surveys, each under its
-// sender and the id that sender chose, and the service holds the same
+// sender and the id that sender's engine chose, an id of its sender's own
+// form (engine/protocol/BoardIds.h: an add under any other id is refused, so
+// that an id names one record in the meeting), and the service holds the same
 // bounds per sender and per meeting (engine/protocol/BoardLimits.h), so that
 // no engine is asked to keep more. The host's and the presenter's records
 // count in a room of their own, which attendees cannot fill. A request
@@ -55,10 +57,13 @@ private:
     };
     using Handler = QString (BoardLedger::*)(const Participant&, QJsonObject*);
     static const std::vector<std::pair<QString, Handler>>& handlers();
-    // The record `request` names: its "owner" and "id", or without an owner
-    // the first kept under that id; end() when none is kept.
+    // The record `request` names: its "owner" and "id", without an owner the
+    // one its id names by its form (engine/protocol/BoardIds.h); end() when
+    // none is kept.
     template <typename Map>
     static typename Map::iterator named(Map& records, const QJsonObject& request);
+    static qint64 ownerByForm(const std::map<Key, bool>& questions, const QString& id);
+    static qint64 ownerByForm(const std::map<Key, Survey>& surveys, const QString& id);
     static bool validId(const QJsonValue& id);
     static bool leads(const Participant& writer);
     // Why `writer` may not act by `message` on the record it names: none is

@@ -18,11 +18,6 @@ size_t surveyBytes(const CVoteGroup& g) {
     return bytes;
 }
 
-template <typename Map>
-auto firstUnder(Map& records, const std::string& id) {
-    return std::find_if(records.begin(), records.end(), [&](const auto& entry) { return entry.first.second == id; });
-}
-
 // One more record in `room` is past its bound: `all` are kept, `ofLeads` of them in the lead room.
 bool full(BoardRecords::Room room, int all, int ofLeads, int meetingBound, int leadBound) {
     return room == BoardRecords::Room::Lead ? ofLeads >= leadBound : all - ofLeads >= meetingBound;
@@ -62,17 +57,8 @@ CQaQuestion* BoardRecords::addQuestion(int64_t owner, const std::string& id, con
 }
 
 CQaQuestion* BoardRecords::question(int64_t owner, const std::string& id) {
-    if (owner != 0) {
-        const auto it = m_questions.find({owner, id});
-        return it == m_questions.end() ? nullptr : &it->second;
-    }
-    const auto it = firstUnder(m_questions, id);
+    const auto it = m_questions.find({owner, id});
     return it == m_questions.end() ? nullptr : &it->second;
-}
-
-int64_t BoardRecords::questionOwner(const std::string& id) const {
-    const auto it = firstUnder(m_questions, id);
-    return it == m_questions.end() ? 0 : it->first.first;
 }
 
 CQaAnswer* BoardRecords::addAnswer(CQaQuestion& question, int64_t from, const std::string& content, Refusal* why,
@@ -115,17 +101,8 @@ CVoteGroup* BoardRecords::addSurvey(CVoteGroup group, Refusal* why, Room room) {
 }
 
 CVoteGroup* BoardRecords::survey(int64_t owner, const std::string& id) {
-    if (owner != 0) {
-        const auto it = m_surveys.find({owner, id});
-        return it == m_surveys.end() ? nullptr : &it->second;
-    }
-    const auto it = firstUnder(m_surveys, id);
+    const auto it = m_surveys.find({owner, id});
     return it == m_surveys.end() ? nullptr : &it->second;
-}
-
-int64_t BoardRecords::surveyOwner(const std::string& id) const {
-    const auto it = firstUnder(m_surveys, id);
-    return it == m_surveys.end() ? 0 : it->first.first;
 }
 
 bool BoardRecords::removeSurvey(int64_t owner, const std::string& id) {

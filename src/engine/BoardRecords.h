@@ -33,11 +33,8 @@ public:
     // null when a bound does not let it in.
     CQaQuestion* addQuestion(int64_t owner, const std::string& id, const std::string& content, Refusal* why = nullptr,
                              Room room = Room::Meeting);
-    // The question `id` of `owner`; owner 0 (a request that did not name it):
-    // the first question kept under that id. Null for none.
+    // The question `id` of `owner`; null for none.
     CQaQuestion* question(int64_t owner, const std::string& id);
-    // The owner of the first question kept under `id`, 0 for none.
-    int64_t questionOwner(const std::string& id) const;
     // An answer of `from` to a kept question; null when a bound does not let it in.
     CQaAnswer* addAnswer(CQaQuestion& question, int64_t from, const std::string& content, Refusal* why = nullptr,
                          Room room = Room::Meeting);
@@ -45,7 +42,6 @@ public:
     // A survey of its `ownerID` under its `ID`, added or (the owner's own) replaced.
     CVoteGroup* addSurvey(CVoteGroup group, Refusal* why = nullptr, Room room = Room::Meeting);
     CVoteGroup* survey(int64_t owner, const std::string& id);
-    int64_t surveyOwner(const std::string& id) const;
     bool removeSurvey(int64_t owner, const std::string& id);
     // A submitter of a survey, once each; false when it cannot be added.
     bool addSubmitter(CVoteGroup& group, int64_t from);

@@ -1,6 +1,8 @@
 #include "BoardSession.h"
 
+#include "EngineLog.h"
 #include "RoomSession.h"
+#include "engine/protocol/BoardIds.h"
 #include "engine/protocol/FrameWriter.h"
 
 #include <QJsonArray>
@@ -89,21 +91,36 @@ bool BoardSession::send(const char* name, QJsonObject fields) {
 }
 
 bool BoardSession::ask(const std::string& content) {
-    const QString id = QStringLiteral("q%1-%2").arg(m_room.myId()).arg(m_nextQuestion++);
-    return send(kQaAdd, {{"id", id}, {"content", q(content)}});
+    if (!m_room.inMeeting()) return false;
+    return send(kQaAdd, {{"id", nk::proto::questionId(m_room.myId(), m_nextQuestion++)}, {"content", q(content)}});
 }
 
 bool BoardSession::answer(const std::string& questionId, const std::string& answerText) {
-    QJsonObject fields{{"id", q(questionId)}, {"answer", q(answerText)}};
-    if (const int64_t owner = m_records.questionOwner(questionId)) fields.insert("owner", qint64(owner));
-    return send(kQaAnswer, fields);
+    QJsonObject fields{{"answer", q(answerText)}};
+    return named(kQaAnswer, questionId, fields);
 }
 
 bool BoardSession::questionState(const std::string& questionId, QA_STATE state, QJsonObject extra) {
-    extra.insert("id", q(questionId));
     extra.insert("state", int(state));
-    if (const int64_t owner = m_records.questionOwner(questionId)) extra.insert("owner", qint64(owner));
-    return send(kQaState, extra);
+    return named(kQaState, questionId, extra);
+}
+
+bool BoardSession::named(const char* name, const std::string& questionId, QJsonObject fields) {
+    const QString id = q(questionId);
+    const int64_t owner = nk::proto::ownerOfQuestionId(id);
+    if (owner == 0) {
+        EngineLog::write(EngineLog::Warning, QStringLiteral("%1 not sent: no question has the id \"%2\"").arg(QLatin1String(name), id));
+        return false;
+    }
+    fields.insert("id", id);
+    fields.insert("owner", qint64(owner));
+    return send(name, fields);
+}
+
+QString BoardSession::surveyIdOf(const std::string& name) const {
+    const QString given = q(name);
+    if (given.isEmpty()) return {};
+    return nk::proto::ownerOfSurveyId(given) != 0 ? given : nk::proto::surveyId(m_room.myId(), given);
 }
 
 bool BoardSession::setBoard(bool autoDispatch, bool autoPublish, bool enabled) {
@@ -111,13 +128,24 @@ bool BoardSession::setBoard(bool autoDispatch, bool autoPublish, bool enabled) {
 }
 
 bool BoardSession::voteAdd(const CVoteGroup* group) {
-    if (!group) return false;
-    return send(kVoteAdd, {{"group", groupObject(*group)}});
+    if (!group || !m_room.inMeeting()) return false;
+    const QString id = surveyIdOf(group->ID);
+    if (nk::proto::ownerOfSurveyId(id) != m_room.myId()) {
+        EngineLog::write(EngineLog::Warning,
+                         QStringLiteral("vote.add not sent: \"%1\" is no id of a survey of mine").arg(q(group->ID)));
+        return false;
+    }
+    QJsonObject fields = groupObject(*group);
+    fields.insert("id", id);
+    return send(kVoteAdd, {{"group", fields}});
 }
 
 bool BoardSession::vote(const char* name, const std::string& voteId, QJsonObject extra) {
-    extra.insert("id", q(voteId));
-    if (const int64_t owner = m_records.surveyOwner(voteId)) extra.insert("owner", qint64(owner));
+    if (!m_room.inMeeting()) return false;
+    const QString id = surveyIdOf(voteId);
+    if (id.isEmpty()) return false;
+    extra.insert("id", id);
+    extra.insert("owner", qint64(nk::proto::ownerOfSurveyId(id)));
     return send(name, extra);
 }
 
@@ -148,7 +176,8 @@ void BoardSession::notKept(int64_t from, const char* what, BoardRecords::Refusal
 
 bool BoardSession::onMessage(const QString& name, const QJsonObject& m) {
     const int64_t from = integer(m, "from");
-    // The owner of the question or survey a request names; 0 when it names none.
+    // The owner of the question or survey a request names, as the service
+    // found it: the one its id names.
     const int64_t owner = integer(m, "owner");
     // The room an add or answer counts in, as the service counted it.
     const auto room = m.value("reserved").toBool() ? BoardRecords::Room::Lead : BoardRecords::Room::Meeting;

@@ -3,7 +3,12 @@
 // relay, which passes them on to everyone (the requester included), and each
 // comes back as its event. The engine keeps the questions and surveys it has
 // seen (BoardRecords: bounded, under their senders), so later events carry
-// the whole record. A request naming a question or survey carries its owner.
+// the whole record. A question's or survey's id names its owner
+// (engine/protocol/BoardIds.h): my questions get the ids q<me>-1, q<me>-2,
+// ...; a survey I add under a name of no owner's form gets the id
+// v<me>-<name>, and a request naming a survey by that name means mine; an id
+// of another's form names that participant's record. A request naming a
+// question or survey carries the owner its id names.
 //
 // Heartbeat-thread object like RoomSession: onMessage() is the only place
 // that calls sinks; the IRoutine operations only send.
@@ -43,6 +48,11 @@ public:
 
 private:
     bool send(const char* op, QJsonObject fields);
+    // `fields` sent as `op` on the question `questionId` names, with its
+    // owner; false for an id of no owner's form.
+    bool named(const char* op, const std::string& questionId, QJsonObject fields);
+    // The id of the survey a caller names `name` (see above); empty for an empty name.
+    QString surveyIdOf(const std::string& name) const;
 
     const EventSinks& m_sinks;
     RelayLink& m_link;

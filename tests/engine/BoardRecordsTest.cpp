@@ -94,10 +94,11 @@ TEST(BoardRecords, SurveysAreKeptUnderTheirOwnersWithinTheirBoundsAndEachSubmitt
     other.theme = "other";
     ASSERT_TRUE(board.addSurvey(other));
     EXPECT_EQ(board.survey(1, id(0))->theme, "t");
-    EXPECT_EQ(board.surveyOwner(id(0)), 1);
+    EXPECT_EQ(board.survey(2, id(0))->theme, "other");
     EXPECT_TRUE(board.removeSurvey(1, id(0)));
     EXPECT_EQ(board.surveyCountOf(1), limit::kMaxSurveysPerSender - 1);
-    EXPECT_EQ(board.survey(0, id(0))->theme, "other");
+    EXPECT_EQ(board.survey(1, id(0)), nullptr);
+    EXPECT_EQ(board.survey(2, id(0))->theme, "other");
     for (int64_t sender = 3; board.surveyCount() < limit::kMaxSurveysPerMeeting; ++sender)
         for (int n = 0; n < limit::kMaxSurveysPerSender && board.surveyCount() < limit::kMaxSurveysPerMeeting; ++n)
             ASSERT_TRUE(board.addSurvey(survey(sender, id(n))));

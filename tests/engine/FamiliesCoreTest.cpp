@@ -363,16 +363,19 @@ TEST_F(FamiliesCoreTest, AnAttendeesChangesToAnothersSurveyAndQuestionAreRefused
     survey.theme = "满意吗";
     ASSERT_TRUE(engine->VoteAdd(&survey));
     ASSERT_TRUE(engine->QaAddQuestion("为什么?"));
-    ASSERT_TRUE(bob->waitFor("OnVoteAdd", {{"id", "v1"}, {"by", alice.me()}}));
+    // The survey's id in the meeting names its owner; alice's engine still
+    // takes her own name for it.
+    const QString surveyId = QString("v%1-v1").arg(alice.me());
+    ASSERT_TRUE(bob->waitFor("OnVoteAdd", {{"id", surveyId}, {"by", alice.me()}}));
     ASSERT_TRUE(bob->waitFor("OnQaQuestion", {{"state", QA_STATE_ADDED}}));
     const QString question = EventRecord::parse(alice.lines()[alice.indexOf("OnQaQuestion")]).args.value("id").toString();
 
     RawPeer mallory(relay.port(), relay.launchCode("mallory"));
     ASSERT_TRUE(mallory.joined());
     const QJsonObject changes[] = {
-        {{"op", "vote.publish"}, {"id", "v1"}, {"force", true}},
-        {{"op", "vote.deadline"}, {"id", "v1"}},
-        {{"op", "vote.del"}, {"id", "v1"}, {"owner", alice.me()}},
+        {{"op", "vote.publish"}, {"id", surveyId}, {"force", true}},
+        {{"op", "vote.deadline"}, {"id", surveyId}},
+        {{"op", "vote.del"}, {"id", surveyId}, {"owner", alice.me()}},
         {{"op", "qa.state"}, {"id", question}, {"state", QA_STATE_PUBLISHED}},
     };
     for (const QJsonObject& change : changes) {
@@ -385,9 +388,9 @@ TEST_F(FamiliesCoreTest, AnAttendeesChangesToAnothersSurveyAndQuestionAreRefused
     }
     // The owner's own publishing comes after them: by then each engine had them, had they passed.
     ASSERT_TRUE(engine->VotePublish("v1", true));
-    ASSERT_TRUE(bob->waitFor("OnVotePublish", {{"id", "v1"}, {"by", alice.me()}}));
+    ASSERT_TRUE(bob->waitFor("OnVotePublish", {{"id", surveyId}, {"by", alice.me()}}));
     ASSERT_TRUE(engine->VoteSubmit("v1", {}));
-    EXPECT_TRUE(bob->waitFor("OnVoteSubmit", {{"id", "v1"}, {"by", alice.me()}})) << bob->lines().join('\n').toStdString();
+    EXPECT_TRUE(bob->waitFor("OnVoteSubmit", {{"id", surveyId}, {"by", alice.me()}})) << bob->lines().join('\n').toStdString();
     for (const QStringList& lines : {bob->lines(), alice.lines()}) {
         EXPECT_EQ(EventRecord::count(lines, "OnVotePublish"), 1);
         EXPECT_EQ(EventRecord::count(lines, "OnVoteDeadline"), 0);
@@ -414,19 +417,20 @@ TEST(BoardRoom, AfterAttendeesFillTheMeetingTheHostAndThePresenterStillAddAndABo
         SCOPED_TRACE(k);
         RawPeer attendee(relay.port(), relay.launchCode(QString("attendee%1").arg(k)));
         ASSERT_TRUE(attendee.joined());
-        for (int n = 0; n < limit::kMaxQuestionsPerSender; ++n) send(attendee, question(QString("q%1").arg(n)));
-        send(attendee, question("one more"));
+        const qint64 me = attendee.userId();
+        for (int n = 1; n <= limit::kMaxQuestionsPerSender; ++n) send(attendee, question(QString("q%1-%2").arg(me).arg(n)));
+        send(attendee, question(QString("q%1-%2").arg(me).arg(limit::kMaxQuestionsPerSender + 1)));
         EXPECT_EQ(nextOf(attendee, "refused").value("reason").toString(), "a participant asks at most 64 questions");
         if (k >= surveyors) continue;
-        for (int n = 0; n < limit::kMaxSurveysPerSender; ++n) send(attendee, survey(QString("v%1").arg(n)));
-        send(attendee, survey("one more"));
+        for (int n = 0; n < limit::kMaxSurveysPerSender; ++n) send(attendee, survey(QString("v%1-%2").arg(me).arg(n)));
+        send(attendee, survey(QString("v%1-one more").arg(me)));
         EXPECT_EQ(nextOf(attendee, "refused").value("reason").toString(), "a participant adds at most 16 surveys");
     }
     RawPeer late(relay.port(), relay.launchCode("late"));
     ASSERT_TRUE(late.joined());
-    send(late, question("q0"));
+    send(late, question(QString("q%1-1").arg(late.userId())));
     EXPECT_EQ(nextOf(late, "refused").value("reason").toString(), "the meeting holds at most 2048 questions of attendees");
-    send(late, survey("v0"));
+    send(late, survey(QString("v%1-0").arg(late.userId())));
     EXPECT_EQ(nextOf(late, "refused").value("reason").toString(), "the meeting holds at most 64 surveys of attendees");
 
     RawPeer host(relay.port(), relay.launchCode("host", RelayProcess::Standing::Host));
@@ -435,20 +439,22 @@ TEST(BoardRoom, AfterAttendeesFillTheMeetingTheHostAndThePresenterStillAddAndABo
     ASSERT_TRUE(presenter.joined());
     for (RawPeer* lead : {&host, &presenter}) {
         const QString mine = QString::number(lead->userId());
-        send(*lead, survey("v-" + mine));
+        const QString surveyId = "v" + mine + "-s";
+        const QString questionId = "q" + mine + "-1";
+        send(*lead, survey(surveyId));
         const QJsonObject added = nextOf(*lead, "vote.add", lead->userId());
         ASSERT_FALSE(added.isEmpty());
         EXPECT_TRUE(added.value("reserved").toBool());
-        send(*lead, question("q-" + mine));
+        send(*lead, question(questionId));
         EXPECT_FALSE(nextOf(*lead, "qa.add", lead->userId()).isEmpty());
         // The bot's engine kept them: their events name them, and a later
         // request finds them there.
-        EXPECT_TRUE(bot.waitFor("OnVoteAdd", {{"id", "v-" + mine}, {"by", lead->userId()}}, 60000)) << mine.toStdString();
-        EXPECT_TRUE(bot.waitFor("OnQaQuestion", {{"id", "q-" + mine}, {"state", QA_STATE_ADDED}}, 60000)) << mine.toStdString();
-        send(*lead, {{"op", "vote.publish"}, {"id", "v-" + mine}});
-        EXPECT_TRUE(bot.waitFor("OnVotePublish", {{"id", "v-" + mine}, {"by", lead->userId()}}, 60000)) << mine.toStdString();
-        send(*lead, {{"op", "qa.answer"}, {"id", "q-" + mine}, {"answer", "!"}});
-        EXPECT_TRUE(bot.waitFor("OnQaQuestion", {{"id", "q-" + mine}, {"state", QA_STATE_ANSWERED}}, 60000)) << mine.toStdString();
+        EXPECT_TRUE(bot.waitFor("OnVoteAdd", {{"id", surveyId}, {"by", lead->userId()}}, 60000)) << mine.toStdString();
+        EXPECT_TRUE(bot.waitFor("OnQaQuestion", {{"id", questionId}, {"state", QA_STATE_ADDED}}, 60000)) << mine.toStdString();
+        send(*lead, {{"op", "vote.publish"}, {"id", surveyId}});
+        EXPECT_TRUE(bot.waitFor("OnVotePublish", {{"id", surveyId}, {"by", lead->userId()}}, 60000)) << mine.toStdString();
+        send(*lead, {{"op", "qa.answer"}, {"id", questionId}, {"answer", "!"}});
+        EXPECT_TRUE(bot.waitFor("OnQaQuestion", {{"id", questionId}, {"state", QA_STATE_ANSWERED}}, 60000)) << mine.toStdString();
     }
     // The bot kept each attendee's questions and surveys, and nothing past the meeting's bounds.
     EXPECT_EQ(bot.count("OnQaQuestion", {{"state", QA_STATE_ADDED}}), limit::kMaxQuestionsPerMeeting + 2);

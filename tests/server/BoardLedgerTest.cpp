@@ -42,7 +42,15 @@ QJsonObject request(const char* op, QJsonObject fields) {
     return fields;
 }
 
+// "{me}" in an id is the writer's id: "q{me}-1" is the writer's first question.
 QString admit(BoardLedger& ledger, const Participant& writer, QJsonObject message) {
+    const auto mine = [&](const QJsonValue& id) { return id.toString().replace("{me}", QString::number(writer.id)); };
+    if (message.contains("id")) message.insert("id", mine(message.value("id")));
+    if (message.contains("group")) {
+        QJsonObject group = message.value("group").toObject();
+        group.insert("id", mine(group.value("id")));
+        message.insert("group", group);
+    }
     message.insert("from", writer.id);
     return ledger.admit(writer, &message);
 }
@@ -63,18 +71,18 @@ struct Bound {
 std::vector<Bound> bounds() {
     const auto noQuestion = [](BoardLedger&) {};
     const auto ownersQuestion = [](BoardLedger& ledger) {
-        ASSERT_EQ(admit(ledger, attendee(kOwner), request("qa.add", {{"id", "q"}, {"content", "?"}})), "");
+        ASSERT_EQ(admit(ledger, attendee(kOwner), request("qa.add", {{"id", "q{me}-1"}, {"content", "?"}})), "");
     };
     return {
-        {"questions", [](int n) { return request("qa.add", {{"id", QStringLiteral("q%1").arg(n)}, {"content", "?"}}); },
+        {"questions", [](int n) { return request("qa.add", {{"id", QStringLiteral("q{me}-%1").arg(n + 1)}, {"content", "?"}}); },
          noQuestion, limit::kMaxQuestionsPerSender, limit::kMaxQuestionsPerMeeting, limit::kMaxLeadQuestionsPerMeeting,
          "a participant asks at most 64 questions", "the meeting holds at most 2048 questions of attendees",
          "the host and the presenter hold at most 128 questions of their own"},
-        {"answers", [](int) { return request("qa.answer", {{"id", "q"}, {"owner", kOwner}, {"answer", "!"}}); },
+        {"answers", [](int) { return request("qa.answer", {{"id", "q3-1"}, {"owner", kOwner}, {"answer", "!"}}); },
          ownersQuestion, limit::kMaxAnswersPerSender, limit::kMaxAnswersPerMeeting, limit::kMaxLeadAnswersPerMeeting,
          "a participant gives at most 64 answers", "the meeting holds at most 2048 answers of attendees",
          "the host and the presenter hold at most 128 answers of their own"},
-        {"surveys", [](int n) { return request("vote.add", {{"group", QJsonObject{{"id", QStringLiteral("v%1").arg(n)}}}}); },
+        {"surveys", [](int n) { return request("vote.add", {{"group", QJsonObject{{"id", QStringLiteral("v{me}-%1").arg(n)}}}}); },
          noQuestion, limit::kMaxSurveysPerSender, limit::kMaxSurveysPerMeeting, limit::kMaxLeadSurveysPerMeeting,
          "a participant adds at most 16 surveys", "the meeting holds at most 64 surveys of attendees",
          "the host and the presenter hold at most 32 surveys of their own"},
@@ -144,11 +152,11 @@ TEST(BoardLedger, TheHostAndThePresenterHaveRoomOfTheirOwnThatAttendeesCannotFil
 // record a request names: the service's word, never the sender's.
 TEST(BoardLedger, TheServiceNamesTheRoomAndTheOwnerOfWhatItPassesOn) {
     BoardLedger ledger;
-    QJsonObject attendeesQuestion = request("qa.add", {{"id", "q"}, {"content", "?"}, {"reserved", true}, {"from", 7}});
+    QJsonObject attendeesQuestion = request("qa.add", {{"id", "q7-1"}, {"content", "?"}, {"reserved", true}, {"from", 7}});
     ASSERT_EQ(ledger.admit(attendee(7), &attendeesQuestion), "");
     EXPECT_FALSE(attendeesQuestion.contains("reserved"));
     EXPECT_EQ(ledger.leadQuestions(), 0);
-    QJsonObject hostsSurvey = request("vote.add", {{"group", QJsonObject{{"id", "v"}}}, {"from", kHost.id}});
+    QJsonObject hostsSurvey = request("vote.add", {{"group", QJsonObject{{"id", "v1-v"}}}, {"from", kHost.id}});
     ASSERT_EQ(ledger.admit(kHost, &hostsSurvey), "");
     EXPECT_TRUE(hostsSurvey.value("reserved").toBool());
     // The host's survey again, after the host role went: it stays in the room it was counted in.
@@ -158,17 +166,66 @@ TEST(BoardLedger, TheServiceNamesTheRoomAndTheOwnerOfWhatItPassesOn) {
     EXPECT_TRUE(hostsSurvey.value("reserved").toBool());
     EXPECT_EQ(ledger.leadSurveys(), 1);
 
-    QJsonObject answer = request("qa.answer", {{"id", "q"}, {"answer", "!"}, {"reserved", true}});
+    // Without an owner, a request names the record its id names.
+    QJsonObject answer = request("qa.answer", {{"id", "q7-1"}, {"answer", "!"}, {"reserved", true}});
     ASSERT_EQ(ledger.admit(kPresenter, &answer), "");
     EXPECT_EQ(answer.value("owner").toInteger(), 7);
     EXPECT_TRUE(answer.value("reserved").toBool());
-    QJsonObject publish = request("vote.publish", {{"id", "v"}});
+    QJsonObject publish = request("vote.publish", {{"id", "v1-v"}});
     ASSERT_EQ(ledger.admit(kHost, &publish), "");
     EXPECT_EQ(publish.value("owner").toInteger(), kHost.id);
-    QJsonObject none = request("vote.publish", {{"id", "v"}, {"owner", 7}});
+    QJsonObject none = request("vote.publish", {{"id", "v1-v"}, {"owner", 7}});
     EXPECT_EQ(ledger.admit(kHost, &none), "no such survey");
     QJsonObject noQuestion = request("qa.state", {{"id", "nothing"}, {"state", 3}});
     EXPECT_EQ(ledger.admit(kHost, &noQuestion), "no such question");
+}
+
+// An id names one record: a question's or survey's id carries its owner,
+// and an add under an id of any other form is refused and counts nothing, so
+// nobody takes the id another's engine chooses next.
+TEST(BoardLedger, AnAddGoesAheadOnlyUnderAnIdOfItsSendersOwnForm) {
+    const Participant ann = attendee(7);
+    struct Case {
+        const char* id;
+        bool survey;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"q7-1", false, true},   {"q7-12", false, true},  {"q8-1", false, false}, {"q1-1", false, false},
+        {"q7-0", false, false},  {"q07-1", false, false}, {"q7-", false, false},  {"q7-x", false, false},
+        {"q7-1x", false, false}, {"q7", false, false},    {"7-1", false, false},  {"v7-1", false, false},
+        {"q-7-1", false, false}, {"v7-r", true, true},    {"v7-1", true, true},   {"v7-v8-x", true, true},
+        {"v8-r", true, false},   {"v1-r", true, false},   {"v7-", true, false},   {"v-r", true, false},
+        {"q7-1", true, false},   {"r", true, false},      {"v+7-r", true, false}, {"v7", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.survey ? " as a survey" : " as a question"));
+        BoardLedger ledger;
+        const QString reason = admit(ledger, ann, c.survey ? request("vote.add", {{"group", QJsonObject{{"id", c.id}}}})
+                                                           : request("qa.add", {{"id", c.id}, {"content", "?"}}));
+        if (c.admitted) {
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_EQ(reason, c.survey ? "participant 7's surveys have ids v7-NAME"
+                                       : "participant 7's questions have the ids q7-1, q7-2, ...");
+        }
+        EXPECT_EQ(ledger.questions() + ledger.surveys(), c.admitted ? 1 : 0);
+        EXPECT_EQ(ledger.questionsOf(ann.id) + ledger.surveysOf(ann.id), c.admitted ? 1 : 0);
+    }
+    // The presenter's next id, tried first by an attendee, stays the presenter's.
+    BoardLedger ledger;
+    EXPECT_FALSE(admit(ledger, ann, request("qa.add", {{"id", "q2-1"}, {"content", "mine?"}})).isEmpty());
+    EXPECT_FALSE(admit(ledger, ann, request("vote.add", {{"group", QJsonObject{{"id", "v2-s"}}}})).isEmpty());
+    ASSERT_EQ(admit(ledger, kPresenter, request("qa.add", {{"id", "q2-1"}, {"content", "?"}})), "");
+    ASSERT_EQ(admit(ledger, kPresenter, request("vote.add", {{"group", QJsonObject{{"id", "v2-s"}}}})), "");
+    QJsonObject state = request("qa.state", {{"id", "q2-1"}, {"state", 3}});
+    ASSERT_EQ(admit(ledger, kPresenter, state), "");
+    QJsonObject answer = request("qa.answer", {{"id", "q2-1"}, {"answer", "!"}, {"from", ann.id}});
+    ASSERT_EQ(ledger.admit(ann, &answer), "");
+    EXPECT_EQ(answer.value("owner").toInteger(), kPresenter.id);
+    EXPECT_EQ(admit(ledger, ann, request("vote.submit", {{"id", "v2-s"}})), "");
+    EXPECT_EQ(ledger.submittersOf(kPresenter.id, "v2-s"), 1);
+    EXPECT_EQ(ledger.questionsOf(ann.id) + ledger.surveysOf(ann.id), 0);
 }
 
 // Publishing a survey or its results, closing or deleting it, and changing a
@@ -181,11 +238,12 @@ TEST(BoardLedger, ARecordIsItsOwnersAndTheHostsToChange) {
     for (const char* op : changes) {
         SCOPED_TRACE(op);
         const bool survey = QString(op).startsWith("vote.");
-        const auto change = [&] { return request(op, {{"id", "r"}, {"owner", ann.id}, {"state", 3}}); };
+        const QString id = survey ? "v7-r" : "q7-1";
+        const auto change = [&] { return request(op, {{"id", id}, {"owner", ann.id}, {"state", 3}}); };
         for (const Participant& writer : {bob, kPresenter, ann, kHost}) {
             BoardLedger ledger;
-            ASSERT_EQ(admit(ledger, ann, survey ? request("vote.add", {{"group", QJsonObject{{"id", "r"}}}})
-                                                : request("qa.add", {{"id", "r"}, {"content", "?"}})),
+            ASSERT_EQ(admit(ledger, ann, survey ? request("vote.add", {{"group", QJsonObject{{"id", "v{me}-r"}}}})
+                                                : request("qa.add", {{"id", "q{me}-1"}, {"content", "?"}})),
                       "");
             const QString reason = admit(ledger, writer, change());
             if (writer.id == ann.id || writer.isHost()) {
@@ -195,7 +253,7 @@ TEST(BoardLedger, ARecordIsItsOwnersAndTheHostsToChange) {
                                       .arg(QString(op), QString(survey ? "survey" : "question")))
                     << writer.id;
                 // Without naming the owner too.
-                EXPECT_FALSE(admit(ledger, writer, request(op, {{"id", "r"}, {"state", 3}})).isEmpty());
+                EXPECT_FALSE(admit(ledger, writer, request(op, {{"id", id}, {"state", 3}})).isEmpty());
                 EXPECT_EQ(ledger.questions() + ledger.surveys(), 1);
                 EXPECT_EQ(ledger.surveysOf(ann.id), survey ? 1 : 0);
             }
@@ -203,16 +261,16 @@ TEST(BoardLedger, ARecordIsItsOwnersAndTheHostsToChange) {
     }
     // Submitting and answering are anyone's.
     BoardLedger ledger;
-    ASSERT_EQ(admit(ledger, ann, request("vote.add", {{"group", QJsonObject{{"id", "r"}}}})), "");
-    ASSERT_EQ(admit(ledger, ann, request("qa.add", {{"id", "r"}, {"content", "?"}})), "");
-    EXPECT_EQ(admit(ledger, bob, request("vote.submit", {{"id", "r"}})), "");
-    EXPECT_EQ(admit(ledger, bob, request("qa.answer", {{"id", "r"}, {"answer", "!"}})), "");
+    ASSERT_EQ(admit(ledger, ann, request("vote.add", {{"group", QJsonObject{{"id", "v{me}-r"}}}})), "");
+    ASSERT_EQ(admit(ledger, ann, request("qa.add", {{"id", "q{me}-1"}, {"content", "?"}})), "");
+    EXPECT_EQ(admit(ledger, bob, request("vote.submit", {{"id", "v7-r"}})), "");
+    EXPECT_EQ(admit(ledger, bob, request("qa.answer", {{"id", "q7-1"}, {"answer", "!"}})), "");
 }
 
 TEST(BoardLedger, ADeletedOrClearedSurveyFreesItsPlaceInTheRoomItWasCountedIn) {
     const Bound surveys = bounds()[2];
     const auto del = [](int n, qint64 owner) {
-        return request("vote.del", {{"id", QStringLiteral("v%1").arg(n)}, {"owner", owner}});
+        return request("vote.del", {{"id", QStringLiteral("v%1-%2").arg(owner).arg(n)}, {"owner", owner}});
     };
     BoardLedger ledger;
     fill(ledger, surveys, limit::kMaxSurveysPerMeeting, nthAttendee);
@@ -253,18 +311,18 @@ TEST(BoardLedger, ADeletedOrClearedSurveyFreesItsPlaceInTheRoomItWasCountedIn) {
 
 TEST(BoardLedger, ASurveyTakesEachSubmitterOnceUpToItsFigure) {
     BoardLedger ledger;
-    ASSERT_EQ(admit(ledger, attendee(kOwner), request("vote.add", {{"group", QJsonObject{{"id", "v"}}}})), "");
-    const QJsonObject submit = request("vote.submit", {{"id", "v"}});
+    ASSERT_EQ(admit(ledger, attendee(kOwner), request("vote.add", {{"group", QJsonObject{{"id", "v{me}-v"}}}})), "");
+    const QJsonObject submit = request("vote.submit", {{"id", "v3-v"}});
     for (int k = 0; k < limit::kMaxSubmittersPerSurvey; ++k) ASSERT_EQ(admit(ledger, nthAttendee(k), submit), "") << k;
-    EXPECT_EQ(ledger.submittersOf(kOwner, "v"), limit::kMaxSubmittersPerSurvey);
+    EXPECT_EQ(ledger.submittersOf(kOwner, "v3-v"), limit::kMaxSubmittersPerSurvey);
     // One submitter again counts once; one more is refused.
     EXPECT_EQ(admit(ledger, nthAttendee(5), submit), "");
     EXPECT_EQ(admit(ledger, attendee(1), submit), "a survey takes at most 4096 submitters");
-    EXPECT_EQ(ledger.submittersOf(kOwner, "v"), limit::kMaxSubmittersPerSurvey);
+    EXPECT_EQ(ledger.submittersOf(kOwner, "v3-v"), limit::kMaxSubmittersPerSurvey);
     EXPECT_EQ(admit(ledger, attendee(1), request("vote.submit", {{"id", "other"}})), "no such survey");
     // Its owner adds it again: the engines keep it anew, without submitters.
-    ASSERT_EQ(admit(ledger, attendee(kOwner), request("vote.add", {{"group", QJsonObject{{"id", "v"}}}})), "");
-    EXPECT_EQ(ledger.submittersOf(kOwner, "v"), 0);
+    ASSERT_EQ(admit(ledger, attendee(kOwner), request("vote.add", {{"group", QJsonObject{{"id", "v{me}-v"}}}})), "");
+    EXPECT_EQ(ledger.submittersOf(kOwner, "v3-v"), 0);
     EXPECT_EQ(admit(ledger, attendee(1), submit), "");
 }
 

@@ -76,10 +76,11 @@ std::vector<RuleCase> ruleCases() {
     const auto presenterPlays = Requests{presenterItem[0], {kPresenter, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
     const auto hostPlays = Requests{hostItem[0], {kHost, req("lod.start", {{"id", "lod-1"}, {"time", 0}})}};
     const auto muteAll = Requests{{kHost, req("data.set", {{"key", "mute.all"}, {"value", 1}})}};
-    const auto bobAsks = Requests{{kBob, req("qa.add", {{"id", "q1"}, {"content", "?"}})}};
-    const auto annAsks = Requests{{kAnn, req("qa.add", {{"id", "q1"}, {"content", "?"}})}};
-    const auto bobSurveys = Requests{{kBob, req("vote.add", {{"group", QJsonObject{{"id", "v1"}, {"theme", "t"}}}})}};
-    const auto annSurveys = Requests{{kAnn, req("vote.add", {{"group", QJsonObject{{"id", "v1"}, {"theme", "t"}}}})}};
+    // A question's and a survey's id names its owner (bob is 4, ann 3).
+    const auto bobAsks = Requests{{kBob, req("qa.add", {{"id", "q4-1"}, {"content", "?"}})}};
+    const auto annAsks = Requests{{kAnn, req("qa.add", {{"id", "q3-1"}, {"content", "?"}})}};
+    const auto bobSurveys = Requests{{kBob, req("vote.add", {{"group", QJsonObject{{"id", "v4-s"}, {"theme", "t"}}}})}};
+    const auto annSurveys = Requests{{kAnn, req("vote.add", {{"group", QJsonObject{{"id", "v3-s"}, {"theme", "t"}}}})}};
     return {
         {"data.set", {{"key", "x"}, {"value", 1}}, "HPSOC"},
         {"data.set", {{"key", "room.lock"}, {"value", 1}}, "H"},
@@ -151,32 +152,41 @@ std::vector<RuleCase> ruleCases() {
         {"lod.stop", {{"id", "lod-1"}}, "H", hostPlays},
         {"lod.fail", {{"id", "lod-1"}}, "HP", presenterItem},
         {"lod.fail", {{"id", "lod-1"}}, "H", hostItem},
-        {"qa.add", {{"id", "q1"}, {"content", "?"}}, "HPSOC"},
-        {"qa.answer", {{"id", "q1"}, {"answer", "!"}}, "HPSOC", {{kBob, req("qa.add", {{"id", "q1"}, {"content", "?"}})}}},
-        {"qa.answer", {{"id", "q1"}, {"answer", "!"}}, ""},  // no such question
+        // "{me}" is the writer's id: an add under another's id is refused.
+        {"qa.add", {{"id", "q{me}-1"}, {"content", "?"}}, "HPSOC"},
+        {"qa.add", {{"id", "q4-1"}, {"content", "?"}}, ""},
+        {"qa.answer", {{"id", "q4-1"}, {"answer", "!"}}, "HPSOC", bobAsks},
+        {"qa.answer", {{"id", "q4-1"}, {"answer", "!"}}, ""},  // no such question
         // A question's state and a survey's publishing, results, close and
         // deletion are its owner's or the host's.
-        {"qa.state", {{"id", "q1"}, {"state", 2}}, "H", bobAsks},
-        {"qa.state", {{"id", "q1"}, {"state", 2}}, "HSOC", annAsks},
-        {"qa.state", {{"id", "q1"}, {"state", 2}}, ""},  // no such question
+        {"qa.state", {{"id", "q4-1"}, {"state", 2}}, "H", bobAsks},
+        {"qa.state", {{"id", "q3-1"}, {"state", 2}}, "HSOC", annAsks},
+        {"qa.state", {{"id", "q4-1"}, {"state", 2}}, ""},  // no such question
         {"qa.board", {{"dispatch", true}, {"publish", true}, {"enabled", true}}, "HPSOC"},
-        {"vote.add", {{"group", QJsonObject{{"id", "v1"}, {"theme", "t"}}}}, "HPSOC"},
-        {"vote.del", {{"id", "v1"}}, "H", bobSurveys},
-        {"vote.del", {{"id", "v1"}}, "HSOC", annSurveys},
-        {"vote.publish", {{"id", "v1"}}, "H", bobSurveys},
-        {"vote.publish", {{"id", "v1"}}, "HSOC", annSurveys},
-        {"vote.result", {{"id", "v1"}}, "H", bobSurveys},
-        {"vote.result", {{"id", "v1"}}, "HSOC", annSurveys},
-        {"vote.submit", {{"id", "v1"}}, "HPSOC", bobSurveys},
-        {"vote.submit", {{"id", "v1"}}, ""},  // no such survey
-        {"vote.deadline", {{"id", "v1"}}, "H", bobSurveys},
-        {"vote.deadline", {{"id", "v1"}}, "HSOC", annSurveys},
+        {"vote.add", {{"group", QJsonObject{{"id", "v{me}-s"}, {"theme", "t"}}}}, "HPSOC"},
+        {"vote.add", {{"group", QJsonObject{{"id", "v4-s"}, {"theme", "t"}}}}, ""},
+        {"vote.del", {{"id", "v4-s"}}, "H", bobSurveys},
+        {"vote.del", {{"id", "v3-s"}}, "HSOC", annSurveys},
+        {"vote.publish", {{"id", "v4-s"}}, "H", bobSurveys},
+        {"vote.publish", {{"id", "v3-s"}}, "HSOC", annSurveys},
+        {"vote.result", {{"id", "v4-s"}}, "H", bobSurveys},
+        {"vote.result", {{"id", "v3-s"}}, "HSOC", annSurveys},
+        {"vote.submit", {{"id", "v4-s"}}, "HPSOC", bobSurveys},
+        {"vote.submit", {{"id", "v4-s"}}, ""},  // no such survey
+        {"vote.deadline", {{"id", "v4-s"}}, "H", bobSurveys},
+        {"vote.deadline", {{"id", "v3-s"}}, "HSOC", annSurveys},
         {"vote.url", {{"url", "https://example.org/"}}, "HPSOC"},
         {"card.publish", {{"type", 1}, {"items", QJsonArray{QJsonArray{1, "A"}}}, {"timeout", 30}}, "HPSOC"},
         {"card.result", {{"items", QJsonArray{1}}}, "HPSOC"},
         {"card.submit", {{"items", QJsonArray{1}}}, "HPSOC"},
         {"card.end", {}, "HPSOC"},
     };
+}
+
+// The request of `c` as `writer` makes it: "{me}" in it is the writer's id.
+QJsonObject requestOf(const RuleCase& c, qint64 writer) {
+    const QByteArray written = QJsonDocument(req(c.op, c.fields)).toJson(QJsonDocument::Compact);
+    return QJsonDocument::fromJson(QByteArray(written).replace("{me}", QByteArray::number(writer))).object();
 }
 
 // The participants' records, the media state and the board's counts, to see that a refusal changes nothing.
@@ -203,7 +213,7 @@ TEST(MeetingRules, EveryRequestAgainstEveryActorIsAllowedOrRefusedAsTheRulesSay)
             }
             if (a.actor == Actor::Ejected) m.handle(kHost, req("user.eject", {{"id", kAnn}}));
             if (a.actor == Actor::ChatForbidden) m.handle(kHost, req("chat.enable", {{"id", kAnn}, {"enable", false}}));
-            QJsonObject request = req(c.op, c.fields);
+            QJsonObject request = requestOf(c, a.writer);
             if (kTargeted.contains(c.op) && !request.contains("id")) request.insert("id", a.target);
             const QString before = state(m);
             const Outbox out = m.handle(a.writer, request);
@@ -479,7 +489,7 @@ TEST(MeetingRules, EveryRequestLargerThanItsRowAllowsIsRefused) {
             Room room;
             Meeting& m = room.meeting;
             for (const auto& [who, request] : c.before) m.handle(who, request);
-            QJsonObject request = req(c.op, c.fields);
+            QJsonObject request = requestOf(c, kHost);
             if (kTargeted.contains(c.op) && !request.contains("id")) request.insert("id", kHost);
             request.insert("pad", "");
             const int padding = size - encoded(request);
@@ -538,28 +548,36 @@ TEST(MeetingRules, TheBoardsQuestionsAreBoundedPerSenderAndKeptUnderTheirSender)
     const auto ask = [&](qint64 who, const QString& id, const QString& content = QStringLiteral("?")) {
         return m.handle(who, req("qa.add", {{"id", id}, {"content", content}}));
     };
-    for (int n = 0; n < nk::proto::kMaxQuestionsPerSender; ++n)
-        ASSERT_EQ(summary(ask(kAnn, QStringLiteral("q%1").arg(n))), QStringList{"qa.add>all"}) << n;
-    const Outbox past = ask(kAnn, QStringLiteral("q%1").arg(nk::proto::kMaxQuestionsPerSender));
+    // Ann's questions are q3-1, q3-2, ...
+    const auto annsQuestion = [](int n) { return QStringLiteral("q%1-%2").arg(kAnn).arg(n); };
+    for (int n = 1; n <= nk::proto::kMaxQuestionsPerSender; ++n)
+        ASSERT_EQ(summary(ask(kAnn, annsQuestion(n))), QStringList{"qa.add>all"}) << n;
+    const Outbox past = ask(kAnn, annsQuestion(nk::proto::kMaxQuestionsPerSender + 1));
     ASSERT_TRUE(refusedOnlyTo(past, kAnn));
     EXPECT_EQ(past[0].message.value("reason").toString(), QStringLiteral("a participant asks at most %1 questions").arg(nk::proto::kMaxQuestionsPerSender));
     EXPECT_EQ(m.media().board().questionsOf(kAnn), nk::proto::kMaxQuestionsPerSender);
     // Her own id again is her own question asked again.
-    EXPECT_EQ(summary(ask(kAnn, QStringLiteral("q0"), QStringLiteral("again?"))), QStringList{"qa.add>all"});
+    EXPECT_EQ(summary(ask(kAnn, annsQuestion(1), QStringLiteral("again?"))), QStringList{"qa.add>all"});
     EXPECT_EQ(m.media().board().questionsOf(kAnn), nk::proto::kMaxQuestionsPerSender);
 
-    // Bob's question under her id is his own.
-    const Outbox bobs = ask(kBob, QStringLiteral("q1"), QStringLiteral("bob's"));
+    // Bob cannot ask under her id; his own is his.
+    const Outbox taken = ask(kBob, annsQuestion(1), QStringLiteral("bob's"));
+    ASSERT_TRUE(refusedOnlyTo(taken, kBob));
+    EXPECT_EQ(taken[0].message.value("reason").toString(), "participant 4's questions have the ids q4-1, q4-2, ...");
+    const Outbox bobs = ask(kBob, QStringLiteral("q4-1"), QStringLiteral("bob's"));
     ASSERT_EQ(summary(bobs), QStringList{"qa.add>all"});
     EXPECT_EQ(bobs[0].message.value("from").toInteger(), kBob);
     EXPECT_EQ(m.media().board().questionsOf(kBob), 1);
     EXPECT_EQ(m.media().board().questions(), nk::proto::kMaxQuestionsPerSender + 1);
-    // An answer names its question's owner; an answer to no question is refused.
-    EXPECT_EQ(summary(m.handle(kHost, req("qa.answer", {{"id", "q1"}, {"owner", kBob}, {"answer", "!"}}))), QStringList{"qa.answer>all"});
-    EXPECT_TRUE(refusedOnlyTo(m.handle(kHost, req("qa.answer", {{"id", "q1"}, {"owner", kHost}, {"answer", "!"}})), kHost));
+    // An answer names its question's owner, or its id does; an answer to no question is refused.
+    EXPECT_EQ(summary(m.handle(kHost, req("qa.answer", {{"id", "q4-1"}, {"owner", kBob}, {"answer", "!"}}))), QStringList{"qa.answer>all"});
+    const Outbox toAnn = m.handle(kHost, req("qa.answer", {{"id", annsQuestion(1)}, {"answer", "!"}}));
+    ASSERT_EQ(summary(toAnn), QStringList{"qa.answer>all"});
+    EXPECT_EQ(toAnn[0].message.value("owner").toInteger(), kAnn);
+    EXPECT_TRUE(refusedOnlyTo(m.handle(kHost, req("qa.answer", {{"id", "q4-1"}, {"owner", kHost}, {"answer", "!"}})), kHost));
 
     // Ten megabytes of question: refused, answered, and nothing counted.
-    const Outbox huge = ask(kBob, QStringLiteral("big"), QString(10 * 1024 * 1024, 'x'));
+    const Outbox huge = ask(kBob, QStringLiteral("q4-2"), QString(10 * 1024 * 1024, 'x'));
     ASSERT_TRUE(refusedOnlyTo(huge, kBob));
     EXPECT_EQ(huge[0].message.value("reason").toString(), QStringLiteral("\"qa.add\" is at most %1 bytes").arg(nk::proto::kMaxBoardTextBytes));
     EXPECT_EQ(m.media().board().questionsOf(kBob), 1);

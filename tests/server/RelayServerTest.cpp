@@ -741,8 +741,8 @@ TEST_F(RelayServerTest, ANumberWrittenIntoARequestReachesNobody) {
             {&ann, {{"op", "doc.page"}, {"doc", own}, {"page", 1}}},
             {&ann, {{"op", "doc.save"}, {"doc", own}}},
             {&ann, {{"op", "doc.close"}, {"doc", own}}},
-            {&ann, {{"op", "qa.add"}, {"id", "q" + id}, {"content", "?"}}},
-            {&ann, {{"op", "vote.add"}, {"group", QJsonObject{{"id", "v" + id}, {"theme", "t"}}}}},
+            {&ann, {{"op", "qa.add"}, {"id", QStringLiteral("q%1-%2").arg(ann.id()).arg(round)}, {"content", "?"}}},
+            {&ann, {{"op", "vote.add"}, {"group", QJsonObject{{"id", QStringLiteral("v%1-%2").arg(ann.id()).arg(id)}, {"theme", "t"}}}}},
             {&ann, {{"op", "card.publish"}, {"type", 1}, {"items", QJsonArray{QJsonArray{1, "A"}}}, {"timeout", 30}}},
             {&ann, {{"op", "card.end"}}},
         };

@@ -23,7 +23,8 @@ QJsonObject item(const LiveodItem* item) {
 }
 
 QJsonObject group(const CVoteGroup* group, int64_t optUser) {
-    return {{"id", group ? str(group->ID) : QString()}, {"by", qint64(optUser)}};
+    if (!group) return {{"id", QString()}, {"by", qint64(optUser)}};
+    return {{"id", str(group->ID)}, {"by", qint64(optUser)}, {"owner", qint64(group->ownerID)}, {"submitters", qint64(group->users.size())}};
 }
 
 }  // namespace
@@ -284,7 +285,15 @@ void EventLines::OnQaSettingUpdate(int8_t bAutoDispatch, int8_t bAutoPublishQues
     report("OnQaSettingUpdate", {{"autoDispatch", bAutoDispatch}, {"autoPublish", bAutoPublishQuestion}, {"enabled", bQAEnable}});
 }
 void EventLines::OnQaQuestion(const CQaQuestion* question, QA_STATE state) {
-    report("OnQaQuestion", {{"id", question ? str(question->id) : QString()}, {"state", int(state)}});
+    if (!question) {
+        report("OnQaQuestion", {{"id", QString()}, {"state", int(state)}});
+        return;
+    }
+    report("OnQaQuestion", {{"id", str(question->id)},
+                            {"state", int(state)},
+                            {"owner", qint64(question->ownerID)},
+                            {"answers", qint64(question->answers.size())},
+                            {"published", question->published != 0}});
 }
 
 void EventLines::OnVoteJoinConfirm(int8_t result) { report("OnVoteJoinConfirm", {{"result", result}}); }

@@ -121,6 +121,11 @@ struct Script {
     qint64 grantPresenterTo = 0;
     qint64 askCameraOf = 0;
     qint64 openMicrophoneOf = 0;
+    // The question board and surveys: another's records, named by their ids.
+    QStringList answerQuestion;  // ID:TEXT
+    QStringList publishQuestion;
+    QStringList submitSurvey;
+    QStringList closeSurvey;
     QStringList data;
     QString rename;
     bool hand = false;
@@ -271,6 +276,13 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
         clear_audio_playbuffer();
         routine->AudioOpenSpeaker();
     }
+    for (const QString& entry : script.answerQuestion) {
+        const qsizetype colon = entry.indexOf(u':');
+        routine->QaAddAnswer(entry.left(colon).toStdString(), entry.mid(colon + 1).toStdString());
+    }
+    for (const QString& id : script.publishQuestion) routine->QaPublish(id.toStdString(), true);
+    for (const QString& id : script.submitSurvey) routine->VoteSubmit(id.toStdString(), {});
+    for (const QString& id : script.closeSurvey) routine->VoteDeadline(id.toStdString());
     if (!script.shareMedia.isEmpty())
         routine->LodAdd(QFileInfo(script.shareMedia).completeBaseName().toStdString(), script.shareMedia.toStdString());
     if (!script.document.isEmpty()) {
@@ -304,6 +316,17 @@ int main(int argc, char** argv) {
     const QCommandLineOption openMicrophoneOption(QStringLiteral("open-microphone-of"),
                                                   QStringLiteral("Open this participant's microphone once joined (as a host)."),
                                                   QStringLiteral("id"));
+    const QCommandLineOption answerQuestionOption(QStringLiteral("answer-question"),
+                                                  QStringLiteral("Answer the question of this id once joined."), QStringLiteral("id:text"));
+    const QCommandLineOption publishQuestionOption(QStringLiteral("publish-question"),
+                                                   QStringLiteral("Publish the question of this id once joined (its owner or a host)."),
+                                                   QStringLiteral("id"));
+    const QCommandLineOption submitSurveyOption(QStringLiteral("submit-survey"),
+                                                QStringLiteral("Submit an empty answer to the survey of this id once joined."),
+                                                QStringLiteral("id"));
+    const QCommandLineOption closeSurveyOption(QStringLiteral("close-survey"),
+                                               QStringLiteral("Close the survey of this id once joined (its owner or a host)."),
+                                               QStringLiteral("id"));
     const QCommandLineOption dataOption(QStringLiteral("set-data"), QStringLiteral("Write a room key once joined."), QStringLiteral("key=value"));
     const QCommandLineOption renameOption(QStringLiteral("rename"), QStringLiteral("Rename myself once joined."), QStringLiteral("name"));
     const QCommandLineOption handOption(QStringLiteral("hand"), QStringLiteral("Raise my hand once joined."));
@@ -361,6 +384,7 @@ int main(int argc, char** argv) {
                        greetOption, desktopOption, desktopSizeOption, documentOption, annotateOption, displayOption, saveOption, leaveOption,
                        dropOption, grantOption,
                        presenterOption, askCameraOption, openMicrophoneOption, toneOption, recordOption, muteOption, reopenCameraOption});
+    parser.addOptions({answerQuestionOption, publishQuestionOption, submitSurveyOption, closeSurveyOption});
     parser.addOptions({saveSentOption, annotateEachOption, shareMediaOption, mediaSeekOption, mediaPauseOption, mediaTimesOption, makeMediaOption,
                        mediaSecondsOption});
     parser.process(app);
@@ -419,6 +443,12 @@ int main(int argc, char** argv) {
         if (!id || *id == 0) return badArguments(QStringLiteral("--open-microphone-of takes a participant id"));
         script.openMicrophoneOf = *id;
     }
+    script.answerQuestion = parser.values(answerQuestionOption);
+    for (const QString& entry : script.answerQuestion)
+        if (entry.indexOf(u':') <= 0) return badArguments(QStringLiteral("--answer-question takes id:text"));
+    script.publishQuestion = parser.values(publishQuestionOption);
+    script.submitSurvey = parser.values(submitSurveyOption);
+    script.closeSurvey = parser.values(closeSurveyOption);
     script.data = parser.values(dataOption);
     for (const QString& pair : script.data) {
         if (pair.indexOf(u'=') <= 0) return badArguments(QStringLiteral("--set-data takes key=value"));

@@ -2,10 +2,10 @@
 // What the question board, surveys and answer cards may take: the largest
 // request of each kind the meeting service passes on, and how many questions,
 // answers, surveys and submitters the service counts and every engine keeps,
-// per sender and per meeting. Neither the client nor the bot writes these
-// requests; the sizes are the service's own. A question or survey is kept
-// under its sender and the id that sender chose, so one sender's id never
-// stands for another's record.
+// per sender and per meeting. The client writes none of these requests (the
+// bot a few, on request); the sizes are the service's own. A question or
+// survey is kept under its sender and an id of its sender's own form
+// (BoardIds.h), so one sender's id never stands for another's record.
 //
 // The meeting's bounds count the attendees' records. What the host and the
 // presenter add while they hold their role counts in a room of their own
