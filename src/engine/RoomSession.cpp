@@ -112,6 +112,22 @@ void RoomSession::reset() {
     m_ackClock.invalidate();
 }
 
+void RoomSession::readDataCentres(const QJsonArray& idcs) {
+    // Every welcome, a resume's and a restart's too, names the whole list:
+    // it replaces the one before, each access point once, and the one chosen
+    // stays chosen while it is listed.
+    m_dataCentres.clear();
+    for (const QJsonValue& v : idcs) {
+        IDCInfo centre{text(v.toObject(), "id"), text(v.toObject(), "name")};
+        const bool listed = std::any_of(m_dataCentres.begin(), m_dataCentres.end(),
+                                        [&](const IDCInfo& known) { return known.strID == centre.strID; });
+        if (!centre.strID.empty() && !listed) m_dataCentres.push_back(std::move(centre));
+    }
+    const bool kept = std::any_of(m_dataCentres.begin(), m_dataCentres.end(),
+                                  [&](const IDCInfo& centre) { return centre.strID == m_currentDataCentre; });
+    if (!kept) m_currentDataCentre = m_dataCentres.empty() ? std::string() : m_dataCentres.front().strID;
+}
+
 bool RoomSession::setCurrentDataCentre(const std::string& id) {
     for (const IDCInfo& centre : m_dataCentres) {
         if (centre.strID != id) continue;
@@ -392,9 +408,7 @@ void RoomSession::onWelcome(const QJsonObject& m) {
     m_phase = Phase::Welcomed;
     m_link.openMedia();
     m_myId = integer(m, "you");
-    for (const QJsonValue& v : m.value(QLatin1String("idcs")).toArray())
-        m_dataCentres.push_back({text(v.toObject(), "id"), text(v.toObject(), "name")});
-    if (!m_dataCentres.empty()) m_currentDataCentre = m_dataCentres.front().strID;
+    readDataCentres(m.value(QLatin1String("idcs")).toArray());
     m_cameras = m_sinks.video ? m_sinks.video->OnVideoNumberOfCaptureDevices() : 0;
     EngineLog::write(EngineLog::Info, QStringLiteral("relay accepted me as user %1 of meeting %2").arg(m_myId).arg(m_code.meeting));
     if (m_sinks.room) {

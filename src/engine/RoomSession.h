@@ -33,6 +33,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <deque>
 #include <map>
@@ -105,6 +106,8 @@ private:
     void connected();
     void closed(const QString& reason);
     void onWelcome(const QJsonObject& m);
+    // The access points a welcome names, in place of those before.
+    void readDataCentres(const QJsonArray& idcs);
     void onRefused(const QJsonObject& m);
     void onJoined(const QJsonObject& m);
     void onLeft(const QJsonObject& m);

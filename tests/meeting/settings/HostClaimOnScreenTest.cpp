@@ -8,6 +8,7 @@
 // finds the field empty when the dialog opens again.
 
 #include "MeetingFixture.h"
+#include "SettingsOnScreen.h"
 #include "EventRecord.h"
 #include "TestSupport.h"
 #include "XPerson.h"
@@ -43,75 +44,14 @@ namespace {
 
 namespace xs = nk::test::xscreen;
 namespace person = nk::test::person;
+using nk::test::settings::centreOf;
+using nk::test::settings::chooseInMoreMenu;
+using nk::test::settings::dialogPane;
+using nk::test::settings::released;
 
 constexpr double kAlike = 0.8;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kEscape = 0xff1b;
-
-QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
-
-QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
-
-// Presses the 更多 item and, in the menu that opens, chooses `path` as a
-// person does: the pointer rests on a row with a submenu until it opens,
-// then the last row is clicked. False when a row did not show within 15 s
-// (the menus are then closed).
-bool chooseInMoreMenu(QNMeetingWindowView2* view, const QStringList& path) {
-    QNLeftToolBarItemView* more = view->leftToolBarView()->moreItem();
-    int step = 0;
-    bool chosen = false;
-    QElapsedTimer clock;
-    clock.start();
-    // The menu runs its own loop inside the press: the steps run from a timer.
-    QTimer driver;
-    driver.setInterval(100);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (clock.elapsed() > 15000) {
-            driver.stop();
-            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            return;
-        }
-        if (!menu || !menu->isVisible()) return;
-        QAction* row = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().trimmed() == path.at(step)) row = action;
-        if (!row) return;
-        const QPoint at = menu->mapToGlobal(menu->actionGeometry(row).center());
-        if (row->menu()) {
-            person::glideTo(at, 4);
-            ++step;
-            return;
-        }
-        driver.stop();
-        chosen = true;
-        person::click(at);
-    });
-    driver.start();
-    person::click(centreOf(more->leftBaseButton()));
-    nk::test::waitFor([&] { return !driver.isActive(); }, 20000);
-    driver.stop();
-    return chosen;
-}
-
-// The dialog's pane of `key` once its window shows.
-template <class Pane>
-Pane* dialogPane(const char* key) {
-    Pane* pane = nullptr;
-    nk::test::waitFor(
-        [&] {
-            QWidget* w = registry()->windowForKey(QString::fromLatin1(key));
-            pane = w && w->isVisible() ? w->findChild<Pane*>() : nullptr;
-            return pane != nullptr;
-        },
-        15000);
-    if (pane) QTest::qWaitForWindowExposed(pane->window());
-    return pane;
-}
-
-bool released(const char* key) {
-    return nk::test::waitFor([&] { return !registry()->hasWindowController(QString::fromLatin1(key)); }, 15000);
-}
 
 // Clicks into `field` and types `text` there, then Return.
 void typeInto(QNBaseTextField* field, const QString& text) {
