@@ -682,6 +682,12 @@ Outbox Meeting::videoActive(Participant& writer, const QJsonObject& request) {
         target->activeWhenOpenBy = writer.id;
         return {};
     }
+    // Taken back while only held (its owner declined the camera, say): the
+    // hold goes, and as nothing anyone sees changes, nobody is told.
+    if (!active && !(target->status & kStatusVideoActive)) {
+        target->activeWhenOpenBy = 0;
+        return {};
+    }
     target->activeWhenOpenBy = 0;
     target->setStatus(kStatusVideoActive, active);
     // The status first: the engines report the event with the record already changed.

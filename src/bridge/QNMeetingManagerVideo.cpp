@@ -3,6 +3,7 @@
 #include "bridge/BridgeVideoDefaultsKeys.h"
 #include "bridge/CameraCaptureCalls.h"
 #include "bridge/CameraRenderCalls.h"
+#include "records/MeetingCenterQueries.h"
 #include "bridge/VideoRenderCalls.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -256,4 +257,11 @@ bool QNMeetingManagerVideo::setVideo(qint64 userID, bool active) {
     LQSDK_LOG(QStringLiteral("userID:  %1  active: %2").arg(userID).arg(int(active)));
     NK_FAMILY_REQUIRE_ROUTINE(false);
     return VideoActive(userID, active);
+}
+
+bool QNMeetingManagerVideo::takeBackMyVideoActivation() {
+    const qint64 me = MeetingCenterQueries::current().myUserID();
+    LQSDK_LOG(QStringLiteral("userID: %1").arg(me));
+    NK_FAMILY_REQUIRE_ROUTINE(false);
+    return me != 0 && VideoActive(me, false);
 }

@@ -72,4 +72,9 @@ public:
     bool displayVideo(qint64 userID);
     bool undisplayVideo(qint64 userID);
     bool setVideo(qint64 userID, bool active);
+    // A camera request of a host's that I declined asks nothing more: the
+    // activation of my video that came with it, which the meeting service
+    // holds while my camera is closed, is taken back, so that my own later
+    // opening of my camera does not make it the active video.
+    bool takeBackMyVideoActivation();
 };

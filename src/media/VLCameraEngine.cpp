@@ -331,8 +331,10 @@ void VLCameraEngine::declinePendingCapture() {
     if (!m_pending) return;
     m_pending.reset();
     m_consentTimer.stop();
-    // The engine opened nothing: my camera stays closed for the meeting.
+    // The engine opened nothing: my camera stays closed for the meeting. The
+    // request ends here, the activation of my video that came with it too.
     LQSDK_LOG(QStringLiteral("camera start declined"));
+    QNMeetingManager::sharedInstance()->takeBackMyVideoActivation();
 }
 
 void VLCameraEngine::declineExpiredCapture() {

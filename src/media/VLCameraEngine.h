@@ -16,7 +16,9 @@
 // engine (which then reports no open camera) and waits as a pending request,
 // announced with "VLCameraEngine_captureNeedsConsent:", until I accept it
 // (the engine is asked to open the camera again, allowed), decline it, or
-// 30 s pass (declined).
+// 30 s pass (declined). A declined request ends whole: the activation of my
+// video that a host asked for with it, which the meeting service holds while
+// my camera is closed, is taken back, so my own later open is only an open.
 //
 // Installed as the bridge's CameraCaptureCalls.
 

@@ -424,6 +424,27 @@ TEST(MeetingRules, TheHostsOpenOfAnothersCameraIsARequestToItsOwner) {
     EXPECT_TRUE(refusedOnlyTo(m.handle(kAnn, req("user.video", {{"id", kBob}, {"open", true}})), kAnn));
 }
 
+// A host's activation of a closed camera waits at the service for it to
+// open; its owner's taking it back (a declined camera) drops it and tells
+// nobody, so the owner's own later open is an open and no active video. An
+// activation not taken back comes with the open.
+TEST(MeetingRules, AHeldActivationTakenBackByItsOwnerLeavesTheOpenWithoutTheActiveVideo) {
+    for (const bool takenBack : {true, false}) {
+        SCOPED_TRACE(takenBack ? "taken back" : "kept");
+        Room room;
+        Meeting& m = room.meeting;
+        EXPECT_EQ(summary(m.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}}))), QStringList{});
+        if (takenBack) {
+            EXPECT_EQ(summary(m.handle(kBob, req("video.active", {{"id", kBob}, {"active", false}}))), QStringList{});
+        }
+        const Outbox opened = m.handle(kBob, req("user.video", {{"id", kBob}, {"open", true}}));
+        const QStringList told = takenBack ? QStringList{"user.update>all"} : QStringList{"user.update>all", "video.active>all"};
+        EXPECT_EQ(summary(opened), told);
+        EXPECT_TRUE(m.find(kBob)->status & kStatusCameraOpen);
+        EXPECT_EQ(bool(m.find(kBob)->status & kStatusVideoActive), !takenBack);
+    }
+}
+
 // A camera opens only where its owner's join reported one: an owner without
 // a camera reporting its camera open is refused, and neither anyone's record
 // nor a newcomer's snapshot shows an open camera without one.

@@ -287,11 +287,11 @@ TEST_F(MeetingTest, VideoActiveSetsTheStatusBitForEveryoneAndAnotherOnesNeedsThe
     meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", false}}));
     EXPECT_EQ(summary(meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", true}}))), QStringList({"user.update>all"}));
     EXPECT_EQ(meeting.find(kBob)->status, 0x3u | 0x8u);
-    // Taken back before the camera opened: nothing is held.
+    // Taken back before the camera opened: nothing is held, and as nothing
+    // anyone sees changed, nobody is told.
     meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", false}}));
     EXPECT_TRUE(meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}})).empty());
-    EXPECT_EQ(summary(meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", false}}))),
-              QStringList({"user.update>all", "video.active>all"}));
+    EXPECT_TRUE(meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", false}})).empty());
     EXPECT_EQ(summary(meeting.handle(kBob, req("user.video", {{"id", kBob}, {"open", true}}))), QStringList({"user.update>all"}));
     // Open, the host's activation is at once.
     EXPECT_EQ(summary(meeting.handle(kHost, req("video.active", {{"id", kBob}, {"active", true}}))),

@@ -119,7 +119,7 @@ struct Script {
     bool claimHost = false;
     qint64 grantHostTo = 0;
     qint64 grantPresenterTo = 0;
-    qint64 askCameraOf = 0;
+    QList<qint64> askCameraOf;
     qint64 openMicrophoneOf = 0;
     // The question board and surveys: another's records, named by their ids.
     QStringList answerQuestion;  // ID:TEXT
@@ -248,9 +248,9 @@ void runScript(IRoutine* routine, const Script& script, int64_t me) {
     if (script.grantHostTo != 0) routine->RoomGrantHost(script.grantHostTo);
     if (script.grantPresenterTo != 0) routine->RoomGrantPresentor(script.grantPresenterTo);
     if (script.openMicrophoneOf != 0) routine->RoomOpenUserAudio(script.openMicrophoneOf);
-    if (script.askCameraOf != 0) {
-        routine->RoomOpenUserVideo(script.askCameraOf);
-        routine->VideoActive(script.askCameraOf, true);
+    for (qint64 id : script.askCameraOf) {
+        routine->RoomOpenUserVideo(id);
+        routine->VideoActive(id, true);
     }
     for (const QString& pair : script.data) {
         const int eq = pair.indexOf(u'=');
@@ -433,10 +433,10 @@ int main(int argc, char** argv) {
         if (!ok || script.grantPresenterTo == 0)
             return badArguments(QStringLiteral("--grant-presenter takes a participant id"));
     }
-    if (parser.isSet(askCameraOption)) {
-        const auto id = integerText(parser.value(askCameraOption));
+    for (const QString& value : parser.values(askCameraOption)) {
+        const auto id = integerText(value);
         if (!id || *id == 0) return badArguments(QStringLiteral("--ask-camera takes a participant id"));
-        script.askCameraOf = *id;
+        script.askCameraOf << *id;
     }
     if (parser.isSet(openMicrophoneOption)) {
         const auto id = integerText(parser.value(openMicrophoneOption));

@@ -11,7 +11,8 @@
 //   microphone.
 // - While the consent alert for my camera is held open 5 s, no bot is told
 //   of an open or active camera of mine, nor gets a picture; after 同意 they
-//   are; after 拒绝, and after a stall that follows it, still nothing.
+//   are; after 拒绝, and after a stall that follows it, still nothing; and
+//   my own later open after 拒绝 is an open, without the active video.
 
 #include "MeetingFixture.h"
 #include "PersonInMeeting.h"
@@ -281,7 +282,9 @@ struct ConsentCase {
 
 void PrintTo(const ConsentCase& c, std::ostream* out) { *out << c.name; }
 
-class CameraConsent : public Devices, public ::testing::WithParamInterface<ConsentCase> {
+// What the consent cases share: what bots were told of my camera, and the
+// alert that asks.
+class ConsentBase : public Devices {
 protected:
     // Anything of my camera a bot was told of or shown from line `from` on.
     static QStringList cameraNews(BotProcess& bot, qint64 id, int from) {
@@ -311,6 +314,8 @@ protected:
 
     QList<BotProcess*> m_bots;
 };
+
+class CameraConsent : public ConsentBase, public ::testing::WithParamInterface<ConsentCase> {};
 
 TEST_P(CameraConsent, NothingOfMyCameraReachesAnyoneBeforeIAgree) {
     const ConsentCase c = GetParam();
@@ -373,6 +378,94 @@ INSTANTIATE_TEST_SUITE_P(Askers, CameraConsent,
                                            ConsentCase{Asker::MyselfAsHost, false, "MyselfAsHostAndIDecline"}),
                          [](const ::testing::TestParamInfo<ConsentCase>& info) { return std::string(info.param.name); });
 
+// The statuses of `id` at `bot` from line `from` on, and its video
+// activation events, as text.
+QString videoNewsOf(BotProcess& bot, qint64 id, int from) {
+    QStringList news;
+    const QStringList lines = bot.lines();
+    for (int i = from; i < lines.size(); ++i) {
+        const EventRecord record = EventRecord::parse(lines[i]);
+        if (record.args.value("id").toInteger() == id && record.event == QLatin1String("OnVideoActived")) news << lines[i].left(200);
+    }
+    return news.join('\n');
+}
+
+// A host makes me presenter and asks for my camera, after making another's
+// open camera the active video; I press 拒绝. Later I press 视频 myself: my
+// camera opens as any open does, and no bot is told of an active video of
+// mine; the other's video stays the active one.
+class DeclinedCamera : public ConsentBase {};
+
+TEST_F(DeclinedCamera, MyOwnOpenAfterIDeclinedIsNoActiveVideo) {
+    enter(MeetingFixture::attendeePassword());
+    if (HasFatalFailure()) return;
+    BotProcess& lit = m_meeting.addBot(QStringLiteral("甲"), {QStringLiteral("--camera"), QStringLiteral("--leave-after"), QStringLiteral("600")});
+    const qint64 other = lit.joinedUserId();
+    ASSERT_NE(other, 0) << lit.errors().toStdString();
+    BotProcess& host = m_meeting.addBot(QStringLiteral("主持"),
+                                        {QStringLiteral("--ask-camera"), QString::number(other), QStringLiteral("--grant-presenter"),
+                                         QString::number(me()), QStringLiteral("--ask-camera"), QString::number(me()),
+                                         QStringLiteral("--leave-after"), QStringLiteral("600")},
+                                        MeetingFixture::Standing::Host);
+    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
+    m_bots << m_observer << &host << &lit;
+    const char* names[] = {"the observer", "the host", "甲"};
+    const auto othersVideoIsActive = [&](BotProcess& bot) {
+        const QList<qint64> statuses = statusesOf(bot, other, 0);
+        return !statuses.isEmpty() && (statuses.last() & (kCameraOpen | kVideoActive)) == (kCameraOpen | kVideoActive);
+    };
+    ASSERT_TRUE(nk::test::waitFor([&] { return othersVideoIsActive(*m_observer); }, 20000))
+        << shown(statusesOf(*m_observer, other, 0)).toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, 15000)) << "made presenter";
+
+    QNBaseButton* decline = alertButton(QStringLiteral("拒绝"));
+    ASSERT_TRUE(decline) << "the consent alert";
+    QPointer<QWidget> alert = decline->window();
+    // The press goes where the X server shows the button, once the alert
+    // holds still there.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+    QRect placed;
+    int still = 0;
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            xs::sync();
+            const QRect now = xs::rootRect(xs::Window(alert->winId()));
+            still = now == placed && now.contains(centreOf(decline)) ? still + 1 : 0;
+            placed = now;
+            return still >= 20;  // about 0.2 s
+        },
+        10000))
+        << "the alert did not hold still";
+    person::glideTo(centreOf(decline), 5);
+    person::click(person::pointer());
+    ASSERT_TRUE(nk::test::waitFor([&] { return !alert || !alert->isVisible(); }, 10000)) << "the alert closes";
+    mark();
+    expectNothingOfMyCamera("after 拒绝");
+    QList<int> from;
+    for (BotProcess* bot : m_bots) from << bot->lines().size();
+
+    // 视频 on the left toolbar: my camera opens.
+    QNLeftToolBarItemView* video = m_meeting.meetingView()->leftToolBarView()->videoItem();
+    person::glideTo(centreOf(video->leftBaseButton()), 4);
+    person::click(person::pointer());
+    awaitMyStatus(kCameraOpen, kCameraOpen);
+    EXPECT_EQ(alertButton(QStringLiteral("同意"), 0), nullptr) << "my own open asked me";
+    pause(2000);
+    mark();
+    for (int k = 0; k < m_bots.size(); ++k) {
+        BotProcess& bot = *m_bots[k];
+        SCOPED_TRACE(names[k]);
+        const QList<qint64> mine = statusesOf(bot, me(), 0);
+        ASSERT_FALSE(mine.isEmpty());
+        EXPECT_TRUE(mine.last() & kCameraOpen) << shown(mine).toStdString();
+        for (qint64 status : mine) EXPECT_EQ(status & kVideoActive, 0) << "my statuses: " << shown(mine).toStdString();
+        EXPECT_EQ(videoNewsOf(bot, me(), 0).toStdString(), "");
+        // The other's video is the active one still, told nothing new.
+        EXPECT_TRUE(othersVideoIsActive(bot)) << shown(statusesOf(bot, other, 0)).toStdString();
+        EXPECT_EQ(videoNewsOf(bot, other, from[k]).toStdString(), "");
+    }
+}
+
 // Each on an X server of its own, side by side.
 void runOwn(const char* filter) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
@@ -384,5 +477,6 @@ TEST(OwnScreen, DevicesThroughRejoinsAsHost) { runOwn("Roles/DevicesThroughRejoi
 TEST(OwnScreen, DevicesThroughRejoinsAsPresenter) { runOwn("Roles/DevicesThroughRejoins.*/Presenter"); }
 TEST(OwnScreen, DevicesThroughRejoinsAsAttendee) { runOwn("Roles/DevicesThroughRejoins.*/Attendee"); }
 TEST(OwnScreen, CameraConsent) { runOwn("Askers/CameraConsent.*"); }
+TEST(OwnScreen, DeclinedCamera) { runOwn("DeclinedCamera.*"); }
 
 }  // namespace
