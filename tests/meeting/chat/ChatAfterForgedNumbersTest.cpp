@@ -79,8 +79,10 @@ TEST(ChatAfterForgedNumbers, EveryListenerGetsTheChatThatFollowsRequestsCarrying
             {&attendee, {{"op", "doc.page"}, {"doc", own}, {"page", 1}, {"step", 0}}},
             {&attendee, {{"op", "doc.save"}, {"doc", own}}},
             {&attendee, {{"op", "anno.clear"}, {"doc", own}, {"page", 0}}},
-            {&attendee, {{"op", "qa.add"}, {"id", "q" + id}, {"content", QStringLiteral("问题")}}},
-            {&attendee, {{"op", "vote.add"}, {"group", QJsonObject{{"id", "v" + id}, {"theme", QStringLiteral("调查")}}}}},
+            // A question's and a survey's id name the attendee, as its engine writes them.
+            {&attendee, {{"op", "qa.add"}, {"id", QStringLiteral("q%1-%2").arg(attendee.userId()).arg(round)}, {"content", QStringLiteral("问题")}}},
+            {&attendee,
+             {{"op", "vote.add"}, {"group", QJsonObject{{"id", QStringLiteral("v%1-%2").arg(attendee.userId()).arg(id)}, {"theme", QStringLiteral("调查")}}}}},
             {&attendee, {{"op", "card.publish"}, {"type", 1}, {"items", QJsonArray{QJsonArray{1, "A"}}}, {"timeout", 30}}},
             {&attendee, {{"op", "card.end"}}},
             {&attendee, {{"op", "doc.close"}, {"doc", own}, {"delete", false}}},
@@ -99,6 +101,8 @@ TEST(ChatAfterForgedNumbers, EveryListenerGetsTheChatThatFollowsRequestsCarrying
             << bot.lines().join('\n').toStdString();
         EXPECT_EQ(bot.count(QStringLiteral("OnDocGotoPage"), {{"doc", shared}, {"page", 1}}), 1);
         EXPECT_EQ(bot.count(QStringLiteral("OnDocGotoPage"), {{"doc", own}, {"page", 1}}), 0);
+        EXPECT_EQ(bot.count(QStringLiteral("OnQaQuestion"), {{"id", QStringLiteral("q%1-%2").arg(attendee.userId()).arg(round)}}), 1);
+        EXPECT_EQ(bot.count(QStringLiteral("OnVoteAdd"), {{"id", QStringLiteral("v%1-%2").arg(attendee.userId()).arg(id)}}), 1);
     }
     // The answers to the attendee come on its own connection, which a busy
     // machine may serve after the bot's.
