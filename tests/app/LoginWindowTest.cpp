@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "FirstState.h"
 #include "XScreen.h"
+#include "XPerson.h"
 #include "app/QNBaseLoginEvent.h"
 #include "app/QNLoginViewController.h"
 #include "app/QNLoginWindowController.h"
@@ -286,7 +287,7 @@ TEST_F(LoginWindowTest, AtFirstStartTheFieldsShowTheirHintsOnScreen) {
         EXPECT_TRUE(nk::test::waitFor(
             [&] {
                 xs::sync();
-                shot = xs::readScreen(QRect(field->mapToGlobal(QPoint(-6, -6)), field->size() + QSize(12, 12)));
+                shot = xs::readScreen(nk::test::person::placeOf(field, nk::test::person::Still::WindowOnly).adjusted(-6, -6, 6, 6));
                 score = xs::findText(shot, field->placeholder(), field->font()).score;
                 // The hint is light grey on white and matches less than dark
                 // text would; an empty field scores 0.

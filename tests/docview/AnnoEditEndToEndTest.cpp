@@ -61,7 +61,7 @@ QString writeWhitePage(const QString& folder) {
 // the drawing view took the tool (the clear button selects none).
 bool chooseTool(QNBaseButton* button, MyAnnoDrawingView* overlay, qint64 tag) {
     if (!button || !button->isVisible()) return false;
-    person::click(button->mapToGlobal(button->rect().center()));
+    person::click(person::middleOf(button));
     if (tag == MyAnnoDrawingView::kToolClear) return nk::test::waitFor([&] { return button->state() == 0; });
     return nk::test::waitFor([&] { return overlay->selectTag() == tag; });
 }
@@ -69,9 +69,10 @@ bool chooseTool(QNBaseButton* button, MyAnnoDrawingView* overlay, qint64 tag) {
 // A person's drag of the left button through `points` (overlay pixels): one
 // move of the pointer to each next point, the release at the last.
 void stroke(QWidget* overlay, const QList<QPoint>& points) {
-    person::moveTo(overlay->mapToGlobal(points.front()));
+    const QPoint origin = person::placeOf(overlay).topLeft();
+    person::moveTo(origin + points.front());
     person::press();
-    for (qsizetype i = 1; i < points.size(); ++i) person::moveTo(overlay->mapToGlobal(points[i]));
+    for (qsizetype i = 1; i < points.size(); ++i) person::moveTo(origin + points[i]);
     person::release();
 }
 
@@ -150,7 +151,10 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
     QNDocumentToolbar* tools = multi->doctitleView()->annoToolbar();
     ASSERT_TRUE(nk::test::waitFor([&] { return tools->isVisible(); })) << "the presenter's toolbar";
     // The window in front and active, as after the person's click on its title.
-    if (!window->isActiveWindow()) person::click(QPoint(window->frameGeometry().center().x(), window->frameGeometry().top() + 5));
+    if (!window->isActiveWindow()) {
+        const QRect frame = person::frameOf(window);
+        person::click(QPoint(frame.center().x(), frame.top() + 5));
+    }
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(chooseTool(tools->toolItemLine(), overlay, MyAnnoDrawingView::kToolLine));
     stroke(overlay, {{100, 150}, {200, 250}, {300, 350}});
@@ -190,7 +194,7 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
 
     // The eraser on the stroke's first point takes it away for everyone.
     ASSERT_TRUE(chooseTool(tools->toolItemEraser(), overlay, MyAnnoDrawingView::kToolEraser));
-    person::click(overlay->mapToGlobal(QPoint(512, 412)));
+    person::click(person::pointOf(overlay, QPoint(512, 412)));
     ASSERT_TRUE(host.waitFor("OnDocRemoveAnno", {{"anno", mine}})) << host.lines().join('\n').toStdString();
     EXPECT_FALSE(shown->annosMap().contains(VLDocPage::annotationKey(mine)));
 

@@ -81,7 +81,7 @@ QString writeWhitePage(const QString& folder) {
     return image.save(path, "png") ? path : QString();
 }
 
-QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+QPoint centreOf(const QWidget* widget) { return person::middleOf(widget); }
 
 // A drawing tool of the table: its toolbar button, its colour and width as
 // the pop-over offers them, the record it sends.
@@ -157,8 +157,10 @@ protected:
         // The notices of the start fade, as a person waits for them.
         ASSERT_TRUE(nk::test::waitFor([&] { return !noticeShown(); }, 15000)) << "a notice stays over the page";
         // In front and active, as after the person's click on its title.
-        if (!m_window->isActiveWindow())
-            person::click(QPoint(m_window->frameGeometry().center().x(), m_window->frameGeometry().top() + 5));
+        if (!m_window->isActiveWindow()) {
+            const QRect frame = person::frameOf(m_window);
+            person::click(QPoint(frame.center().x(), frame.top() + 5));
+        }
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
 
         if (setting == Setting::ZoomedAndScrolled) {
@@ -201,7 +203,7 @@ protected:
         nk::test::waitFor(
             [&] {
                 person::settle(100);
-                const QRect now(m_overlay->mapToGlobal(QPoint(0, 0)), m_overlay->size());
+                const QRect now = person::placeOf(m_overlay, person::Still::WindowOnly);
                 const bool same = now == last;
                 last = now;
                 return same;
@@ -227,7 +229,7 @@ protected:
         return QPoint(d.left() + int(fx * d.width()), d.top() + int(fy * d.height()));
     }
 
-    QPoint global(QPoint local) const { return m_overlay->mapToGlobal(local); }
+    QPoint global(QPoint local) const { return person::pointOf(m_overlay, local, person::Still::WindowOnly); }
 
     // The page point a local point of the overlay maps to; freehand tools
     // work `shift` left of and below the pointer.

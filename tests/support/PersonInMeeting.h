@@ -54,34 +54,16 @@ Controller* builtController(const char* key) {
                                                : nullptr;
 }
 
-inline QPoint middleOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
 // Row `row` of `table` where the X server shows it (root coordinates).
 inline QRect rowOnScreen(const QNTableView* table, int row) {
     const QRect r = table->visualRect(table->model()->index(row, 0));
-    return QRect(table->viewport()->mapToGlobal(r.topLeft()), r.size());
+    return QRect(pointOf(table->viewport(), r.topLeft()), r.size());
 }
 
 // True when `widget` is shown on the screen in a window that is up.
 inline bool onScreen(const QWidget* widget) {
     return widget && widget->isVisible() && widget->window()->isVisible() && !widget->window()->isMinimized();
-}
-
-// True once `widget` shows and holds still where it shows: its middle the
-// same over a tenth of a second (a window that was just shown may still be
-// placed by the window manager on a busy machine).
-inline bool heldStill(const QWidget* widget, int timeoutMs = 15000) {
-    QPoint last(-1, -1);
-    return nk::test::waitFor(
-        [&] {
-            if (!onScreen(widget)) return false;
-            const QPoint at = middleOf(widget);
-            settle(100);
-            const bool still = onScreen(widget) && at == middleOf(widget) && at == last;
-            last = at;
-            return still;
-        },
-        timeoutMs);
 }
 
 // A press and release at the middle of `widget` once it shows.
@@ -93,9 +75,9 @@ inline void press(QWidget* widget) {
 // A press on the close button the window manager (openbox) draws at the
 // right end of `window`'s title bar.
 inline void pressCloseButton(QWidget* window) {
-    ASSERT_TRUE(nk::test::waitFor([&] { return onScreen(window); }, 10000)) << "the window shows";
-    const QRect frame = window->frameGeometry();
-    const int title = window->geometry().top() - frame.top();
+    ASSERT_TRUE(heldStill(window)) << "the window shows";
+    const QRect frame = frameOf(window);
+    const int title = placeOf(window).top() - frame.top();
     ASSERT_GE(title, 10) << "no title bar drawn by a window manager";
     click(QPoint(frame.right() - title / 2, frame.top() + title / 2));
 }
@@ -133,7 +115,7 @@ inline void chooseMenuRow(QWidget* button, qint64 tag) {
                   for (QAction* action : menu->actions()) {
                       if (MyMenuHelper::tagOfAction(action) == tag) {
                           *found = true;
-                          clickToEnd(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                          clickToEnd(pointOf(menu, menu->actionGeometry(action).center()));
                           return;
                       }
                       // A row of a submenu: the pointer rests on its parent
@@ -142,10 +124,11 @@ inline void chooseMenuRow(QWidget* button, qint64 tag) {
                       if (!sub) continue;
                       for (QAction* row : sub->actions()) {
                           if (MyMenuHelper::tagOfAction(row) != tag) continue;
-                          glideTo(menu->mapToGlobal(menu->actionGeometry(action).center()), 4);
+                          const QPoint parentRow = pointOf(menu, menu->actionGeometry(action).center());
+                          glideTo(parentRow, 4);
                           if (!heldStill(sub)) break;
-                          const QPoint at = sub->mapToGlobal(sub->actionGeometry(row).center());
-                          glideTo(QPoint(at.x(), menu->mapToGlobal(menu->actionGeometry(action).center()).y()), 4);
+                          const QPoint at = pointOf(sub, sub->actionGeometry(row).center());
+                          glideTo(QPoint(at.x(), parentRow.y()), 4);
                           *found = true;
                           clickToEnd(at);
                           return;
@@ -186,8 +169,9 @@ inline QNBaseButton* buttonTitled(const QString& title, const QWidget* besides, 
 // The pointer onto the participant row `row` from its left end, until its
 // hover bar shows.
 inline bool hoverRow(QNContactViewCell* row) {
-    moveTo(row->mapToGlobal(QPoint(20, row->height() / 2)));
-    glideTo(row->mapToGlobal(QPoint(row->width() / 2, row->height() / 2)), 5);
+    const QRect shown = placeOf(row);
+    moveTo(QPoint(shown.left() + 20, shown.center().y()));
+    glideTo(shown.center(), 5);
     return nk::test::waitFor([&] { return row->isHoverSupperRunning() && row->hoverMoreInfoButton()->alphaValue() > 0.99; });
 }
 
@@ -204,7 +188,7 @@ inline void chooseFromRowMenu(QNContactViewCell* row, qint64 tag) {
     settle(150);
     for (QAction* action : menu->actions())
         if (MyMenuHelper::tagOfAction(action) == tag) {
-            glideTo(menu->mapToGlobal(menu->actionGeometry(action).center()), 4);
+            glideTo(pointOf(menu, menu->actionGeometry(action).center()), 4);
             click(pointer());
             return;
         }

@@ -5,14 +5,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +294,167 @@ void tap(uint32_t keysym, Qt::KeyboardModifiers modifiers) {
 
 void type(const QString& text) {
     for (char32_t cp : text.toUcs4()) tap(keysymOf(cp));
+}
+
+namespace {
+
+// A look at a top-level window: Qt's geometry of it (its QWindow's, which
+// the X server's configure events set, and the widget's own, which a
+// resize asked for holds at once), the states Qt asked for, and what the X
+// server holds.
+struct WindowLook {
+    QRect qtWindow;
+    QRect qtWidget;
+    bool fullScreen = false;
+    bool maximized = false;
+    xscreen::Placement x;
+    bool operator==(const WindowLook& o) const {
+        return qtWindow == o.qtWindow && qtWidget == o.qtWidget && fullScreen == o.fullScreen &&
+               maximized == o.maximized && x == o.x;
+    }
+};
+
+WindowLook look(const QWidget* top) {
+    WindowLook l;
+    l.qtWindow = top->windowHandle() ? top->windowHandle()->geometry() : QRect();
+    l.qtWidget = top->geometry();
+    l.fullScreen = top->windowState() & Qt::WindowFullScreen;
+    l.maximized = top->windowState() & Qt::WindowMaximized;
+    l.x = xscreen::placement(xscreen::Window(top->winId()));
+    return l;
+}
+
+QString text(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// Empty when Qt and the X server agree on the window, else what differs.
+QString disagreement(const WindowLook& l) {
+    if (!l.x.valid) return QStringLiteral("the X server has no such window");
+    if (!l.x.viewable) return QStringLiteral("the X server does not show the window");
+    if (l.qtWindow != l.x.inside || l.qtWidget != l.x.inside)
+        return QStringLiteral("Qt holds the window at %1 (its widget at %2), the X server shows it at %3")
+            .arg(text(l.qtWindow), text(l.qtWidget), text(l.x.inside));
+    if (!l.x.managed) return {};
+    if (l.x.frame != l.x.inside.marginsAdded(l.x.extents))
+        return QStringLiteral("the window manager's frame at %1 is not round the window at %2")
+            .arg(text(l.x.frame), text(l.x.inside));
+    if (l.x.fullScreen != l.fullScreen || l.x.maximized != l.maximized)
+        return QStringLiteral("Qt asked for%1%2, the window manager holds%3%4")
+            .arg(l.fullScreen ? QStringLiteral(" full screen") : QString(),
+                 l.maximized ? QStringLiteral(" maximized") : QStringLiteral(" a normal window"),
+                 l.x.fullScreen ? QStringLiteral(" full screen") : QString(),
+                 l.x.maximized ? QStringLiteral(" maximized") : QStringLiteral(" a normal window"));
+    return {};
+}
+
+constexpr int kStillMs = 100;
+
+// Per top-level X window, the last look that held still.
+std::map<xscreen::Window, WindowLook>& stillWindows() {
+    static std::map<xscreen::Window, WindowLook> seen;
+    return seen;
+}
+
+QString& lastWhy() {
+    static QString why;
+    return why;
+}
+
+QRect asQtHolds(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+// One try: true when `top` holds still where the X server shows it (it may
+// take a tenth of a second to tell).
+bool windowStillNow(const QWidget* top) {
+    if (!top->isVisible() || !top->windowHandle()) return true;
+    const xscreen::Window id = xscreen::Window(top->winId());
+    const WindowLook first = look(top);
+    lastWhy() = disagreement(first);
+    const auto known = stillWindows().find(id);
+    if (!lastWhy().isEmpty() || (known != stillWindows().end() && !(known->second == first))) stillWindows().erase(id);
+    if (!lastWhy().isEmpty()) return false;
+    if (stillWindows().count(id)) return true;
+    QPointer<const QWidget> guard(top);
+    settle(kStillMs);
+    if (!guard) {
+        lastWhy() = QStringLiteral("the window went");
+        return false;
+    }
+    const WindowLook second = look(top);
+    lastWhy() = disagreement(second);
+    if (lastWhy().isEmpty() && !(second == first))
+        lastWhy() = QStringLiteral("the window moves: from %1 to %2").arg(text(first.x.inside), text(second.x.inside));
+    if (!lastWhy().isEmpty()) return false;
+    stillWindows()[id] = second;
+    return true;
+}
+
+// One try of heldStill.
+bool stillNow(const QWidget* widget, Still still, bool mustShow) {
+    QPointer<const QWidget> guard(widget);
+    if (mustShow && !(widget->isVisible() && widget->window()->isVisible() && !widget->window()->isMinimized())) {
+        lastWhy() = QStringLiteral("the %1 does not show").arg(QString::fromLatin1(widget->metaObject()->className()));
+        return false;
+    }
+    if (!windowStillNow(widget->window())) return false;
+    if (still == Still::WindowOnly || !guard) return guard;
+    // Three looks a tenth of a second apart: a fade or a layout that starts
+    // with the widget shown has begun by the second.
+    const QRect before = asQtHolds(widget);
+    settle(kStillMs);
+    if (!guard || asQtHolds(widget) != before) {
+        lastWhy() = QStringLiteral("the widget moves in its window or went");
+        return false;
+    }
+    settle(kStillMs);
+    if (!guard) return false;
+    if (asQtHolds(widget) != before || !windowStillNow(widget->window())) {
+        if (lastWhy().isEmpty())
+            lastWhy() = QStringLiteral("the %1 moves in its window").arg(QString::fromLatin1(widget->metaObject()->className()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool heldStill(const QWidget* widget, int timeoutMs, Still still, bool mustShow) {
+    QPointer<const QWidget> guard(widget);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (!guard) {
+            lastWhy() = widget ? QStringLiteral("the widget went") : QStringLiteral("no widget");
+            return false;
+        }
+        if (stillNow(widget, still, mustShow)) return true;
+        if (clock.elapsed() > timeoutMs) return false;
+        settle(10);
+    }
+}
+
+QRect placeOf(const QWidget* widget, Still still) {
+    if (!widget) {
+        ADD_FAILURE() << "a place taken from no widget";
+        return {};
+    }
+    QPointer<const QWidget> guard(widget);
+    if (!heldStill(widget, 15000, still, false))
+        ADD_FAILURE() << "the " << widget->metaObject()->className()
+                      << " never held still where the X server shows it: " << lastWhy().toStdString();
+    return guard ? asQtHolds(widget) : QRect();
+}
+
+QPoint pointOf(const QWidget* widget, const QPoint& local, Still still) { return placeOf(widget, still).topLeft() + local; }
+
+QPoint middleOf(const QWidget* widget, Still still) {
+    if (!widget) return {};
+    const QRect place = placeOf(widget, still);
+    return place.topLeft() + QRect(QPoint(0, 0), place.size()).center();
+}
+
+QRect frameOf(const QWidget* window) {
+    if (!window) return {};
+    placeOf(window);
+    return xscreen::placement(xscreen::Window(window->window()->winId())).frame;
 }
 
 void settle(int ms) {

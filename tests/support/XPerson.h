@@ -15,10 +15,13 @@
 // needs the xcb platform.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <Qt>
 #include <cstdint>
 #include <functional>
+
+class QWidget;
 
 namespace nk::test::person {
 
@@ -60,6 +63,33 @@ void keyUp(uint32_t keysym);
 // Types `text` a key a character; a character the keyboard map lacks is put
 // on a spare key code for its press (so any Unicode text types).
 void type(const QString& text);
+
+// Where a person finds a widget: a window of this process takes its place
+// in steps that the X server shows one by one, and Qt hears of each a while
+// later (leaving full screen, openbox first puts the frame back round the
+// full-screen-sized window, then shrinks the window), so a point taken from
+// a widget is taken once its window holds still where the X server shows
+// it: Qt's geometry of the window is the X server's, the window manager's
+// frame fits round it and its full screen and maximized are those Qt asked
+// for, the same in two looks a tenth of a second apart (a window seen so
+// since it last changed counts at once). For a step (a move, a press, a
+// read made once) the widget's own place in its window is the same in three
+// looks as far apart too (a layout animating or about to run); a reading
+// that a wait repeats until it holds needs its window alone to hold still.
+enum class Still { WidgetToo, WindowOnly };
+// True once that holds for `widget` within `timeoutMs`; with `mustShow`
+// (for a press) the widget shows too.
+bool heldStill(const QWidget* widget, int timeoutMs = 15000, Still still = Still::WidgetToo, bool mustShow = true);
+// The widget's rectangle, and a point of it (its own coordinates), on the
+// root window once it held still; when it never does, the running test
+// fails saying why, and the place as Qt holds it comes back.
+QRect placeOf(const QWidget* widget, Still still = Still::WidgetToo);
+QPoint pointOf(const QWidget* widget, const QPoint& local, Still still = Still::WidgetToo);
+// Its middle (rect().center()), so placed.
+QPoint middleOf(const QWidget* widget, Still still = Still::WidgetToo);
+// The top-level `window` with the window manager's frame round it (its
+// title bar, its borders), so placed.
+QRect frameOf(const QWidget* window);
 
 // Lets this process's event loop run for `ms` milliseconds.
 void settle(int ms = kSettleMs);

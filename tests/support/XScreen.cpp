@@ -159,6 +159,58 @@ QRect rootRect(Window window) {
     return QRect(origin, size);
 }
 
+Placement placement(Window window) {
+    Placement p;
+    xcb_connection_t* c = x11();
+    if (!c || !window) return p;
+    p.inside = rootRect(window);
+    if (p.inside.isNull()) return p;
+    p.valid = true;
+    p.viewable = viewable(window);
+    // The ancestor that is a child of the root.
+    Window top = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree) break;
+        const Window parent = tree->parent;
+        const Window rootWindow = tree->root;
+        std::free(tree);
+        if (parent == rootWindow || parent == XCB_NONE) break;
+        top = parent;
+    }
+    p.frame = top == window ? p.inside : rootRect(top);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool overrideRedirect = a && a->override_redirect;
+    std::free(a);
+    p.managed = !overrideRedirect && windowManagerRuns();
+    static const xcb_atom_t extentsAtom = atom("_NET_FRAME_EXTENTS");
+    const QByteArray extents = property(window, extentsAtom, XCB_ATOM_CARDINAL, 4);
+    if (extents.size() == 16) {
+        const uint32_t* e = reinterpret_cast<const uint32_t*>(extents.constData());
+        p.extents = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    }
+    static const xcb_atom_t stateAtom = atom("_NET_WM_STATE");
+    static const xcb_atom_t fullAtom = atom("_NET_WM_STATE_FULLSCREEN");
+    static const xcb_atom_t vertAtom = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    static const xcb_atom_t horzAtom = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const QByteArray states = property(window, stateAtom, XCB_ATOM_ATOM, 64);
+    bool vert = false, horz = false;
+    for (int i = 0; i + 4 <= states.size(); i += 4) {
+        const xcb_atom_t s = *reinterpret_cast<const uint32_t*>(states.constData() + i);
+        if (s == fullAtom) p.fullScreen = true;
+        if (s == vertAtom) vert = true;
+        if (s == horzAtom) horz = true;
+    }
+    p.maximized = vert && horz;
+    return p;
+}
+
+bool windowManagerRuns() {
+    if (!x11()) return false;
+    static const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+    return property(root(), check, XCB_ATOM_WINDOW, 1).size() == 4;
+}
+
 Window transientFor(Window window) {
     const QByteArray value = property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
     return value.size() == 4 ? *reinterpret_cast<const xcb_window_t*>(value.constData()) : 0;

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -35,6 +36,31 @@ std::vector<Window> stackingOrder();
 QString title(Window window);
 // The window's inside on the root window.
 QRect rootRect(Window window);
+// What the X server holds of a client window's place: its inside on the
+// root window, the outermost window round it (the window manager's frame,
+// a child of the root; the window itself when nobody framed it), the frame
+// extents the window manager gave it (_NET_FRAME_EXTENTS), whether a window
+// manager runs and manages it (not override-redirect), and the full screen
+// and maximized of its _NET_WM_STATE. `valid` is false when the window is
+// gone.
+struct Placement {
+    bool valid = false;
+    bool viewable = false;  // mapped, with every ancestor mapped
+    QRect inside;
+    QRect frame;
+    QMargins extents;
+    bool managed = false;
+    bool fullScreen = false;
+    bool maximized = false;
+    bool operator==(const Placement& o) const {
+        return valid == o.valid && viewable == o.viewable && inside == o.inside && frame == o.frame && extents == o.extents &&
+               managed == o.managed && fullScreen == o.fullScreen && maximized == o.maximized;
+    }
+    bool operator!=(const Placement& o) const { return !(*this == o); }
+};
+Placement placement(Window window);
+// True when a window manager runs on the X server (_NET_SUPPORTING_WM_CHECK).
+bool windowManagerRuns();
 // WM_TRANSIENT_FOR, or 0.
 Window transientFor(Window window);
 // The window that has the X server's input focus, where the keys a person

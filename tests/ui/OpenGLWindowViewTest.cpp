@@ -72,7 +72,7 @@ TEST(OpenGLWindowViewScreen, AViewLargerThanItsHolderShowsOnlyInsideItAndFollows
     view->setGeometry(0, 0, 100, 200);
     window.show();
     ASSERT_TRUE(nk::test::waitFor([&] { return window.isVisible() && view->hasWindow(); }, 10000));
-    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QPoint origin = nk::test::person::placeOf(&window).topLeft();
     auto at = [&](int x, int y) { return xs::readScreen(QRect(origin + QPoint(x, y), QSize(1, 1))).pixelColor(0, 0); };
 
     // Inside the holder the view's red top half; below the holder the
@@ -112,7 +112,7 @@ TEST(OpenGLWindowViewScreen, TheWidgetsAboveAreBlendedOnlyWhereTheyShowAnything)
     other->hide();
     window.show();
     ASSERT_TRUE(nk::test::waitFor([&] { return window.isVisible() && view->hasWindow(); }, 10000));
-    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QPoint origin = nk::test::person::placeOf(&window).topLeft();
     auto at = [&](int x, int y) { return xs::readScreen(QRect(origin + QPoint(x, y), QSize(1, 1))).pixelColor(0, 0); };
 
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(30, 25), Qt::green); }, 10000)) << at(30, 25).name().toStdString();
@@ -166,16 +166,16 @@ TEST(OpenGLWindowViewScreen, APressOverAViewInAScrollAreaReachesTheWidgetAboveIt
     bool nativeContainer = false;
     for (const QWidget* child : view->findChildren<QWidget*>()) nativeContainer |= child->internalWinId() != 0;
     ASSERT_TRUE(nativeContainer);
-    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QPoint origin = nk::test::person::placeOf(&window).topLeft();
     EXPECT_TRUE(nk::test::waitFor([&] {
         return near(xs::readScreen(QRect(origin + QPoint(200, 200), QSize(1, 1))).pixelColor(0, 0), Qt::red);
     }, 10000)) << "the view's picture";
 
-    person::click(above->mapToGlobal(QPoint(30, 20)));
+    person::click(person::pointOf(above, QPoint(30, 20)));
     EXPECT_TRUE(nk::test::waitFor([&] { return above->presses == 1; })) << "the press stayed with the view's window";
     EXPECT_EQ(above->at, QPoint(30, 20));
     // The wheel over the view, beside the widget above, scrolls the area.
-    person::wheel(view->mapToGlobal(QPoint(220, 220)), -2);
+    person::wheel(person::pointOf(view, QPoint(220, 220)), -2);
     EXPECT_TRUE(nk::test::waitFor([&] { return area->verticalScrollBar()->value() > 0; })) << "the wheel scrolls";
 }
 
@@ -193,7 +193,7 @@ TEST(OpenGLWindowViewScreen, AWidgetAboveRepaintedAfterTheFirstPictureShowsItsNe
     box->setGeometry(20, 20, 30, 20);
     window.show();
     ASSERT_TRUE(nk::test::waitFor([&] { return window.isVisible() && view->hasWindow(); }, 10000));
-    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QPoint origin = nk::test::person::placeOf(&window).topLeft();
     auto at = [&](int x, int y) { return xs::readScreen(QRect(origin + QPoint(x, y), QSize(1, 1))).pixelColor(0, 0); };
     EXPECT_TRUE(nk::test::waitFor([&] { return near(at(65, 70), Qt::green); }, 10000)) << at(65, 70).name().toStdString();
 

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "XPerson.h"
 #include "ui/QNAlertWindowController.h"
 #include "ui/QNEventWindow.h"
 #include "ui/QNMeetingAlertView.h"
@@ -149,7 +150,7 @@ TEST(WindowStacking, Inner) {
     bool activated = false;
     QTimer::singleShot(0, &meeting, [&] {
         activated = QTest::qWaitForWindowExposed(alert->window());
-        centre = alert->window()->frameGeometry().center();
+        centre = nk::test::person::frameOf(alert->window()).center();
         // The meeting window comes to the front; the alert stays above it.
         meeting.raise();
         meeting.activateWindow();

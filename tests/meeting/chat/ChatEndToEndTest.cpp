@@ -248,7 +248,7 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     ASSERT_TRUE(window->isVisible());
     panel->reloadData();
     person::settle(300);
-    const QImage shot = xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    const QImage shot = xs::readScreen(person::placeOf(window));
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("chat-window.png"));
     EXPECT_TRUE(shot.save(png));
     QNMeetingTimeCell* time = panel->getChatTimeItem(panel->chatTableView(), 0);

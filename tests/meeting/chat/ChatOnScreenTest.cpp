@@ -33,11 +33,11 @@ namespace {
 namespace xs = nk::test::xscreen;
 namespace person = nk::test::person;
 
-QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+QPoint centreOf(const QWidget* w) { return person::middleOf(w); }
 
 QImage readWidget(const QWidget* w) {
     xs::sync();
-    return xs::readScreen(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    return xs::readScreen(person::placeOf(w, person::Still::WindowOnly));
 }
 
 void saveShot(const QImage& image, const QString& name) {
@@ -135,7 +135,7 @@ TEST(ChatOnScreen, TheTimeRowIsLocalTheCaretStaysInTheMarginAndClosingTakesTheWi
     // The meeting window clicked, then 聊天 again: the chat window stands
     // above the meeting window.
     QWidget* meetingWindow = view->window();
-    person::click(meetingWindow->mapToGlobal(QPoint(meetingWindow->width() / 2, meetingWindow->height() / 2)));
+    person::click(person::middleOf(meetingWindow));
     auto above = [&] {
         xs::sync();
         const std::vector<xs::Window> order = xs::stackingOrder();

@@ -20,7 +20,7 @@
 
 namespace nk::chattest {
 
-inline QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+inline QPoint centreOf(const QWidget* widget) { return nk::test::person::middleOf(widget); }
 
 // Joins as the attendee 林一; the chat window's controller that start-up made
 // (its window hidden), or null.

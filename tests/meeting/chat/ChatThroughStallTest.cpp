@@ -269,7 +269,7 @@ TEST_F(ChatPastTheHeldBound, SeventyMessagesTypedWhileReconnectingSendSixtyFourA
     const bool shown = nk::test::waitFor(
         [&] {
             xs::sync();
-            shot = xs::readScreen(QRect(input->mapToGlobal(QPoint(0, 0)), input->size()));
+            shot = xs::readScreen(person::placeOf(input, person::Still::WindowOnly));
             score = xs::findText(shot, kept, input->document()->defaultFont()).score;
             return score >= kAlike;
         },

@@ -7,6 +7,7 @@
 #include "MeetingFixture.h"
 #include "TestSupport.h"
 #include "XScreen.h"
+#include "XPerson.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/dialogs/QNMeetingDialogs.h"
 #include "meeting/window/QNMeetingWindowController.h"
@@ -187,7 +188,7 @@ protected:
             content->setMinimumSize(160, 40);
             QNPopoverWindow popover(content, false);
             popover.resize(180, 60);
-            popover.move(meetingWindow->mapToGlobal(QPoint(200, 200)));
+            popover.move(nk::test::person::pointOf(meetingWindow, QPoint(200, 200)));
             popover.show();
             all.push_back(readOnScreen(QStringLiteral("popover"), &popover, QStringLiteral("所有人"),
                                        NSContorlUtility::systemFont(13)));
@@ -200,11 +201,14 @@ protected:
                 QString first;
                 for (QAction* action : menu->actions())
                     if (first.isEmpty() && !action->text().trimmed().isEmpty()) first = action->text().trimmed();
+                // Taken before the menu's reading is queued: the wait for
+                // the window runs the event loop.
+                const QPoint at = nk::test::person::pointOf(meetingWindow, QPoint(300, 300));
                 QTimer::singleShot(0, meetingWindow, [&] {
                     shown = readOnScreen(QStringLiteral("menu"), menu.get(), first, menu->font());
                     menu->close();
                 });
-                menu->popUpMenuPositioningItem(meetingWindow->mapToGlobal(QPoint(300, 300)));
+                menu->popUpMenuPositioningItem(at);
             }
             all.push_back(shown);
         }

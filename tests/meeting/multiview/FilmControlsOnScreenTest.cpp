@@ -46,7 +46,7 @@ namespace person = nk::test::person;
 
 namespace {
 
-QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+QPoint centreOf(const QWidget* widget) { return person::middleOf(widget); }
 
 // The bot's first `event` from line `from` on; an empty record while none came.
 nk::test::EventRecord firstFrom(nk::test::BotProcess& bot, const char* event, int from) {
@@ -135,7 +135,7 @@ TEST_F(FilmControlsOnScreen, ABotsFilmIsGreyedForAPresenterAndAnAttendee) {
         EXPECT_EQ(pause->isEnabled(), c.controls);
         EXPECT_EQ(stop->isEnabled(), c.controls);
         EXPECT_EQ(bar->sliderMouseEnabled(), c.controls);
-        xs::readScreen(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()))
+        xs::readScreen(person::placeOf(bar))
             .save(QDir::current().filePath(QStringLiteral("film_controls_%1.png").arg(QLatin1String(c.name))));
 
         const auto pressReaches = [&](QNBaseButton* button, const char* event, int waitMs) {
@@ -177,7 +177,7 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
     EXPECT_TRUE(pause->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
     EXPECT_TRUE(bar->sliderMouseEnabled());
-    xs::readScreen(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())).save(QDir::current().filePath(QStringLiteral("film_controls_host.png")));
+    xs::readScreen(person::placeOf(bar)).save(QDir::current().filePath(QStringLiteral("film_controls_host.png")));
     // Some seconds in, so that a start from the beginning is told from one from the pause.
     ASSERT_TRUE(nk::test::waitFor([&] { return lastPosition(owner, "OnLodPlaying") >= 5000; }, 30000));
 
@@ -238,7 +238,7 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
     EXPECT_TRUE(nk::test::waitFor(
         [&] {
             person::settle(50);
-            shown = xs::readScreen(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).intersected(QRect(document->mapToGlobal(QPoint(0, 0)), document->size())));
+            shown = xs::readScreen(person::placeOf(page, person::Still::WindowOnly).intersected(person::placeOf(document, person::Still::WindowOnly)));
             return !shown.isNull() && !xs::singleColour(shown);
         },
         15000))
@@ -288,7 +288,7 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
             QNDismissPopoverView* view = message ? message->dismissView() : nullptr;
             if (!view || !view->isVisible() || view->text() != refused) return false;
             person::settle(50);
-            bubble = xs::readScreen(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()));
+            bubble = xs::readScreen(person::placeOf(view, person::Still::WindowOnly));
             score = xs::findText(bubble, refused, view->textLabel()->font()).score;
             return score >= 0.75;
         },
@@ -296,7 +296,7 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
         << "the refused play shows nothing (read at " << score << ")";
     bubble.save(QDir::current().filePath(QStringLiteral("film_play_refused.png")));
     const QWidget* window = bar->window();
-    xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())).save(QDir::current().filePath(QStringLiteral("film_play_refused_window.png")));
+    xs::readScreen(person::placeOf(window)).save(QDir::current().filePath(QStringLiteral("film_play_refused_window.png")));
 }
 
 // The film stands paused while the role moves, so that no event of the

@@ -59,9 +59,9 @@ const char* nameOf(Shown shown) {
 
 // The part of `widget` that its ancestors let show, on the root window.
 QRect visibleOnScreen(const QWidget* widget) {
-    QRect visible(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    QRect visible = person::placeOf(widget, person::Still::WindowOnly);
     for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
-        visible &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        visible &= person::placeOf(w, person::Still::WindowOnly);
     return visible;
 }
 
@@ -179,9 +179,9 @@ void enterAndLeaveFullScreen(Shown shown) {
         case Shown::Page: {
             l.holder = visibleOnScreen(document);
             const MyPageDrawingView* page = document->pageDrawingView();
-            l.picture = QRect(page->mapToGlobal(QPoint(0, 0)), page->size());
+            l.picture = person::placeOf(page, person::Still::WindowOnly);
             for (const QScrollBar* bar : document->findChildren<QScrollBar*>())
-                if (bar->isVisible()) l.leftOut << QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+                if (bar->isVisible()) l.leftOut << person::placeOf(bar, person::Still::WindowOnly);
             break;
         }
         case Shown::Desktop: {
@@ -189,13 +189,13 @@ void enterAndLeaveFullScreen(Shown shown) {
             const QNMultiMediaImageView* image = desktop->movieASImageView();
             // The fitted rectangle is centred, the same measured from either edge.
             const QRectF fitted = image ? image->imageRect() : QRectF();
-            l.picture = image ? QRect(image->mapToGlobal(fitted.topLeft().toPoint()), fitted.size().toSize()) : QRect();
+            l.picture = image ? QRect(person::pointOf(image, fitted.topLeft().toPoint(), person::Still::WindowOnly), fitted.size().toSize()) : QRect();
             break;
         }
         case Shown::Film: {
             l.holder = visibleOnScreen(film);
             const QWidget* video = film->lodOpenGLView();
-            l.picture = video ? QRect(video->mapToGlobal(QPoint(0, 0)), video->size()) : QRect();
+            l.picture = video ? person::placeOf(video, person::Still::WindowOnly) : QRect();
             break;
         }
         }
@@ -205,7 +205,7 @@ void enterAndLeaveFullScreen(Shown shown) {
         QNMeetingWindowView2* window = meeting.meetingView();
         for (const QWidget* strip : {static_cast<QWidget*>(window->topShadowView()), static_cast<QWidget*>(window->leftShadowView()),
                                      static_cast<QWidget*>(window->rightShadowView())})
-            if (strip && strip->isVisible()) l.leftOut << QRect(strip->mapToGlobal(QPoint(0, 0)), strip->size()).adjusted(-1, -1, 1, 1);
+            if (strip && strip->isVisible()) l.leftOut << person::placeOf(strip, person::Still::WindowOnly).adjusted(-1, -1, 1, 1);
         return l;
     };
     QWidget* top = meeting.windowController()->window();
@@ -223,7 +223,7 @@ void enterAndLeaveFullScreen(Shown shown) {
     auto settled = [&](const char* when) {
         QString problems;
         nk::test::waitFor([&] { return (problems = check(when)).isEmpty(); }, 10000);
-        xs::readScreen(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()))
+        xs::readScreen(person::placeOf(top, person::Still::WindowOnly))
             .save(QDir::current().filePath(QStringLiteral("full_screen_%1_%2_seen.png").arg(QLatin1String(nameOf(shown)), QLatin1String(when))));
         return problems;
     };
@@ -233,7 +233,7 @@ void enterAndLeaveFullScreen(Shown shown) {
 
     EXPECT_EQ(settled("window").toStdString(), "") << "in the window";
 
-    person::click(button->mapToGlobal(button->rect().center()));
+    person::click(person::middleOf(button));
     ASSERT_TRUE(nk::test::waitFor([&] { return top->isFullScreen() && multi->width() == screen.width(); }, 15000))
         << "the press on the full-screen button left the window at " << top->width() << " x " << top->height();
     if (shown == Shown::Page) {
@@ -241,7 +241,7 @@ void enterAndLeaveFullScreen(Shown shown) {
     }
     EXPECT_EQ(settled("full_screen").toStdString(), "") << "in full screen";
 
-    person::click(button->mapToGlobal(button->rect().center()));
+    person::click(person::middleOf(button));
     ASSERT_TRUE(nk::test::waitFor([&] { return !top->isFullScreen() && multi->width() < screen.width(); }, 15000))
         << "the second press left the window in full screen";
     EXPECT_EQ(settled("window_again").toStdString(), "") << "back in the window";

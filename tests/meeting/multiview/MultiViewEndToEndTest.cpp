@@ -172,7 +172,7 @@ int colourDistance(QRgb a, QRgb b) {
 void expectSelectorOnScreen(QNPopUpButton* selector, const char* when) {
     SCOPED_TRACE(when);
     drainEvents();
-    const QRect r(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+    const QRect r = person::placeOf(selector);
     QImage drawn;
     QImage screen;
     // The server shows the face once the window has been painted.

@@ -52,7 +52,7 @@ void save(const QImage& image, const QString& name) {
     image.save(QDir::current().filePath(QStringLiteral("title_lists_%1.png").arg(name)));
 }
 
-QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+QPoint centreOf(const QWidget* widget) { return person::middleOf(widget); }
 
 using person::rowOnScreen;
 
@@ -88,7 +88,7 @@ void openAndCheck(QNPopUpButton* selector, const std::function<QNMenu*()>& menu,
         },
         10000);
     const QWidget* window = table()->window();
-    save(xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())), name);
+    save(xs::readScreen(person::placeOf(window)), name);
     EXPECT_TRUE(drawn) << "row " << worstRow << " shows " << titles.value(worstRow).toStdString() << " at " << worst;
 }
 
@@ -100,7 +100,7 @@ void expectSelectorReads(QNPopUpButton* selector, const QString& name, const cha
     EXPECT_GE(selector->width(), 180);
     EXPECT_LE(selector->width(), 300);
     EXPECT_EQ(selector->height(), 26);
-    const QRect box(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+    const QRect box = person::placeOf(selector);
     QImage screen;
     double score = 0;
     const bool named = nk::test::waitFor(
@@ -327,7 +327,7 @@ TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAnd
     EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf") && pageBox->faceTitle() == pages; }, 15000))
         << "the selector reads " << selector->faceTitle().toStdString() << ", the page box " << pageBox->faceTitle().toStdString();
     expectSelectorReads(selector, QStringLiteral("报告.pdf"), "after_films");
-    const QRect pageBoxOnScreen(pageBox->mapToGlobal(QPoint(0, 0)), pageBox->size());
+    const QRect pageBoxOnScreen = person::placeOf(pageBox);
     double pageScore = 0;
     EXPECT_TRUE(nk::test::waitFor(
         [&] {
@@ -344,7 +344,7 @@ TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAnd
     EXPECT_TRUE(nk::test::waitFor(
         [&] {
             person::settle(50);
-            shown = xs::readScreen(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).intersected(QRect(document->mapToGlobal(QPoint(0, 0)), document->size())));
+            shown = xs::readScreen(person::placeOf(page, person::Still::WindowOnly).intersected(person::placeOf(document, person::Still::WindowOnly)));
             return !shown.isNull() && !xs::singleColour(shown);
         },
         15000))
@@ -379,7 +379,7 @@ TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAnd
     EXPECT_TRUE(nk::test::waitFor([&] { return opener.count(QStringLiteral("OnDocGotoPage"), turn) > 0; }, 15000)) << "the page turn reaches the bots";
     EXPECT_TRUE(nk::test::waitFor([&] { return pageBox->faceTitle() == QStringLiteral("2/3"); }, 10000)) << pageBox->faceTitle().toStdString();
     const QWidget* window = selector->window();
-    save(xs::readScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size())), QStringLiteral("films_turned"));
+    save(xs::readScreen(person::placeOf(window)), QStringLiteral("films_turned"));
 
     // The second's film picked from the list, its owner leaves: the film
     // leaves the list, and the document takes the pane and the selector back.

@@ -119,8 +119,10 @@ protected:
 
     // In front and active, as after the person's click on its title.
     void activate() {
-        if (!m_window->isActiveWindow())
-            person::click(QPoint(m_window->frameGeometry().center().x(), m_window->frameGeometry().top() + 5));
+        if (!m_window->isActiveWindow()) {
+            const QRect frame = person::frameOf(m_window);
+            person::click(QPoint(frame.center().x(), frame.top() + 5));
+        }
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
     }
 
@@ -149,7 +151,7 @@ protected:
         shown.adjust(30, 0, -30, -30);
         return QPoint(shown.left() + int(fx * shown.width()), shown.top() + int(fy * shown.height()));
     }
-    QPoint global(QPoint local) const { return m_overlay->mapToGlobal(local); }
+    QPoint global(QPoint local) const { return person::pointOf(m_overlay, local, person::Still::WindowOnly); }
 
     bool whiteAt(QPoint local, int radius = 3) const {
         const QImage image = xs::readScreen(QRect(global(local) - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1)));
@@ -160,7 +162,7 @@ protected:
     }
 
     // Where the strip shows while it shows, as the X server shows it.
-    QRect stripOnScreen() const { return QRect(m_tools->mapToGlobal(QPoint(0, 0)), m_tools->size()); }
+    QRect stripOnScreen() const { return person::placeOf(m_tools); }
 
     // The stroke of a person's drag: a press, moves, a release.
     QList<QPoint> drag() {

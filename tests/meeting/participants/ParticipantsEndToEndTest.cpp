@@ -51,7 +51,7 @@ namespace {
 namespace person = nk::test::person;
 namespace xs = nk::test::xscreen;
 
-QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+QPoint centreOf(const QWidget* widget) { return person::middleOf(widget); }
 
 // Run by OwnScreen.ParticipantsByThePointer on an X server of its own.
 class ParticipantsByThePointer : public ::testing::Test {
@@ -124,7 +124,7 @@ TEST_F(ParticipantsByThePointer, TheHostSeesTheBotsInOrderFindsOneByInitialsLowe
     QNContactViewCell* adamRow = QNContactView::cellOfUser(adam);
     EXPECT_TRUE(person::hoverRow(adamRow));
     person::settle(100);
-    EXPECT_TRUE(xs::readScreen(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()))
+    EXPECT_TRUE(xs::readScreen(person::placeOf(panel))
                     .save(QDir::current().filePath(QStringLiteral("participants_panel_hover.png"))));
     person::glideTo(centreOf(panel->contactLabel()), 5);
     EXPECT_TRUE(nk::test::waitFor([&] { return !adamRow->isHoverSupperRunning(); }, 5000));

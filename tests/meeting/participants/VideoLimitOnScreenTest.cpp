@@ -27,7 +27,7 @@ namespace {
 namespace xs = nk::test::xscreen;
 namespace person = nk::test::person;
 
-QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+QPoint centreOf(const QWidget* w) { return person::middleOf(w); }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ TEST(VideoLimitOnScreen, WithFourTilesOneOfThemBsMakingBPresenterWarnsNothingAnd
     for (QAction* action : menu->actions())
         if (action->text().trimmed() == QStringLiteral("设为主讲人")) presenter = action;
     ASSERT_NE(presenter, nullptr);
-    person::click(menu->mapToGlobal(menu->actionGeometry(presenter).center()));
+    person::click(person::pointOf(menu, menu->actionGeometry(presenter).center()));
 
     EXPECT_TRUE(b.waitFor(QStringLiteral("OnRoomUserUpdate"), QJsonObject{{"id", bId}, {"role", 2}}, 15000))
         << "B did not become presenter; the row says: " << row->popoverText().toStdString();

@@ -76,7 +76,7 @@ bool myRowShows(qint64 me, const QString& text) {
             if (!row || !row->isVisible() || row->userRoleLabel()->text() != text) return false;
             QNBaseLabel* label = row->userRoleLabel();
             xs::sync();
-            shot = xs::readScreen(QRect(label->mapToGlobal(QPoint(-4, -4)), label->size() + QSize(8, 8)));
+            shot = xs::readScreen(person::placeOf(label, person::Still::WindowOnly).adjusted(-4, -4, 4, 4));
             score = xs::findText(shot, text, label->font()).score;
             return score >= kAlike;
         },

@@ -94,7 +94,7 @@ protected:
         const QRect tick = first ? first->selectButton()->geometry() : QRect();
         const QFont font = first ? first->idcNameLabel()->font() : QFont();
         xs::sync();
-        const QImage shot = xs::readScreen(QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()));
+        const QImage shot = xs::readScreen(person::placeOf(viewport));
         QDir().mkpath(QStringLiteral("screenshots"));
         shot.save(QStringLiteral("screenshots/network-%1.png").arg(name));
         std::vector<Slot> out;

@@ -23,7 +23,7 @@ namespace person = nk::test::person;
 
 inline QNMeetingDelegate* registry() { return QNMeetingDelegate::sharedInstance(); }
 
-inline QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+inline QPoint centreOf(const QWidget* w) { return person::middleOf(w); }
 
 // Presses the 更多 item and, in the menu that opens, chooses `path` as a
 // person does: the pointer rests on a row with a submenu until it opens,
@@ -50,7 +50,7 @@ inline bool chooseInMoreMenu(QNMeetingWindowView2* view, const QStringList& path
         for (QAction* action : menu->actions())
             if (action->text().trimmed() == path.at(step)) row = action;
         if (!row) return;
-        const QPoint at = menu->mapToGlobal(menu->actionGeometry(row).center());
+        const QPoint at = person::pointOf(menu, menu->actionGeometry(row).center());
         if (row->menu()) {
             person::glideTo(at, 4);
             ++step;

@@ -192,7 +192,7 @@ TEST_F(ToolbarEndToEnd, HelpOpensTheShippedGuideAndSaysSoWhenNoneOpens) {
             << c.what << ": no notice that the guide did not open";
         EXPECT_EQ(notice()->text(), QStringLiteral("无法打开帮助文档")) << c.what;
         // The notice as the X server shows it, read while it stands.
-        const QRect where(notice()->mapToGlobal(QPoint(0, 0)), notice()->size());
+        const QRect where = person::placeOf(notice(), person::Still::WindowOnly);
         const QImage shot = xs::readScreen(where);
         shot.save(pngPath(c.shot));
         const double score =

@@ -32,11 +32,11 @@ namespace {
 namespace xs = nk::test::xscreen;
 namespace person = nk::test::person;
 
-QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+QPoint centreOf(const QWidget* w) { return person::middleOf(w); }
 
 QImage readWidget(const QWidget* w) {
     xs::sync();
-    return xs::readScreen(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    return xs::readScreen(person::placeOf(w, person::Still::WindowOnly));
 }
 
 // The darkest grey level among the pixels of `image`.
@@ -98,7 +98,7 @@ bool chooseInSettingsMenu(QNMeetingWindowView2* view, const QString& row) {
         for (QAction* action : menu->actions())
             if (action->text().trimmed() == path.at(step)) found = action;
         if (!found) return;
-        const QPoint at = menu->mapToGlobal(menu->actionGeometry(found).center());
+        const QPoint at = person::pointOf(menu, menu->actionGeometry(found).center());
         if (found->menu()) {
             person::glideTo(at, 4);
             ++step;
@@ -171,7 +171,8 @@ TEST(VideoMenuOnScreen, WithoutACameraTheVideoItemAndItsTriangleAreGreyedAndOpen
     EXPECT_FALSE(video->leftBaseButton()->isEnabled());
     EXPECT_TRUE(audio->rightBaseButton()->isEnabled());
     // The greyed camera draws lighter than the share item's enabled picture.
-    person::moveTo(view->window()->mapToGlobal(QPoint(view->window()->width() / 2, 5)));
+    const QRect window = person::placeOf(view->window());
+    person::moveTo(QPoint(window.center().x(), window.top() + 5));
     QNLeftToolBarItemView* share = view->leftToolBarView()->shareItem();
     EXPECT_TRUE(nk::test::waitFor([&] { return share->leftBaseButton()->isEnabled(); }, 10000));
     const QImage greyed = readWidget(video->leftBaseButton());

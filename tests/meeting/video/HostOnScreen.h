@@ -40,8 +40,11 @@ namespace nk::test::hostscreen {
 namespace xs = nk::test::xscreen;
 namespace person = nk::test::person;
 
-inline QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-inline QPoint centreOf(const QWidget* w) { return onScreen(w).center(); }
+// Where the X server shows `w` once its window holds still there, for a
+// reading that a wait repeats; the middle to move the pointer to once `w`
+// holds still in it too.
+inline QRect onScreen(const QWidget* w) { return person::placeOf(w, person::Still::WindowOnly); }
+inline QPoint centreOf(const QWidget* w) { return person::middleOf(w); }
 
 inline void save(const QImage& image, const char* name) { image.save(QDir::current().filePath(QString::fromLatin1(name))); }
 
@@ -125,7 +128,10 @@ inline int barPixels(const QImage& image) {
 }
 
 // The pointer somewhere no row, tile or button is: the logo's corner.
-inline QPoint awayFromEverything(const QWidget* window) { return window->mapToGlobal(QPoint(20, window->height() - 20)); }
+inline QPoint awayFromEverything(const QWidget* window) {
+    const QRect shown = person::placeOf(window);
+    return QPoint(shown.left() + 20, shown.bottom() + 1 - 20);
+}
 
 struct Host {
     nk::test::MeetingFixture meeting;
@@ -247,7 +253,7 @@ struct Host {
         for (QAction* action : menu->actions()) {
             offered << action->text();
             if (action->text().trimmed() != text) continue;
-            person::glideTo(menu->mapToGlobal(menu->actionGeometry(action).center()), 4);
+            person::glideTo(person::pointOf(menu, menu->actionGeometry(action).center()), 4);
             person::click(person::pointer());
             if (nk::test::waitFor([&] { return !menu->isVisible(); })) return true;
             ADD_FAILURE() << "the menu stays";

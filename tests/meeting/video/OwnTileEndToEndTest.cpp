@@ -75,7 +75,7 @@ TEST(OwnTileEndToEnd, MyOwnTileShowsMySyntheticCamerasBars) {
 
     QWidget* cameraButton = meeting.meetingView()->leftToolBarView()->videoItem()->leftBaseButton();
     ASSERT_TRUE(nk::test::waitFor([&] { return cameraButton->isVisible(); }));
-    person::click(cameraButton->mapToGlobal(cameraButton->rect().center()));
+    person::click(person::middleOf(cameraButton));
     QNVideoRegionView* region = meeting.meetingView()->videoView();
     QNVideoItemView* tile = nullptr;
     ASSERT_TRUE(nk::test::waitFor(
@@ -93,7 +93,7 @@ TEST(OwnTileEndToEnd, MyOwnTileShowsMySyntheticCamerasBars) {
     const bool bars = nk::test::waitFor(
         [&] {
             const QWidget* video = tile->videoView();
-            shot = xs::readScreen(QRect(video->mapToGlobal(QPoint(0, 0)), video->size()));
+            shot = xs::readScreen(person::placeOf(video, person::Still::WindowOnly));
             return barsInOrder(shot, shot.rect()) >= 5;
         },
         10000);

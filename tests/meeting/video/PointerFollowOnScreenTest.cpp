@@ -137,7 +137,7 @@ TEST(PointerFollowScreen, ARowsBarGoesWithThePointerAfterAPressOnItsCameraButton
         case Leave::OutOfWindow: {
             // A corner of the screen the window (at the size it opens with)
             // leaves free.
-            const QRect window = host.view->window()->frameGeometry();
+            const QRect window = person::frameOf(host.view->window());
             const QRect screen = host.view->window()->screen()->geometry();
             QPoint out = screen.topLeft() + QPoint(2, 2);
             for (const QPoint corner : {screen.bottomRight() - QPoint(2, 2), screen.topRight() + QPoint(-2, 2),
@@ -192,7 +192,7 @@ TEST(PointerFollowScreen, ARowsBarGoesWithThePointerAfterAMenuAndAnAlert) {
             menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             return menu && menu->isVisible();
         })) << "the participant menu";
-        person::glideTo(menu->mapToGlobal(menu->rect().center()), 5);
+        person::glideTo(person::middleOf(menu), 5);
         person::moveTo(centreOf(page));
         person::click(centreOf(page));
         ASSERT_TRUE(nk::test::waitFor([&] { return !menu || !menu->isVisible(); })) << "the menu closes";

@@ -177,9 +177,9 @@ TEST(VideoRegionEndToEnd, AMeetingWithoutVideoHoldsNoOpenGLAndTheFirstCameraShow
     // The pointer away from the window: no hover over the tile.
     xs::movePointer(top->screen()->geometry().bottomRight());
     const VLShowVideoView* picture = tile->videoView()->openGLView();
-    const QRect pictureOnScreen(picture->mapToGlobal(QPoint(0, 0)), picture->size());
+    const QRect pictureOnScreen = nk::test::person::placeOf(picture);
     const QNBaseView* bar = tile->labelSuper();
-    const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QRect barOnScreen = nk::test::person::placeOf(bar);
     ASSERT_TRUE(pictureOnScreen.contains(barOnScreen)) << "the name bar lies over the picture";
     // Each bar's colour at the picture's top third, and blended with the
     // name bar's at its top row, above its text.
@@ -215,10 +215,10 @@ TEST(VideoRegionEndToEnd, AMeetingWithoutVideoHoldsNoOpenGLAndTheFirstCameraShow
     // full-screen button above the picture, and a press there reaches it.
     namespace person = nk::test::person;
     ASSERT_TRUE(person::available());
-    person::moveTo(tile->mapToGlobal(tile->rect().center()));
+    person::moveTo(person::middleOf(tile));
     QWidget* fullScreen = tile->fullScreenButton();
     ASSERT_TRUE(nk::test::waitFor([&] { return fullScreen && fullScreen->isVisible(); })) << "the hover button";
-    person::click(fullScreen->mapToGlobal(fullScreen->rect().center()));
+    person::click(person::middleOf(fullScreen));
     EXPECT_TRUE(nk::test::waitFor([&] { return region->isVideoShowModeFullScreen(); })) << "the press reached the button";
 }
 

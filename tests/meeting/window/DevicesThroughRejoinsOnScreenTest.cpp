@@ -55,7 +55,7 @@ constexpr qint64 kMicOpen = 0x4;
 constexpr qint64 kCameraOpen = 0x8;
 constexpr qint64 kVideoActive = 0x2000;
 
-QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+QPoint centreOf(const QWidget* widget) { return person::middleOf(widget); }
 
 void pause(int ms) { nk::test::waitFor([] { return false; }, ms); }
 

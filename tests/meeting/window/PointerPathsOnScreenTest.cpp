@@ -49,7 +49,7 @@ namespace xs = nk::test::xscreen;
 using nk::test::BotProcess;
 using nk::test::MeetingFixture;
 
-QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+QPoint centreOf(const QWidget* widget) { return person::middleOf(widget); }
 
 // Shown as a person sees it: mapped and fully faded in.
 bool showing(const QNFrameWidget* view) { return view && view->isVisible() && view->alphaValue() > 0.99; }
@@ -110,14 +110,15 @@ protected:
         for (QAction* action : menu->actions())
             if (MyMenuHelper::tagOfAction(action) == tag) row = action;
         ASSERT_TRUE(row) << "no row " << tag;
-        person::click(menu->mapToGlobal(menu->actionGeometry(row).center()));
+        person::click(person::pointOf(menu, menu->actionGeometry(row).center()));
         EXPECT_TRUE(nk::test::waitFor([&] { return !menu || !menu->isVisible(); })) << "the menu closes";
     }
 
     // The pointer onto the row, until its hover bar shows.
     bool hoverRow(QNContactViewCell* row) {
-        person::moveTo(row->mapToGlobal(QPoint(20, row->height() / 2)));
-        person::glideTo(row->mapToGlobal(QPoint(row->width() / 2, row->height() / 2)), 5);
+        const QRect shown = person::placeOf(row);
+        person::moveTo(QPoint(shown.left() + 20, shown.center().y()));
+        person::glideTo(shown.center(), 5);
         return nk::test::waitFor([&] { return row->isHoverSupperRunning() && showing(row->hoverMoreInfoButton()); });
     }
 
@@ -137,7 +138,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
 
     {
         SCOPED_TRACE("the tile's hover buttons");
-        person::moveTo(tile->mapToGlobal(QPoint(10, 10)));
+        person::moveTo(person::pointOf(tile, QPoint(10, 10)));
         person::glideTo(centreOf(tile), 5);
         ASSERT_TRUE(nk::test::waitFor([&] {
             return tile->closeVideoButton() && tile->fullScreenButton() && tile->closeVideoButton()->isVisible() &&
@@ -156,7 +157,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         person::settle(500);
         tile = m_region->getVideoItemViewByItemID(m_botId);
         ASSERT_TRUE(tile);
-        person::moveTo(tile->mapToGlobal(QPoint(10, 10)));
+        person::moveTo(person::pointOf(tile, QPoint(10, 10)));
         person::glideTo(centreOf(tile), 5);
         ASSERT_TRUE(nk::test::waitFor([&] { return tile->closeVideoButton() && tile->closeVideoButton()->isVisible(); }));
         person::settle(300);
@@ -190,7 +191,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
                 return menu && menu->isVisible();
             })) << "the participant menu";
             person::settle(150);
-            person::glideTo(menu->mapToGlobal(menu->rect().center()), 5);
+            person::glideTo(person::middleOf(menu), 5);
             const QWidget* page = m_meeting.meetingView()->multiMediaView();
             person::glideTo(centreOf(page), 10);
             person::click(centreOf(page));
@@ -243,7 +244,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000)) << "I am presenter";
         // Elsewhere in the meeting window, away from every row.
         mine = QNContactView::cellOfUser(m_me);
-        person::glideTo(m_window->mapToGlobal(QPoint(m_window->width() / 2, m_window->height() / 2)), 10);
+        person::glideTo(person::middleOf(m_window), 10);
         person::settle(500);
         EXPECT_TRUE(nk::test::waitFor([&] { return !mine->isHoverSupperRunning() && mine->hoverMoreInfoButton()->alphaValue() < 0.01; }))
             << "my row's hover bar stays after the pointer left";

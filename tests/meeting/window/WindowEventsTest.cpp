@@ -6,6 +6,7 @@
 #include "meeting/MeetingNotificationNames.h"
 #include "TestSupport.h"
 #include "XScreen.h"
+#include "XPerson.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 
 #include <QCursor>
@@ -235,7 +236,7 @@ TEST_F(WindowEventsTest, TheCursorHidesFourSecondsAfterTheMouseRestsOverAFullScr
     // The test moves the mouse by calling showControls itself; the pointer
     // placed over the window must not add movements of its own.
     controller->removeMonitorForMouseEvent();
-    QCursor::setPos(controller->window()->mapToGlobal(QPoint(300, 300)));
+    QCursor::setPos(nk::test::person::pointOf(controller->window(), QPoint(300, 300)));
     drainEvents();
     PostRecorder posts({n(MeetingNotificationName::showCursorControls), n(MeetingNotificationName::hideCursorControls)});
     controller->showControls();
@@ -270,7 +271,7 @@ TEST_F(WindowEventsTest, ThePointerHidesAfterStillnessWhenItLastMovedOverAnother
     OtherClient other;
     ASSERT_TRUE(other.ok());
     controller->removeMonitorForMouseEvent();
-    const QPoint start = window->mapToGlobal(QPoint(300, 300));
+    const QPoint start = nk::test::person::pointOf(window, QPoint(300, 300));
     // The pointer comes to rest over the region with no monitor in place:
     // its movement reaches the window before the monitor goes in.
     MovesSeen moves(start);
