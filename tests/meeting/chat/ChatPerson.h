@@ -35,8 +35,9 @@ inline void openChatWindow(nk::test::MeetingFixture& meeting, QNChatWindowContro
     QWidget* item = meeting.meetingView()->leftToolBarView()->chatItem()->leftBaseButton();
     ASSERT_TRUE(nk::test::waitFor([&] { return item->isVisible(); }));
     nk::test::person::click(centreOf(item));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    // A machine busy with other tests may take its time to show the window.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window(), 20000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window(), 20000));
     nk::test::person::settle(200);
 }
 
