@@ -6,8 +6,11 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -15,6 +18,14 @@ namespace {
 std::function<QPoint()>& testPointer() {
     static std::function<QPoint()> pointer;
     return pointer;
+}
+
+// The widget of this application whose window `window` is, or null.
+QWidget* widgetOfWindow(const QWindow* window) {
+    if (!window) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) return top;
+    return nullptr;
 }
 
 }  // namespace
@@ -62,14 +73,39 @@ void QNPointerFollow::recheckSoon() {
     QTimer::singleShot(0, this, [this] { recheck(); });
 }
 
+QWidget* QNPointerFollow::widgetUnderPointer(QPoint* global) {
+    if (testPointer()) {
+        *global = testPointer()();
+        return QApplication::widgetAt(*global);
+    }
+    if (m_pointer.place == Knowledge::None) {
+        // The one lookup: where the pointer is and the window under it.
+        m_pointer.global = QCursor::pos();
+        m_pointer.window = QGuiApplication::topLevelAt(m_pointer.global);
+        m_pointer.place = Knowledge::Window;
+    } else if (m_pointer.place == Knowledge::Position) {
+        m_pointer.window = QGuiApplication::topLevelAt(m_pointer.global);
+        m_pointer.place = Knowledge::Window;
+    }
+    *global = m_pointer.global;
+    QWidget* top = widgetOfWindow(m_pointer.window);
+    if (!top) return nullptr;
+    // As QApplication::widgetAt: the deepest widget there that takes the
+    // mouse, else the window itself; a window letting the mouse through
+    // needs the X server's look beneath it.
+    if (top->testAttribute(Qt::WA_TransparentForMouseEvents)) return QApplication::widgetAt(*global);
+    QWidget* child = top->childAt(top->mapFromGlobal(*global));
+    return child ? child : top;
+}
+
 void QNPointerFollow::recheck() {
     m_queued = false;
     if (m_checking) return;
     unfollow(nullptr);
     if (m_followed.empty()) return;
     m_checking = true;
-    const QPoint global = testPointer() ? testPointer()() : QCursor::pos();
-    QWidget* under = QApplication::widgetAt(global);
+    QPoint global;
+    QWidget* under = widgetUnderPointer(&global);
     std::vector<QPointer<QWidget>> left, entered;
     for (Followed& f : m_followed) {
         const bool inside = under && f.view->isVisible() && (under == f.view || f.view->isAncestorOf(under));
@@ -94,11 +130,31 @@ void QNPointerFollow::recheck() {
     m_checking = false;
 }
 
+void QNPointerFollow::notePointerAt(QWindow* window, const QPointF& global, bool buttonHeld) {
+    m_pointer.global = global.toPoint();
+    // The X server gives a window the pointer's events while the pointer is
+    // over it, unless a grab holds them: a button held since a press (in
+    // this window or another), or a pop-up menu's, which gets the events
+    // over every window but this application's own. Then another window may
+    // lie under the pointer, even one inside whose rectangle the pointer is.
+    const QWidget* popup = QApplication::activePopupWidget();
+    const bool grabbed = buttonHeld || (popup && popup->windowHandle() != window);
+    if (!grabbed && window->geometry().contains(m_pointer.global)) {
+        m_pointer.window = window;
+        m_pointer.place = Knowledge::Window;
+    } else {
+        m_pointer.window = nullptr;
+        m_pointer.place = Knowledge::Position;
+    }
+}
+
 bool QNPointerFollow::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    switch (type) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::Enter:
     case QEvent::Leave:
@@ -108,10 +164,43 @@ bool QNPointerFollow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-        if (!m_followed.empty()) recheckSoon();
         break;
     default:
-        break;
+        return QObject::eventFilter(watched, event);
     }
+    if (watched->isWindowType()) {
+        // What the window system said of the pointer, before Qt hands it to
+        // the window's widgets (which only ask again).
+        auto* window = static_cast<QWindow*>(watched);
+        switch (type) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            // A press's own button takes no grab before it is pressed; a
+            // release's has let go of it.
+            const Qt::MouseButtons held =
+                type == QEvent::MouseMove || type == QEvent::MouseButtonRelease ? mouse->buttons() : mouse->buttons() & ~mouse->button();
+            notePointerAt(window, mouse->globalPosition(), held != Qt::NoButton);
+            break;
+        }
+        case QEvent::Wheel: {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            notePointerAt(window, wheel->globalPosition(), wheel->buttons() != Qt::NoButton);
+            break;
+        }
+        case QEvent::Enter: notePointerAt(window, static_cast<QEnterEvent*>(event)->globalPosition(), false); break;
+        default:
+            // It left a window (perhaps for none of this application's), a
+            // window came, went, moved or took the keyboard: where the
+            // pointer is and what lies under it is looked up again, once.
+            m_pointer.place = Knowledge::None;
+            break;
+        }
+    } else if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) {
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) m_pointer.place = Knowledge::None;
+    }
+    if (!m_followed.empty()) recheckSoon();
     return QObject::eventFilter(watched, event);
 }

@@ -14,21 +14,30 @@
 // pointer elsewhere, or one under the pointer that never heard of it.
 //
 // A followed view gets its mouseEntered and mouseExited from here alone,
-// each time the widget under the pointer (QApplication::widgetAt, which
-// skips widgets transparent for the mouse and finds the window on top)
-// changes whether it is the view or inside it: asked again once per pass
-// of the event loop after any mouse event, crossing, wheel, window
-// activation, and any widget's move, resize, show or hide. Qt's own enter
-// and leave of a followed view, and those its children pass on to it, only
-// ask again. Views are held weakly. Main thread.
+// each time the widget under the pointer changes whether it is the view or
+// inside it: asked again once per pass of the event loop after any mouse
+// event, crossing, wheel, window activation, and any widget's move,
+// resize, show or hide. Qt's own enter and leave of a followed view, and
+// those its children pass on to it, only ask again. The widget under the
+// pointer is, as QApplication::widgetAt finds it, the deepest one there
+// that takes the mouse in the window on top there. Where the pointer is and
+// which window it is over come from the events the windows receive (the X
+// server sends a window the pointer's events while the pointer is over it,
+// when no grab holds them); the X server is asked, once, only where the
+// events cannot tell: the window under a pointer whose events a grab holds
+// (a button held, a pop-up menu's), or the pointer's place and window after
+// it left a window or a window came, went or moved. Views are held weakly.
+// Main thread.
 
 #include <QObject>
 #include <QPointer>
 #include <QPoint>
+#include <QPointF>
 #include <functional>
 #include <vector>
 
 class QWidget;
+class QWindow;
 
 class QNPointerFollow : public QObject {
     Q_OBJECT
@@ -61,7 +70,22 @@ private:
         QPointer<QWidget> view;
         bool inside = false;
     };
+    // What the events told of the pointer: nothing (the X server is asked
+    // where it is and what window is under it), its place (the window
+    // under it is looked up), or its place and the window under it (none:
+    // a window not of this application's, or the root).
+    enum class Knowledge { None, Position, Window };
+    struct Pointer {
+        Knowledge place = Knowledge::None;
+        QPoint global;
+        QPointer<QWindow> window;
+    };
+    void notePointerAt(QWindow* window, const QPointF& global, bool buttonHeld);
+    // The widget under the pointer and the pointer's place (root coordinates).
+    QWidget* widgetUnderPointer(QPoint* global);
+
     std::vector<Followed> m_followed;
+    Pointer m_pointer;
     bool m_queued = false;
     bool m_checking = false;
 };
