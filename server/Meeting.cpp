@@ -279,6 +279,7 @@ Outbox Meeting::expireAway() {
         if (p.away() && now - p.awaySinceMs >= m_settings.reconnectWindowMs) gone.push_back(id);
     for (qint64 id : gone)
         if (contains(id)) remove(id, &out);
+    for (Outgoing& o : m_media.endPlayedOut([this](qint64 id) { return isHeld(id); })) out.push_back(std::move(o));
     return out;
 }
 

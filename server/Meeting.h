@@ -59,6 +59,8 @@ public:
     // held; 0 for none. Whatever its display name is now.
     qint64 placeFor(const QString& identity, const QString& secret) const;
     bool isHeld(qint64 id) const;
+    // What the meeting's clock ends: held places past the window, and a film
+    // played out on it while its owner's place is held.
     Outbox expireAway();
     // Gives a held place up at once (too much waits for it): the others see it leave.
     Outbox giveUp(qint64 id);

@@ -90,20 +90,25 @@ qint64 MeetingMedia::mediaPlayer() const {
     return 0;
 }
 
-qint64 MeetingMedia::position(const Item& item) const {
-    if (item.state != Item::State::Playing) return item.current;
+MeetingMedia::Place MeetingMedia::place(const Item& item) const {
+    if (item.state != Item::State::Playing) return {item.current, item.times, false};
     const qint64 at = item.current + std::max<qint64>(0, m_clock() - item.sinceMs);
-    return item.total > 0 ? std::min(at, item.total) : at;
+    if (item.total <= 0 || at < item.total) return {at, item.times, false};
+    // Each pass that ended on the clock starts the next from 0; after the last the item stands at its end.
+    const qint64 passes = at / item.total;
+    if (passes < item.times) return {at - passes * item.total, item.times - passes, false};
+    return {item.total, 1, true};
 }
 
 QJsonObject MeetingMedia::itemObject(const Item& item) const {
+    const Place now = place(item);
     return {{QStringLiteral("id"), item.id},
             {QStringLiteral("name"), item.name},
             {QStringLiteral("type"), 1},
             {QStringLiteral("total"), item.total},
-            {QStringLiteral("current"), position(item)},
+            {QStringLiteral("current"), now.at},
             {QStringLiteral("owner"), item.owner},
-            {QStringLiteral("times"), item.times},
+            {QStringLiteral("times"), now.times},
             {QStringLiteral("stream"), mediaStream(item.owner)}};
 }
 
@@ -185,6 +190,7 @@ Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) 
     }
     const qint64 time = std::clamp<qint64>(request.value(QLatin1String("time")).toInteger(), 0, it->total > 0 ? it->total : 0xFFFFFFFFLL);
     Outbox out;
+    bool pass = false;
     if (name == QLatin1String(op::kLodStart)) {
         if (it->failed) return refuse(from, request, QStringLiteral("media item %1 failed to play").arg(id));
         // Another item that plays stops first: one item's streams at a time.
@@ -193,23 +199,32 @@ Outbox MeetingMedia::lod(const Participant& writer, const QJsonObject& request) 
         it->state = Item::State::Playing;
         it->current = time;
         it->sinceMs = m_clock();
-        it->times = std::max<qint64>(1, request.value(QLatin1String("times")).toInteger(1));
+        it->times = std::clamp<qint64>(request.value(QLatin1String("times")).toInteger(1), 1, kMaxTimes);
     } else if (it->state == Item::State::Stopped) {
         return refuse(from, request, QStringLiteral("media item %1 is not playing").arg(id));
     } else if (name == QLatin1String(op::kLodSkip)) {
+        // A move stays in the pass the clock has reached; one that names the
+        // passes left is the owner's player beginning its next pass, which
+        // never adds passes.
+        const Place now = place(*it);
+        const QJsonValue passes = request.value(QLatin1String("times"));
+        it->times = passes.isDouble() ? std::clamp<qint64>(passes.toInteger(1), 1, it->times) : now.times;
         it->current = time;
         it->sinceMs = m_clock();
+        if (passes.isDouble()) pass = true;
     } else if (name == QLatin1String(op::kLodPause)) {
         if (it->state == Item::State::Paused) return refuse(from, request, QStringLiteral("media item %1 is paused").arg(id));
-        it->current = position(*it);
+        const Place now = place(*it);
+        it->current = now.at;
+        it->times = now.times;
         it->state = Item::State::Paused;
     } else if (name == QLatin1String(op::kLodStop)) {
         it->state = Item::State::Stopped;
         it->current = 0;
     }
-    out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), name},
-                                                     {QStringLiteral("from"), from},
-                                                     {QStringLiteral("item"), itemObject(*it)}}});
+    QJsonObject message{{QStringLiteral("op"), name}, {QStringLiteral("from"), from}, {QStringLiteral("item"), itemObject(*it)}};
+    if (pass) message.insert(QStringLiteral("pass"), true);
+    out.push_back({Audience::everyone(), message});
     return out;
 }
 
@@ -329,7 +344,14 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
 }
 
 QJsonObject MeetingMedia::snapshot() const {
-    return {{QStringLiteral("docs"), QJsonArray()}, {QStringLiteral("items"), QJsonArray()}, {QStringLiteral("sharer"), m_sharer}};
+    // The items themselves follow in messages of their own; their ids here
+    // tell an engine back in its place which of those it held are gone.
+    QJsonArray itemIds;
+    for (const Item& item : m_items) itemIds.append(item.id);
+    return {{QStringLiteral("docs"), QJsonArray()},
+            {QStringLiteral("items"), QJsonArray()},
+            {QStringLiteral("itemIds"), itemIds},
+            {QStringLiteral("sharer"), m_sharer}};
 }
 
 Outbox MeetingMedia::snapshotMessages(qint64 to) const {
@@ -415,6 +437,12 @@ Outbox MeetingMedia::forget(qint64 id) {
     out.push_back({Audience::everyone(), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kAsEnd)},
                                                      {QStringLiteral("id"), id}}});
     return out;
+}
+
+Outbox MeetingMedia::endPlayedOut(const std::function<bool(qint64)>& held) {
+    for (const Item& item : m_items)
+        if (item.state == Item::State::Playing && place(item).ended && held(item.owner)) return stopActive(0);
+    return {};
 }
 
 void MeetingMedia::reset() {

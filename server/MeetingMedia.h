@@ -70,28 +70,42 @@ public:
     // A participant left (or its place was given up): its subscriptions and
     // share end, and its media items leave the meeting.
     Outbox forget(qint64 id);
+    // The film that plays on the meeting's clock past the end of its last
+    // pass while its owner's place is held (`held`): its owner's engine,
+    // which would end it, is away, so it ends for everyone here.
+    Outbox endPlayedOut(const std::function<bool(qint64)>& held);
     void reset();
 
 private:
     // A media item. Its file is in its owner's engine, which alone plays it,
     // so it lasts as long as its owner's place; the owner or a host controls
-    // it. One item plays (or pauses) at a time.
+    // it. One item plays (or pauses) at a time. The meeting's clock says where
+    // a playing item stands: its passes follow one another on it, whether or
+    // not its owner's pictures come.
     struct Item {
         enum class State { Stopped, Playing, Paused };
         QString id;
         QString name;
         qint64 owner = 0;
         qint64 total = 0;
-        qint64 current = 0;  // where it stood when it last started, moved or paused
-        qint64 times = 1;
+        qint64 current = 0;  // where it stood in its pass when it last started, moved or paused
+        qint64 times = 1;    // the passes to play from `current` on, its own included
         State state = State::Stopped;
         qint64 sinceMs = 0;  // when it last started or moved, while it plays
         bool failed = false;     // its owner's engine could not play its file: it does not start again
     };
+    static constexpr qint64 kMaxTimes = 0x7FFFFFFF;  // a play count, as an engine reads it
     static QJsonObject passOn(qint64 from, const QJsonObject& request);
     QJsonObject itemObject(const Item& item) const;
-    // Where a playing item stands now; its last position otherwise.
-    qint64 position(const Item& item) const;
+    // Where an item stands now: in which pass (the passes left, that one
+    // included) and where in it. A playing item past the end of its last
+    // pass stands at its end, `ended`.
+    struct Place {
+        qint64 at = 0;
+        qint64 times = 1;
+        bool ended = false;
+    };
+    Place place(const Item& item) const;
     // The item that plays or pauses stops: the message that tells everyone, none when no item does.
     Outbox stopActive(qint64 from);
     Outbox lod(const Participant& writer, const QJsonObject& request);

@@ -275,13 +275,18 @@ void FamilySession::reset(bool notify) {
     m_mediaUserItem.clear();
 }
 
-void FamilySession::rejoined(const QJsonObject& media) {
+void FamilySession::rejoined(const QJsonObject& media, bool placeKept) {
     m_awaiting.clear();
     // The media items held that the new join does not list are gone, and so
-    // is the film shown from one: its last picture would stay on screen.
+    // is the film shown from one: its last picture would stay on screen. A
+    // meeting the relay started anew holds none of them, whatever its ids.
     std::set<std::string> listed;
-    for (const QJsonValue& v : media.value(QLatin1String("items")).toArray())
-        listed.insert(nk::proto::MediaItem::read(v.toObject()).item.strID);
+    if (placeKept) {
+        for (const QJsonValue& v : media.value(QLatin1String("items")).toArray())
+            listed.insert(nk::proto::MediaItem::read(v.toObject()).item.strID);
+        for (const QJsonValue& v : media.value(QLatin1String("itemIds")).toArray())
+            if (v.isString()) listed.insert(v.toString().toStdString());
+    }
     if (!m_mediaUserItem.empty()) endMediaStream(m_mediaUserItem);
     std::vector<std::string> gone;
     for (const auto& [id, playing] : m_items)
@@ -298,7 +303,8 @@ void FamilySession::rejoined(const QJsonObject& media) {
     m_removedAnnos.clear();
     m_currentDoc = 0;
     m_items.clear();
-    // My files stay mine under their ids; what played starts again only when asked.
+    // My files stay mine under their ids. What played stops here: the join's
+    // restatement starts it again where the meeting's clock says it stands.
     m_player.stop();
     m_mediaUserItem.clear();
 }
@@ -899,10 +905,23 @@ void FamilySession::onRefused(const QJsonObject& m) {
 
 bool FamilySession::lod(const char* name, QJsonObject fields) { return send(name, std::move(fields)); }
 
-uint32_t FamilySession::playPosition(const Playing& p) const {
-    if (!p.running || !p.clock.isValid()) return p.item.dwCurrentTime;
+void FamilySession::advance(Playing& p) const {
+    if (!p.running || !p.clock.isValid()) return;
+    // The meeting's clock, as the relay keeps it: each pass that ends begins
+    // the next from 0, and after the last the item stands at its end.
     const uint64_t at = uint64_t(p.base) + uint64_t(p.clock.elapsed());
-    return uint32_t(std::min<uint64_t>(at, p.item.dwTotalTime ? p.item.dwTotalTime : at));
+    const uint64_t total = p.item.dwTotalTime;
+    p.item.dwCurrentTime = uint32_t(std::min<uint64_t>(at, 0xFFFFFFFFULL));
+    p.item.nPlayTimes = p.baseTimes;
+    if (total == 0 || at < total) return;
+    const uint64_t passes = at / total;
+    if (passes < uint64_t(p.baseTimes)) {
+        p.item.dwCurrentTime = uint32_t(at - passes * total);
+        p.item.nPlayTimes = int32_t(uint64_t(p.baseTimes) - passes);
+    } else {
+        p.item.dwCurrentTime = uint32_t(total);
+        p.item.nPlayTimes = 1;
+    }
 }
 
 bool FamilySession::lodAdd(const std::string& name, const std::string& path) {
@@ -932,9 +951,11 @@ void FamilySession::takePlayerEvents() {
         if (!m_files.count(e.key)) continue;
         if (e.kind == Kind::Failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
         else if (e.kind == Kind::Ended) send(op::kLodStop, {{QStringLiteral("id"), QString::fromStdString(e.key)}});
-        // The next pass: everyone's position starts again from 0.
+        // The next pass: everyone's position starts again where it began, with one pass fewer to play.
         else if (e.kind == Kind::Looped)
-            send(op::kLodSkip, {{QStringLiteral("id"), QString::fromStdString(e.key)}, {QStringLiteral("time"), 0}});
+            send(op::kLodSkip, {{QStringLiteral("id"), QString::fromStdString(e.key)},
+                                {QStringLiteral("time"), qint64(e.atMs)},
+                                {QStringLiteral("times"), e.timesLeft}});
     }
 }
 
@@ -998,17 +1019,19 @@ void FamilySession::onLod(const QString& name, const QJsonObject& m) {
     } else if (name == QLatin1String(op::kLodStart) || name == QLatin1String(op::kLodSkip)) {
         p.running = true;
         p.base = item.dwCurrentTime;
+        p.baseTimes = item.nPlayTimes;
         p.clock.start();
         // My own item's next report waits for the decoder to have moved.
         p.lastReport = mine ? 0 : -1;
+        // The next pass my own player began, as it told the relay: it plays there already.
+        const bool myPass = integer(m, "from") == me() && m.value(QLatin1String("pass")).toBool();
         if (mine && name == QLatin1String(op::kLodStart)) {
             if (file->second.failed) send(op::kLodFail, {{QStringLiteral("id"), QString::fromStdString(item.strID)}});
             else {
                 m_playingStream = p.stream;
                 m_player.play(item.strID, file->second.path, item.dwCurrentTime, item.nPlayTimes);
             }
-        } else if (mine && !(item.dwCurrentTime == 0 && m_player.position() < kPlayingPeriodMs)) {
-            // (A move to 0 just after my player began its next pass is that pass's own.)
+        } else if (mine && !myPass) {
             m_player.skip(item.dwCurrentTime);
         }
         if (name == QLatin1String(op::kLodStart)) showMediaStream(p);
@@ -1154,7 +1177,8 @@ void FamilySession::tick() {
         if (slot == p.lastReport) continue;
         p.lastReport = slot;
         // My own item's position is the decoder's; another's runs on from where the relay said it started.
-        p.item.dwCurrentTime = id == playing ? m_player.position() : playPosition(p);
+        advance(p);
+        if (id == playing) p.item.dwCurrentTime = m_player.position();
         if (m_sinks.lod) m_sinks.lod->OnLodPlaying(&p.item);
     }
     if (m_sharing) pullDesktop();

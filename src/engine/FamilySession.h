@@ -62,10 +62,12 @@ public:
     // Back in the meeting after a lost link: the documents and media items
     // come again with the join burst (`media`, the join's media), so the ones
     // held give way to them, and the client is told of each held item that
-    // the join does not list;
+    // the join does not list (all of them when the relay lost the meeting,
+    // `placeKept` false); my files stay mine under the ids it lists, so that
+    // a restated start plays my film on;
     // the records stay alive (the client may still point at them) until the
     // next reset. The devices stay as they are.
-    void rejoined(const QJsonObject& media);
+    void rejoined(const QJsonObject& media, bool placeKept);
     // After a rejoin into a meeting the relay started anew: my open camera
     // and microphone are reported to it as a fresh open would.
     void reportOpenDevices();
@@ -150,6 +152,7 @@ private:
         bool running = false;
         QElapsedTimer clock;
         uint32_t base = 0;
+        int32_t baseTimes = 1;  // the passes left at `base`, its own included
         qint64 lastReport = -1;
     };
 
@@ -181,7 +184,8 @@ private:
     LqPage* page(uint32_t docId, uint32_t pageId) const;
     // Forgets a record wherever the engine holds it, without deleting it.
     void unhold(LqAnnoBase* anno);
-    uint32_t playPosition(const Playing& p) const;
+    // A running item's position and passes left, from where the relay said it started.
+    void advance(Playing& p) const;
     // What the media thread reports: files probed or failed, items played to their end.
     void takePlayerEvents();
     // The pseudo-participant of a started item appears in the video family, and goes.

@@ -490,7 +490,7 @@ void RoomSession::onJoined(const QJsonObject& m) {
     }
     if (failover) {
         leaveTheMeetingBefore(m, previousId, placeKept);
-        if (m_families) m_families->rejoined(m.value(QLatin1String("media")).toObject());
+        if (m_families) m_families->rejoined(m.value(QLatin1String("media")).toObject(), placeKept);
     }
     m_participants.clear();
     std::vector<int64_t> order;

@@ -55,6 +55,7 @@ void VLLodManager::applyEvent(VLLiveodItem& item, qint64 set, qint64 clear) {
 void VLLodManager::OnLodJoinConfirm(qint32 /*result*/) {
     m_lodmedias.clear();
     m_pausePositions.clear();
+    m_pauseTimes.clear();
 }
 
 void VLLodManager::OnLodResourceAdd(const std::shared_ptr<VLLiveodItem>& item) {
@@ -67,6 +68,7 @@ void VLLodManager::OnLodResourceRemove(const QString& lodID) {
     if (!lodID.isNull()) {
         m_lodmedias.remove(lodID);
         m_pausePositions.remove(lodID);
+        m_pauseTimes.remove(lodID);
     }
     if (m_lodmedias.isEmpty() || (!lodID.isNull() && m_currentLodID == lodID)) {
         m_currentLodID = QString();
@@ -81,6 +83,7 @@ void VLLodManager::OnLodFailed(const QString& lodID) {
         if (const std::shared_ptr<VLLiveodItem> item = m_lodmedias.value(lodID)) item->setLodState(1);
         m_eventLodmedias.remove(lodID);
         m_pausePositions.remove(lodID);
+        m_pauseTimes.remove(lodID);
     }
     if (isPlayerItem(lodID)) m_playerLodState = 1;
 }
@@ -92,6 +95,7 @@ void VLLodManager::OnLodStart(const std::shared_ptr<VLLiveodItem>& item) {
         applyEvent(*item, kStarted, kPaused);
         m_eventLodmedias.insert(id, item);
         m_pausePositions.remove(id);
+        m_pauseTimes.remove(id);
     }
     if (isPlayerItem(id)) m_playerLodState = applied(m_playerLodState, kStarted, kPaused);
 }
@@ -107,6 +111,7 @@ void VLLodManager::OnLodPause(const std::shared_ptr<VLLiveodItem>& item) {
     if (!id.isEmpty()) {
         applyEvent(*item, kPaused, kStarted | kPlaying);
         m_pausePositions.insert(id, item->dwCurrentTime());
+        m_pauseTimes.insert(id, item->nPlayTimes());
     }
     if (isPlayerItem(id)) m_playerLodState = applied(m_playerLodState, kPaused, kStarted | kPlaying);
 }
@@ -117,6 +122,7 @@ void VLLodManager::OnLodStop(const std::shared_ptr<VLLiveodItem>& item) {
         applyEvent(*item, 0, kStarted | kPaused | kPlaying);
         // A stopped item plays again from the start.
         m_pausePositions.remove(id);
+        m_pauseTimes.remove(id);
     }
     // The player's word keeps a paused mark after a stop, so that a following
     // start is sent as a new start rather than as a move.
@@ -126,5 +132,8 @@ void VLLodManager::OnLodStop(const std::shared_ptr<VLLiveodItem>& item) {
 void VLLodManager::OnLodSkip(const std::shared_ptr<VLLiveodItem>& item) {
     // A move while paused leaves the item paused at its new place.
     const QString id = idOf(item);
-    if (m_pausePositions.contains(id)) m_pausePositions.insert(id, item->dwCurrentTime());
+    if (m_pausePositions.contains(id)) {
+        m_pausePositions.insert(id, item->dwCurrentTime());
+        m_pauseTimes.insert(id, item->nPlayTimes());
+    }
 }

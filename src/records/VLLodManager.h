@@ -91,4 +91,6 @@ private:
     qint64 m_playerLodState = 0;
     qint64 m_playerState = 0;
     QMap<QString, quint64> m_pausePositions;
+    // The passes a paused item had left, its own included (the service's play count at the pause).
+    QMap<QString, qint64> m_pauseTimes;
 };

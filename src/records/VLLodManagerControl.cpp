@@ -22,10 +22,11 @@ bool runsForEveryone(const VLLodManager& manager, const VLLiveodItem& item, qint
 bool VLLodManager::callLodStart(const VLLiveodItem& item) {
     m_playerLodID = item.strID();
     if (m_playerLodState & kStartedOrPlaying) return callLodSkip(item);
-    // A paused item goes on from where it paused; the item's record holds
-    // where it was when it was announced.
+    // A paused item goes on from where it paused, with the passes it had
+    // left; the item's record holds where it was when it was announced.
     const quint64 from = m_pausePositions.value(item.strID(), item.dwCurrentTime());
-    const bool sent = LodEngineRequests::current().LodStart(stdString(item.strID()), uint32_t(from), int32_t(item.nPlayTimes()));
+    const qint64 times = m_pauseTimes.value(item.strID(), item.nPlayTimes());
+    const bool sent = LodEngineRequests::current().LodStart(stdString(item.strID()), uint32_t(from), int32_t(times));
     if (sent) m_playerState |= kPlayerStarted | kPlayerPlaying;
     return sent;
 }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libyuv/convert_from.h>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -251,4 +252,80 @@ TEST(MediaFileTest, ThePlayerCodesPicturesAtThePlaySizeFromItsStartAndEndsTheIte
     EXPECT_EQ(events[0].kind, MediaPlayer::Event::Kind::Failed);
     EXPECT_EQ(events[0].key, "lod-2");
     EXPECT_TRUE(player.current().empty());
+}
+
+// The play clock runs on while the player's thread stands still (its process
+// stopped): the player goes on from where the clock stands, a seek rather
+// than a burst of what it missed; a clock past a pass's end begins the next
+// pass there, past the last it ends the item; what an earlier play was
+// doing is not reported once a later play or stop overtook it.
+TEST(MediaFileTest, ThePlayerGoesOnWhereItsClockStandsAfterItsThreadStoodStill) {
+    QTemporaryDir dir;
+    TestMedia media;
+    media.seconds = 4;
+    const QString path = writeMedia(dir, "media.mkv", media);
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<int64_t> stood{0};  // how long the thread "stood still", as the clock ran on
+    auto clock = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() + stood.load();
+    };
+    Sent sent;
+    MediaPlayer player([&](QByteArray frame) { sent.picture(frame); }, {}, [](const QByteArray&) {}, clock);
+    player.setPlayParam(320, 240, 25);
+    auto sentCount = [&] {
+        std::lock_guard<std::mutex> lock(sent.mutex);
+        return sent.stamps.size();
+    };
+    std::vector<MediaPlayer::Event> events;
+    auto eventOf = [&](MediaPlayer::Event::Kind kind) {
+        for (MediaPlayer::Event& e : player.takeEvents()) events.push_back(std::move(e));
+        for (const MediaPlayer::Event& e : events)
+            if (e.kind == kind) return true;
+        return false;
+    };
+
+    player.play("lod-1", path.toStdString(), 1000, 3);
+    ASSERT_TRUE(waitUntil([&] { return sentCount() >= 5; }));
+    // 6 s on the clock at once: 1 s and a little into the first pass, so 3 s and a little into the second.
+    const size_t before = sentCount();
+    stood = 6000;
+    ASSERT_TRUE(waitUntil([&] { return eventOf(MediaPlayer::Event::Kind::Looped); }));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].key, "lod-1");
+    EXPECT_NEAR(int(events[0].atMs), 3200, 400);
+    EXPECT_EQ(events[0].timesLeft, 2);
+    ASSERT_TRUE(waitUntil([&] { return sentCount() >= before + 3; }));
+    {
+        std::lock_guard<std::mutex> lock(sent.mutex);
+        // Straight on from there: none of the 4 s it missed went out.
+        EXPECT_NEAR(sent.stamps[before], int(events[0].atMs) * 25 / 1000, 3);
+        EXPECT_GE(sent.keys, 2);
+    }
+    // The third pass from its beginning, and its end ends the item.
+    events.clear();
+    ASSERT_TRUE(waitUntil([&] { return eventOf(MediaPlayer::Event::Kind::Ended); }, 15000));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, MediaPlayer::Event::Kind::Looped);
+    EXPECT_EQ(events[0].atMs, 0u);
+    EXPECT_EQ(events[0].timesLeft, 1);
+    EXPECT_TRUE(player.current().empty());
+
+    // A clock past the last pass's end: the item ends at once.
+    events.clear();
+    const size_t ended = sentCount();
+    player.play("lod-2", path.toStdString(), 0, 2);
+    ASSERT_TRUE(waitUntil([&] { return sentCount() >= ended + 5; }));
+    stood += 9000;
+    ASSERT_TRUE(waitUntil([&] { return eventOf(MediaPlayer::Event::Kind::Ended); }));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].key, "lod-2");
+
+    // An earlier play's end, overtaken by a stop, is not reported.
+    events.clear();
+    player.play("lod-3", path.toStdString(), 3900, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    player.stop();
+    player.sync();
+    EXPECT_FALSE(eventOf(MediaPlayer::Event::Kind::Ended));
+    EXPECT_TRUE(events.empty());
 }

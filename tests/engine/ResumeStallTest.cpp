@@ -1,14 +1,15 @@
 // Stalls of a real netkorvel-meetingd (SIGSTOP for 15 s, then SIGCONT) in
 // one meeting, with a bot whose microphone is open and one playing a film:
 // both lose the silent service, try again, and are back in their places on
-// that first attempt once it runs again, every time; the service never
-// closes a connection for a frame before its hello.
+// that first attempt once it runs again, every time, and the film plays on;
+// the service never closes a connection for a frame before its hello.
 
 #include "BotProcess.h"
 #include "EventRecord.h"
 #include "RelayProcess.h"
 #include "TestMediaFile.h"
 #include "TestSupport.h"
+#include "engine/protocol/ProtocolOps.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,14 @@ constexpr int kStallMs = 15000;
 constexpr int kBackWithinMs = 10000;
 
 QString dump(BotProcess& bot) { return bot.lines().join('\n') + '\n' + bot.errors(); }
+
+// A film picture of `stream` that the bot decoded from line `from` on.
+bool newPicture(BotProcess& bot, qint64 stream, int from) {
+    const QStringList lines = bot.lines();
+    for (int i = from; i < lines.size(); ++i)
+        if (EventRecord::parse(lines[i]).matches("OnVideoData4Render", {{"id", stream}})) return true;
+    return false;
+}
 
 // An engine's log line for each attempt the relay did not take.
 int failedAttempts(BotProcess& bot) { return int(bot.errors().count(QStringLiteral("reconnection attempt failed"))); }
@@ -47,8 +56,7 @@ TEST(ResumeStall, AnOpenMicrophoneAndAPlayingFilmAreBackOnTheFirstAttemptAfterEv
 
     for (int stall = 1; stall <= kStalls; ++stall) {
         SCOPED_TRACE(stall);
-        // The film plays from a bot of its own each time (a resumed engine
-        // starts its film again only when asked), under a name of its own.
+        // The film plays from a bot of its own each time, under a name of its own.
         const QString name = QStringLiteral("film%1").arg(stall);
         const QString film = dir.filePath(name + ".mkv");
         ASSERT_TRUE(QFile::copy(media, film));
@@ -59,12 +67,14 @@ TEST(ResumeStall, AnOpenMicrophoneAndAPlayingFilmAreBackOnTheFirstAttemptAfterEv
         ASSERT_TRUE(player.waitFor("OnLodStart", {}, 15000)) << dump(player).toStdString();
         ASSERT_TRUE(waitFor([&] { return speaker.count("OnLodStart", {{"name", name}}) == 1; }, 15000)) << dump(speaker).toStdString();
         const int speakerLost = speaker.count("OnRoomReconnecting");
+        const qint64 stream = nk::proto::op::kLodUserId + playerId;
 
         relay.freeze(true);
         waitFor([] { return false; }, kStallMs);
         relay.freeze(false);
         QElapsedTimer sinceCont;
         sinceCont.start();
+        const int speakerAt = speaker.lines().size();
 
         const bool speakerBack = waitFor([&] { return speaker.count("OnRoomJoin", {{"failover", 1}, {"me", speakerId}}) == stall; }, kBackWithinMs);
         const qint64 speakerMs = sinceCont.elapsed();
@@ -80,6 +90,8 @@ TEST(ResumeStall, AnOpenMicrophoneAndAPlayingFilmAreBackOnTheFirstAttemptAfterEv
         EXPECT_EQ(failedAttempts(speaker), 0) << dump(speaker).toStdString();
         EXPECT_EQ(failedAttempts(player), 0) << dump(player).toStdString();
         EXPECT_FALSE(relay.log().contains("before hello")) << relay.log().toStdString();
+        // The service still has the film playing: its owner's engine plays it on, and its pictures come.
+        EXPECT_TRUE(waitFor([&] { return newPicture(speaker, stream, speakerAt); }, 10000)) << dump(speaker).toStdString();
         player.terminate();
         ASSERT_TRUE(player.waitForExit(15000));
     }

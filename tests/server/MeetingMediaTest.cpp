@@ -230,6 +230,78 @@ TEST(MeetingMediaItems, ADepartedOwnersItemsLeaveTheMeetingAndAHeldPlaceKeepsThe
     EXPECT_EQ(told, QStringList({"lod-1"}));
 }
 
+// A film's passes follow one another on the meeting's clock, as every engine
+// is told where it stands (the passes left, that one included); the owner's
+// player beginning its next pass never adds passes; a film played out on the
+// clock while its owner's place is held ends for everyone then, and not while
+// the owner is there to end it.
+TEST(MeetingMediaItems, AFilmsPassesFollowTheMeetingsClockAndOneWhoseOwnerIsAwayEndsOnIt) {
+    qint64 now = 0;
+    Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
+    meeting.join(1, "host", 0x3, 0, Standing::Host);
+    meeting.join(2, "owner", 0x3, 0, Standing::Presenter);
+    auto item = [](const Outbox& out) {
+        for (const Outgoing& o : out)
+            if (o.message.contains("item")) return o.message.value("item").toObject();
+        return QJsonObject{};
+    };
+    auto stands = [&](qint64 id) {
+        // Where a newcomer (or an engine back in its place) is told it stands.
+        const Outbox out = meeting.join(id, QString("p%1").arg(id), 0x3, 0);
+        for (const Outgoing& o : out)
+            if (o.message.value("op") == "lod.start") {
+                const QJsonObject i = o.message.value("item").toObject();
+                return QString("%1 of %2").arg(i.value("current").toInteger()).arg(i.value("times").toInteger()).toStdString();
+            }
+        return std::string("not playing");
+    };
+    meeting.handle(2, req("lod.add", {{"name", "film"}, {"total", 30000}}));
+    meeting.handle(2, req("lod.start", {{"id", "lod-1"}, {"time", 0}, {"times", 3}}));
+    now = 20000;
+    EXPECT_EQ(stands(10), "20000 of 3");
+    now = 35000;
+    EXPECT_EQ(stands(11), "5000 of 2");  // the first pass ended on the clock
+    // A pause holds the pass and the place in it; the start after it names them.
+    Outbox out = meeting.handle(1, req("lod.pause", {{"id", "lod-1"}}));
+    EXPECT_EQ(item(out).value("current").toInteger(), 5000);
+    EXPECT_EQ(item(out).value("times").toInteger(), 2);
+    now = 50000;
+    EXPECT_EQ(item(meeting.handle(1, req("lod.start", {{"id", "lod-1"}, {"time", 5000}, {"times", 2}}))).value("times").toInteger(), 2);
+    // The owner's player begins its next pass a little before the clock ends this one: one pass fewer, not two.
+    now = 74900;
+    out = meeting.handle(2, req("lod.skip", {{"id", "lod-1"}, {"time", 0}, {"times", 1}}));
+    EXPECT_TRUE(out[0].message.value("pass").toBool());
+    EXPECT_EQ(item(out).value("times").toInteger(), 1);
+    now = 75000;
+    EXPECT_EQ(stands(12), "100 of 1");
+    // A move is no new pass; a next pass never adds passes.
+    out = meeting.handle(1, req("lod.skip", {{"id", "lod-1"}, {"time", 0}}));
+    EXPECT_FALSE(out[0].message.contains("pass"));
+    EXPECT_EQ(item(out).value("times").toInteger(), 1);
+    EXPECT_EQ(item(meeting.handle(2, req("lod.skip", {{"id", "lod-1"}, {"time", 0}, {"times", 7}}))).value("times").toInteger(), 1);
+
+    // Past its last pass's end on the clock with its owner there: its owner's engine ends it.
+    now = 110000;
+    EXPECT_EQ(stands(13), "30000 of 1");
+    EXPECT_TRUE(meeting.expireAway().empty());
+    EXPECT_EQ(meeting.media().mediaPlayer(), 2);
+    // Its owner's place held: the film ends for everyone on the clock.
+    meeting.drop(2);
+    out = meeting.expireAway();
+    ASSERT_EQ(summary(out), QStringList{"lod.stop>all"});
+    EXPECT_EQ(meeting.media().mediaPlayer(), 0);
+    EXPECT_EQ(stands(14), "not playing");
+    EXPECT_TRUE(meeting.expireAway().empty());
+
+    // Started again while its owner is held, it plays on the clock until its end first.
+    meeting.handle(1, req("lod.start", {{"id", "lod-1"}, {"time", 0}, {"times", 2}}));
+    now += 59000;
+    EXPECT_TRUE(meeting.expireAway().empty());
+    // Back in its place, the owner is told of the film where the clock says it stands.
+    EXPECT_EQ(stands(2), "29000 of 1");
+    EXPECT_EQ(meeting.checkConsistency(), "");
+}
+
 // "phone.status" with its status and reason, so a sequence reads as the caller's client reads it.
 QStringList phoneSummary(const Outbox& out) {
     QStringList lines;

@@ -19,7 +19,7 @@ QString digest(const std::string& s) {
 QJsonObject item(const LiveodItem* item) {
     if (!item) return {};
     return {{"type", item->type}, {"id", str(item->strID)}, {"name", str(item->strName)},
-            {"totalTime", qint64(item->dwTotalTime)}, {"currentTime", qint64(item->dwCurrentTime)}};
+            {"totalTime", qint64(item->dwTotalTime)}, {"currentTime", qint64(item->dwCurrentTime)}, {"times", item->nPlayTimes}};
 }
 
 QJsonObject group(const CVoteGroup* group, int64_t optUser) {

@@ -52,11 +52,12 @@ void MediaPlayer::probe(const std::string& token, const std::string& path) {
 }
 
 void MediaPlayer::play(const std::string& id, const std::string& path, uint32_t fromMs, int times) {
+    Command c{Command::Kind::Play, id, path};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_current = id;
+        c.play = ++m_play;
     }
-    Command c{Command::Kind::Play, id, path};
     c.ms = fromMs;
     c.times = std::max(1, times);
     push(std::move(c));
@@ -74,6 +75,7 @@ void MediaPlayer::stop() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_current.clear();
+        ++m_play;
     }
     push(Command{Command::Kind::Stop});
 }
@@ -90,6 +92,7 @@ std::vector<MediaPlayer::Event> MediaPlayer::takeEvents() {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<Event> out;
     out.swap(m_events);
+    out.erase(std::remove_if(out.begin(), out.end(), [this](const Event& e) { return e.play != 0 && e.play != m_play; }), out.end());
     return out;
 }
 
@@ -152,6 +155,7 @@ void MediaPlayer::apply(const Command& c) {
     case Command::Kind::Play: {
         m_file.reset();
         m_id = c.key;
+        m_playing = c.play;
         m_path = c.path;
         m_timesLeft = c.times;
         QString error;
@@ -213,8 +217,37 @@ void MediaPlayer::startAt(uint32_t ms) {
     m_paused = false;
     m_anchorMedia = ms;
     m_anchorWall = m_clock();
+    m_lastStepWall = m_anchorWall;
     m_position = ms;
     m_sender.requestKey();
+}
+
+void MediaPlayer::catchUp(int64_t ms) {
+    const int64_t total = m_file->durationMs();
+    EngineLog::write(EngineLog::Info, QStringLiteral("media item %1: the play clock ran on for %2 ms without the media thread; on from %3 ms")
+                                          .arg(QString::fromStdString(m_id)).arg(m_clock() - m_lastStepWall).arg(ms));
+    if (ms < total) {
+        startAt(uint32_t(ms));
+        return;
+    }
+    const int64_t passes = ms / total;
+    if (passes >= m_timesLeft) {
+        m_timesLeft = 1;
+        finish();
+        return;
+    }
+    m_timesLeft -= int(passes);
+    const auto at = uint32_t(ms - passes * total);
+    startAt(at);
+    looped(at);
+}
+
+void MediaPlayer::looped(uint32_t ms) {
+    Event e{Event::Kind::Looped, m_id, 0, {}};
+    e.atMs = ms;
+    e.timesLeft = m_timesLeft;
+    e.play = m_playing;
+    event(std::move(e));
 }
 
 void MediaPlayer::fail(const QString& error) {
@@ -226,13 +259,15 @@ void MediaPlayer::fail(const QString& error) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_current == m_id) m_current.clear();
     }
-    event({Event::Kind::Failed, m_id, 0, error});
+    Event e{Event::Kind::Failed, m_id, 0, error};
+    e.play = m_playing;
+    event(std::move(e));
 }
 
 void MediaPlayer::finish() {
     if (--m_timesLeft > 0) {
         startAt(0);
-        event({Event::Kind::Looped, m_id, 0, {}});
+        if (m_file) looped(0);
         return;
     }
     m_file.reset();
@@ -240,7 +275,9 @@ void MediaPlayer::finish() {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_current == m_id) m_current.clear();
     }
-    event({Event::Kind::Ended, m_id, 0, {}});
+    Event e{Event::Kind::Ended, m_id, 0, {}};
+    e.play = m_playing;
+    event(std::move(e));
 }
 
 bool MediaPlayer::fill(int64_t now) {
@@ -322,6 +359,10 @@ void MediaPlayer::sendSound() {
 }
 
 int64_t MediaPlayer::step() {
+    const int64_t wall = m_clock();
+    if (wall - m_lastStepWall > kStallMs && m_file->durationMs() > 0) catchUp(clockMs());
+    m_lastStepWall = wall;
+    if (!m_file) return 0;
     const int64_t now = clockMs();
     while (m_file && fill(now)) {
     }

@@ -44,17 +44,24 @@ class MediaFile;
 class MediaPlayer : private nk::engine::WorkerThread {
 public:
     struct Event {
-        enum class Kind { Probed, Failed, Ended, Looped };  // Looped: a pass ended and the next began at 0
+        enum class Kind { Probed, Failed, Ended, Looped };  // Looped: a pass ended and the next began
         Kind kind = Kind::Probed;
         std::string key;           // the probe's token, or the item's id
         uint32_t durationMs = 0;   // Probed
         QString error;             // Failed: why, without the path
+        uint32_t atMs = 0;         // Looped: where the next pass began (past 0 after a stall)
+        int timesLeft = 0;         // Looped: the passes left, that one included
+        uint64_t play = 0;         // the play() it belongs to; 0 for a probe
     };
     using SendAudio = std::function<void(const QByteArray& body)>;  // one audio body (AudioPacket::encode)
     using ClockMs = std::function<int64_t()>;                        // monotonic milliseconds
 
     static constexpr size_t kMaxPictures = 6;
     static constexpr int64_t kSoundLeadMs = 60;
+    // A play clock that ran on this long while the thread stood still (the
+    // process stopped, say) is caught up by a seek to where it stands, so
+    // that what it missed is neither burst out nor played late.
+    static constexpr int64_t kStallMs = 1000;
     // Larger play parameters are refused: the pictures that wait stay a few megabytes.
     static constexpr int kMaxSide = int(nk::proto::VideoPacket::kMaxMediaSide);
     static constexpr int kMaxFps = 60;  // sound is coded this far ahead of the clock
@@ -76,6 +83,8 @@ public:
     void requestKey() { m_sender.requestKey(); }
     void congested() { m_sender.congested(); }
 
+    // What happened since the last call; an earlier play()'s passes and
+    // failures that a later play() or stop() overtook are dropped.
     std::vector<Event> takeEvents();
     // The item started and not stopped (playing or paused); empty for none.
     std::string current() const;
@@ -97,6 +106,7 @@ private:
         uint32_t ms = 0;
         int times = 1;
         int width = 0, height = 0, fps = 0;
+        uint64_t play = 0;
     };
     struct Picture {
         int64_t ms = 0;
@@ -109,8 +119,13 @@ private:
     int64_t step();
     bool fill(int64_t now);
     void startAt(uint32_t ms);
+    // The clock stands at `ms` of the pass: passes it went beyond end, the
+    // next begins where the clock says, or the last ends.
+    void catchUp(int64_t ms);
     void fail(const QString& error);
     void finish();
+    // A pass ended and the next began at `ms`.
+    void looped(uint32_t ms);
     void sendPicture(const Picture& p);
     void sendSound();
     int64_t clockMs() const;
@@ -124,13 +139,16 @@ private:
     std::deque<Command> m_commands;
     std::vector<Event> m_events;
     std::string m_current;
+    uint64_t m_play = 0;  // the latest play() or stop()
     bool m_busy = false;
 
     // Media thread only.
     std::unique_ptr<MediaFile> m_file;
     std::string m_id;
+    uint64_t m_playing = 0;  // the play() of m_id
     std::string m_path;
     int m_timesLeft = 0;
+    int64_t m_lastStepWall = 0;
     bool m_paused = false;
     bool m_fileEnded = false;
     int64_t m_anchorMedia = 0;  // the media time at m_anchorWall

@@ -127,12 +127,15 @@ inline constexpr char kAnnoAdd[] = "anno.add";         // doc, page, anno {id, t
 inline constexpr char kAnnoRemove[] = "anno.remove";   // doc, page, id
 inline constexpr char kAnnoClear[] = "anno.clear";     // doc, page
 // Media items. The file stays in its owner's engine: the add names it and
-// gives its length, and the item carries its owner and play count. Only the
-// owner or a host controls an item; one item plays at a time in a meeting.
+// gives its length, and the item carries its owner and play count (the
+// passes still to play from `current` on, the one it is in included). Only the
+// owner or a host controls an item; one item plays at a time in a meeting,
+// on the relay's clock. A skip with `times` is the owner's player beginning
+// its next pass at `time`; the relay passes it on with "pass".
 inline constexpr char kLodAdd[] = "lod.add";           // name, total, ref; to everyone: item {id, name, type, total, current, owner, times, stream}, ref
 inline constexpr char kLodRemove[] = "lod.remove";     // id
 inline constexpr char kLodStart[] = "lod.start";       // id, time, times; to everyone: item
-inline constexpr char kLodSkip[] = "lod.skip";         // id, time; to everyone: item
+inline constexpr char kLodSkip[] = "lod.skip";         // id, time[, times]; to everyone: item[, pass]
 inline constexpr char kLodPause[] = "lod.pause";       // id; to everyone: item
 inline constexpr char kLodStop[] = "lod.stop";         // id; to everyone: item
 // The item's file cannot be played (its owner's engine says so); to everyone: id.

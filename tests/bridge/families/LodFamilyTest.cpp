@@ -151,9 +151,10 @@ TEST_F(LodFamilyTest, PlayParametersAnswerWhatTheEngineAnswers) {
     EXPECT_EQ(w, 7);
 }
 
-// Play after a pause goes on from where the pause left the item, not from
-// where it stood when it was announced; a stop ends it for everyone (the
-// engine's stop after its pause), and a stopped item plays from its record.
+// Play after a pause goes on from where the pause left the item, with the
+// passes it had left, not from where it stood when it was announced; a stop
+// ends it for everyone (the engine's stop after its pause), and a stopped
+// item plays from its record.
 TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopEndsTheItemForEveryone) {
     VLLodManager* manager = VLLodManager::shareLodMediaManager();
     sink.OnLodResourceAdd(&media);
@@ -172,6 +173,7 @@ TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopEndsTheItemForEveryone) 
     EXPECT_EQ(manager->playerState(), 0x3);
     LiveodItem paused = media;
     paused.dwCurrentTime = 15800;
+    paused.nPlayTimes = 2;
     sink.OnLodPause(&paused);
     EXPECT_EQ(manager->playerLodState(), 0x8);
     EXPECT_TRUE(manager->isHasOneLodItemRunning()) << "a paused item runs";
@@ -191,7 +193,7 @@ TEST_F(LodFamilyTest, ControlsFollowTheTypicalRunAndStopEndsTheItemForEveryone) 
                                           "LodStart(\"m1\", 1500, 1)",
                                           "LodSkip(\"m1\", 1500)",
                                           "LodPause(\"m1\")",
-                                          "LodStart(\"m1\", 15800, 1)",
+                                          "LodStart(\"m1\", 15800, 2)",
                                           "LodPause(\"m1\")",
                                           "LodStop(\"m1\")",
                                           "LodStart(\"m1\", 1500, 1)",
