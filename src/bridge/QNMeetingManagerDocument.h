@@ -49,7 +49,8 @@ public:
     LqDocument* DocGetCurrentDoc();
 
     // Handlers, called by the document sink (OnDocGotoAnimation by nobody
-    // yet: no engine event carries it).
+    // yet: no engine event carries it). OnDocClosed is also the document
+    // manager's, for a document that a rejoin did not report again.
     void OnDocJoinConfirm(int8_t result);
     void OnDocOpened(LqDocument* doc);
     void OnDocClosed(uint32_t docId);

@@ -12,6 +12,7 @@
 
 #include "bridge/DocumentManagerCalls.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -102,6 +103,10 @@ public:
     bool checkDeleteDocumentName(const std::shared_ptr<VLDocDocument>& document);
     // Draws the page shown now (the target of the delayed redraw).
     void redrawCurrentPage();
+    // Once the rejoin of join confirmation number `confirmation` has settled,
+    // and no later confirmation came: closes the documents held before it
+    // that it has not reported again.
+    void closeDocumentsNotBackAfterRejoin(quint64 confirmation);
 
     // "" when every document and page holds its lists and maps in step.
     QString checkConsistency() const;
@@ -113,6 +118,8 @@ private:
 
     bool m_reconnected = false;
     bool m_joinConfirmed = false;  // the document module joined once already
+    quint64 m_confirmations = 0;   // the document module's join confirmations so far
+    QList<quint64> m_awaitedAfterRejoin;  // ids held before a rejoin, until it has settled
     quint64 m_currentDocID = 0;
     quint64 m_currentPageID = 0;
     Documents m_documents;

@@ -19,6 +19,7 @@
 #include "document/DocumentNotificationNames.h"
 
 #include <QDateTime>
+#include <utility>
 
 namespace {
 
@@ -34,7 +35,35 @@ void VLDocManager::OnDocJoinConfirm(int8_t result) {
     // first join the page and its annotations draw as they arrive.
     m_reconnected = m_joinConfirmed;
     m_joinConfirmed = true;
+    const quint64 confirmation = ++m_confirmations;
+    if (m_reconnected)
+        for (const std::shared_ptr<VLDocDocument>& document : std::as_const(m_documents))
+            if (document && !m_awaitedAfterRejoin.contains(quint64(document->docID())))
+                m_awaitedAfterRejoin << quint64(document->docID());
     m_documents.clear();
+    if (m_awaitedAfterRejoin.isEmpty()) return;
+    // The rejoin reports right after this what the meeting still holds, under
+    // the ids it had when my place was kept, so the shown ids stay as they
+    // are; after a restart of the service its opener opens it again under a
+    // new id, which the page change then shows. A document that has not come
+    // back once things have settled has left the meeting (it closed while I
+    // was away, or the service restarted and its opener is not back): it
+    // closes as an engine's close does, so that the page, the selectors and
+    // the list let it go, and its name may be opened again.
+    QNTimerUtility::performBlockOnCallThread(
+        [confirmation] { VLDocManager::shareDocumentManager()->closeDocumentsNotBackAfterRejoin(confirmation); },
+        kReconnectRedrawSeconds, m_context.get());
+}
+
+void VLDocManager::closeDocumentsNotBackAfterRejoin(quint64 confirmation) {
+    // A later confirmation waits for its own reports, these included.
+    if (confirmation != m_confirmations) return;
+    const QList<quint64> awaited = std::exchange(m_awaitedAfterRejoin, {});
+    for (const quint64 docID : awaited) {
+        if (getDocument(docID)) continue;
+        LQSDK_LOG(QStringLiteral("docID : %1 did not come back after the rejoin").arg(docID));
+        QNMeetingManager::sharedInstance()->OnDocClosed(quint32(docID));
+    }
 }
 
 void VLDocManager::OnDocOpened(const std::shared_ptr<VLDocDocument>& document) {

@@ -7,6 +7,7 @@
 #include "ManagerOnFakeEngine.h"
 #include "TestSupport.h"
 
+#include "bridge/DocDelegate.h"
 #include "bridge/IDocEventOSX.h"
 #include "document/VLAnnoBase.h"
 #include "document/VLDocDocument.h"
@@ -273,6 +274,62 @@ TEST_F(DocManagerTest, AfterAReconnectionTheShownPageIsRedrawnLater) {
     view.calls.clear();
     ASSERT_TRUE(nk::test::waitFor([&] { return !view.calls.isEmpty(); }, 6000));
     EXPECT_EQ(view.calls, QStringList{"drawPage(1)"});
+}
+
+// A rejoin reports again, right after its confirmation, the documents the
+// meeting still holds; what it does not bring back has left the meeting and
+// closes, through the bridge as an engine's close, once the rejoin has settled.
+TEST_F(DocManagerTest, ADocumentARejoinDoesNotReportAgainClosesOnceTheRejoinHasSettled) {
+    struct Closes : DocDelegate {
+        QList<uint32_t> ids;
+        void OnDocClosed(uint32_t id) override { ids << id; }
+    };
+    const auto closes = std::make_shared<Closes>();
+    manager->setDocController(closes);
+    const auto make = [](LqDocument& doc, uint32_t id, const char* name) {
+        doc.id(id);
+        doc.owner(kOther);
+        doc.name(name);
+        for (uint32_t i = 0; i < 2; ++i) {
+            auto* page = new LqPage;
+            page->id(i);
+            doc.addPage(page);
+        }
+    };
+    LqDocument plan, notes;
+    make(plan, 3, "plan.pdf");
+    make(notes, 4, "notes.pdf");
+    ASSERT_TRUE(engine->docSink);
+    IDocEvent* sink = engine->docSink;
+    sink->OnDocJoinConfirm(1);
+    sink->OnDocOpened(&plan);
+    sink->OnDocOpened(&notes);
+    sink->OnDocGotoPage(3, 1, 0);
+
+    // The shown document comes back under its id, the other does not: the
+    // other closes; the shown one stays, its ids and its page too.
+    sink->OnDocJoinConfirm(1);
+    sink->OnDocOpened(&plan);
+    sink->OnDocGotoPage(3, 1, 0);
+    view.calls.clear();
+    ASSERT_TRUE(nk::test::waitFor([&] { return !closes->ids.isEmpty(); }, 8000));
+    EXPECT_EQ(closes->ids, QList<uint32_t>{4});
+    EXPECT_TRUE(docs->getDocument(3));
+    EXPECT_EQ(docs->currentDocID(), 3u);
+    EXPECT_EQ(docs->currentPageID(), 1u);
+    EXPECT_FALSE(view.calls.contains("clearLastPageAndAnno")) << view.calls.join(u',').toStdString();
+
+    // Nothing comes back (a restarted service lost the meeting), over two
+    // rejoins in a row: the shown document closes, the view shows nothing.
+    closes->ids.clear();
+    sink->OnDocJoinConfirm(1);
+    sink->OnDocJoinConfirm(1);
+    ASSERT_TRUE(nk::test::waitFor([&] { return !closes->ids.isEmpty(); }, 8000));
+    EXPECT_EQ(closes->ids, QList<uint32_t>{3});
+    EXPECT_EQ(docs->currentDocID(), 0u);
+    EXPECT_EQ(docs->currentPageID(), 0u);
+    EXPECT_TRUE(view.calls.contains("clearLastPageAndAnno")) << view.calls.join(u',').toStdString();
+    manager->setDocController(nullptr);
 }
 
 TEST_F(DocManagerTest, ReceivedAnnotationsAreStoredAndDrawnOnTheShownPage) {
