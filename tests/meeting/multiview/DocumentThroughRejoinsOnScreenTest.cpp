@@ -2,8 +2,9 @@
 // openbox, in a real meeting with bots; what the person sees is read from the
 // X server and the page list is used through the pointer.
 // - A 15 s stall of the service (my engine resumes my place), 报告.pdf open
-//   beside two played films of one name: the document stays listed and
-//   chosen under its id, its page shown and counted in the page box, well
+//   beside two played films of one name and a third of that name playing
+//   through the stall: once that film has ended, the document stays listed
+//   and chosen under its id, its page shown and counted in the page box, well
 //   after the rejoin has settled; a page turned from the page list reaches
 //   the bots.
 // - A restart of the service, 报告.pdf mine (opened as presenter) while one
@@ -216,8 +217,15 @@ TEST_F(DocumentThroughRejoinsOnScreen, AStallOfTheServiceLeavesTheDocumentChosen
     ASSERT_TRUE(nk::test::waitFor([&] { return films().size() == 2 && m_multi->lodshareMedia()->isHidden(); }, 15000));
     ASSERT_TRUE(nk::test::waitFor([&] { return selector()->faceTitle() == kDocument && pageBox()->faceTitle() == QStringLiteral("1/3"); }, 15000))
         << selector()->faceTitle().toStdString() << " " << pageBox()->faceTitle().toStdString();
+    // A third of the name plays through the stall, to its end.
+    nk::test::BotProcess& playing = filmBot(QStringLiteral("影片三"), 24);
+    ASSERT_NE(playing.joinedUserId(), 0) << playing.errors().toStdString();
+    ASSERT_TRUE(playing.waitFor(QStringLiteral("OnLodPlaying"), {}, 30000)) << "the third film plays";
+    ASSERT_TRUE(nk::test::waitFor([&] { return selector()->faceTitle() == kFilm; }, 15000)) << selector()->faceTitle().toStdString();
 
     disturb(15000);
+    ASSERT_TRUE(playing.waitFor(QStringLiteral("OnLodStop"), {}, 60000)) << "the third film ends";
+    EXPECT_TRUE(nk::test::waitFor([&] { return m_multi->lodshareMedia()->isHidden(); }, 15000)) << "the film's pane gives way";
     // Past the time the client gives a rejoin to settle.
     pause(6000);
     EXPECT_EQ(VLDocManager::shareDocumentManager()->currentDocID(), doc) << "the document keeps its id";
@@ -226,7 +234,7 @@ TEST_F(DocumentThroughRejoinsOnScreen, AStallOfTheServiceLeavesTheDocumentChosen
     reads(selector(), kDocument, QStringLiteral("stall_selector"));
     reads(pageBox(), QStringLiteral("1/3"), QStringLiteral("stall_pages"));
     expectPageShown(doc, QStringLiteral("stall_page"));
-    EXPECT_TRUE(nk::test::waitFor([&] { return rows().count(kDocument) == 1 && rows().count(kFilm) == 2; }, 15000)) << rows().join(u',').toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return rows().count(kDocument) == 1 && rows().count(kFilm) == 3; }, 15000)) << rows().join(u',').toStdString();
     turnToSecondPage(doc, bot);
 }
 
