@@ -172,7 +172,7 @@ TEST_F(RestartIdentityTest, TheHostsEngineGivesThePresenterBackWhoeverHoldsAPres
     ASSERT_NE(presenterFirst, 0) << presenter.lines().mid(presenterFrom).join('\n').toStdString();
     rolesAndDrawings(presenterFirst, holderFirst, "holder-first");
     EXPECT_GE(EventRecord::indexOf(holder.lines(), "OnRoomUserUpdate", {{"id", holderFirst}, {"role", 8}}, holderFrom), 0)
-        << "the holder is told it no longer holds the role";
+        << "the holder hears its own role set to an attendee's";
 
     // The code holder is back last: its code does not take the role from the
     // one the host gave it back to.

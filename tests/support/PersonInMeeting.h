@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -147,6 +149,48 @@ inline void chooseMenuRow(QWidget* button, qint64 tag) {
 // The row `tag` of the more menu (更多).
 inline void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
     chooseMenuRow(view->leftToolBarView()->moreItem()->leftBaseButton(), tag);
+}
+
+// Presses the 更多 item and, in the menu that opens, chooses `path` as a
+// person does: the pointer rests on a row with a submenu until it opens,
+// then the last row is clicked. False when a row did not show within 15 s
+// (the menus are then closed).
+inline bool chooseInMoreMenu(QNMeetingWindowView2* view, const QStringList& path) {
+    QNLeftToolBarItemView* more = view->leftToolBarView()->moreItem();
+    int step = 0;
+    bool chosen = false;
+    QElapsedTimer clock;
+    clock.start();
+    // The menu runs its own loop inside the press: the steps run from a timer.
+    QTimer driver;
+    driver.setInterval(100);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (clock.elapsed() > 15000) {
+            driver.stop();
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            return;
+        }
+        if (!menu || !menu->isVisible()) return;
+        QAction* row = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().trimmed() == path.at(step)) row = action;
+        if (!row) return;
+        const QPoint at = pointOf(menu, menu->actionGeometry(row).center());
+        if (row->menu()) {
+            glideTo(at, 4);
+            ++step;
+            return;
+        }
+        driver.stop();
+        chosen = true;
+        click(at);
+    });
+    driver.start();
+    click(middleOf(more->leftBaseButton()));
+    nk::test::waitFor([&] { return !driver.isActive(); }, 20000);
+    driver.stop();
+    return chosen;
 }
 
 // A shown button titled `title` in a window of its own beside `besides` (an

@@ -7,6 +7,7 @@
 // menu: its heading 摄像头, the camera, 停用摄像头 or 启用摄像头, and 视频设置.
 
 #include "MeetingFixture.h"
+#include "PersonInMeeting.h"
 #include "TestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
@@ -74,45 +75,6 @@ QStringList menuOfPress(QWidget* button, int waitMs, QImage* shot = nullptr) {
     nk::test::waitFor([&] { return !reader.isActive(); }, waitMs + 10000);
     reader.stop();
     return rows;
-}
-
-// Presses the 更多 item and, in its menu, rests on 设置 until its submenu
-// opens, then clicks `row` there. False when a row did not show.
-bool chooseInSettingsMenu(QNMeetingWindowView2* view, const QString& row) {
-    const QStringList path{QStringLiteral("设置"), row};
-    int step = 0;
-    bool chosen = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer driver;
-    driver.setInterval(100);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (clock.elapsed() > 15000) {
-            driver.stop();
-            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            return;
-        }
-        if (!menu || !menu->isVisible()) return;
-        QAction* found = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().trimmed() == path.at(step)) found = action;
-        if (!found) return;
-        const QPoint at = person::pointOf(menu, menu->actionGeometry(found).center());
-        if (found->menu()) {
-            person::glideTo(at, 4);
-            ++step;
-            return;
-        }
-        driver.stop();
-        chosen = true;
-        person::click(at);
-    });
-    driver.start();
-    person::click(centreOf(view->leftToolBarView()->moreItem()->leftBaseButton()));
-    nk::test::waitFor([&] { return !driver.isActive(); }, 20000);
-    driver.stop();
-    return chosen;
 }
 
 bool isBlue(const QColor& c) { return c.blue() > 180 && c.red() < 120; }
@@ -184,7 +146,7 @@ TEST(VideoMenuOnScreen, WithoutACameraTheVideoItemAndItsTriangleAreGreyedAndOpen
 
     // 更多 → 设置 → 视频设置 shows the placeholder picture whole, its right
     // corners as round as its left ones.
-    ASSERT_TRUE(chooseInSettingsMenu(view, QStringLiteral("视频设置")));
+    ASSERT_TRUE(person::chooseInMoreMenu(view, {QStringLiteral("设置"), QStringLiteral("视频设置")}));
     QNMeetingCameraView* camera = nullptr;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {
