@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -23,6 +24,8 @@ struct Case {
     bool opened;
     bool ran;  // the opener saw the address
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class UrlOpenerCases : public ::testing::TestWithParam<Case> {};
 

@@ -209,9 +209,18 @@ QPoint pointer() {
 
 void moveTo(const QPoint& global) {
     fake(XCB_MOTION_NOTIFY, 0, int16_t(global.x()), int16_t(global.y()));
-    // The X server keeps the pointer on its screens: a place off them is a
-    // step no person can do.
-    const QPoint at = pointer();
+    // The X server queues a faked motion and moves the pointer when it next
+    // handles its input, which a busy server can leave until after the
+    // round trip: the pointer is read until it stands there. The X server
+    // keeps the pointer on its screens, so a place off them is a step no
+    // person can do, and the pointer never gets there.
+    QPoint at = pointer();
+    QElapsedTimer clock;
+    clock.start();
+    while (at != global && clock.elapsed() < 2000) {
+        settle(5);
+        at = pointer();
+    }
     if (at != global)
         ADD_FAILURE() << "the pointer went to (" << at.x() << ", " << at.y() << "), not (" << global.x() << ", "
                       << global.y() << ")";
