@@ -117,8 +117,9 @@ QPointF QNFrameWidget::fromQt(const QPointF& point) const {
 
 bool QNFrameWidget::hitPointerInView(const QEvent* event) const {
     if (!window() || !isVisible()) return false;
-    QPointF global = QCursor::pos();
+    QPointF global;
     if (auto* me = dynamic_cast<const QSinglePointEvent*>(event)) global = me->globalPosition();
+    else global = QNPointerFollow::instance().pointerPosition();
     const QPoint local = mapFromGlobal(global.toPoint());
     return visibleRegion().contains(local);
 }

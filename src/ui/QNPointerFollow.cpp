@@ -73,6 +73,15 @@ void QNPointerFollow::recheckSoon() {
     QTimer::singleShot(0, this, [this] { recheck(); });
 }
 
+QPoint QNPointerFollow::pointerPosition() {
+    if (testPointer()) return testPointer()();
+    if (m_pointer.place == Knowledge::None) {
+        m_pointer.global = QCursor::pos();
+        m_pointer.place = Knowledge::Position;
+    }
+    return m_pointer.global;
+}
+
 QWidget* QNPointerFollow::widgetUnderPointer(QPoint* global) {
     if (testPointer()) {
         *global = testPointer()();

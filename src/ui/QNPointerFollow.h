@@ -58,6 +58,13 @@ public:
     // Asks again now.
     void recheck();
 
+    // Where the pointer is (root coordinates), as the events last said, or
+    // asked of the X server once where they cannot tell (as for the widget
+    // under it). What asks whether the pointer is over a view asks this,
+    // not the X server: a question per view per move would be a round trip
+    // each.
+    QPoint pointerPosition();
+
     // Tests put the pointer where they want it (none: the real pointer).
     static void setPointerForTests(const std::function<QPoint()>& pointer);
 

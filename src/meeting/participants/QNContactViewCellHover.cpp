@@ -229,7 +229,7 @@ void QNContactViewCell::hideHoverActionView() { fadeHoverBar(false); }
 
 bool QNContactViewCell::hitMouseInView() const {
     if (isHidden() || !isVisible()) return false;
-    const QPoint global = g_pointerForTests ? *g_pointerForTests : QCursor::pos();
+    const QPoint global = g_pointerForTests ? *g_pointerForTests : QNPointerFollow::instance().pointerPosition();
     return visibleRegion().contains(mapFromGlobal(global));
 }
 

@@ -357,7 +357,7 @@ void QNVideoItemView::hideFullScreenButtonView() { fadeButton(m_fullScreenButton
 bool QNVideoItemView::hitMouseInView() const {
     if (pointerTest()) return pointerTest()(this);
     if (!window() || isHidden() || !isVisible()) return false;
-    return rect().contains(mapFromGlobal(QCursor::pos())) && !visibleRegion().isEmpty();
+    return rect().contains(mapFromGlobal(QNPointerFollow::instance().pointerPosition())) && !visibleRegion().isEmpty();
 }
 
 QNVideoItemView* QNVideoItemView::mouserEnterCell() { return enteredTile().data(); }

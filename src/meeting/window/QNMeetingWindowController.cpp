@@ -353,7 +353,7 @@ bool QNMeetingWindowController::theMouseMove(QMouseEvent* event) {
 void QNMeetingWindowController::monitorForEventsMatching(QEvent* event) {
     if (!m_mouseMonitor || !event || event->type() != QEvent::MouseMove) return;
     // A movement seen here is not counted again by the next poll.
-    m_polledPointer = QCursor::pos();
+    m_polledPointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     QPointer<QNMeetingWindowController> self(this);
     QNDispatchThreadHelp::callInMainThread([self] {
         if (self) self->showControls();
