@@ -4,7 +4,8 @@
 // only what the client itself asks. A move over followed views, onto one,
 // across to the next and out of the window, enters and leaves each as the
 // pointer goes, and the client asks the X server nothing for it: the
-// event said where the pointer is and which window it is over. A view
+// event said where the pointer is and which window it is over; nor for a
+// view asked on every move whether the pointer is over it. A view
 // moved away from under the resting pointer leaves, and the one moved
 // under it enters, without any move; a window shown over the pointer takes
 // it from the views under it, and gives it back when it goes.
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
+#include "ui/QNBaseView.h"
 #include "ui/QNPointerFollow.h"
 #include "ui/QNResponder.h"
 
@@ -126,6 +128,12 @@ TEST(PointerFollowScreen, AMoveEntersAndLeavesTheViewsAndAsksTheXServerNothing) 
     ASSERT_TRUE(views.shown());
     const QRect window = nk::test::person::placeOf(&views.window);
     WindowEvents events(views.window.windowHandle());
+    // Asked on every move whether the pointer is over it, as a tile is on
+    // each move that shows the meeting's controls; it takes no mouse
+    // events, so that it paints no hover of its own.
+    auto* probe = new QNBaseView(QRectF(0, 0, 200, 200), views.left);
+    probe->setAttribute(Qt::WA_TransparentForMouseEvents);
+    probe->show();
     nk::test::person::settle(20);
 
     // Into the window over the left view, 3 px a move, across to the right
@@ -134,6 +142,7 @@ TEST(PointerFollowScreen, AMoveEntersAndLeavesTheViewsAndAsksTheXServerNothing) 
     QPoint pointerAt(10, 10);
     int sent = 0;
     int afterLeft = -1;
+    int wrongHits = 0;
     for (int x = window.left() - 30; x <= window.right() + 30; x += 3) {
         const QPoint at(x, window.center().y());
         const bool wasIn = window.contains(pointerAt), isIn = window.contains(at);
@@ -150,6 +159,8 @@ TEST(PointerFollowScreen, AMoveEntersAndLeavesTheViewsAndAsksTheXServerNothing) 
         }
         nk::test::person::settle(20);
         if (afterLeft < 0 && x >= window.left() + 200) afterLeft = views.left->exits;
+        const QRect overProbe(probe->mapToGlobal(QPoint(0, 0)), probe->size());
+        if (probe->hitMouseInView() != overProbe.contains(at)) ++wrongHits;
     }
     const int asked = int(nextRequest() - before) - 1;
     EXPECT_EQ(views.left->entries, 1);
@@ -158,6 +169,7 @@ TEST(PointerFollowScreen, AMoveEntersAndLeavesTheViewsAndAsksTheXServerNothing) 
     EXPECT_EQ(views.right->entries, 1);
     EXPECT_EQ(views.right->exits, 1) << "the right view left as the pointer left the window";
     EXPECT_FALSE(views.left->inside || views.right->inside);
+    EXPECT_EQ(wrongHits, 0) << "moves after which the view took the pointer to be elsewhere";
     // A window's crossing may ask for the pointer's place once; a move asks
     // nothing.
     EXPECT_LE(asked, 4) << asked << " requests to the X server for " << sent << " moves (" << events.moves
