@@ -74,8 +74,10 @@ void drawPictureGlyph(QPainter& p, const QRectF& g, const QString& picture, cons
             p.drawArc(QRectF(g.center().x() - w * 0.25, g.top() + w * 0.2, w * 0.5, w * 0.5), 180 * 16, 180 * 16);
             p.drawLine(QPointF(g.center().x(), g.top() + w * 0.7), QPointF(g.center().x(), g.bottom()));
         }
-        // State 1 (muted) is the one without "取消".
-        if (!picture.contains(u("取消"))) strikeThrough(p, g, ink);
+        // The picture shows the line's state, as a participant's row does:
+        // struck in state 0 ("取消静音", a microphone closed or muted),
+        // plain in state 1 ("静音", open and heard).
+        if (picture.contains(u("取消"))) strikeThrough(p, g, ink);
         return;
     }
     if (picture.contains(u("视频"))) {
@@ -86,7 +88,9 @@ void drawPictureGlyph(QPainter& p, const QRectF& g, const QString& picture, cons
         lens.lineTo(g.right(), g.bottom() - w * 0.28);
         lens.closeSubpath();
         p.fillPath(lens, ink);
-        if (picture.contains(u("停止"))) strikeThrough(p, g, ink);
+        // Struck in state 0 ("打开视频", the camera closed), plain in
+        // state 1 ("停止视频", open).
+        if (picture.contains(u("打开"))) strikeThrough(p, g, ink);
         return;
     }
     if (picture == u("数据")) {
