@@ -20,6 +20,7 @@
 #include "util/InsertionOrderedMap.h"
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -109,6 +110,10 @@ public:
     bool isMyUserRoleOrganizer() const override;
     bool isUserRoleLecturerByID(qint64 userID) const;
     bool isMyUserRoleLecturer() const override;
+    // While the engine reconnects, and for a while after a join that was a
+    // rejoin: my roles may come and go as the meeting is restated (a
+    // restarted service announces me before the role is given back).
+    bool isSettlingRejoin() const;
     // The first participant on the presence list, in joining order, holding
     // the role; 0 for none.
     qint64 getCurrentUserRoleOrganizer() const;
@@ -506,6 +511,7 @@ private:
     // The last join result was a rejoin (the engine back after a lost link):
     // my devices stay as they were, whatever the join burst says of my role.
     bool m_isRejoin = false;
+    QElapsedTimer m_rejoinClock;  // since the last join that was a rejoin
     bool m_cancelLogin = false;
     QNMeetingManager* m_broadcastManager = nullptr;
     QString m_meetingName;

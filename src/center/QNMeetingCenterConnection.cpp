@@ -52,6 +52,8 @@ void QNMeetingCenter::didReceiveBroadcastConnectResult(quint64 result) {
 void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, bool rootServerRebooted) {
     m_isReconnecting = false;
     m_isRejoin = result == 0 && rootServerRebooted;
+    if (m_isRejoin) m_rejoinClock.start();
+    else m_rejoinClock.invalidate();
     if (result != 0) {
         m_myWorkStatus &= ~kWorkJoined;
         return;
@@ -103,6 +105,13 @@ void QNMeetingCenter::checkMeetingCanJoinSuccess(bool rootServerRebooted) {
         },
         {});
     if (!sent) nk::log::write(QStringLiteral("[center] test recontent is failure!"));
+}
+
+bool QNMeetingCenter::isSettlingRejoin() const {
+    // The rejoin's own burst and the give-back of a role that follows it
+    // come within seconds of the join.
+    constexpr qint64 kSettleMs = 15000;
+    return m_isReconnecting || (m_rejoinClock.isValid() && m_rejoinClock.elapsed() < kSettleMs);
 }
 
 void QNMeetingCenter::broadcastManagerWillStartReconnect() {

@@ -28,6 +28,7 @@
 
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -322,19 +323,37 @@ void QNDocumentTitleView::updateCurrentDocPageButtonState() {
 }
 
 void QNDocumentTitleView::updateCurrentDocToolBarShowState() {
-    const bool annotate =
-        QNMeetingCenter::sharedInstance()->isMyUserRoleLecturer() && VLDocManager::shareDocumentManager()->currentDocID() != 0;
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    const bool annotate = center->isMyUserRoleLecturer() && VLDocManager::shareDocumentManager()->currentDocID() != 0;
     if (annotate) {
         if (!m_middocList.contains(m_annoToolbar)) m_middocList.insert(0, m_annoToolbar);
         m_annoToolbar->setHidden(false);
         if (m_middocList.removeAll(m_imageSeparView) > 0) m_imageSeparView->setHidden(true);
         layoutAllSubviews();
+        // The tool a rejoin put down comes back with the strip.
+        const qint64 held = std::exchange(m_toolHeldThroughRejoin, 0);
+        if (held != 0 && m_toolHeldClock.isValid() && m_toolHeldClock.elapsed() < kToolHeldThroughRejoinMs &&
+            !m_annoToolbar->selectItemByToolBarSelectState())
+            m_annoToolbar->chooseTool(held);
         return;
     }
     if (m_middocList.removeAll(m_annoToolbar) > 0) m_annoToolbar->setHidden(true);
     if (!m_middocList.contains(m_imageSeparView)) {
         m_middocList.insert(0, m_imageSeparView);
         m_imageSeparView->setHidden(false);
+    }
+    // A drawing tool put down while a rejoin restates the meeting is held:
+    // after a restart of the service my role comes back a moment after I
+    // am announced (or once the host who gave it is back), and the person
+    // finds the tool as it was. One put down otherwise is gone.
+    if (const QNBaseButton* chosen = m_annoToolbar->selectItemByToolBarSelectState()) {
+        const qint64 tag = chosen->tag();
+        if (center->isSettlingRejoin() && tag != 6 && tag != 8) {
+            m_toolHeldThroughRejoin = tag;
+            m_toolHeldClock.start();
+        } else {
+            m_toolHeldThroughRejoin = 0;
+        }
     }
     m_annoToolbar->cleanToolBarSelectItemSelectState();
     layoutAllSubviews();
@@ -486,6 +505,7 @@ void QNDocumentTitleView::roomDidChangeRoleLecturer(const nk::Notification&) {
 }
 
 void QNDocumentTitleView::leaveBroadcastClearMySelf() {
+    m_toolHeldThroughRejoin = 0;
     for (QNPopUpButton* selector : {m_docSelector, m_docPageSelector, m_docScaleSelector}) selector->setPullDownMenu(nullptr);
 }
 

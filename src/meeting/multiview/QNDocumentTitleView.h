@@ -13,6 +13,7 @@
 #include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
 #include <functional>
@@ -134,6 +135,12 @@ private:
     void setButtonImages(QNBaseButton* button, const QString& normal, const QString& others);
 
     qint64 m_showState = 0;
+    // The drawing tool a rejoin put down, chosen again when the strip comes
+    // back within kToolHeldThroughRejoinMs (the service's window for
+    // restating a meeting); 0 for none.
+    static constexpr qint64 kToolHeldThroughRejoinMs = 120000;
+    qint64 m_toolHeldThroughRejoin = 0;
+    QElapsedTimer m_toolHeldClock;
     QNBaseView* m_leftSuper = nullptr;
     QList<QWidget*> m_leftList;
     QNBaseView* m_rightSuper = nullptr;

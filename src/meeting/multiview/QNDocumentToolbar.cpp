@@ -148,16 +148,25 @@ void QNDocumentToolbar::pressTool(QNBaseButton* button, bool fromCode) {
     const bool wasOn = button->state() == 1;
     if (VLDocManager::shareDocumentManager()->documents().isEmpty()) {
         button->setState(0);
+        // A tool put down from code is announced all the same, so that the
+        // pen options and the drawing view let it go too; the warning is
+        // for the person's own press only.
+        if (fromCode) {
+            if (wasOn) postPress(button);
+            return;
+        }
         QNMeetingDelegate::sharedInstance()->showMainWindowAlertWarning(
             QStringLiteral("当前数据共享为空，请选择共享白板或共享文档"), 3.0);
-        // A tool put down from code is announced all the same, so that the
-        // pen options and the drawing view let it go too.
-        if (fromCode && wasOn) postPress(button);
         return;
     }
     button->setState(wasOn ? 0 : 1);
     if (button->tag() != 6 && button->tag() != 8) cleanOtherSelectStateByNew(button);
     postPress(button);
+}
+
+void QNDocumentToolbar::chooseTool(qint64 tag) {
+    QNBaseButton* button = buttonWithTag(tag);
+    if (button && button->state() != 1) pressTool(button, false);
 }
 
 void QNDocumentToolbar::postPress(QNBaseButton* button) {

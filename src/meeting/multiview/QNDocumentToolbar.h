@@ -44,6 +44,8 @@ public:
     QNBaseButton* selectItemByToolBarSelectState() const;
     // Deselects every selected button through its press path.
     void cleanToolBarSelectItemSelectState();
+    // Chooses the tool of `tag` as the person's press does, unless chosen.
+    void chooseTool(qint64 tag);
     void installNotification() override;
     void uninstallNotification() override;
     void roomDidSetRoleLecturer(const nk::Notification& notification);

@@ -223,14 +223,17 @@ TEST_F(TitleManagerTest, TheToolbarRowSelectsOneToolAndAnnouncesEachPress) {
     EXPECT_EQ(presses.posts.front().object.value("itemView").value<QObject*>(), row->toolItemLine());
     EXPECT_EQ(row->toolItemLine()->state(), 0);
 
-    // Put down from code with no document left: announced off, banner shown.
+    // Put down from code with no document left: announced off, and no
+    // warning of a press the person did not make.
     press(row->toolItemEraser());
     docs()->OnDocClosed(5);
     presses.posts.clear();
+    qDeleteAll(controller->window()->findChildren<QNDismissAlertView*>());
     row->cleanToolBarSelectItemSelectState();
     drainEvents();
     EXPECT_EQ(ids(), QStringList({"7", "7"}));
     EXPECT_EQ(row->toolItemEraser()->state(), 0);
+    EXPECT_TRUE(banners().isEmpty()) << banners().join(' ').toStdString();
 }
 
 TEST_F(TitleManagerTest, ClosingTheCurrentDocumentPutsTheChosenToolDownAndTheSeparatorBack) {

@@ -9,7 +9,7 @@
 //   presenter code's holder takes the role in the new meeting: no strip, no
 //   tool, and a drag over the page draws nothing and sends nothing. Once the
 //   host is back, its engine gives me the role back: the strip shows again
-//   and a pen drag reaches a bot.
+//   with the pen I had chosen, and a drag reaches a bot as my stroke.
 // - As host and presenter, my hand-over of the role to a bot takes the strip
 //   away at once, with the pen I had chosen.
 
@@ -180,6 +180,11 @@ protected:
         ASSERT_TRUE(person::heldStill(pen)) << "the pen on the strip";
         person::click(person::middleOf(pen));
         ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->selectTag() == MyAnnoDrawingView::kToolPen; }, kWaitMs)) << "the pen";
+        strokeReaches(bot);
+    }
+
+    // A drag with the tool chosen that `bot` receives as my stroke.
+    void strokeReaches(BotProcess& bot) {
         const QJsonObject ended{{"type", 16}, {"owner", me()}, {"step", 3}};
         const int before = bot.count("OnDocReceiveAnno", ended);
         drag();
@@ -225,9 +230,9 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
     if (HasFatalFailure()) return;
     ASSERT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
     const QRect strip = stripOnScreen();
-    const QImage shown = xs::readScreen(strip);
     drawWithThePen(host);
     if (HasFatalFailure()) return;
+    const QImage shown = xs::readScreen(strip);
 
     // The host is away while the service is killed and started again.
     host.freeze(true);
@@ -266,14 +271,20 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
     m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-after-restart.png"));
 
     // The host back: its engine gives the role back to the participant it
-    // made presenter, and the strip shows as it showed, and my pen draws.
+    // made presenter, and the strip shows as it showed, its pen chosen as
+    // before, and a drag draws.
     host.freeze(false);
     ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, 90000)) << "the role given back";
     ASSERT_TRUE(person::heldStill(m_tools)) << "the strip";
     EXPECT_TRUE(nk::test::waitFor([&] { return differing(xs::readScreen(stripOnScreen()), shown) < 0.05; }, kWaitMs))
-        << "the screen shows the strip as before";
+        << "the screen shows the strip as before, the pen chosen";
     EXPECT_EQ(center()->getCurrentUserRoleLecturer(), me());
-    drawWithThePen(board);
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->selectTag() == MyAnnoDrawingView::kToolPen; }, kWaitMs))
+        << "the pen I had chosen";
+    EXPECT_EQ(m_tools->toolItemPen()->state(), 1);
+    activate();
+    if (HasFatalFailure()) return;
+    strokeReaches(board);
     m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-role-back.png"));
 }
 
