@@ -114,14 +114,21 @@ void drawPictureGlyph(QPainter& p, const QRectF& g, const QString& picture, cons
         return;
     }
     if (picture.contains(u("举手"))) {
-        // A palm of four fingers and a thumb.
+        // A palm of four fingers and a thumb; raised ("取消举手", state 1)
+        // it is the orange hand a participant's row shows, plain otherwise.
+        const bool raised = picture.contains(u("取消"));
+        if (raised) {
+            const QColor orange(245, 166, 35);
+            p.setPen(QPen(orange, w / 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(orange);
+        }
         for (int i = 0; i < 4; ++i) {
             const double x = g.left() + w * (0.22 + i * 0.17);
             p.drawLine(QPointF(x, g.top() + w * (i == 0 || i == 3 ? 0.2 : 0.05)), QPointF(x, g.top() + w * 0.55));
         }
         p.drawRoundedRect(QRectF(g.left() + w * 0.15, g.top() + w * 0.5, w * 0.6, w * 0.45), w * 0.15, w * 0.15);
         p.drawLine(QPointF(g.left() + w * 0.15, g.top() + w * 0.65), QPointF(g.left(), g.top() + w * 0.45));
-        if (picture.contains(u("取消"))) strikeThrough(p, g, ink);
+        p.setBrush(Qt::NoBrush);
         return;
     }
     // More: three dots.

@@ -97,28 +97,34 @@ TEST_F(ItemViewTest, PicturesFollowTheTagAndTheState) {
     EXPECT_FALSE(audio->leftBaseButton()->imageDisable());
 }
 
-// The microphone's and the camera's pictures show their state, as a
-// participant's row does: struck through (the red line) while closed or
-// muted, plain while open.
-TEST_F(ItemViewTest, TheMicrophoneAndCameraPicturesAreStruckOnlyWhileClosed) {
+// The microphone's, the camera's and the hand's pictures show their state,
+// as a participant's row does: the microphone and the camera struck through
+// (the red line) while closed or muted, plain while open; the hand plain
+// while down, the row's orange hand while raised.
+TEST_F(ItemViewTest, TheMicrophoneCameraAndHandPicturesShowTheirState) {
     const struct {
         qint64 tag;
         qint64 state;
         bool struck;
-    } rows[] = {{1, 0, true}, {1, 1, false}, {3, 0, true}, {3, 1, false}, {4, 0, true}, {4, 1, false}};
+        bool orange;
+    } rows[] = {{1, 0, true, false}, {1, 1, false, false}, {3, 0, true, false}, {3, 1, false, false},
+                {4, 0, true, false}, {4, 1, false, false}, {7, 0, false, false}, {7, 1, false, true}};
     for (const auto& row : rows) {
         auto view = item(row.tag);
         view->setItemState(row.state);
         const QNImageDataPtr picture = view->leftBaseButton()->imageNormal();
         ASSERT_TRUE(picture && !picture->imageData.isNull()) << row.tag;
         const QImage image = picture->imageData.convertToFormat(QImage::Format_ARGB32);
-        int red = 0;
+        int red = 0, orange = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = QColor::fromRgba(image.pixel(x, y));
-                if (c.alpha() > 128 && c.red() > 200 && c.green() < 90 && c.blue() < 100) ++red;
+                if (c.alpha() <= 128 || c.red() < 200 || c.blue() > 100) continue;
+                if (c.green() < 90) ++red;
+                else if (c.green() > 140 && c.green() < 190) ++orange;
             }
         EXPECT_EQ(red > 0, row.struck) << "tag " << row.tag << ", state " << row.state << ": " << red << " red pixels";
+        EXPECT_EQ(orange > 0, row.orange) << "tag " << row.tag << ", state " << row.state << ": " << orange << " orange pixels";
     }
 }
 
