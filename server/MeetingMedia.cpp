@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace nk::relay {
 namespace op = nk::proto::op;
@@ -339,7 +340,12 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
         it->annos.remove(page);
     }
     // Page turns go to the others: the requester turns its own page at once.
-    if (name == QLatin1String(op::kDocPage)) return {{Audience::everyoneBut(from), passOn(from, message)}};
+    if (name == QLatin1String(op::kDocPage)) {
+        QJsonObject turn = passOn(from, message);
+        it->page = turn;
+        it->turn = ++m_pageTurns;
+        return {{Audience::everyoneBut(from), std::move(turn)}};
+    }
     return {{Audience::everyone(), passOn(by, message)}};
 }
 
@@ -356,7 +362,9 @@ QJsonObject MeetingMedia::snapshot() const {
 
 Outbox MeetingMedia::snapshotMessages(qint64 to) const {
     Outbox out;
+    std::vector<const Document*> turned;
     for (auto d = m_documents.cbegin(); d != m_documents.cend(); ++d) {
+        if (d->turn != 0) turned.push_back(&d.value());
         out.push_back({Audience::only(to), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kDocOpen)},
                                                        {QStringLiteral("doc"), d->doc.json},
                                                        {QStringLiteral("from"), d->doc.from}}});
@@ -368,6 +376,10 @@ Outbox MeetingMedia::snapshotMessages(qint64 to) const {
                                                                {QStringLiteral("anno"), anno.json},
                                                                {QStringLiteral("from"), anno.from}}});
     }
+    // Each document at the page it was last turned to, in the order of the
+    // turns: the document turned last is the current one.
+    std::sort(turned.begin(), turned.end(), [](const Document* a, const Document* b) { return a->turn < b->turn; });
+    for (const Document* d : turned) out.push_back({Audience::only(to), d->page});
     for (const Item& item : m_items) {
         const QJsonObject object = itemObject(item);
         auto told = [&](const char* name) {

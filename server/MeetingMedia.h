@@ -126,6 +126,11 @@ private:
     struct Document {
         Kept doc;
         QMap<qint64, QMap<qint64, Kept>> annos;  // page -> annotation id -> annotation
+        // The last turn of its page as passed on (none: its first page), and
+        // its place among the meeting's turns: a participant who comes finds
+        // each document at its page, the one turned last current.
+        QJsonObject page;
+        quint64 turn = 0;
     };
     static Kept keep(const QJsonObject& json, qint64 from);
     // A freehand stroke sent in steps (type 16): steps 2 (more) and 3 (last)
@@ -136,6 +141,7 @@ private:
     static constexpr int kStepLast = 3;
     static bool isStrokeStep(const QJsonObject& anno);
     QMap<qint64, Document> m_documents;
+    quint64 m_pageTurns = 0;  // the page turns taken so far, for their order
     qint64 m_snapshotBytes = 0;
     BoardLedger m_board;
     qint64 m_nextItem = 1;

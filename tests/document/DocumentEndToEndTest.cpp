@@ -92,6 +92,12 @@ TEST_F(DocumentEndToEnd, MyPageAndAnnotationReachTheOtherAndTheirsReachMe) {
     ASSERT_TRUE(docs->DocGotoPage(docID, 1, docs->getIsSync2Other()));
     ASSERT_TRUE(nk::test::waitFor([&] { return docs->currentPageID() == 1 && docs->currentDocID() == docID; }));
     ASSERT_TRUE(reader.waitFor("OnDocGotoPage", {{"doc", qint64(docID)}, {"page", 1}}));
+    {
+        // A participant who comes later finds the document at that page.
+        BotProcess late(botArgs(QStringLiteral("late")));
+        ASSERT_NE(late.joinedUserId(), 0);
+        EXPECT_TRUE(late.waitFor("OnDocGotoPage", {{"doc", qint64(docID)}, {"page", 1}}));
+    }
 
     // A line on page 1, drawn here: the view stores it, the manager sends it.
     auto line = std::make_shared<VLAnnoLine>();

@@ -438,6 +438,37 @@ TEST_F(MeetingMediaTest, TheDefaultCapsHoldSixteenDocumentsOfTheLargestImagePage
     EXPECT_EQ(documents, 16);
 }
 
+// A newcomer finds each document at the page it was last turned to, the
+// one turned last current (its turn comes last); a refused turn, a closed
+// document and one opened again under its id leave no turn behind.
+TEST_F(MeetingMediaTest, ANewcomerFindsEachDocumentAtItsLastTurnedPage) {
+    nk::relay::test::claimHost(meeting, 1);
+    meeting.join(4, "attendee", 0x3, 0);
+    for (const int id : {5, 6, 7}) meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", id}, {"name", QString("%1.pdf").arg(id)}}}}));
+    const auto turns = [&] {
+        QStringList out;
+        for (const Outgoing& o : meeting.media().snapshotMessages(9))
+            if (o.message.value("op") == "doc.page")
+                out << QString("%1:%2:%3").arg(o.message.value("doc").toInteger()).arg(o.message.value("page").toInteger()).arg(o.message.value("step").toInteger());
+        return out;
+    };
+    EXPECT_TRUE(turns().isEmpty()) << "no document was turned";
+    meeting.handle(1, req("doc.page", {{"doc", 6}, {"page", 1}, {"step", 0}}));
+    meeting.handle(1, req("doc.page", {{"doc", 5}, {"page", 3}, {"step", 0}}));
+    meeting.handle(1, req("doc.page", {{"doc", 6}, {"page", 2}, {"step", 1}}));
+    ASSERT_EQ(summary(meeting.handle(4, req("doc.page", {{"doc", 5}, {"page", 0}, {"step", 0}}))), QStringList{"refused>only-4"});
+    EXPECT_EQ(turns(), QStringList({"5:3:0", "6:2:1"}));
+    // The turns follow the documents' messages, and name who turned.
+    const Outbox all = meeting.media().snapshotMessages(9);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().message.value("op"), "doc.page");
+    EXPECT_EQ(all.back().message.value("from").toInteger(), 1);
+
+    meeting.handle(1, req("doc.close", {{"doc", 6}}));
+    meeting.handle(1, req("doc.open", {{"doc", QJsonObject{{"id", 5}, {"name", "5.pdf"}}}}));
+    EXPECT_TRUE(turns().isEmpty()) << turns().join(' ').toStdString();
+}
+
 TEST_F(MeetingMediaTest, ClearingAPageIsRefusedWithoutTheHostRoleAndKeepsItsAnnotations) {
     nk::relay::test::claimHost(meeting, 1);
     meeting.join(4, "presenter", 0x3, 0);
