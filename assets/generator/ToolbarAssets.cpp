@@ -39,14 +39,16 @@ Variant variantColours(const QString& variant) {
     return {QColor(0, 0, 0, 0), QColor(90, 96, 104)};
 }
 
-void strikeThrough(QPainter& p, const QRectF& g, const QColor& ink) {
-    p.setPen(QPen(QColor(236, 43, 61), g.width() / 10, Qt::SolidLine, Qt::RoundCap));
+// The line through a closed microphone or camera: red, grey like the rest
+// of a disabled picture (`mark`).
+void strikeThrough(QPainter& p, const QRectF& g, const QColor& ink, const QColor& mark) {
+    p.setPen(QPen(mark, g.width() / 10, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(g.topLeft(), g.bottomRight());
     p.setPen(QPen(ink, g.width() / 12, Qt::SolidLine, Qt::RoundCap));
 }
 
 // The glyph of one picture inside g; `ink` is the variant's colour.
-void drawPictureGlyph(QPainter& p, const QRectF& g, const QString& picture, const QColor& ink) {
+void drawPictureGlyph(QPainter& p, const QRectF& g, const QString& picture, const QColor& ink, const QColor& mark) {
     const double w = g.width();
     p.setPen(QPen(ink, w / 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
@@ -77,7 +79,7 @@ void drawPictureGlyph(QPainter& p, const QRectF& g, const QString& picture, cons
         // The picture shows the line's state, as a participant's row does:
         // struck in state 0 ("取消静音", a microphone closed or muted),
         // plain in state 1 ("静音", open and heard).
-        if (picture.contains(u("取消"))) strikeThrough(p, g, ink);
+        if (picture.contains(u("取消"))) strikeThrough(p, g, ink, mark);
         return;
     }
     if (picture.contains(u("视频"))) {
@@ -90,7 +92,7 @@ void drawPictureGlyph(QPainter& p, const QRectF& g, const QString& picture, cons
         p.fillPath(lens, ink);
         // Struck in state 0 ("打开视频", the camera closed), plain in
         // state 1 ("停止视频", open).
-        if (picture.contains(u("打开"))) strikeThrough(p, g, ink);
+        if (picture.contains(u("打开"))) strikeThrough(p, g, ink, mark);
         return;
     }
     if (picture == u("数据")) {
@@ -154,7 +156,8 @@ QImage itemPicture(const QString& variant, const QString& picture) {
     }
     const double side = std::min(r.width(), r.height()) * (triangle ? 0.8 : 0.42);
     const QRectF glyph(r.center().x() - side / 2, r.center().y() - side / 2 - (triangle ? 0 : 10), side, side);
-    drawPictureGlyph(p, glyph, picture, colours.ink);
+    const QColor mark = variant == u("停用") ? colours.ink : QColor(236, 43, 61);
+    drawPictureGlyph(p, glyph, picture, colours.ink, mark);
     return image;
 }
 
