@@ -87,16 +87,13 @@ QWidget* QNPointerFollow::widgetUnderPointer(QPoint* global) {
         *global = testPointer()();
         return QApplication::widgetAt(*global);
     }
-    if (m_pointer.place == Knowledge::None) {
-        // The one lookup: where the pointer is and the window under it.
-        m_pointer.global = QCursor::pos();
-        m_pointer.window = QGuiApplication::topLevelAt(m_pointer.global);
-        m_pointer.place = Knowledge::Window;
-    } else if (m_pointer.place == Knowledge::Position) {
+    // The one lookup: where the pointer is, when the events did not say,
+    // and the window under it.
+    *global = pointerPosition();
+    if (m_pointer.place == Knowledge::Position) {
         m_pointer.window = QGuiApplication::topLevelAt(m_pointer.global);
         m_pointer.place = Knowledge::Window;
     }
-    *global = m_pointer.global;
     QWidget* top = widgetOfWindow(m_pointer.window);
     if (!top) return nullptr;
     // As QApplication::widgetAt: the deepest widget there that takes the
