@@ -128,6 +128,19 @@ protected:
                                 nk::test::MeetingFixture::Standing::Presenter);
     }
 
+    // A film played to its end, then another playing with the selector on
+    // it; `played` is the bot whose film ended.
+    void playAFilmThenAnother(nk::test::BotProcess** played) {
+        nk::test::BotProcess& first = filmBot(QStringLiteral("影片一"), 3);
+        ASSERT_NE(first.joinedUserId(), 0) << first.errors().toStdString();
+        ASSERT_TRUE(first.waitFor(QStringLiteral("OnLodStop"), {}, 30000)) << "the first film ends";
+        *played = &first;
+        nk::test::BotProcess& playing = filmBot(QStringLiteral("影片二"), 60);
+        ASSERT_NE(playing.joinedUserId(), 0) << playing.errors().toStdString();
+        ASSERT_TRUE(playing.waitFor(QStringLiteral("OnLodPlaying"), {}, 30000)) << "the second film plays";
+        ASSERT_TRUE(nk::test::waitFor([&] { return selector()->faceTitle() == kFilm; }, 15000)) << selector()->faceTitle().toStdString();
+    }
+
     // A 15 s stall of the service (`stallMs` > 0) or its restart, then my rejoin.
     void disturb(int stallMs) {
         const int joins = m_joins;
@@ -250,13 +263,10 @@ TEST_F(DocumentThroughRejoinsOnScreen, ARestartBringsMyDocumentBackUnderANewIdCh
     VLDocManager* docs = VLDocManager::shareDocumentManager();
     const quint64 doc = docs->currentDocID();
     ASSERT_NE(doc, 0u);
-    nk::test::BotProcess& played = filmBot(QStringLiteral("影片一"), 3);
-    ASSERT_NE(played.joinedUserId(), 0) << played.errors().toStdString();
-    ASSERT_TRUE(played.waitFor(QStringLiteral("OnLodStop"), {}, 30000)) << "the first film ends";
-    nk::test::BotProcess& playing = filmBot(QStringLiteral("影片二"), 60);
-    ASSERT_NE(playing.joinedUserId(), 0) << playing.errors().toStdString();
-    ASSERT_TRUE(playing.waitFor(QStringLiteral("OnLodPlaying"), {}, 30000)) << "the second film plays";
-    ASSERT_TRUE(nk::test::waitFor([&] { return selector()->faceTitle() == kFilm; }, 15000)) << selector()->faceTitle().toStdString();
+    nk::test::BotProcess* playedBot = nullptr;
+    playAFilmThenAnother(&playedBot);
+    if (HasFatalFailure()) return;
+    nk::test::BotProcess& played = *playedBot;
     ASSERT_TRUE(becomePresenter());
 
     disturb(0);
@@ -288,13 +298,9 @@ TEST_F(DocumentThroughRejoinsOnScreen, ARestartLetsADocumentNobodyOpensAgainGoAn
     ASSERT_NE(doc, 0u);
     bot.terminate();
     ASSERT_TRUE(bot.waitForExit(15000));
-    nk::test::BotProcess& played = filmBot(QStringLiteral("影片一"), 3);
-    ASSERT_NE(played.joinedUserId(), 0) << played.errors().toStdString();
-    ASSERT_TRUE(played.waitFor(QStringLiteral("OnLodStop"), {}, 30000)) << "the first film ends";
-    nk::test::BotProcess& playing = filmBot(QStringLiteral("影片二"), 60);
-    ASSERT_NE(playing.joinedUserId(), 0) << playing.errors().toStdString();
-    ASSERT_TRUE(playing.waitFor(QStringLiteral("OnLodPlaying"), {}, 30000)) << "the second film plays";
-    ASSERT_TRUE(nk::test::waitFor([&] { return selector()->faceTitle() == kFilm; }, 15000)) << selector()->faceTitle().toStdString();
+    nk::test::BotProcess* played = nullptr;
+    playAFilmThenAnother(&played);
+    if (HasFatalFailure()) return;
 
     disturb(0);
     // Nobody opens it in the new meeting: no page of it shows, and neither
