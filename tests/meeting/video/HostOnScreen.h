@@ -133,6 +133,33 @@ inline QPoint awayFromEverything(const QWidget* window) {
     return QPoint(shown.left() + 20, shown.bottom() + 1 - 20);
 }
 
+// 普通 on the full-size tile in video full screen. There the controls go 4 s
+// after a movement that was followed by 2 s of rest, even when the pointer
+// moved again in between, and a press held on a button as it goes is lost
+// with it: so the pointer goes onto 普通 and rests until the controls have
+// gone, then presses once where the button faded, which the tile takes as
+// the button's press. True when the press was made.
+inline bool pressNormalOnceTheControlsRest(QNVideoItemView* fullSize) {
+    QNStateButton* normal = fullSize->fullScreenButton();
+    if (!nk::test::waitFor([&] { return normal->title() == QStringLiteral("普通"); }, 5000)) {
+        ADD_FAILURE() << "the full-size tile's button reads " << normal->title().toStdString() << ", not 普通";
+        return false;
+    }
+    person::glideTo(centreOf(fullSize), 6);
+    if (!nk::test::waitFor([&] { return !normal->isHidden(); }, 5000)) {
+        ADD_FAILURE() << "no 普通 on hover";
+        return false;
+    }
+    person::glideTo(centreOf(normal), 4);
+    if (!nk::test::waitFor([&] { return normal->isHidden(); }, 15000)) {
+        ADD_FAILURE() << "the controls stay with the pointer resting";
+        return false;
+    }
+    person::press();
+    person::release();
+    return true;
+}
+
 struct Host {
     nk::test::MeetingFixture meeting;
     QNMeetingCenter* center = QNMeetingCenter::sharedInstance();

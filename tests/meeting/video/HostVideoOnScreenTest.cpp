@@ -231,16 +231,7 @@ TEST(HostVideoScreen, FullScreenKeepsTheSmallPictureInItsFrameAndItsButtonAnswer
     EXPECT_LE(barPixels(below) * 20, below.width() * below.height()) << "the picture spills below its frame";
     save(xs::readWindow(xs::Window(host.view->window()->winId())), "host_full_screen.png");
 
-    // 普通 on the full-size tile: the pointer goes there and rests until the
-    // controls have gone, then one press.
-    QNStateButton* normal = bigTile->fullScreenButton();
-    ASSERT_TRUE(nk::test::waitFor([&] { return normal->title() == QStringLiteral("普通"); }, 5000));
-    person::glideTo(centreOf(bigTile), 6);
-    ASSERT_TRUE(nk::test::waitFor([&] { return !normal->isHidden(); }, 5000));
-    person::glideTo(centreOf(normal), 4);
-    ASSERT_TRUE(nk::test::waitFor([&] { return normal->isHidden(); }, 15000)) << "the controls stay with the pointer resting";
-    person::press();
-    person::release();
+    ASSERT_TRUE(pressNormalOnceTheControlsRest(bigTile));
     EXPECT_TRUE(nk::test::waitFor([&] { return !host.region->isVideoShowModeFullScreen() && host.view->theFullScreenState() != 2; }, 10000))
         << "one press on 普通 left full screen on";
 }
@@ -312,12 +303,7 @@ TEST(HostVideoScreen, FullScreenKeepsEverySmallPictureInItsFrameMineIncluded) {
         }
         save(xs::readWindow(xs::Window(host.view->window()->winId())),
              full == host.me ? "host_full_screen_mine.png" : "host_full_screen_with_mine_small.png");
-        // 普通 leaves full screen.
-        QNStateButton* normal = bigTile->fullScreenButton();
-        person::glideTo(centreOf(bigTile), 6);
-        ASSERT_TRUE(nk::test::waitFor([&] { return !normal->isHidden() && normal->title() == QStringLiteral("普通"); }, 5000));
-        person::glideTo(centreOf(normal), 4);
-        person::click(person::pointer());
+        ASSERT_TRUE(pressNormalOnceTheControlsRest(bigTile));
         ASSERT_TRUE(nk::test::waitFor(
             [&] { return !host.region->isVideoShowModeFullScreen() && host.view->theFullScreenState() != 2; }, 10000));
         host.expectTiles(all, true, "full screen left", "host_full_three_after.png");

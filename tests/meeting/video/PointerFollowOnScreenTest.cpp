@@ -252,12 +252,7 @@ TEST(PointerFollowScreen, ATilesButtonsShowOnlyWhileThePointerIsOverIt) {
         person::click(person::pointer());
         ASSERT_TRUE(nk::test::waitFor(
             [&] { return host.region->isVideoShowModeFullScreen() && host.view->theFullScreenState() == 2; }, 10000));
-        QNStateButton* normal = tile->fullScreenButton();
-        ASSERT_TRUE(nk::test::waitFor([&] { return normal->title() == QStringLiteral("普通"); }, 5000));
-        person::glideTo(centreOf(tile), 6);
-        ASSERT_TRUE(nk::test::waitFor([&] { return buttonOnScreen(normal); }, 5000)) << "no 普通 on hover";
-        person::glideTo(centreOf(normal), 4);
-        person::click(person::pointer());
+        ASSERT_TRUE(pressNormalOnceTheControlsRest(tile));
         ASSERT_TRUE(nk::test::waitFor(
             [&] { return !host.region->isVideoShowModeFullScreen() && host.view->theFullScreenState() != 2; }, 10000));
         person::moveTo(awayFromEverything(host.view->window()));
