@@ -76,14 +76,16 @@ double differing(const QImage& a, const QImage& b) {
 }
 
 // The id `bot` was given by its last join from line `from` on, once it came.
-qint64 rejoinedId(BotProcess& bot, int from) {
+qint64 rejoinedId(BotProcess& bot, int from, int* line = nullptr) {
     qint64 id = 0;
     nk::test::waitFor(
         [&] {
             const QStringList lines = bot.lines();
             for (int i = from; i < lines.size(); ++i)
-                if (const EventRecord r = EventRecord::parse(lines[i]); r.matches("OnRoomJoin", {{"result", 0}, {"failover", 1}}))
+                if (const EventRecord r = EventRecord::parse(lines[i]); r.matches("OnRoomJoin", {{"result", 0}, {"failover", 1}})) {
                     id = r.args.value("me").toInteger();
+                    if (line) *line = i;
+                }
             return id != 0;
         },
         60000);
@@ -241,11 +243,12 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
         ~Thaw() { bot.freeze(false); }
     } thaw{host};
     const int joins = m_joins;
-    const qint64 before = me();
     const int holderFrom = holder.lines().size();
     ASSERT_TRUE(m_meeting.service().restart(true)) << m_meeting.service().log().toStdString();
-    ASSERT_TRUE(nk::test::waitFor([&] { return m_joins > joins && me() != before && me() != 0; }, 90000)) << "my rejoin";
-    const qint64 holderId = rejoinedId(holder, holderFrom);
+    // My id in the new meeting may be the one I had: the first back gets the first id.
+    ASSERT_TRUE(nk::test::waitFor([&] { return m_joins > joins && me() != 0; }, 90000)) << "my rejoin";
+    int holderBack = 0;
+    const qint64 holderId = rejoinedId(holder, holderFrom, &holderBack);
     ASSERT_NE(holderId, 0) << holder.lines().mid(holderFrom).join('\n').toStdString();
     ASSERT_TRUE(nk::test::waitFor([&] { return center()->getCurrentUserRoleLecturer() == holderId && !center()->isMyUserRoleLecturer(); },
                                   kWaitMs))
@@ -264,8 +267,12 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
     const QList<QPoint> path = drag();
     mark(holder);
     mark(board);
-    for (BotProcess* bot : {&holder, &board})
-        EXPECT_EQ(bot->count("OnDocReceiveAnno", {{"owner", me()}}), 0) << bot->lines().filter("Anno").join('\n').toStdString();
+    // What they received in the new meeting: nobody else draws there, and
+    // my id may be one I or another had in the meeting before.
+    for (const auto& [bot, from] : {std::pair<BotProcess*, int>{&holder, holderBack}, {&board, 0}}) {
+        const QStringList since = bot->lines().mid(from);
+        EXPECT_EQ(since.filter(QStringLiteral("OnDocReceiveAnno")).count(), 0) << since.filter("Anno").join('\n').toStdString();
+    }
     for (const QPoint& p : {(path[0] + path[1]) / 2, (path[1] + path[2]) / 2, (path[1] + path[2]) / 2 + QPoint(-12, 12)})
         EXPECT_TRUE(whiteAt(p)) << "ink at " << p.x() << "," << p.y();
     m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-after-restart.png"));
