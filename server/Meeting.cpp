@@ -443,6 +443,8 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     // An annotation restated after a restart is its author's, whom the
     // service vouches for, not a drawing of its writer's now.
     if (name == QLatin1String(op::kAnnoAdd) && request.contains(QLatin1String("author"))) return restateAnnotation(it->second, request);
+    // So is a restated document's page, which its opener says, not the presenter now.
+    if (name == QLatin1String(op::kDocPage) && request.contains(QLatin1String("restated"))) return restatePage(it->second, request);
     if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) {
         // A media family's refusal names what it refuses, so the engine can undo it.
         if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
@@ -459,16 +461,30 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     return (this->*(handler->second))(it->second, request);
 }
 
+QString Meeting::restatingRefusal(const Participant& writer) const {
+    if (!writer.former.known()) return QStringLiteral("only a participant back from the meeting before restates it");
+    if (m_clock() - writer.joinedAtMs > nk::proto::kRestateWindowMs)
+        return QStringLiteral("restating ends %1 s after the return").arg(nk::proto::kRestateWindowMs / 1000);
+    return {};
+}
+
 Outbox Meeting::restateAnnotation(Participant& writer, const QJsonObject& request) {
     auto refused = [&](const QString& reason) { return Outbox{{Audience::only(writer.id), MeetingMedia::refusal(request, reason)}}; };
     qint64 former = 0;
     if (!readInt(request, "author", &former) || former <= 0) return refused(QStringLiteral("bad author"));
-    if (!writer.former.known()) return refused(QStringLiteral("only a participant back from the meeting before restates it"));
-    if (m_clock() - writer.joinedAtMs > nk::proto::kRestateWindowMs)
-        return refused(QStringLiteral("restating ends %1 s after the return").arg(nk::proto::kRestateWindowMs / 1000));
+    if (const QString reason = restatingRefusal(writer); !reason.isEmpty()) return refused(reason);
     const qint64 author = formerHolder({writer.former.run, former});
     if (author == 0) return refused(QStringLiteral("participant %1 of the meeting before is not back").arg(former));
     return m_media.restate(writer, author, request);
+}
+
+Outbox Meeting::restatePage(Participant& writer, const QJsonObject& request) {
+    bool restated = false;
+    if (!readBool(request, "restated", &restated) || !restated)
+        return {{Audience::only(writer.id), MeetingMedia::refusal(request, QStringLiteral("bad restated"))}};
+    if (const QString reason = restatingRefusal(writer); !reason.isEmpty())
+        return {{Audience::only(writer.id), MeetingMedia::refusal(request, reason)}};
+    return m_media.restatePage(writer, request);
 }
 
 bool Meeting::transferHostAllowed(const Participant& writer, qint64 value) const {

@@ -137,6 +137,11 @@ private:
     // Restatement.h): from a participant back from the meeting before,
     // within the window after its return, for an author announced back.
     Outbox restateAnnotation(Participant& writer, const QJsonObject& request);
+    // A "doc.page" with "restated": the page a document restated after a
+    // restart was last turned to, from its opener within the same window.
+    Outbox restatePage(Participant& writer, const QJsonObject& request);
+    // Why `writer` may restate nothing now; empty when it may.
+    QString restatingRefusal(const Participant& writer) const;
     bool transferHostAllowed(const Participant& writer, qint64 value) const;
     void remove(qint64 id, Outbox* out);
     void resetIfEmpty();

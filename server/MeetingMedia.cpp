@@ -233,6 +233,22 @@ Outbox MeetingMedia::restate(const Participant& writer, qint64 author, const QJs
     return document(writer, QLatin1String(op::kAnnoAdd), request, author);
 }
 
+Outbox MeetingMedia::restatePage(const Participant& writer, const QJsonObject& request) {
+    const qint64 docId = request.value(QLatin1String("doc")).toInteger();
+    const auto it = m_documents.find(docId);
+    if (it == m_documents.end()) return refuse(writer.id, request, QStringLiteral("no document %1").arg(docId));
+    if (it->doc.from != writer.id)
+        return refuse(writer.id, request, QStringLiteral("only the opener of document %1 restates its page").arg(docId));
+    if (it->turn != 0)
+        return refuse(writer.id, request, QStringLiteral("document %1 was turned in this meeting already").arg(docId));
+    QJsonObject message = request;
+    message.remove(QStringLiteral("restated"));
+    QJsonObject turn = passOn(writer.id, message);
+    it->page = turn;
+    it->turn = ++m_pageTurns;
+    return {{Audience::everyone(), std::move(turn)}};
+}
+
 Outbox MeetingMedia::document(const Participant& writer, const QString& name, const QJsonObject& request, qint64 author) {
     const qint64 from = writer.id;
     // Whose the annotation is: its writer's, or the author it restates.

@@ -40,6 +40,10 @@ public:
     // on a document `writer` opened, as the annotation of `author`, whom
     // Meeting vouched for: kept and passed on as `author`'s.
     Outbox restate(const Participant& writer, qint64 author, const QJsonObject& request);
+    // A restated "doc.page" on a document `writer` opened and nobody turned
+    // in this run yet: kept as its turn and passed on to everyone, `writer`
+    // too, whose own document turns there as it comes back.
+    Outbox restatePage(const Participant& writer, const QJsonObject& request);
 
     // The participants who receive `source`'s video frames.
     QList<qint64> videoViewers(qint64 source) const;

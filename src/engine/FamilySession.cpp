@@ -301,6 +301,7 @@ void FamilySession::rejoined(const QJsonObject& media, bool placeKept) {
         for (auto& anno : annos) m_staleAnnos.push_back(std::move(anno));
     m_docs.clear();
     m_removedAnnos.clear();
+    m_staleCurrentDoc = m_currentDoc;
     m_currentDoc = 0;
     m_items.clear();
     // My files stay mine under their ids. What played stops here: the join's
@@ -313,6 +314,9 @@ void FamilySession::restateDocuments(int64_t previousId, const QString& previous
     m_restating.clear();
     m_restatingRun = previousRun;
     m_restatingClock.start();
+    // Each document's page as it was last turned to, the current one's last,
+    // so that it is current again wherever the turns arrive.
+    std::vector<std::pair<uint32_t, uint32_t>> turns;
     for (size_t i = m_staleAtRejoin; i < m_staleDocs.size(); ++i) {
         const LqDocument& before = *m_staleDocs[i];
         if (before.owner() != previousId) continue;
@@ -327,7 +331,16 @@ void FamilySession::restateDocuments(int64_t previousId, const QString& previous
                 const int64_t author = anno.value(QLatin1String("owner")).toInteger();
                 if (author != 0) m_restating.push_back({id, page->id(), std::move(anno), author});
             }
+        const auto shown = uint32_t(before.currentPageIndex());
+        const bool known = before.queryByPageIdx(shown) != nullptr;
+        const bool current = before.id() == m_staleCurrentDoc;
+        if (current && known) turns.emplace_back(id, shown);
+        else if (known && shown != before.pages().front()->id()) turns.emplace(turns.begin(), id, shown);
     }
+    // The turns come back from the relay after the documents, to me too.
+    for (const auto& [docId, pageId] : turns)
+        send(op::kDocPage, {{QStringLiteral("doc"), qint64(docId)}, {QStringLiteral("page"), qint64(pageId)},
+                            {QStringLiteral("step"), 0}, {QStringLiteral("restated"), true}});
     if (!m_restating.empty())
         EngineLog::write(EngineLog::Info, QStringLiteral("%1 annotations of the meeting before the restart restated").arg(m_restating.size()));
     restateWaiting();
@@ -1110,7 +1123,11 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
     }
     if (name == QLatin1String(op::kDocPage)) {
         const auto docId = uint32_t(integer(m, "doc"));
-        if (m_docs.count(docId)) m_currentDoc = docId;
+        const auto pageId = uint32_t(integer(m, "page"));
+        if (const auto doc = m_docs.find(docId); doc != m_docs.end()) {
+            m_currentDoc = docId;
+            if (doc->second->queryByPageIdx(pageId)) doc->second->currentPageIndex(int32_t(pageId));
+        }
         if (m_sinks.doc) m_sinks.doc->OnDocGotoPage(docId, uint32_t(integer(m, "page")), int32_t(integer(m, "step")));
         return true;
     }

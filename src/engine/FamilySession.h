@@ -249,8 +249,10 @@ private:
     // The annotations a page of the meeting before shows, each whole, as
     // JSON under new ids of mine (their "owner": the author's id then).
     QList<QJsonObject> restatedAnnotations(const LqPage& page);
-    // The first of m_staleDocs that the last rejoin took out of the meeting.
+    // The first of m_staleDocs that the last rejoin took out of the meeting,
+    // and the one of them that was current.
     size_t m_staleAtRejoin = 0;
+    uint32_t m_staleCurrentDoc = 0;
     // Restated annotations whose authors are not back yet, in order, and the
     // relay run whose ids their authors are.
     struct Restated {

@@ -193,11 +193,11 @@ TEST_F(RestartIdentityTest, TheHostsEngineGivesThePresenterBackWhoeverHoldsAPres
 }
 
 // The host opened a document and drew a line on it, alice (a presenter code)
-// drew a freehand stroke in steps. The service restarts while both stand
-// still, and nina, new, takes alice's old id. The host restates the
-// document with its line at once and alice's stroke once alice is back:
-// nina cannot remove that stroke as hers, alice can, and a newcomer's
-// records name alice's new id.
+// drew a freehand stroke in steps and turned to the second page. The service
+// restarts while both stand still, and nina, new, takes alice's old id. The
+// host restates the document with its line and its page at once and alice's
+// stroke once alice is back: nina cannot remove that stroke as hers, alice
+// can, and a newcomer's records name alice's new id and find the page.
 TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNow) {
     joinAlice(relay.launchCode("alice", RelayProcess::Standing::Presenter));
     const qint64 aliceBefore = alice.me();
@@ -224,6 +224,11 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
         strokeId = pen->id();
     }
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"owner", aliceBefore}, {"step", 3}}, 20000)) << host.lines().join('\n').toStdString();
+    // Alice, the presenter, turns the host's document to its second page.
+    ASSERT_GE(doc->pages().size(), 2u);
+    const qint64 secondPage = doc->pages()[1]->id();
+    ASSERT_TRUE(alice.routine()->DocGotoPage(doc->id(), uint32_t(secondPage), true));
+    ASSERT_TRUE(host.waitFor("OnDocGotoPage", {{"doc", qint64(doc->id())}, {"page", secondPage}}, 20000));
 
     const int hostFrom = host.lines().size();
     const int aliceFrom = alice.lines().size();
@@ -266,6 +271,11 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
         return QJsonObject();
     };
     ASSERT_TRUE(nk::test::waitFor([&] { return !heard("anno.add", {{"from", hostAfter}, {"doc", docAfter}}).isEmpty(); }, 20000));
+    // The opener says the page it was last turned to, though no presenter is back yet.
+    ASSERT_TRUE(nk::test::waitFor([&] { return !heard("doc.page", {{"from", hostAfter}, {"doc", docAfter}}).isEmpty(); }, 20000))
+        << host.lines().mid(hostFrom).join('\n').toStdString();
+    EXPECT_EQ(heard("doc.page", {{"from", hostAfter}, {"doc", docAfter}}).value("page").toInteger(), secondPage);
+    EXPECT_TRUE(host.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}}, 20000)) << "the opener's own page too";
     // The stroke's author is not back: nothing of it goes yet.
     nk::test::waitFor([] { return false; }, 1000);
     EXPECT_TRUE(restatedStroke().isEmpty());
@@ -295,6 +305,8 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
     EXPECT_TRUE(fresh.waitFor("OnDocReceiveAnno", {{"doc", docAfter}, {"owner", hostAfter}}));
     EXPECT_EQ(fresh.count("OnDocReceiveAnno", {{"owner", nina.userId()}}), 0);
     EXPECT_EQ(fresh.count("OnDocReceiveAnno", {}), 2) << fresh.lines().join('\n').toStdString();
+    EXPECT_TRUE(fresh.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}})) << "and the page";
+    EXPECT_TRUE(alice.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}}, 20000, aliceFrom));
 
     // Nina holds alice's old id, and the stroke is not hers to remove.
     const qint64 page = stroke.value("page").toInteger();

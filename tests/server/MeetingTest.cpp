@@ -643,3 +643,63 @@ TEST(MeetingFormerPlaces, ARestatedAnnotationIsItsVouchedAuthorsOnItsRestatersDo
     EXPECT_TRUE(refusedOnlyTo(restate(2, 100, line(3), 13), 2));
     EXPECT_EQ(meeting.checkConsistency(), "");
 }
+
+// The page a restated document was last turned to ("doc.page" with
+// "restated") is said by its opener, back from the meeting before, within
+// the window after its return, once and only while nobody turned it in this
+// run; it goes to everyone, the opener too, and a newcomer finds it.
+TEST(MeetingFormerPlaces, ARestatedPageIsItsOpenersOnceBeforeAnyTurn) {
+    qint64 now = 1000;
+    Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
+    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11});
+    meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 12});
+    meeting.join(3, "newcomer", 0x3, 0);
+    const auto open = [&](qint64 writer, qint64 doc) {
+        return meeting.handle(writer, req("doc.open", {{"doc", QJsonObject{{"id", doc}, {"name", "d"}, {"pages", QJsonArray()}}}}));
+    };
+    open(2, 100);
+    open(2, 101);
+    open(3, 200);
+    open(1, 300);
+    const auto turn = [&](qint64 writer, qint64 doc, const QJsonValue& restated) {
+        return meeting.handle(writer, req("doc.page", {{"doc", doc}, {"page", 2}, {"step", 0}, {"restated", restated}}));
+    };
+    const struct {
+        const char* what;
+        qint64 writer;
+        qint64 doc;
+        QJsonValue restated;
+    } refused[] = {
+        {"a writer not back from the meeting before", 3, 200, true},
+        {"another's document", 2, 300, true},
+        {"no such document", 2, 999, true},
+        {"not a restatement", 2, 100, false},
+        {"a restatement of no boolean", 2, 100, "yes"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(refusedOnlyTo(turn(c.writer, c.doc, c.restated), c.writer));
+    }
+    // Without "restated" it is a turn of the writer's own, which needs the role.
+    EXPECT_TRUE(refusedOnlyTo(meeting.handle(2, req("doc.page", {{"doc", 100}, {"page", 2}})), 2));
+
+    const Outbox taken = turn(2, 100, true);
+    ASSERT_EQ(summary(taken), QStringList({"doc.page>all"}));
+    EXPECT_EQ(taken[0].message.value("from").toInteger(), 2);
+    EXPECT_EQ(taken[0].message.value("page").toInteger(), 2);
+    EXPECT_FALSE(taken[0].message.contains("restated"));
+    EXPECT_TRUE(refusedOnlyTo(turn(2, 100, true), 2)) << "once";
+    // A turn made in this run comes first: the restated page does not undo it.
+    ASSERT_EQ(summary(meeting.handle(1, req("doc.page", {{"doc", 101}, {"page", 4}}))), QStringList({"doc.page>all-but-1"}));
+    EXPECT_TRUE(refusedOnlyTo(turn(2, 101, true), 2));
+    qint64 found = -1;
+    for (const Outgoing& o : meeting.media().snapshotMessages(3))
+        if (o.message.value("op").toString() == "doc.page" && o.message.value("doc").toInteger() == 100)
+            found = o.message.value("page").toInteger();
+    EXPECT_EQ(found, 2) << "a newcomer finds the restated page";
+
+    now += 120001;
+    open(2, 102);
+    EXPECT_TRUE(refusedOnlyTo(turn(2, 102, true), 2)) << "past the window";
+    EXPECT_EQ(meeting.checkConsistency(), "");
+}

@@ -190,7 +190,9 @@ protected:
 
     // As presenter: the page list opened by a press, its second row pressed:
     // `bot` is told of the turn of `doc` and the page box reads 2/3.
-    void turnToSecondPage(quint64 doc, nk::test::BotProcess& bot) {
+    // Page `page` (0 the first of three) chosen from the page list, as
+    // presenter: the turn reaches `bot` and the page box counts it.
+    void turnToPage(quint64 doc, nk::test::BotProcess& bot, int page) {
         ASSERT_TRUE(becomePresenter());
         QNTableView* table = titles()->docpageView()->selectTableView();
         person::click(onScreen(pageBox()).center());
@@ -198,13 +200,14 @@ protected:
             << "the press opens the page list";
         ASSERT_TRUE(nk::test::waitFor([&] { return titles()->docpageView()->numberOfRowsInTableView() == 3; }, 5000));
         person::settle(100);
-        const QJsonObject turn{{QStringLiteral("doc"), qint64(doc)}, {QStringLiteral("page"), 1}};
+        const QJsonObject turn{{QStringLiteral("doc"), qint64(doc)}, {QStringLiteral("page"), page}};
         const int before = bot.count(QStringLiteral("OnDocGotoPage"), turn);
-        person::click(person::rowOnScreen(table, 1).center());
+        person::click(person::rowOnScreen(table, page).center());
         EXPECT_TRUE(nk::test::waitFor([&] { return bot.count(QStringLiteral("OnDocGotoPage"), turn) > before; }, 15000))
             << "the page turn reaches the bots";
-        EXPECT_TRUE(nk::test::waitFor([&] { return pageBox()->faceTitle() == QStringLiteral("2/3"); }, 10000)) << pageBox()->faceTitle().toStdString();
-        reads(pageBox(), QStringLiteral("2/3"), QStringLiteral("turned"));
+        const QString counted = QStringLiteral("%1/3").arg(page + 1);
+        EXPECT_TRUE(nk::test::waitFor([&] { return pageBox()->faceTitle() == counted; }, 10000)) << pageBox()->faceTitle().toStdString();
+        reads(pageBox(), counted, QStringLiteral("turned"));
         save(xs::readScreen(onScreen(selector()->window())), QStringLiteral("turned_window"));
     }
 
@@ -248,7 +251,7 @@ TEST_F(DocumentThroughRejoinsOnScreen, AStallOfTheServiceLeavesTheDocumentChosen
     reads(pageBox(), QStringLiteral("1/3"), QStringLiteral("stall_pages"));
     expectPageShown(doc, QStringLiteral("stall_page"));
     EXPECT_TRUE(nk::test::waitFor([&] { return rows().count(kDocument) == 1 && rows().count(kFilm) == 3; }, 15000)) << rows().join(u',').toStdString();
-    turnToSecondPage(doc, bot);
+    turnToPage(doc, bot, 1);
 }
 
 TEST_F(DocumentThroughRejoinsOnScreen, ARestartBringsMyDocumentBackUnderANewIdChosenWithItsPage) {
@@ -263,6 +266,9 @@ TEST_F(DocumentThroughRejoinsOnScreen, ARestartBringsMyDocumentBackUnderANewIdCh
     VLDocManager* docs = VLDocManager::shareDocumentManager();
     const quint64 doc = docs->currentDocID();
     ASSERT_NE(doc, 0u);
+    nk::test::BotProcess& reader = m_meeting.addBot(QStringLiteral("读者"), {QStringLiteral("--leave-after"), QStringLiteral("400")});
+    ASSERT_NE(reader.joinedUserId(), 0) << reader.errors().toStdString();
+    turnToPage(doc, reader, 1);
     nk::test::BotProcess* playedBot = nullptr;
     playAFilmThenAnother(&playedBot);
     if (HasFatalFailure()) return;
@@ -270,22 +276,24 @@ TEST_F(DocumentThroughRejoinsOnScreen, ARestartBringsMyDocumentBackUnderANewIdCh
     ASSERT_TRUE(becomePresenter());
 
     disturb(0);
-    // My engine opens it again in the new meeting, under a new id: chosen,
-    // its page shown and counted, and only it in the list, well after the
-    // rejoin has settled.
+    // My engine opens it again in the new meeting, under a new id, at the
+    // page it was turned to: chosen, that page shown and counted, and only
+    // it in the list, well after the rejoin has settled; the others find
+    // it there too.
     ASSERT_TRUE(nk::test::waitFor([&] { return docs->currentDocID() != 0 && docs->currentDocID() != doc; }, 30000))
         << "the shown document " << docs->currentDocID();
     const quint64 again = docs->currentDocID();
     pause(6000);
     EXPECT_EQ(docs->currentDocID(), again);
-    EXPECT_TRUE(nk::test::waitFor([&] { return selector()->faceTitle() == kDocument && pageBox()->faceTitle() == QStringLiteral("1/3"); }, 15000))
+    EXPECT_TRUE(nk::test::waitFor([&] { return selector()->faceTitle() == kDocument && pageBox()->faceTitle() == QStringLiteral("2/3"); }, 15000))
         << "the selector reads " << selector()->faceTitle().toStdString() << ", the page box " << pageBox()->faceTitle().toStdString();
     reads(selector(), kDocument, QStringLiteral("mine_selector"));
-    reads(pageBox(), QStringLiteral("1/3"), QStringLiteral("mine_pages"));
+    reads(pageBox(), QStringLiteral("2/3"), QStringLiteral("mine_pages"));
     expectPageShown(again, QStringLiteral("mine_page"));
     EXPECT_EQ(rows(), QStringList{kDocument});
     ASSERT_TRUE(played.waitFor(QStringLiteral("OnDocOpened"), {{QStringLiteral("doc"), qint64(again)}}, 15000));
-    turnToSecondPage(again, played);
+    EXPECT_TRUE(reader.waitFor(QStringLiteral("OnDocGotoPage"), {{QStringLiteral("doc"), qint64(again)}, {QStringLiteral("page"), 1}}, 15000));
+    turnToPage(again, played, 2);
 }
 
 TEST_F(DocumentThroughRejoinsOnScreen, ARestartLetsADocumentNobodyOpensAgainGoAndChoosesOneOpenedThen) {
@@ -337,7 +345,7 @@ TEST_F(DocumentThroughRejoinsOnScreen, ARestartLetsADocumentNobodyOpensAgainGoAn
     reads(pageBox(), QStringLiteral("1/3"), QStringLiteral("reopened_pages"));
     expectPageShown(reopened, QStringLiteral("reopened_page"));
     EXPECT_EQ(rows().count(kDocument), 1) << rows().join(u',').toStdString();
-    turnToSecondPage(reopened, reopener);
+    turnToPage(reopened, reopener, 1);
 }
 
 TEST(OwnScreen, TheOpenDocumentThroughRejoins) {
