@@ -266,6 +266,9 @@ void FamilySession::reset(bool notify) {
     m_staleDocs.clear();
     m_staleAnnos.clear();
     m_staleAtRejoin = 0;
+    m_turns.clear();
+    m_staleTurns.clear();
+    m_staleCurrentDoc = 0;
     m_restating.clear();
     m_currentDoc = 0;
     m_items.clear();
@@ -302,6 +305,8 @@ void FamilySession::rejoined(const QJsonObject& media, bool placeKept) {
     m_docs.clear();
     m_removedAnnos.clear();
     m_staleCurrentDoc = m_currentDoc;
+    m_staleTurns = std::move(m_turns);
+    m_turns.clear();
     m_currentDoc = 0;
     m_items.clear();
     // My files stay mine under their ids. What played stops here: the join's
@@ -314,9 +319,10 @@ void FamilySession::restateDocuments(int64_t previousId, const QString& previous
     m_restating.clear();
     m_restatingRun = previousRun;
     m_restatingClock.start();
-    // Each document's page as it was last turned to, the current one's last,
-    // so that it is current again wherever the turns arrive.
-    std::vector<std::pair<uint32_t, uint32_t>> turns;
+    // Each document's page as it was last turned to for everyone, the
+    // current one's last, so that it is current again wherever the turns
+    // arrive (the current one at its first page when nobody turned it).
+    std::vector<std::pair<uint32_t, Turn>> turns;
     for (size_t i = m_staleAtRejoin; i < m_staleDocs.size(); ++i) {
         const LqDocument& before = *m_staleDocs[i];
         if (before.owner() != previousId) continue;
@@ -331,16 +337,19 @@ void FamilySession::restateDocuments(int64_t previousId, const QString& previous
                 const int64_t author = anno.value(QLatin1String("owner")).toInteger();
                 if (author != 0) m_restating.push_back({id, page->id(), std::move(anno), author});
             }
-        const auto shown = uint32_t(before.currentPageIndex());
-        const bool known = before.queryByPageIdx(shown) != nullptr;
+        const auto turned = m_staleTurns.find(before.id());
         const bool current = before.id() == m_staleCurrentDoc;
-        if (current && known) turns.emplace_back(id, shown);
-        else if (known && shown != before.pages().front()->id()) turns.emplace(turns.begin(), id, shown);
+        if (turned != m_staleTurns.end() && before.queryByPageIdx(turned->second.page)) {
+            if (current) turns.emplace_back(id, turned->second);
+            else turns.emplace(turns.begin(), id, turned->second);
+        } else if (current && !before.pages().empty()) {
+            turns.emplace_back(id, Turn{before.pages().front()->id(), 0});
+        }
     }
     // The turns come back from the relay after the documents, to me too.
-    for (const auto& [docId, pageId] : turns)
-        send(op::kDocPage, {{QStringLiteral("doc"), qint64(docId)}, {QStringLiteral("page"), qint64(pageId)},
-                            {QStringLiteral("step"), 0}, {QStringLiteral("restated"), true}});
+    for (const auto& [docId, turn] : turns)
+        send(op::kDocPage, {{QStringLiteral("doc"), qint64(docId)}, {QStringLiteral("page"), qint64(turn.page)},
+                            {QStringLiteral("step"), turn.step}, {QStringLiteral("restated"), true}});
     if (!m_restating.empty())
         EngineLog::write(EngineLog::Info, QStringLiteral("%1 annotations of the meeting before the restart restated").arg(m_restating.size()));
     restateWaiting();
@@ -739,9 +748,11 @@ bool FamilySession::docGotoPage(uint32_t docId, uint32_t pageId, int32_t step, b
     m_post([this, docId, pageId, step] {
         if (m_sinks.doc) m_sinks.doc->OnDocGotoPage(docId, pageId, step);
     });
-    if (sync)
+    if (sync) {
+        m_turns[docId] = {pageId, step};
         send(op::kDocPage, {{QStringLiteral("doc"), qint64(docId)}, {QStringLiteral("page"), qint64(pageId)},
                             {QStringLiteral("step"), step}});
+    }
     return true;
 }
 
@@ -893,6 +904,7 @@ void FamilySession::closeDocument(uint32_t docId) {
     m_awaiting.erase(std::remove_if(m_awaiting.begin(), m_awaiting.end(), [docId](const Awaiting& a) { return a.docId == docId; }),
                      m_awaiting.end());
     m_docs.erase(docId);
+    m_turns.erase(docId);
     m_removedAnnos.erase(docId);
     if (m_currentDoc == docId) m_currentDoc = 0;
 }
@@ -1124,11 +1136,12 @@ bool FamilySession::onMessage(const QString& name, const QJsonObject& m) {
     if (name == QLatin1String(op::kDocPage)) {
         const auto docId = uint32_t(integer(m, "doc"));
         const auto pageId = uint32_t(integer(m, "page"));
-        if (const auto doc = m_docs.find(docId); doc != m_docs.end()) {
+        const auto step = int32_t(integer(m, "step"));
+        if (m_docs.count(docId)) {
             m_currentDoc = docId;
-            if (doc->second->queryByPageIdx(pageId)) doc->second->currentPageIndex(int32_t(pageId));
+            m_turns[docId] = {pageId, step};
         }
-        if (m_sinks.doc) m_sinks.doc->OnDocGotoPage(docId, uint32_t(integer(m, "page")), int32_t(integer(m, "step")));
+        if (m_sinks.doc) m_sinks.doc->OnDocGotoPage(docId, pageId, step);
         return true;
     }
     if (name == QLatin1String(op::kDocSave)) {

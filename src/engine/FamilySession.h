@@ -228,6 +228,13 @@ private:
     };
     std::deque<Awaiting> m_awaiting;
     uint32_t m_currentDoc = 0;
+    // The page and step each document was last turned to for everyone: by
+    // my synced turns and the relay's (those of a join's restatement too).
+    struct Turn {
+        uint32_t page = 0;
+        int32_t step = 0;
+    };
+    std::map<uint32_t, Turn> m_turns;
     uint32_t m_nextDoc = 1;
     int64_t m_nextAnno = 1;
 
@@ -253,6 +260,7 @@ private:
     // and the one of them that was current.
     size_t m_staleAtRejoin = 0;
     uint32_t m_staleCurrentDoc = 0;
+    std::map<uint32_t, Turn> m_staleTurns;
     // Restated annotations whose authors are not back yet, in order, and the
     // relay run whose ids their authors are.
     struct Restated {

@@ -224,11 +224,13 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
         strokeId = pen->id();
     }
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"owner", aliceBefore}, {"step", 3}}, 20000)) << host.lines().join('\n').toStdString();
-    // Alice, the presenter, turns the host's document to its second page.
+    // Alice, the presenter, turns the host's document to its second page and
+    // that page's second step; then she looks at the first page for herself.
     ASSERT_GE(doc->pages().size(), 2u);
     const qint64 secondPage = doc->pages()[1]->id();
-    ASSERT_TRUE(alice.routine()->DocGotoPage(doc->id(), uint32_t(secondPage), true));
-    ASSERT_TRUE(host.waitFor("OnDocGotoPage", {{"doc", qint64(doc->id())}, {"page", secondPage}}, 20000));
+    ASSERT_TRUE(alice.routine()->DocGotoAnimation(doc->id(), uint32_t(secondPage), 1, true));
+    ASSERT_TRUE(host.waitFor("OnDocGotoPage", {{"doc", qint64(doc->id())}, {"page", secondPage}, {"step", 1}}, 20000));
+    ASSERT_TRUE(alice.routine()->DocGotoPage(doc->id(), doc->pages()[0]->id(), false));
 
     const int hostFrom = host.lines().size();
     const int aliceFrom = alice.lines().size();
@@ -275,7 +277,8 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
     ASSERT_TRUE(nk::test::waitFor([&] { return !heard("doc.page", {{"from", hostAfter}, {"doc", docAfter}}).isEmpty(); }, 20000))
         << host.lines().mid(hostFrom).join('\n').toStdString();
     EXPECT_EQ(heard("doc.page", {{"from", hostAfter}, {"doc", docAfter}}).value("page").toInteger(), secondPage);
-    EXPECT_TRUE(host.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}}, 20000)) << "the opener's own page too";
+    EXPECT_EQ(heard("doc.page", {{"from", hostAfter}, {"doc", docAfter}}).value("step").toInt(), 1);
+    EXPECT_TRUE(host.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}, {"step", 1}}, 20000)) << "the opener's own page too";
     // The stroke's author is not back: nothing of it goes yet.
     nk::test::waitFor([] { return false; }, 1000);
     EXPECT_TRUE(restatedStroke().isEmpty());
@@ -305,8 +308,8 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
     EXPECT_TRUE(fresh.waitFor("OnDocReceiveAnno", {{"doc", docAfter}, {"owner", hostAfter}}));
     EXPECT_EQ(fresh.count("OnDocReceiveAnno", {{"owner", nina.userId()}}), 0);
     EXPECT_EQ(fresh.count("OnDocReceiveAnno", {}), 2) << fresh.lines().join('\n').toStdString();
-    EXPECT_TRUE(fresh.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}})) << "and the page";
-    EXPECT_TRUE(alice.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}}, 20000, aliceFrom));
+    EXPECT_TRUE(fresh.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}, {"step", 1}})) << "and the page";
+    EXPECT_TRUE(alice.waitFor("OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}, {"step", 1}}, 20000, aliceFrom));
 
     // Nina holds alice's old id, and the stroke is not hers to remove.
     const qint64 page = stroke.value("page").toInteger();
