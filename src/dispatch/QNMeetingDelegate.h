@@ -449,6 +449,10 @@ private:
     void onMainThreadNow(std::function<void(QNMeetingDelegate*)> f);
     // resetVideoItemPlayMode on the main view controller 0.05 s later.
     void scheduleVideoItemPlayModeReset();
+    // True on this thread while it deals with a participant's loss (the block
+    // of didLoseOtherUser): the video the loss quits is quit in the loss's
+    // place, before a return under the same id queued behind it.
+    static bool& dealingWithALoss();
     void showToolbarVideoPopover(const QString& text);
     // Queues `work` (given the main view controller, or null) and then
     // posts `name` with the item's payload.

@@ -95,10 +95,18 @@ void QNMeetingDelegate::didReceiveOtherUser(QNMeetingManager*, const VLBroadcast
     });
 }
 
+bool& QNMeetingDelegate::dealingWithALoss() {
+    thread_local bool dealing = false;
+    return dealing;
+}
+
 void QNMeetingDelegate::didLoseOtherUser(QNMeetingManager*, qint64 userID) {
     // The state center posts the loss itself.
-    m_delegateQueue->callInDispatchQueue(
-        [userID] { QNMeetingCenter::sharedInstance()->broadcastManagerDidLoseOtherUser(userID); });
+    m_delegateQueue->callInDispatchQueue([userID] {
+        dealingWithALoss() = true;
+        QNMeetingCenter::sharedInstance()->broadcastManagerDidLoseOtherUser(userID);
+        dealingWithALoss() = false;
+    });
 }
 
 void QNMeetingDelegate::handUpUserExtraData(QNMeetingManager*, qint64 userID, const QString& extraData) {

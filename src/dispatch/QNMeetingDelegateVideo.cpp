@@ -107,7 +107,7 @@ void QNMeetingDelegate::didUserJoinVideo(QNMeetingManager*, const VLBroadcastVid
 
 void QNMeetingDelegate::didUserQuitVideo(QNMeetingManager*, qint64 userID) {
     QPointer<QNMeetingDelegate> weak(this);
-    m_delegateQueue->callInDispatchQueue([weak, userID] {
+    const auto quit = [weak, userID] {
         if (!weak) return;
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
         const QString key = dec(userID);
@@ -126,7 +126,9 @@ void QNMeetingDelegate::didUserQuitVideo(QNMeetingManager*, qint64 userID) {
             if (controller) controller->didUserQuitLodVideo(userID);
         }
         weak->scheduleVideoItemPlayModeReset();
-    });
+    };
+    if (dealingWithALoss()) quit();
+    else m_delegateQueue->callInDispatchQueue(quit);
 }
 
 void QNMeetingDelegate::didSetVideoActive(QNMeetingManager*, const VLBroadcastVideoDelegate::User& user, bool active) {

@@ -195,3 +195,23 @@ TEST_F(VideoShareTest, CameraStateIsSetBeforeItsNotification) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(dispatch->didStartCaptureVideo(manager), std::optional<bool>(true));
 }
+
+// A restart of the service: the participant who was 5 is gone, and comes
+// back as 5 with its camera open before the loss has been dealt with. Its
+// video stays joined: the loss's quit of its video goes before the return.
+TEST_F(VideoShareTest, ALossAndAReturnUnderTheSameIdLeaveTheVideoJoined) {
+    auto camera = user(5);
+    camera->setStatus(VLUserInfo::kStatusHasCamera | VLUserInfo::kStatusCameraOpen);
+    dispatch->didReceiveOtherUser(manager, camera);
+    dispatch->didUserJoinVideo(manager, camera);
+    drain();
+    ASSERT_EQ(center->activeVideoUserList().keys(), QStringList{"5"});
+    dispatch->didLoseOtherUser(manager, 5);
+    dispatch->didReceiveOtherUser(manager, camera);
+    dispatch->didUserJoinVideo(manager, camera);
+    drain();
+    EXPECT_EQ(center->activeVideoUserList().keys(), QStringList{"5"});
+    const QStringList calls = viewCalls();
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.mid(1), (QStringList{"view.didUserQuitVideo(5)", "view.didUserJoinVideo(5)"})) << calls.join(u'\n').toStdString();
+}
