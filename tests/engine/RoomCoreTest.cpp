@@ -134,7 +134,12 @@ TEST_F(RoomCoreTest, RoomDataComesBackToEveryoneIncludingTheWriter) {
     // A later participant finds the keys in its join.
     auto carol = bot("carol");
     EXPECT_TRUE(carol->waitFor("OnRoomData", {{"key", "alice.key"}, {"value", 0x7fffffffffffLL}}));
-    EXPECT_LT(EventRecord::indexOf(carol->lines(), "OnRoomData", {{"key", "bob.key"}}), EventRecord::indexOf(carol->lines(), "OnRoomPublish"));
+    // The join's keys come before its publish state: once that has come.
+    ASSERT_TRUE(carol->waitFor("OnRoomPublish"));
+    const QStringList lines = carol->lines();
+    const int bobKey = EventRecord::indexOf(lines, "OnRoomData", {{"key", "bob.key"}});
+    EXPECT_GE(bobKey, 0);
+    EXPECT_LT(bobKey, EventRecord::indexOf(lines, "OnRoomPublish"));
 }
 
 TEST_F(RoomCoreTest, AHostOnlyWriteFromANonHostIsRefusedAndSeenByNobody) {
