@@ -243,10 +243,13 @@ Outbox MeetingMedia::restatePage(const Participant& writer, const QJsonObject& r
         return refuse(writer.id, request, QStringLiteral("document %1 was turned in this meeting already").arg(docId));
     QJsonObject message = request;
     message.remove(QStringLiteral("restated"));
-    QJsonObject turn = passOn(writer.id, message);
-    it->page = turn;
-    it->turn = ++m_pageTurns;
-    return {{Audience::everyone(), std::move(turn)}};
+    return {{Audience::everyone(), keepTurn(*it, writer.id, message)}};
+}
+
+QJsonObject MeetingMedia::keepTurn(Document& document, qint64 from, const QJsonObject& message) {
+    document.page = passOn(from, message);
+    document.turn = ++m_pageTurns;
+    return document.page;
 }
 
 Outbox MeetingMedia::document(const Participant& writer, const QString& name, const QJsonObject& request, qint64 author) {
@@ -356,12 +359,7 @@ Outbox MeetingMedia::document(const Participant& writer, const QString& name, co
         it->annos.remove(page);
     }
     // Page turns go to the others: the requester turns its own page at once.
-    if (name == QLatin1String(op::kDocPage)) {
-        QJsonObject turn = passOn(from, message);
-        it->page = turn;
-        it->turn = ++m_pageTurns;
-        return {{Audience::everyoneBut(from), std::move(turn)}};
-    }
+    if (name == QLatin1String(op::kDocPage)) return {{Audience::everyoneBut(from), keepTurn(*it, from, message)}};
     return {{Audience::everyone(), passOn(by, message)}};
 }
 

@@ -137,6 +137,9 @@ private:
         quint64 turn = 0;
     };
     static Kept keep(const QJsonObject& json, qint64 from);
+    // `message`, a page turn of `from`, as it is passed on, kept as the
+    // document's latest turn.
+    QJsonObject keepTurn(Document& document, qint64 from, const QJsonObject& message);
     // A freehand stroke sent in steps (type 16): steps 2 (more) and 3 (last)
     // extend the stroke that step 0 or 1 began under the same id.
     static constexpr int kStrokeType = 16;

@@ -348,7 +348,7 @@ void QNDocumentTitleView::updateCurrentDocToolBarShowState() {
     // finds the tool as it was. One put down otherwise is gone.
     if (const QNBaseButton* chosen = m_annoToolbar->selectItemByToolBarSelectState()) {
         const qint64 tag = chosen->tag();
-        if (center->isSettlingRejoin() && tag != 6 && tag != 8) {
+        if (center->isSettlingRejoin() && QNDocumentToolbar::isDrawingTool(tag)) {
             m_toolHeldThroughRejoin = tag;
             m_toolHeldClock.start();
         } else {

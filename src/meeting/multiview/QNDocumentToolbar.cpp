@@ -160,7 +160,7 @@ void QNDocumentToolbar::pressTool(QNBaseButton* button, bool fromCode) {
         return;
     }
     button->setState(wasOn ? 0 : 1);
-    if (button->tag() != 6 && button->tag() != 8) cleanOtherSelectStateByNew(button);
+    if (isDrawingTool(button->tag())) cleanOtherSelectStateByNew(button);
     postPress(button);
 }
 

@@ -35,6 +35,9 @@ public:
     QNBaseView* toolItemSeparator();
     // The sprite sheet of tags 1 to 9; "" for any other tag.
     static QString imageNameWithTag(qint64 tag);
+    // Undo (6) and clear (8) act once; every other tag is a tool that stays
+    // chosen, one at a time.
+    static bool isDrawingTool(qint64 tag) { return tag != 6 && tag != 8; }
     QNBaseButton* toolItemButton(qint64 tag);
     void updateItemButtonList();
     void updateItemButtonTips();
