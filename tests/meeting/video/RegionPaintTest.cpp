@@ -189,10 +189,15 @@ TEST_F(RegionPaintTest, NothingIsPaintedWithoutANewPictureOrALevelThatLightsOthe
     // a turn in which the window system told the window something is run
     // again.
     for (int attempt = 0; attempt < 5 && (attempt == 0 || paints.fromTheWindowSystem() > 0); ++attempt) {
-        // What the window system started (a tile's hover fading after the
-        // pointer left) plays out on the test's clock before counting.
-        clock.advance(5000);
-        drainEvents();
+        // What the window system started (the pointer follow finding the
+        // pointer gone, a tile's hover fading after it) plays out on the
+        // test's clock before counting: until a turn of 5 s paints nothing.
+        for (int settle = 0; settle < 10; ++settle) {
+            paints.clear();
+            clock.advance(5000);
+            drainEvents();
+            if (paints.total() == 0 && paints.fromTheWindowSystem() == 0) break;
+        }
         paints.clear();
         surfacePaints = surface->paints();
         for (int i = 0; i < 20; ++i) {
