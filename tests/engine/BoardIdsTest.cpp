@@ -10,17 +10,15 @@
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "PlayedRelay.h"
 #include "RawPeer.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
 #include "engine/protocol/BoardIds.h"
 #include "engine/protocol/FrameReader.h"
-#include "engine/protocol/FrameWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using namespace nk::test;
@@ -154,63 +152,6 @@ TEST(BoardIds, AnAttendeeCannotTakeTheIdsThePresentersEngineUsesNext) {
     }
 }
 
-namespace {
-
-// Answers the hello and the join as a relay does, passes on what the test
-// sends and records every control message of the engine; one connection.
-class PlayedRelay {
-public:
-    PlayedRelay() {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                delete m_socket;
-                m_socket = socket;
-                m_reader = nk::proto::FrameReader();
-                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { read(socket); });
-            }
-        });
-    }
-    ~PlayedRelay() { delete m_socket; }
-    quint16 port() const { return m_server.serverPort(); }
-    QList<QJsonObject> received;
-    void send(const QJsonObject& message) {
-        if (m_socket) m_socket->write(nk::proto::FrameWriter::control(message));
-    }
-    // The engine's messages of `op` from index `from` on.
-    QList<QJsonObject> sent(const QString& op, int from = 0) const {
-        QList<QJsonObject> out;
-        for (int i = from; i < received.size(); ++i)
-            if (received[i].value("op").toString() == op) out << received[i];
-        return out;
-    }
-
-private:
-    void read(QTcpSocket* socket) {
-        m_reader.append(socket->readAll());
-        nk::proto::Frame frame;
-        while (m_reader.next(&frame) == nk::proto::FrameReader::Result::Ready) {
-            if (frame.kind != nk::proto::FrameKind::Control) continue;
-            received << frame.control;
-            const QString op = frame.control.value("op").toString();
-            if (op == QLatin1String("hello"))
-                send({{"op", "welcome"}, {"you", 7}, {"meeting", "demo"}, {"meetingName", "Demo"}, {"siteId", 1}, {"webApiUrl", ""},
-                      {"idcs", QJsonArray()}});
-            if (op == QLatin1String("join")) {
-                QJsonArray users;
-                for (const auto& [id, name] : {std::pair{7, "alice"}, {3, "mallory"}, {5, "presenter"}})
-                    users.append(QJsonObject{{"id", id}, {"name", name}, {"role", 0}, {"status", 0}, {"userType", 1}});
-                send({{"op", "joined"}, {"result", 0}, {"you", 7}, {"resume", "0123456789abcdef0123456789abcdef"}, {"users", users}});
-            }
-        }
-    }
-    QTcpServer m_server;
-    QTcpSocket* m_socket = nullptr;
-    nk::proto::FrameReader m_reader;
-};
-
-}  // namespace
-
 // Participant 3 holds a question and a survey under participant 5's ids, and
 // 5 its own (3 is the lower id, so it comes first among the records under
 // each id): what my engine asks about an id names 5's record, and a name of
@@ -218,6 +159,8 @@ private:
 TEST(BoardIds, TheEngineNamesTheRecordTheIdNamesAmongOthersUnderTheSameId) {
     PlayedRelay relay;
     ASSERT_NE(relay.port(), 0);
+    relay.users = {PlayedRelay::participant(7, "alice"), PlayedRelay::participant(3, "mallory"),
+                   PlayedRelay::participant(5, "presenter")};
     EngineParticipant alice;
     ASSERT_TRUE(alice.joinRejoining(relay.port())) << alice.lines().join('\n').toStdString();
     for (const qint64 from : {3, 5}) {

@@ -8,9 +8,8 @@
 
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "PlayedRelay.h"
 #include "TestSupport.h"
-#include "engine/protocol/FrameReader.h"
-#include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/FamilyOps.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/MessageNumbers.h"
@@ -19,8 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -28,70 +25,6 @@
 using namespace nk::test;
 
 namespace {
-
-// Answers hellos and joins as the relay does and records every control
-// message of the engine; one connection at a time.
-class PlayedRelay {
-public:
-    PlayedRelay() {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                delete m_socket;
-                m_socket = socket;
-                m_reader = nk::proto::FrameReader();
-                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { read(socket); });
-            }
-        });
-    }
-    ~PlayedRelay() { delete m_socket; }
-    quint16 port() const { return m_server.serverPort(); }
-    // The secret the next join answers; a new one stands for a relay that lost the meeting.
-    QString resume = QStringLiteral("0123456789abcdef0123456789abcdef");
-    QList<QJsonObject> received;
-    void send(const QJsonObject& message) {
-        if (m_socket) m_socket->write(nk::proto::FrameWriter::control(message));
-    }
-    void chat(qint64 number, const QString& text) {
-        send({{"op", "chat"}, {"from", 9}, {"name", "bob"}, {"kind", 0}, {"text", text}, {"rich", text}, {"n", number}});
-    }
-    void cut() {
-        if (m_socket) m_socket->abort();
-    }
-    // The index of the first message from `from` on with `op` and every field of `subset`; -1 for none.
-    int find(const QString& op, const QJsonObject& subset = {}, int from = 0) const {
-        for (int i = from; i < received.size(); ++i) {
-            if (received[i].value("op").toString() != op) continue;
-            bool all = true;
-            for (auto it = subset.begin(); it != subset.end(); ++it) all = all && received[i].value(it.key()) == it.value();
-            if (all) return i;
-        }
-        return -1;
-    }
-
-private:
-    void read(QTcpSocket* socket) {
-        if (socket != m_socket) return;
-        m_reader.append(socket->readAll());
-        nk::proto::Frame frame;
-        while (m_reader.next(&frame) == nk::proto::FrameReader::Result::Ready) {
-            if (frame.kind != nk::proto::FrameKind::Control) continue;
-            const QJsonObject& m = frame.control;
-            received << m;
-            const QString op = m.value("op").toString();
-            if (op == QLatin1String("hello"))
-                send({{"op", "welcome"}, {"you", 7}, {"meeting", "demo"}, {"meetingName", "Demo"}, {"siteId", 1}, {"webApiUrl", ""},
-                      {"idcs", QJsonArray()}});
-            if (op == QLatin1String("join"))
-                send({{"op", "joined"}, {"result", 0}, {"you", 7}, {"resume", resume},
-                      {"users", QJsonArray{QJsonObject{{"id", 7}, {"name", "alice"}, {"role", 0}, {"status", 0}, {"userType", 1}},
-                                           QJsonObject{{"id", 9}, {"name", "bob"}, {"role", 0}, {"status", 0}, {"userType", 1}}}}});
-        }
-    }
-    QTcpServer m_server;
-    QTcpSocket* m_socket = nullptr;
-    nk::proto::FrameReader m_reader;
-};
 
 // Which numbers count: a table of what "n" may hold.
 TEST(MessageNumbers, OnlyIntegersTheRelayCouldGiveAreNumbers) {
