@@ -64,7 +64,7 @@ void PlayedRelay::read(QTcpSocket* socket) {
         const QString op = frame.control.value("op").toString();
         if (op == QLatin1String("hello"))
             send({{"op", "welcome"}, {"you", 7}, {"meeting", "demo"}, {"meetingName", "Demo"}, {"siteId", 1}, {"webApiUrl", ""},
-                  {"idcs", QJsonArray()}});
+                  {"idcs", idcs}});
         if (op == QLatin1String("join")) send({{"op", "joined"}, {"result", 0}, {"you", 7}, {"resume", resume}, {"users", users}});
     }
 }

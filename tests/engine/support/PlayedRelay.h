@@ -30,6 +30,8 @@ public:
     QString resume = QStringLiteral("0123456789abcdef0123456789abcdef");
     // The participants the next join answer names, the engine's own 7 among them.
     QJsonArray users = {participant(7, QStringLiteral("alice")), participant(9, QStringLiteral("bob"))};
+    // The access points the next welcome names.
+    QJsonArray idcs;
 
     static QJsonObject participant(qint64 id, const QString& name);
     void send(const QJsonObject& message);
