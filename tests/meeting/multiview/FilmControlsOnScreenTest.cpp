@@ -5,7 +5,9 @@
 // film, plays it on from where it paused, stops it for everyone and opens
 // the document from the selector at once; a play the service refuses says
 // so. A departed owner's film leaves the document list. One made host during
-// a film controls it at once, and no more once it hands the role on.
+// a film controls it at once, and no more once it hands the role on. A film
+// played three times, paused by the host in its second pass and played
+// again, plays the passes the pause left and then ends for everyone.
 
 #include "EventRecord.h"
 #include "MeetingFixture.h"
@@ -344,6 +346,112 @@ TEST_F(FilmHostOnScreen, OneMadeHostDuringAFilmControlsItAtOnceAndNoMoreOnceItHa
         << "a greyed play reaches the film's owner";
 }
 
+// A film played three times, paused from the title bar in its second pass
+// and played again from it: the client asks for the passes the pause left
+// (the service takes its number), so the second pass goes on from where it
+// paused, the third plays from its beginning, and its end ends the film for
+// its owner, for a viewer and in the title bar.
+class FilmPassesOnScreen : public FilmControlsOnScreen {
+protected:
+    static constexpr int kPasses = 3;
+    static constexpr int kFilmSeconds = 10;
+    void SetUp() override {
+        if (!xs::onOwnXServer()) GTEST_SKIP() << "run by OwnScreen.AFilmsPassesLeftAfterAPauseByThePointer";
+        FilmControlsOnScreen::SetUp();
+        ASSERT_TRUE(nk::test::writeTestMedia(film(), kFilmSeconds));
+    }
+    QString film() const { return m_dir.filePath(QStringLiteral("三遍.mkv")); }
+};
+
+namespace {
+
+// The bot's `event` records from line `from` on, before line `to` (-1: all).
+QList<nk::test::EventRecord> recordsOf(nk::test::BotProcess& bot, const char* event, int from, int to = -1) {
+    const QStringList lines = bot.lines();
+    QList<nk::test::EventRecord> out;
+    for (int i = from; i < (to < 0 ? lines.size() : std::min<int>(to, lines.size())); ++i)
+        if (const nk::test::EventRecord r = nk::test::EventRecord::parse(lines.at(i)); r.event == QLatin1String(event)) out << r;
+    return out;
+}
+
+QString lodLines(nk::test::BotProcess& bot, int from) { return bot.lines().mid(from).filter(QStringLiteral("OnLod")).join('\n'); }
+
+}  // namespace
+
+TEST_F(FilmPassesOnScreen, AFilmPausedInItsSecondPassPlaysThePassesLeftThenEndsForEveryone) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("林一"), nk::test::MeetingFixture::hostPassword())) << meeting.failure().toStdString();
+    QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000));
+    nk::test::BotProcess& viewer = meeting.addBot(QStringLiteral("观众"), {QStringLiteral("--leave-after"), QStringLiteral("300")});
+    ASSERT_NE(viewer.joinedUserId(), 0) << viewer.errors().toStdString();
+    nk::test::BotProcess& owner = meeting.addBot(QStringLiteral("影片分享"),
+                                                 {QStringLiteral("--share-media"), film(), QStringLiteral("--media-times"),
+                                                  QString::number(kPasses), QStringLiteral("--leave-after"), QStringLiteral("300")},
+                                                 nk::test::MeetingFixture::Standing::Presenter);
+    ASSERT_NE(owner.joinedUserId(), 0) << owner.errors().toStdString();
+    QNMeetingMultiMediaView* multi = meeting.meetingView()->multiMediaView();
+    QNDocumentTitleView* bar = multi->doctitleView();
+    QNBaseButton* pause = bar->playPauseButton();
+    ASSERT_TRUE(owner.waitFor(QStringLiteral("OnLodPlaying"), {}, 20000)) << "the film plays";
+    ASSERT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isVisible() && pause->tag() == 21 && pause->isEnabled(); }, 15000))
+        << "the title bar offers the film's pause";
+
+    // Early in the second pass, so that the pause comes in it.
+    ASSERT_TRUE(nk::test::waitFor(
+        [&] {
+            const QList<nk::test::EventRecord> at = recordsOf(owner, "OnLodPlaying", 0);
+            return !at.isEmpty() && at.last().args.value("times").toInt() == kPasses - 1 &&
+                   at.last().args.value("currentTime").toInteger() < kFilmSeconds * 1000 / 3;
+        },
+        kPasses * kFilmSeconds * 1000 + 30000))
+        << lodLines(owner, 0).toStdString();
+    int mark = owner.lines().size();
+    person::click(centreOf(pause));
+    ASSERT_TRUE(owner.waitFor(QStringLiteral("OnLodPause"), {}, 15000)) << "the host's pause reaches the film's owner";
+    const nk::test::EventRecord paused = recordsOf(owner, "OnLodPause", mark).first();
+    ASSERT_EQ(paused.args.value("times").toInt(), kPasses - 1) << "paused in the second pass\n" << lodLines(owner, mark).toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 20 && pause->isEnabled(); }, 10000)) << "the button offers play";
+
+    // Played again: on from the pause, with the passes it left.
+    mark = owner.lines().size();
+    const int viewerMark = viewer.lines().size();
+    person::click(centreOf(pause));
+    ASSERT_TRUE(nk::test::waitFor([&] { return !recordsOf(owner, "OnLodStart", mark).isEmpty(); }, 15000))
+        << "the host's play reaches the film's owner";
+    const nk::test::EventRecord started = recordsOf(owner, "OnLodStart", mark).first();
+    EXPECT_EQ(started.args.value("times").toInt(), paused.args.value("times").toInt()) << "the passes the pause left";
+    EXPECT_NEAR(double(started.args.value("currentTime").toInteger()), double(paused.args.value("currentTime").toInteger()), 2000)
+        << "on from where it paused";
+    ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 21; }, 10000)) << "the button offers pause again";
+
+    // The rest of the second pass, the third from its beginning, and then the
+    // end, at the film's owner and at a viewer alike.
+    const struct {
+        const char* who;
+        nk::test::BotProcess& bot;
+        int from;
+    } everyone[] = {{"owner", owner, mark}, {"viewer", viewer, viewerMark}};
+    for (const auto& p : everyone) {
+        SCOPED_TRACE(p.who);
+        // Time enough for more passes than are left, so that too many show as such.
+        ASSERT_TRUE(p.bot.waitFor(QStringLiteral("OnLodStop"), {}, (kPasses + 1) * kFilmSeconds * 1000 + 30000))
+            << lodLines(p.bot, p.from).toStdString();
+        const int stopped = nk::test::EventRecord::indexOf(p.bot.lines(), QStringLiteral("OnLodStop"), {}, p.from);
+        ASSERT_GE(stopped, 0) << lodLines(p.bot, p.from).toStdString();
+        const QList<nk::test::EventRecord> passes = recordsOf(p.bot, "OnLodSkip", p.from, stopped);
+        ASSERT_EQ(passes.size(), 1) << "one pass after the one paused\n" << lodLines(p.bot, p.from).toStdString();
+        EXPECT_EQ(passes.first().args.value("currentTime").toInteger(), 0) << "the last pass from its beginning";
+        EXPECT_EQ(passes.first().args.value("times").toInt(), 1) << "the last pass";
+    }
+    EXPECT_TRUE(nk::test::waitFor([&] { return !VLLodManager::sharedInstance()->isHasOneLodItemRunning(); }, 10000))
+        << "the client counts the film as running";
+    EXPECT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isHidden() && multi->lodshareMedia()->isHidden(); }, 10000))
+        << "the film's controls stay in the title bar after its end";
+    xs::readScreen(person::placeOf(bar)).save(QDir::current().filePath(QStringLiteral("film_passes_ended.png")));
+    EXPECT_EQ(nk::test::EventRecord::count(owner.lines(), QStringLiteral("OnLodRefused")), 0) << lodLines(owner, 0).toStdString();
+}
+
 // The presses above on an X server of their own, under openbox.
 TEST(OwnScreen, TheFilmsControlsByThePointer) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
@@ -354,5 +462,11 @@ TEST(OwnScreen, TheFilmsControlsByThePointer) {
 TEST(OwnScreen, AHostsFilmControlsByThePointer) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
     const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("FilmHostOnScreen.*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+TEST(OwnScreen, AFilmsPassesLeftAfterAPauseByThePointer) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("FilmPassesOnScreen.*"), true);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
