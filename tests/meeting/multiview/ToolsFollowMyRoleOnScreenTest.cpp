@@ -10,6 +10,10 @@
 //   tool, and a drag over the page draws nothing and sends nothing. Once the
 //   host is back, its engine gives me the role back: the strip shows again
 //   with the pen I had chosen, and a drag reaches a bot as my stroke.
+// - Made presenter by a host bot, the service is killed and started again
+//   while the host is stopped, and nobody takes the role in the new meeting:
+//   my own record of it takes the strip away, while the page of the meeting
+//   before is still the current one.
 // - As host and presenter, my hand-over of the role to a bot takes the strip
 //   away at once, with the pen I had chosen.
 
@@ -295,6 +299,75 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
     m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-role-back.png"));
 }
 
+// Nobody takes the role in the new meeting and nobody gives it back (the
+// host, who opened the page, is stopped): my own record of the new meeting
+// is the only word on my role, and it takes the strip away while the page
+// of the meeting before is still the current one (it goes only once things
+// have settled without its opener).
+TEST_F(ToolsFollowMyRole, NobodyHoldingTheRoleAfterARestartMyOwnRecordTakesTheStripAway) {
+    enter(MeetingFixture::attendeePassword());
+    if (HasFatalFailure()) return;
+    BotProcess& host = m_meeting.addBot(
+        QStringLiteral("主持"), {"--claim-host", "--grant-presenter", QString::number(me()), "--open-document", m_page, "--leave-after", "600"},
+        MeetingFixture::Standing::Host);
+    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "made presenter";
+    awaitThePage();
+    if (HasFatalFailure()) return;
+    activate();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
+    const QRect strip = stripOnScreen();
+    const QImage shown = xs::readScreen(strip);
+    VLDocManager* docs = VLDocManager::shareDocumentManager();
+    const quint64 before = docs->currentDocID();
+    ASSERT_NE(before, 0u);
+
+    // What the bar was when my record of the new meeting came.
+    struct {
+        bool seen = false;
+        bool strip = false;
+        bool presenter = false;
+        qint64 presenterId = -1;
+        quint64 doc = 0;
+    } atMyRecord;
+    const int joins = m_joins;
+    nk::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QNNotificationName::didReceiveOtherUser), &m_context, [&](const nk::Notification& n) {
+            const QString id = n.object.value_or(QVariantMap()).value(QStringLiteral("newUserID")).toString();
+            if (atMyRecord.seen || m_joins == joins || id != QString::number(me())) return;
+            atMyRecord = {true, m_tools->isVisible(), center()->isMyUserRoleLecturer(), center()->getCurrentUserRoleLecturer(),
+                          docs->currentDocID()};
+        });
+    host.freeze(true);
+    const struct Thaw {
+        BotProcess& bot;
+        ~Thaw() { bot.freeze(false); }
+    } thaw{host};
+    ASSERT_TRUE(m_meeting.service().restart(true)) << m_meeting.service().log().toStdString();
+    ASSERT_TRUE(nk::test::waitFor([&] { return atMyRecord.seen; }, 90000)) << "my record in the new meeting";
+    // No strip on the screen while the page of the meeting before is still
+    // the current one (a machine slow enough for that page to go first
+    // leaves the word to what the bar was at my record).
+    QImage after;
+    EXPECT_TRUE(nk::test::waitFor(
+        [&] {
+            person::settle(50);
+            after = xs::readScreen(strip);
+            return differing(after, shown) > 0.2 && (docs->currentDocID() == before || !atMyRecord.strip);
+        },
+        kWaitMs))
+        << "the screen shows the strip over the page of the meeting before";
+    after.save(QStringLiteral(NK_BUILD_DIR "/tools-own-record-after-restart.png"));
+    m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-own-record-after-restart-window.png"));
+
+    EXPECT_FALSE(atMyRecord.presenter) << "presenter in the new meeting";
+    EXPECT_EQ(atMyRecord.presenterId, 0) << "somebody holds the role in the new meeting";
+    EXPECT_EQ(atMyRecord.doc, before) << "the page of the meeting before had gone when my record came";
+    EXPECT_FALSE(atMyRecord.strip) << "the strip stays with my own record of the new meeting saying I am no presenter";
+    EXPECT_FALSE(m_tools->isVisible());
+}
+
 TEST_F(ToolsFollowMyRole, MyHandOverToAnotherTakesTheStripAwayAtOnce) {
     enter(MeetingFixture::hostPassword());
     if (HasFatalFailure()) return;
@@ -345,5 +418,6 @@ void runOwn(const char* filter) {
 
 TEST(OwnScreen, ToolsFollowMyRoleThroughARestart) { runOwn("ToolsFollowMyRole.AfterARestart*"); }
 TEST(OwnScreen, ToolsFollowMyHandOver) { runOwn("ToolsFollowMyRole.MyHandOver*"); }
+TEST(OwnScreen, ToolsFollowMyOwnRecordThroughARestart) { runOwn("ToolsFollowMyRole.NobodyHolding*"); }
 
 }  // namespace
