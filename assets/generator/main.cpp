@@ -2,7 +2,7 @@
 //   nk_assetgen <output folder>
 // Writes <output folder>/emotion/..., <output folder>/document/... and
 // <output folder>/images/... Every image is drawn by our own code.
-//   nk_assetgen --guide <README.md> <output folder>
+//   nk_assetgen --guide <guide.md> <output folder>
 // Writes the user guide, <output folder>/index.html.
 #include "AnnotationAssets.h"
 #include "ControlAssets.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("--guide")) return GuideAssets::write(args.at(2), args.at(3)) ? 0 : 1;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: nk_assetgen <output folder> | --guide <README.md> <output folder>\n");
+        std::fprintf(stderr, "usage: nk_assetgen <output folder> | --guide <guide.md> <output folder>\n");
         return 2;
     }
     const QString out = args.at(1);

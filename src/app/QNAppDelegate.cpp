@@ -77,7 +77,7 @@ void QNAppDelegate::invokeTerminateApplictaion() { QNMeetingDelegate::sharedInst
 
 QUrl QNAppDelegate::userGuideURL() {
     // A guide's address in the settings comes first; otherwise the guide that
-    // ships with the program (the README's section for people who use it).
+    // ships with the program (the guide for people who use it, in Chinese).
     const QString configured =
         nk::UserDefaults::standard().stringForKey(QString::fromLatin1(nk::appkeys::kHelpGuideURL));
     if (!configured.isEmpty()) return QUrl(configured);

@@ -87,8 +87,8 @@ TEST_F(AppDelegateTest, TheMenuEntriesOpenTheirWindowsThroughTheRegistry) {
 }
 
 // 帮助 hands the desktop's opener the guide whose address the settings name,
-// else the guide that ships with the program: the README's section for
-// people who use it. (What it says when none opens shows in the meeting
+// else the guide that ships with the program, in Chinese, for people who
+// use it. (What it says when none opens shows in the meeting
 // window: ToolbarEndToEnd.)
 TEST_F(AppDelegateTest, HelpOpensTheSettingsGuideElseTheShippedOne) {
     nk::test::FakeOpener opener(nk::test::FakeOpener::Kind::Takes);

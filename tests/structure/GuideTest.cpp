@@ -1,0 +1,157 @@
+// The user guide that 帮助 opens (assets/guide/guide.md, in Chinese, the
+// interface's language) and the README's sections for people who use the
+// client ("## Using netkorvel", in English) say the same: the same sections
+// in the same order, and in each section the same interface texts and the
+// same figures, so that a change to one of the two alone fails here.
+//
+// The README writes the interface's texts as they stand, among its English;
+// the guide quotes each of them in “”, and what it writes outside those
+// quotes is its own prose. An interface text is a run of Chinese characters
+// and Chinese punctuation, or such runs joined by "," inside "(" and ")" as
+// a row label shows them ("(主持人,我)"). A figure is a number in digits.
+
+#include "SourceTree.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace nk::structure;
+
+namespace {
+
+struct Section {
+    QString heading;  // empty for what stands before the first "###"
+    QString body;
+};
+
+// The README's section for users with its subsections, up to the next
+// section of its level; empty without it.
+QString userSections(const QString& readme) {
+    static const QRegularExpression heading(QStringLiteral("^## (.*)$"), QRegularExpression::MultilineOption);
+    qsizetype from = -1;
+    for (auto it = heading.globalMatch(readme); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (from >= 0) return readme.mid(from, match.capturedStart() - from);
+        if (match.captured(1).trimmed() == QLatin1String("Using netkorvel")) from = match.capturedEnd();
+    }
+    return from >= 0 ? readme.mid(from) : QString();
+}
+
+// The text split at its "###" headings; "##" lines are titles, not text.
+QList<Section> sectionsOf(const QString& markdown) {
+    QList<Section> sections{Section{}};
+    for (const QString& line : markdown.split(u'\n')) {
+        if (line.startsWith(QLatin1String("### "))) {
+            sections.push_back({line.mid(4).trimmed(), {}});
+        } else if (!line.startsWith(QLatin1String("## "))) {
+            sections.last().body += line + u'\n';
+        }
+    }
+    return sections;
+}
+
+QSet<QString> interfaceTexts(const QString& text) {
+    static const QString han = QStringLiteral("[\\x{4e00}-\\x{9fff}\\x{3000}-\\x{303f}\\x{ff00}-\\x{ffef}]+");
+    static const QRegularExpression run(QStringLiteral("\\(%1(?:,%1)*\\)|%1").arg(han));
+    QSet<QString> texts;
+    for (auto it = run.globalMatch(text); it.hasNext();) texts.insert(it.next().captured(0));
+    return texts;
+}
+
+// The guide's interface texts: those of its quotes.
+QSet<QString> quotedTexts(const QString& text) {
+    static const QRegularExpression quote(QStringLiteral("“([^”]*)”"));
+    QSet<QString> texts;
+    for (auto it = quote.globalMatch(text); it.hasNext();) texts.unite(interfaceTexts(it.next().captured(1)));
+    return texts;
+}
+
+QSet<QString> figures(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?"));
+    QSet<QString> found;
+    for (auto it = number.globalMatch(text); it.hasNext();) found.insert(it.next().captured(0));
+    return found;
+}
+
+std::string listed(const QSet<QString>& set) {
+    QStringList sorted(set.begin(), set.end());
+    sorted.sort();
+    return sorted.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The two halves of each difference, for the failure message.
+std::string difference(const QSet<QString>& readme, const QSet<QString>& guide) {
+    return "README only: [" + listed(QSet<QString>(readme).subtract(guide)) + "], guide only: [" +
+           listed(QSet<QString>(guide).subtract(readme)) + "]";
+}
+
+// The sections both must have, in this order: the README's heading and the
+// guide's.
+const std::pair<const char*, const char*> kSections[] = {
+    {"", ""},
+    {"Joining a meeting", "加入会议"},
+    {"The meeting window", "会议窗口"},
+    {"Chat", "聊天"},
+    {"Documents, whiteboards and films", "文档、白板和影片"},
+    {"The host's controls", "主持人的操作"},
+    {"Leaving", "离开会议"},
+};
+
+}  // namespace
+
+TEST(Guide, ReadsSectionsTextsAndFigures) {
+    const QString readme = QStringLiteral(
+        "# p\n\n## Using netkorvel\n\n帮助 (in 更多) opens it.\n\n### One\n\nA row reads (主持人,我) or (我), "
+        "not (in 更多); \"确认结束会议（会影响其他参会者）\" and 点击选择将要打开的文件... after 2.6 s, "
+        "`654321`.\n\n### Two\n\n512 characters.\n\n## First run\n\n### Not a user's\n\n设置 1,516\n");
+    const QList<Section> sections = sectionsOf(userSections(readme));
+    ASSERT_EQ(sections.size(), 3);
+    EXPECT_EQ(sections[0].heading, QString());
+    EXPECT_EQ(sections[1].heading, QStringLiteral("One"));
+    EXPECT_EQ(sections[2].heading, QStringLiteral("Two"));
+    EXPECT_EQ(interfaceTexts(sections[0].body), (QSet<QString>{QStringLiteral("帮助"), QStringLiteral("更多")}));
+    EXPECT_EQ(interfaceTexts(sections[1].body),
+              (QSet<QString>{QStringLiteral("(主持人,我)"), QStringLiteral("(我)"), QStringLiteral("更多"),
+                             QStringLiteral("确认结束会议（会影响其他参会者）"), QStringLiteral("点击选择将要打开的文件")}));
+    EXPECT_EQ(figures(sections[1].body), (QSet<QString>{QStringLiteral("2.6"), QStringLiteral("654321")}));
+    EXPECT_EQ(figures(sections[2].body), QSet<QString>{QStringLiteral("512")});
+    EXPECT_FALSE(sections[2].body.contains(QStringLiteral("设置"))) << "a later section of the README is taken";
+
+    // The guide's own prose is not an interface text; its quotes are.
+    const QList<Section> guide = sectionsOf(QStringLiteral(
+        "## 使用\n\n在“更多”中点“帮助”。\n\n### 一\n\n行上显示“(主持人,我)”，2.6 秒后“确定”。\n"));
+    ASSERT_EQ(guide.size(), 2);
+    EXPECT_EQ(guide[1].heading, QStringLiteral("一"));
+    EXPECT_EQ(quotedTexts(guide[0].body), (QSet<QString>{QStringLiteral("帮助"), QStringLiteral("更多")}));
+    EXPECT_EQ(quotedTexts(guide[1].body), (QSet<QString>{QStringLiteral("(主持人,我)"), QStringLiteral("确定")}));
+    EXPECT_EQ(figures(guide[1].body), QSet<QString>{QStringLiteral("2.6")});
+}
+
+TEST(Guide, SaysWhatTheReadmesUserSectionsSay) {
+    const QList<Section> readme = sectionsOf(userSections(readText(QStringLiteral("README.md"))));
+    const QList<Section> guide = sectionsOf(readText(QStringLiteral("assets/guide/guide.md")));
+    QStringList readmeHeadings, guideHeadings, expectedReadme, expectedGuide;
+    for (const Section& s : readme) readmeHeadings << s.heading;
+    for (const Section& s : guide) guideHeadings << s.heading;
+    for (const auto& [english, chinese] : kSections) {
+        expectedReadme << QString::fromUtf8(english);
+        expectedGuide << QString::fromUtf8(chinese);
+    }
+    ASSERT_EQ(readmeHeadings, expectedReadme) << "the README's sections for users: "
+                                              << readmeHeadings.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_EQ(guideHeadings, expectedGuide) << "the guide's sections: "
+                                            << guideHeadings.join(QStringLiteral(" / ")).toStdString();
+    for (int i = 0; i < readme.size(); ++i) {
+        SCOPED_TRACE((readme[i].heading.isEmpty() ? QStringLiteral("(the opening)") : readme[i].heading).toStdString());
+        const QSet<QString> english = interfaceTexts(readme[i].body);
+        const QSet<QString> chinese = quotedTexts(guide[i].body);
+        EXPECT_FALSE(english.isEmpty()) << "a section that names nothing of the interface";
+        EXPECT_EQ(english, chinese) << "interface texts differ: " << difference(english, chinese);
+        const QSet<QString> readmeFigures = figures(readme[i].body);
+        const QSet<QString> guideFigures = figures(guide[i].body);
+        EXPECT_EQ(readmeFigures, guideFigures) << "figures differ: " << difference(readmeFigures, guideFigures);
+    }
+}
