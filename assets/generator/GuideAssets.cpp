@@ -2,11 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QTextDocument>
 #include <cstdio>
 
 QString GuideAssets::page(const QString& markdown) {
     QTextDocument guide;
+    // A Chinese face at a size read at a browser's distance; a browser
+    // without that face takes its own.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPointSize(12);
+    guide.setDefaultFont(font);
     guide.setMarkdown(markdown);
     guide.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("netkorvel 帮助"));
     QString html = guide.toHtml();

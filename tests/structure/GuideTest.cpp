@@ -103,6 +103,11 @@ const std::pair<const char*, const char*> kSections[] = {
 }  // namespace
 
 TEST(Guide, ReadsSectionsTextsAndFigures) {
+    const auto set = [](std::initializer_list<const char*> texts) {
+        QSet<QString> out;
+        for (const char* text : texts) out.insert(QString::fromUtf8(text));
+        return listed(out);
+    };
     const QString readme = QStringLiteral(
         "# p\n\n## Using netkorvel\n\n帮助 (in 更多) opens it.\n\n### One\n\nA row reads (主持人,我) or (我), "
         "not (in 更多); \"确认结束会议（会影响其他参会者）\" and 点击选择将要打开的文件... after 2.6 s, "
@@ -112,12 +117,11 @@ TEST(Guide, ReadsSectionsTextsAndFigures) {
     EXPECT_EQ(sections[0].heading, QString());
     EXPECT_EQ(sections[1].heading, QStringLiteral("One"));
     EXPECT_EQ(sections[2].heading, QStringLiteral("Two"));
-    EXPECT_EQ(interfaceTexts(sections[0].body), (QSet<QString>{QStringLiteral("帮助"), QStringLiteral("更多")}));
-    EXPECT_EQ(interfaceTexts(sections[1].body),
-              (QSet<QString>{QStringLiteral("(主持人,我)"), QStringLiteral("(我)"), QStringLiteral("更多"),
-                             QStringLiteral("确认结束会议（会影响其他参会者）"), QStringLiteral("点击选择将要打开的文件")}));
-    EXPECT_EQ(figures(sections[1].body), (QSet<QString>{QStringLiteral("2.6"), QStringLiteral("654321")}));
-    EXPECT_EQ(figures(sections[2].body), QSet<QString>{QStringLiteral("512")});
+    EXPECT_EQ(listed(interfaceTexts(sections[0].body)), set({"帮助", "更多"}));
+    EXPECT_EQ(listed(interfaceTexts(sections[1].body)),
+              set({"(主持人,我)", "(我)", "更多", "确认结束会议（会影响其他参会者）", "点击选择将要打开的文件"}));
+    EXPECT_EQ(listed(figures(sections[1].body)), set({"2.6", "654321"}));
+    EXPECT_EQ(listed(figures(sections[2].body)), set({"512"}));
     EXPECT_FALSE(sections[2].body.contains(QStringLiteral("设置"))) << "a later section of the README is taken";
 
     // The guide's own prose is not an interface text; its quotes are.
@@ -125,9 +129,9 @@ TEST(Guide, ReadsSectionsTextsAndFigures) {
         "## 使用\n\n在“更多”中点“帮助”。\n\n### 一\n\n行上显示“(主持人,我)”，2.6 秒后“确定”。\n"));
     ASSERT_EQ(guide.size(), 2);
     EXPECT_EQ(guide[1].heading, QStringLiteral("一"));
-    EXPECT_EQ(quotedTexts(guide[0].body), (QSet<QString>{QStringLiteral("帮助"), QStringLiteral("更多")}));
-    EXPECT_EQ(quotedTexts(guide[1].body), (QSet<QString>{QStringLiteral("(主持人,我)"), QStringLiteral("确定")}));
-    EXPECT_EQ(figures(guide[1].body), QSet<QString>{QStringLiteral("2.6")});
+    EXPECT_EQ(listed(quotedTexts(guide[0].body)), set({"帮助", "更多"}));
+    EXPECT_EQ(listed(quotedTexts(guide[1].body)), set({"(主持人,我)", "确定"}));
+    EXPECT_EQ(listed(figures(guide[1].body)), set({"2.6"}));
 }
 
 TEST(Guide, SaysWhatTheReadmesUserSectionsSay) {
