@@ -12,6 +12,7 @@
 #include "RelayProcess.h"
 #include "TestMediaFile.h"
 #include "TestSupport.h"
+#include "engine/media/MediaPlayer.h"
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QElapsedTimer>
@@ -34,6 +35,14 @@ constexpr int kBackWithinMs = 2000;
 // Positions reported (every 500 ms) this many times in a row with no new
 // picture in between tell a participant the film plays while none moves.
 constexpr int kStillReports = 6;
+// Where the owner's engine says a later pass begins: at 0, as its player
+// starts the pass over, unless the player's thread stood still longer than
+// MediaPlayer::kStallMs across the pass's end (a loaded machine): the player
+// then catches up with its clock and reports the pass from where the clock
+// stands, a moment past 0. That much is allowed and no more: a pass said to
+// begin where the pass before stood (its end, or where it was paused,
+// seconds in) lies far past it.
+constexpr qint64 kPassStartSlackMs = nk::engine::media::MediaPlayer::kStallMs;
 
 QString dump(const QStringList& lines, const QString& errors = {}) { return lines.join('\n') + '\n' + errors; }
 QString dump(BotProcess& bot) { return dump(bot.lines(), bot.errors()); }
@@ -240,7 +249,10 @@ TEST_P(FilmStallPlaying, TheFilmGoesOnWhereTheServicesClockStandsAndItsPassesPla
     ASSERT_EQ(passes.size(), c.passesOn) << dump(host.lines().mid(played)).toStdString();
     for (int i = 0; i < passes.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(passes[i].at, 0);
+        // A pass begins at 0, or, where the owner's media thread stood
+        // still across the pass's end, a moment past it (kPassStartSlackMs).
+        EXPECT_GE(passes[i].at, 0);
+        EXPECT_LE(passes[i].at, kPassStartSlackMs) << "a pass begins where it begins, not where the pass before stood";
         const int end = i + 1 < passes.size() ? passes[i + 1].line : stopped;
         // (The last pictures of the pass before may still arrive after its move.)
         const QList<Picture> pass = pictures(host.lines().mid(0, end), stream, passes[i].line);
