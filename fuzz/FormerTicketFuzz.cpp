@@ -1,6 +1,7 @@
 // The relay's reading of a join's former place (a JSON object {meeting, name,
 // former}, as it comes): whatever it accepts names the place whose ticket the
-// relay issues for that run, meeting, id and name.
+// relay issues for that run, meeting, id and name, and the role it vouches
+// for is the one that ticket says; whatever it refuses has its fault.
 
 #include "LaunchTokens.h"
 
@@ -15,9 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString meeting = join.value(QLatin1String("meeting")).toString();
     const QString name = join.value(QLatin1String("name")).toString();
     const QJsonValue former = join.value(QLatin1String("former"));
-    const auto place = tokens.formerPlaceOf(former, meeting, name);
-    if (!place) return 0;
-    if (!place->known() || place->run.isEmpty()) std::abort();
-    if (tokens.formerTicket(place->run, meeting, place->id, name) != former.toObject().value(QLatin1String("ticket")).toString()) std::abort();
+    nk::relay::FormerFault fault = nk::relay::FormerFault::None;
+    const auto place = tokens.formerPlaceOf(former, meeting, name, &fault);
+    if (!place) {
+        if (fault == nk::relay::FormerFault::None) std::abort();
+        return 0;
+    }
+    if (fault != nk::relay::FormerFault::None || !place->known() || place->run.isEmpty()) std::abort();
+    if (tokens.formerTicket(place->run, meeting, place->id, name, place->hostOrPresenter) !=
+        former.toObject().value(QLatin1String("ticket")).toString())
+        std::abort();
     return 0;
 }

@@ -11,8 +11,11 @@
 //
 // A former-place ticket vouches, to a later run of the service with the same
 // secret, that the participant of identity `name` had user id `id` in
-// `meeting` during run `run` (a text the service makes anew at each start):
-// 32 digits, the MAC over "nk-former\n" run "\n" meeting "\n" id "\n" name.
+// `meeting` during run `run` (a text the service makes anew at each start),
+// and whether it held the host or the presenter role at some time there:
+//   neither role:        32 digits, the MAC over "nk-former\n" run "\n" meeting "\n" id "\n" name
+//   host or presenter:   "01", then 32 digits, the MAC over "nk-former-role\n" run "\n" meeting "\n" id "\n" name
+// Engines keep a ticket as an opaque text.
 // Pure; any thread.
 
 #include <QByteArray>
@@ -26,12 +29,22 @@ namespace nk::relay {
 enum class Standing { Attendee = 0, Presenter = 1, Host = 2 };
 
 // A participant's place in a run of the service before this one: that run
-// and the user id it had there (0: none).
+// and the user id it had there (0: none), and whether it held the host or
+// the presenter role at some time in that run, as its ticket vouches. The
+// place is the run and the id.
 struct FormerPlace {
     QString run;
     qint64 id = 0;
+    bool hostOrPresenter = false;
     bool known() const { return id != 0; }
     bool operator==(const FormerPlace& o) const { return id == o.id && run == o.run; }
+};
+
+// Why a join's "former" vouches for no place.
+enum class FormerFault {
+    None,
+    Malformed,   // not an object {run, id, ticket} of a run's text, an id above 0 and a ticket's form
+    Unverified,  // its ticket is not this secret's for that run, id, this meeting and this name
 };
 
 class LaunchTokens {
@@ -48,10 +61,12 @@ public:
     // A MAC of this relay over any text, 32 hex digits (the quick login's user signs).
     QString sign(const QByteArray& message) const;
 
-    QString formerTicket(const QString& run, const QString& meeting, qint64 id, const QString& name) const;
+    QString formerTicket(const QString& run, const QString& meeting, qint64 id, const QString& name, bool hostOrPresenter = false) const;
     // The place a join's "former" object {run, id, ticket} names, when its
-    // ticket is this secret's for that run, meeting, id and name.
-    std::optional<FormerPlace> formerPlaceOf(const QJsonValue& former, const QString& meeting, const QString& name) const;
+    // ticket is this secret's for that run, meeting, id and name; otherwise
+    // none, and `fault` says why.
+    std::optional<FormerPlace> formerPlaceOf(const QJsonValue& former, const QString& meeting, const QString& name,
+                                             FormerFault* fault = nullptr) const;
 
 private:
     QByteArray m_secret;

@@ -403,6 +403,8 @@ QString Meeting::checkRule(const OperationRule& rule, const Participant& writer,
     if (rule.who == Who::HostOrPresenter && !writer.isHost() && !(writer.role & kRolePresenter))
         return MeetingRules::whoReason(rule);
     if (rule.who == Who::Presenter && !(writer.role & kRolePresenter)) return MeetingRules::whoReason(rule);
+    if (rule.who == Who::FormerHostOrPresenter && !(writer.former.known() && writer.former.hostOrPresenter))
+        return MeetingRules::whoReason(rule);
     if (rule.who == Who::HostOrLineCaller && !writer.isHost()) {
         qint64 target = 0;
         const Participant* line = readInt(request, "id", &target) ? find(target) : nullptr;
@@ -432,7 +434,7 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
     const auto it = m_participants.find(id);
     if (it == m_participants.end()) return refuse(id, request, QStringLiteral("not in the meeting"));
     const QString name = request.value(QLatin1String("op")).toString();
-    const OperationRule* rule = MeetingRules::find(name);
+    const OperationRule* rule = MeetingRules::find(request);
     if (!rule) return refuse(id, request, QStringLiteral("unknown request"));
     // Documents and annotations are held to what one frame passes on before they get here.
     if (rule->maxBytes < kPassOnBytes && QJsonDocument(request).toJson(QJsonDocument::Compact).size() > rule->maxBytes) {
@@ -440,16 +442,16 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
         if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
         return refuse(id, request, reason);
     }
-    // An annotation restated after a restart is its author's, whom the
-    // service vouches for, not a drawing of its writer's now.
-    if (name == QLatin1String(op::kAnnoAdd) && request.contains(QLatin1String("author"))) return restateAnnotation(it->second, request);
-    // So is a restated document's page, which its opener says, not the presenter now.
-    if (name == QLatin1String(op::kDocPage) && request.contains(QLatin1String("restated"))) return restatePage(it->second, request);
     if (const QString reason = checkRule(*rule, it->second, request); !reason.isEmpty()) {
         // A media family's refusal names what it refuses, so the engine can undo it.
         if (MeetingMedia::handles(name)) return {{Audience::only(id), MeetingMedia::refusal(request, reason)}};
         return refuse(id, request, reason);
     }
+    // An annotation restated after a restart is its author's, whom the
+    // service vouches for, not a drawing of its writer's now.
+    if (rule->form && name == QLatin1String(op::kAnnoAdd)) return restateAnnotation(it->second, request);
+    // So is a restated document's page, which its opener says, not the presenter now.
+    if (rule->form && name == QLatin1String(op::kDocPage)) return restatePage(it->second, request);
     if (name == QLatin1String(op::kAudioMute)) return audioMute(it->second, request);
     // A subscription is kept per source: only to someone present, so that no
     // made-up id takes room in the meeting.
@@ -856,8 +858,12 @@ Outbox Meeting::roleGrant(Participant& writer, const QJsonObject& request, qint3
         p.setRole(bit, false);
         out.push_back(update(p, kUpdateRole));
     }
+    const bool first = !target->heldHostOrPresenter;
     target->setRole(bit, true);
     out.push_back(update(*target, kUpdateRole));
+    // Its ticket says from now on that it held the role; the relay writes it in.
+    if (first && target->heldHostOrPresenter)
+        out.push_back({Audience::only(target->id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kTicket)}}});
     return out;
 }
 

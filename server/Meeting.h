@@ -65,7 +65,9 @@ public:
     // Gives a held place up at once (too much waits for it): the others see it leave.
     Outbox giveUp(qint64 id);
     // Every request of a participant present in the meeting. The request's
-    // row of MeetingRules is checked first.
+    // row of MeetingRules (its form's, for a restatement) is checked first.
+    // The first time a participant gains the host or the presenter role it
+    // is sent "ticket" alone, which the relay fills in with its new ticket.
     Outbox handle(qint64 id, const QJsonObject& request);
     // Every request name the handlers carry out, the media families'
     // included.
@@ -134,11 +136,13 @@ private:
     Outbox deviceChange(Participant& writer, const QJsonObject& request, quint32 bit);
     Outbox roleGrant(Participant& writer, const QJsonObject& request, qint32 bit);
     // An "anno.add" that names its "author" as a former id (engine/protocol/
-    // Restatement.h): from a participant back from the meeting before,
-    // within the window after its return, for an author announced back.
+    // Restatement.h): from a participant back from the meeting before (its
+    // rule row: one that held the host or the presenter role there), within
+    // the window after its return, for an author announced back.
     Outbox restateAnnotation(Participant& writer, const QJsonObject& request);
     // A "doc.page" with "restated": the page a document restated after a
-    // restart was last turned to, from its opener within the same window.
+    // restart was last turned to, from its opener (as for annotations)
+    // within the same window.
     Outbox restatePage(Participant& writer, const QJsonObject& request);
     // Why `writer` may restate nothing now; empty when it may.
     QString restatingRefusal(const Participant& writer) const;

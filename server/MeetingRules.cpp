@@ -62,12 +62,20 @@ const std::vector<OperationRule>& MeetingRules::table() {
         // A page turn or animation step for everyone: the clients synchronise
         // the presenter's; anyone turns its own pages without asking.
         {op::kDocPage, Who::HostOrPresenter, kNeedNothing, kCapNone, kSmallRequestBytes},
+        // The page a document restated after a restart was last turned to
+        // ("restated"), said by its opener (Meeting::restatePage): only one
+        // that could turn pages for everyone in the meeting before.
+        {op::kDocPage, Who::FormerHostOrPresenter, kNeedNothing, kCapNone, kSmallRequestBytes, "restated"},
         {op::kDocSave, Who::Anyone, kNeedDocumentRights, kCapNone, kSmallRequestBytes},
         {op::kDocClose, Who::Anyone, kNeedDocumentRights, kCapNone, kSmallRequestBytes},
-        // Drawing is the host's and the presenter's, as the clients offer it;
-        // an add restated after a restart ("author") is its vouched author's
-        // instead (Meeting::restateAnnotation).
+        // Drawing is the host's and the presenter's, as the clients offer it.
         {op::kAnnoAdd, Who::HostOrPresenter, kNeedAnnotationRights, kCapAnnotationsPerPage | kCapSnapshotBytes, kPassOnBytes},
+        // An add restated after a restart ("author") is its vouched author's
+        // (Meeting::restateAnnotation), from the opener of its document: only
+        // one that could draw in the meeting before, so that nobody draws as
+        // another through a document of its own.
+        {op::kAnnoAdd, Who::FormerHostOrPresenter, kNeedAnnotationRights, kCapAnnotationsPerPage | kCapSnapshotBytes, kPassOnBytes,
+         "author"},
         {op::kAnnoRemove, Who::Anyone, kNeedAnnotationRights, kCapNone, kSmallRequestBytes},
         // Clearing a page takes everyone's annotations away: the host's call.
         {op::kAnnoClear, Who::Host, kNeedNothing, kCapNone, kSmallRequestBytes},
@@ -110,7 +118,7 @@ const OperationRule* MeetingRules::find(const QString& name) {
     static const QHash<QString, const OperationRule*> exact = [] {
         QHash<QString, const OperationRule*> map;
         for (const OperationRule& rule : table())
-            if (!QLatin1String(rule.op).endsWith(u'.')) map.insert(QLatin1String(rule.op), &rule);
+            if (!rule.form && !QLatin1String(rule.op).endsWith(u'.')) map.insert(QLatin1String(rule.op), &rule);
         return map;
     }();
     if (const OperationRule* rule = exact.value(name)) return rule;
@@ -121,8 +129,17 @@ const OperationRule* MeetingRules::find(const QString& name) {
     return nullptr;
 }
 
+const OperationRule* MeetingRules::find(const QJsonObject& request) {
+    const QString name = request.value(QLatin1String("op")).toString();
+    for (const OperationRule& rule : table())
+        if (rule.form && name == QLatin1String(rule.op) && request.contains(QLatin1String(rule.form))) return &rule;
+    return find(name);
+}
+
 QString MeetingRules::whoReason(const OperationRule& rule) {
     switch (rule.who) {
+    case Who::FormerHostOrPresenter:
+        return QStringLiteral("a restated \"%1\" needs the host or the presenter role in the meeting before").arg(QLatin1String(rule.op));
     case Who::Host: return QStringLiteral("\"%1\" needs the host role").arg(QLatin1String(rule.op));
     case Who::Presenter: return QStringLiteral("\"%1\" needs the presenter role").arg(QLatin1String(rule.op));
     case Who::HostOrPresenter: return QStringLiteral("\"%1\" needs the host or the presenter role").arg(QLatin1String(rule.op));

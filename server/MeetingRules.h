@@ -9,6 +9,7 @@
 
 #include "engine/protocol/ChatLimits.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -23,6 +24,10 @@ enum class Who {
     HostOrLineCaller,  // the host, or the caller on a telephone line it called ("id")
     HostOrPresenter,   // the host or the presenter
     Presenter,         // the presenter alone, as the clients offer it (a host without the role included)
+    // A participant back after a restart whose ticket vouches that it held
+    // the host or the presenter role at some time in the run before; the
+    // roles held since the restart do not count.
+    FormerHostOrPresenter,
 };
 
 // The state a request needs, as bits.
@@ -76,13 +81,20 @@ struct OperationRule {
     unsigned needs;
     unsigned caps;
     int maxBytes;    // the largest request, in bytes of its compact JSON body
+    // A form of `op` with a row of its own: a request that carries this
+    // field (a restatement after a restart) is judged by this row, any other
+    // by the row without a form.
+    const char* form = nullptr;
 };
 
 class MeetingRules {
 public:
     static const std::vector<OperationRule>& table();
-    // The row for a request's "op", or null when the service knows no such request.
+    // The row for a request's "op" (the row without a form), or null when
+    // the service knows no such request.
     static const OperationRule* find(const QString& op);
+    // The row for a request: its form's when it carries the field of one.
+    static const OperationRule* find(const QJsonObject& request);
     // The wording of a refusal for a row's `who` or a need, for the answer and the log.
     static QString whoReason(const OperationRule& rule);
 };

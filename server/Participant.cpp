@@ -4,6 +4,7 @@ namespace nk::relay {
 
 void Participant::setRole(qint32 bit, bool on) {
     role = on ? (role | bit) : (role & ~bit);
+    if (on && (bit & (kRoleHost | kRolePresenter))) heldHostOrPresenter = true;
     const qint32 special = kRoleHost | kRolePresenter | kRolePanelist;
     role = (role & special) ? (role & ~kRoleAttendee) : (role | kRoleAttendee);
 }

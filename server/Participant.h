@@ -34,6 +34,11 @@ struct Participant {
     // What its launch code lets it be (a host code: take the host role).
     Standing standing = Standing::Attendee;
     qint32 role = kRoleAttendee;
+    // It held the host or the presenter role at some time in this run of the
+    // service (setRole notes it; nothing takes it back). Its ticket says so
+    // to a later run, which takes restatements of drawings only from such a
+    // participant's former place.
+    bool heldHostOrPresenter = false;
     qint64 privilege = 0;
     quint32 status = 0;
     qint32 userType = 0;

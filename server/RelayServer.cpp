@@ -256,12 +256,12 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
                            qint32(request.value(QLatin1String("userType")).toInt()), connection->standing,
                            request.value(QLatin1String("name")).toString(), returning ? FormerPlace{} : formerPlace(*connection, request));
-        giveTicket(*connection, &out);
     } else if (name == QLatin1String(op::kLeave)) {
         out = meeting.leave(connection->userId, request.value(QLatin1String("terminate")).toBool());
     } else {
         out = meeting.handle(connection->userId, request);
     }
+    giveTickets(meeting, &out);
     for (const Outgoing& o : out)
         if (o.message.value(QLatin1String("op")).toString() == QLatin1String(op::kRefused))
             log(QStringLiteral("refused %1 from user %2: %3")
@@ -277,24 +277,44 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
 FormerPlace RelayServer::formerPlace(const PeerConnection& connection, const QJsonObject& join) const {
     const QJsonValue former = join.value(QLatin1String("former"));
     if (former.isUndefined()) return {};
-    const auto place = m_tokens.formerPlaceOf(former, connection.meeting->settings().id, connection.name);
+    const QString meeting = connection.meeting->settings().id;
+    FormerFault fault = FormerFault::None;
+    const auto place = m_tokens.formerPlaceOf(former, meeting, connection.name, &fault);
+    const QString without = QStringLiteral("user %1 joins without a former place: ").arg(connection.userId);
+    if (fault == FormerFault::Malformed) {
+        log(without + QStringLiteral("its \"former\" is malformed (not a run, an id and a ticket of their forms)"));
+        return {};
+    }
+    if (!place) {
+        log(without + QStringLiteral("its ticket does not verify for meeting %1 and its name (another name, id, meeting or "
+                                     "secret: one MAC cannot tell which)")
+                          .arg(nk::log::field(meeting, 64)));
+        return {};
+    }
     // A ticket of this run names a place of this run: no meeting before.
-    if (!place || place->run == m_run) {
-        log(QStringLiteral("user %1 joins without a former place: its ticket is not one of a run before this one").arg(connection.userId));
+    if (place->run == m_run) {
+        log(without + QStringLiteral("its ticket is one of this run, not of a run before it"));
+        return {};
+    }
+    if (const qint64 holder = connection.meeting->formerHolder(*place); holder != 0) {
+        log(without + QStringLiteral("its former place %1 of run %2 is held by participant %3")
+                          .arg(place->id).arg(nk::log::field(place->run, 64)).arg(holder));
         return {};
     }
     return *place;
 }
 
-void RelayServer::giveTicket(const PeerConnection& connection, Outbox* out) const {
+void RelayServer::giveTickets(const Meeting& meeting, Outbox* out) const {
     for (Outgoing& o : *out) {
-        if (o.to.kind != Audience::Kind::Only || o.to.id != connection.userId ||
-            o.message.value(QLatin1String("op")).toString() != QLatin1String(op::kJoined) ||
-            o.message.value(QLatin1String("result")).toInt(-1) != 0)
-            continue;
+        if (o.to.kind != Audience::Kind::Only) continue;
+        const QString name = o.message.value(QLatin1String("op")).toString();
+        const bool joined = name == QLatin1String(op::kJoined) && o.message.value(QLatin1String("result")).toInt(-1) == 0;
+        if (!joined && name != QLatin1String(op::kTicket)) continue;
+        const Participant* p = meeting.find(o.to.id);
+        if (!p) continue;
         o.message.insert(QStringLiteral("run"), m_run);
         o.message.insert(QStringLiteral("ticket"),
-                         m_tokens.formerTicket(m_run, connection.meeting->settings().id, connection.userId, connection.name));
+                         m_tokens.formerTicket(m_run, meeting.settings().id, p->id, p->identity, p->heldHostOrPresenter));
     }
 }
 

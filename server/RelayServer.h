@@ -10,9 +10,11 @@
 //
 // After a restart: each "joined" gives the joiner, besides its resume secret,
 // this run and a ticket (LaunchTokens) that vouches, to a later run with the
-// same secret, for the id it has now. A join that shows a valid ticket of an
-// earlier run ("former") is announced as that former place (the "user"
-// object's "former"), so that every engine knows who is who again.
+// same secret, for the id it has now and whether it held the host or the
+// presenter role in this run; the first time it gains either role, a
+// "ticket" gives it the ticket that says so. A join that shows a valid
+// ticket of an earlier run ("former") is announced as that former place (the
+// "user" object's "former"), so that every engine knows who is who again.
 //
 // What a returning place gets: every message the relay passes on that a
 // returning join does not restate (chat, notices, refusals, ...; not the
@@ -180,10 +182,13 @@ private:
     void tellWatched(const Meeting& meeting);
     // The requests after which who receives whose stream may differ.
     static bool changesWatching(const QString& op);
-    // The former place a join names with a ticket of a run before this one; none otherwise.
+    // The former place a join names with a ticket of a run before this one
+    // that no participant present holds; none otherwise, with a log line
+    // that says why.
     FormerPlace formerPlace(const PeerConnection& connection, const QJsonObject& join) const;
-    // Adds this run and the joiner's ticket for a later run to its "joined".
-    void giveTicket(const PeerConnection& connection, Outbox* out) const;
+    // Adds this run and the receiver's ticket for a later run to each
+    // "joined" of a join that succeeded and each "ticket" in `out`.
+    void giveTickets(const Meeting& meeting, Outbox* out) const;
 
     Clock m_clock;
     MeetingConfig m_config;

@@ -197,6 +197,7 @@ const std::map<QString, RoomSession::Handler>& RoomSession::handlers() {
         {QLatin1String(op::kWelcome), &RoomSession::onWelcome},
         {QLatin1String(op::kRefused), &RoomSession::onRefused},
         {QLatin1String(op::kJoined), &RoomSession::onJoined},
+        {QLatin1String(op::kTicket), &RoomSession::onTicket},
         {QLatin1String(op::kLeft), &RoomSession::onLeft},
         {QLatin1String(op::kUserJoin), &RoomSession::onUserJoin},
         {QLatin1String(op::kUserUpdate), &RoomSession::onUserUpdate},
@@ -585,6 +586,15 @@ void RoomSession::leftMeeting(LeaveReason reason) {
     m_toldRecord = STATE::INITIAL;
     EngineLog::write(EngineLog::Info, QStringLiteral("==== left meeting %1 (reason %2) ====").arg(m_code.meeting).arg(int(reason)));
     if (m_sinks.room) m_sinks.room->OnRoomLeave(reason);
+}
+
+void RoomSession::onTicket(const QJsonObject& m) {
+    // My place's ticket anew (I gained the host or the presenter role): what
+    // a rejoin after a restart shows from now on.
+    const QString run = m.value(QLatin1String("run")).toString();
+    const QString ticket = m.value(QLatin1String("ticket")).toString();
+    if (!inMeeting() || run.isEmpty() || run != m_run || ticket.isEmpty()) return;
+    m_ticket = ticket;
 }
 
 void RoomSession::onLeft(const QJsonObject& m) {

@@ -110,6 +110,7 @@ private:
     void readDataCentres(const QJsonArray& idcs);
     void onRefused(const QJsonObject& m);
     void onJoined(const QJsonObject& m);
+    void onTicket(const QJsonObject& m);
     void onLeft(const QJsonObject& m);
     void onUserJoin(const QJsonObject& m);
     void onUserUpdate(const QJsonObject& m);

@@ -65,7 +65,8 @@ enum class Numbering {
 const std::map<QString, Numbering>& numberingTable() {
     using N = Numbering;
     static const std::map<QString, Numbering> table{
-        {"joined", N::Restated},         {"user.join", N::Restated},      {"user.update", N::Restated},
+        {"joined", N::Restated},         {"ticket", N::Restated},         {"user.join", N::Restated},
+        {"user.update", N::Restated},
         {"user.leave", N::Restated},     {"data", N::Restated},           {"lock", N::Restated},
         {"publish", N::Restated},        {"record", N::Restated},         {"token", N::Restated},
         {"audio.mute", N::Restated},     {"video.display", N::Restated},  {"as.begin", N::Restated},

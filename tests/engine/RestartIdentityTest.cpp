@@ -15,7 +15,10 @@
 #include "TestSupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -324,4 +327,189 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
     EXPECT_TRUE(alice.routine()->DocRemoveAnnotation(uint32_t(docAfter), uint32_t(page), &mine));
     EXPECT_TRUE(fresh.waitFor("OnDocRemoveAnno", {{"doc", docAfter}, {"anno", strokeAfter}}, 20000)) << relay.log().toStdString();
     EXPECT_FALSE(heard("anno.remove", {{"from", aliceAfter}, {"id", strokeAfter}}).isEmpty());
+}
+
+namespace {
+
+// Whether the lines from line `from` on hold an annotation received on
+// `doc` as `owner`'s that `restater`'s engine made (an engine makes an
+// annotation's id of its own id and a count, so a restated one's id names
+// its restater).
+bool receivedRestated(const QStringList& lines, int from, qint64 doc, qint64 owner, qint64 restater) {
+    for (int i = from; i < lines.size(); ++i)
+        if (const EventRecord r = EventRecord::parse(lines[i]); r.matches("OnDocReceiveAnno", {{"doc", doc}, {"owner", owner}}) &&
+                                                               (r.args.value(QLatin1String("anno")).toInteger() >> 32) == restater)
+            return true;
+    return false;
+}
+
+// The id of the document `owner` opened, from line `from` on; 0 for none.
+qint64 openedBy(const QStringList& lines, qint64 owner, int from) {
+    for (int i = from; i < lines.size(); ++i)
+        if (const EventRecord r = EventRecord::parse(lines[i]); r.matches("OnDocOpened", {{"owner", owner}}))
+            return r.args.value(QLatin1String("doc")).toInteger();
+    return 0;
+}
+
+}  // namespace
+
+// Alice, an attendee the host makes presenter, opens a document and draws on
+// it; piet's presenter code then takes the role over, and he draws on it
+// too. After a restart alice holds no role, but her ticket (the one the
+// service gave her when she first became presenter) vouches that she held
+// one: she restates her document with both strokes, and every engine gets
+// each as its author's under the id the author has now.
+TEST_F(RestartIdentityTest, AFormerPresentersDocumentComesBackWithItsOwnAndItsSuccessorsStrokes) {
+    joinAlice(relay.launchCode("alice"));
+    const qint64 aliceBefore = alice.me();
+    BotProcess host(QStringList{"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host), "--grant-presenter",
+                                QString::number(aliceBefore), "--leave-after", "180"});
+    ASSERT_NE(host.joinedUserId(), 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return presenterIn(alice.lines(), aliceBefore); }, 20000)) << alice.lines().join('\n').toStdString();
+    LqDocument* doc = alice.routine()->DocOpen("plan.ppt");
+    ASSERT_NE(doc, nullptr);
+    const qint64 docBefore = doc->id();
+    ASSERT_TRUE(host.waitFor("OnDocOpened", {{"doc", docBefore}}, 20000)) << host.lines().join('\n').toStdString();
+    auto* line = new LqAnnoLine;
+    line->type(LQ_ANNO_LINE);
+    line->color(0x0000ff);
+    line->lineSize(3);
+    line->rect({10, 20, 200, 120});
+    ASSERT_TRUE(alice.routine()->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line));
+    ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"doc", docBefore}, {"owner", aliceBefore}}, 20000)) << host.lines().join('\n').toStdString();
+    BotProcess piet(QStringList{"--launch-code", relay.launchCode("piet", RelayProcess::Standing::Presenter), "--annotate", "line",
+                                "--annotate-each-document", "--leave-after", "180"});
+    const qint64 pietBefore = piet.joinedUserId();
+    ASSERT_NE(pietBefore, 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return presenterIn(alice.lines(), pietBefore) && !presenterIn(alice.lines(), aliceBefore); }, 20000))
+        << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"doc", docBefore}, {"owner", pietBefore}}, 20000)) << piet.lines().join('\n').toStdString();
+
+    const int hostFrom = host.lines().size();
+    const int pietFrom = piet.lines().size();
+    aliceRestartLine = alice.lines().size();
+    ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+    const qint64 hostAfter = rejoined(host, hostFrom);
+    const qint64 pietAfter = rejoined(piet, pietFrom);
+    ASSERT_NE(hostAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
+    ASSERT_NE(pietAfter, 0) << piet.lines().mid(pietFrom).join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceRestartLine))
+        << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
+    const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceRestartLine);
+    ASSERT_NE(aliceAfter, 0);
+    qint64 docAfter = 0;
+    ASSERT_TRUE(nk::test::waitFor([&] { return (docAfter = openedBy(host.lines(), aliceAfter, hostFrom)) != 0; }, 20000))
+        << host.lines().mid(hostFrom).join('\n').toStdString();
+    struct Engine {
+        const char* who;
+        std::function<QStringList()> lines;
+        int from;
+    };
+    const Engine engines[] = {{"host", [&] { return host.lines(); }, hostFrom},
+                              {"piet", [&] { return piet.lines(); }, pietFrom},
+                              {"alice", [&] { return alice.lines(); }, aliceRestartLine}};
+    for (const Engine& e : engines) {
+        SCOPED_TRACE(e.who);
+        for (const qint64 author : {aliceAfter, pietAfter})
+            EXPECT_TRUE(nk::test::waitFor([&] { return receivedRestated(e.lines(), e.from, docAfter, author, aliceAfter); }, 30000))
+                << "the stroke of " << author << "\n"
+                << e.lines().mid(e.from).join('\n').toStdString() << relay.log().toStdString();
+    }
+    EXPECT_FALSE(relay.log().contains("needs the host or the presenter role in the meeting before")) << relay.log().toStdString();
+}
+
+// Mallory, an attendee of the meeting before, comes back after a restart
+// with her ticket and is announced as who she was. She opens a document of
+// her own (which the service passes on) and restates on it a stroke as the
+// host's, as the presenter's and as her own, an eraser, and a page: each is
+// refused to her, and none reaches another engine.
+TEST_F(RestartIdentityTest, AnAttendeeOfTheMeetingBeforeRestatesNothingOnADocumentOfHerOwn) {
+    joinAlice(relay.launchCode("alice", RelayProcess::Standing::Presenter));
+    const qint64 aliceBefore = alice.me();
+    BotProcess host(QStringList{"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host), "--open-document", "plan.ppt",
+                                "--annotate", "line", "--leave-after", "180"});
+    const qint64 hostBefore = host.joinedUserId();
+    ASSERT_NE(hostBefore, 0);
+    auto mallory = std::make_unique<RawPeer>(relay.port(), relay.launchCode("mallory"), 0x1);
+    ASSERT_TRUE(mallory->joined());
+    const qint64 malloryBefore = mallory->userId();
+    const QJsonObject former{{"run", mallory->joinedAnswer().value("run")},
+                             {"id", malloryBefore},
+                             {"ticket", mallory->joinedAnswer().value("ticket")}};
+    ASSERT_EQ(former.value("ticket").toString().size(), 32) << "an attendee's ticket";
+    // What the host's engine sends, as models for hers.
+    QList<QJsonObject> heard;
+    auto find = [&](const QString& op) {
+        heard += mallory->keepUp();
+        for (const QJsonObject& m : heard)
+            if (m.value("op").toString() == op && m.value("from").toInteger() == hostBefore) return m;
+        return QJsonObject();
+    };
+    QJsonObject opened, drawn;
+    ASSERT_TRUE(nk::test::waitFor([&] { return !(opened = find("doc.open")).isEmpty() && !(drawn = find("anno.add")).isEmpty(); }, 20000));
+    ASSERT_TRUE(alice.waitFor("OnDocReceiveAnno", {{"owner", hostBefore}}, 20000)) << alice.lines().join('\n').toStdString();
+    mallory.reset();
+
+    const int hostFrom = host.lines().size();
+    aliceRestartLine = alice.lines().size();
+    ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+    const qint64 hostAfter = rejoined(host, hostFrom);
+    ASSERT_NE(hostAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceRestartLine))
+        << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
+    // The host's own restated document has come, so both are back as who they were.
+    ASSERT_TRUE(nk::test::waitFor([&] { return openedBy(alice.lines(), hostAfter, aliceRestartLine) != 0; }, 20000));
+    RawPeer back(relay.port(), relay.launchCode("mallory"), 0x1, -1, {}, {{"former", former}});
+    ASSERT_TRUE(back.joined());
+    QMap<qint64, qint64> formers;  // former id -> id now
+    for (const QJsonValue& u : back.joinedAnswer().value("users").toArray())
+        if (const QJsonObject user = u.toObject(); user.contains("former"))
+            formers.insert(user.value("former").toObject().value("id").toInteger(), user.value("id").toInteger());
+    ASSERT_EQ(formers.value(malloryBefore), back.userId()) << "announced as who she was";
+    ASSERT_EQ(formers.value(hostBefore), hostAfter);
+    ASSERT_NE(formers.value(aliceBefore), 0);
+    QList<QJsonObject> backHeard;
+    QTimer keepingUp;
+    QObject::connect(&keepingUp, &QTimer::timeout, [&] { backHeard += back.keepUp(); });
+    keepingUp.start(200);
+
+    QJsonObject doc = opened.value("doc").toObject();
+    const qint64 docId = 4242;
+    doc.insert("id", docId);
+    back.send({{"op", "doc.open"}, {"doc", doc}});
+    ASSERT_TRUE(host.waitFor("OnDocOpened", {{"doc", docId}}, 20000)) << host.lines().mid(hostFrom).join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnDocOpened", {{"doc", docId}}, 20000, aliceRestartLine));
+    const qint64 page = drawn.value("page").toInteger();
+    const auto restated = [&](qint64 id, qint64 author, bool eraser = false) {
+        QJsonObject anno = drawn.value("anno").toObject();
+        anno.insert("id", (back.userId() << 32) | id);
+        if (eraser) anno = QJsonObject{{"id", (back.userId() << 32) | id}, {"type", 3}, {"removedId", drawn.value("anno").toObject().value("id")}};
+        return QJsonObject{{"op", "anno.add"}, {"doc", docId}, {"page", page}, {"anno", anno}, {"author", author}};
+    };
+    back.send(restated(1, hostBefore));
+    back.send(restated(2, aliceBefore));
+    back.send(restated(3, malloryBefore));
+    back.send(restated(4, hostBefore, true));
+    back.send({{"op", "doc.page"}, {"doc", docId}, {"page", page}, {"step", 0}, {"restated", true}});
+    const auto refusals = [&](const QString& request) {
+        int n = 0;
+        for (const QJsonObject& m : backHeard)
+            n += m.value("op") == "refused" && m.value("request") == request &&
+                 m.value("reason").toString().endsWith("needs the host or the presenter role in the meeting before");
+        return n;
+    };
+    EXPECT_TRUE(nk::test::waitFor([&] { return refusals("anno.add") == 4 && refusals("doc.page") == 1; }, 20000)) << [&] {
+        QStringList all;
+        for (const QJsonObject& m : backHeard) all << QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
+        return all.join('\n').toStdString();
+    }();
+    // Her document closes after them: once the others have it closed, whatever she restated would have come.
+    back.send({{"op", "doc.close"}, {"doc", docId}});
+    ASSERT_TRUE(host.waitFor("OnDocClosed", {{"doc", docId}}, 20000));
+    ASSERT_TRUE(alice.waitFor("OnDocClosed", {{"doc", docId}}, 20000, aliceRestartLine));
+    for (const QString& event : {QStringLiteral("OnDocReceiveAnno"), QStringLiteral("OnDocGotoPage"), QStringLiteral("OnDocRemoveAnno")}) {
+        EXPECT_EQ(EventRecord::count(host.lines().mid(hostFrom), event, {{"doc", docId}}), 0) << event.toStdString();
+        EXPECT_EQ(EventRecord::count(alice.lines().mid(aliceRestartLine), event, {{"doc", docId}}), 0) << event.toStdString();
+    }
+    for (const QJsonObject& m : backHeard) EXPECT_NE(m.value("op").toString(), "anno.add") << "nor her own engine";
 }

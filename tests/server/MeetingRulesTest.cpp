@@ -66,6 +66,7 @@ const QJsonObject kDoc{{"id", 5}, {"name", "a.pdf"}};
 std::vector<RuleCase> ruleCases() {
     const auto bobOpens = std::vector<std::pair<qint64, QJsonObject>>{{kBob, req("doc.open", {{"doc", kDoc}})}};
     const auto annOpens = std::vector<std::pair<qint64, QJsonObject>>{{kAnn, req("doc.open", {{"doc", kDoc}})}};
+    const auto hostOpens = std::vector<std::pair<qint64, QJsonObject>>{{kHost, req("doc.open", {{"doc", kDoc}})}};
     const auto hostDraws = std::vector<std::pair<qint64, QJsonObject>>{
         {kBob, req("doc.open", {{"doc", kDoc}})},
         {kHost, req("anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}})}};
@@ -135,6 +136,11 @@ std::vector<RuleCase> ruleCases() {
         {"doc.close", {{"doc", 5}}, "HP", bobOpens},
         {"doc.close", {{"doc", 5}}, "HPSOC", annOpens},
         {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}}, "HP", bobOpens},
+        // Restatements after a restart need the host or the presenter role
+        // in the meeting before; nobody here was anywhere before, and the
+        // roles held now do not count.
+        {"anno.add", {{"doc", 5}, {"page", 1}, {"anno", QJsonObject{{"id", 7}}}, {"author", 1}}, "", hostOpens},
+        {"doc.page", {{"doc", 5}, {"page", 2}, {"restated", true}}, "", hostOpens},
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "HPSOC", bobOpens},
         {"anno.remove", {{"doc", 5}, {"page", 1}, {"id", 7}}, "H", hostDraws},  // another's annotation
         {"anno.clear", {{"doc", 5}, {"page", 1}}, "H", bobOpens},
@@ -246,6 +252,36 @@ TEST(MeetingRules, EveryRowOfThePermissionTableHasItsCasesAndEveryHandlerItsRow)
     }
     EXPECT_EQ(MeetingRules::find("nothing.known"), nullptr);
     EXPECT_EQ(MeetingRules::find("qa."), nullptr);
+}
+
+// A restatement after a restart is judged by a row of its own, which names
+// the role needed in the meeting before; the same operation without the
+// restating field keeps its own row.
+TEST(MeetingRules, TheRestatingFormsHaveRowsOfTheirOwnThatNameTheRoleBefore) {
+    const struct {
+        const char* op;
+        const char* form;
+        Who live;
+    } forms[] = {{"anno.add", "author", Who::HostOrPresenter}, {"doc.page", "restated", Who::HostOrPresenter}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.op);
+        const OperationRule* restating = MeetingRules::find(req(f.op, {{f.form, 1}}));
+        ASSERT_NE(restating, nullptr);
+        EXPECT_EQ(QString::fromLatin1(restating->op), f.op);
+        ASSERT_NE(restating->form, nullptr);
+        EXPECT_EQ(QString::fromLatin1(restating->form), f.form);
+        EXPECT_EQ(restating->who, Who::FormerHostOrPresenter);
+        const OperationRule* live = MeetingRules::find(req(f.op));
+        ASSERT_NE(live, nullptr);
+        EXPECT_EQ(live, MeetingRules::find(QString::fromLatin1(f.op)));
+        EXPECT_EQ(live->form, nullptr);
+        EXPECT_EQ(live->who, f.live);
+        EXPECT_EQ(restating->maxBytes, live->maxBytes);
+    }
+    // No other request has a restating form.
+    int forms_ = 0;
+    for (const OperationRule& rule : MeetingRules::table()) forms_ += rule.form ? 1 : 0;
+    EXPECT_EQ(forms_, 2);
 }
 
 // The host disabled ann's chat: neither public nor private chat gets through,

@@ -87,8 +87,9 @@ TEST_F(MeetingTest, HostTransferIsAnnouncedOnlyRightAfterAGrant) {
     EXPECT_TRUE(refusedOnlyTo(meeting.handle(kAnn, req("data.set", {{"key", "room.transfer.host"}, {"value", kAnn}})), kAnn));
     EXPECT_TRUE(refusedOnlyTo(meeting.handle(kHost, req("data.set", {{"key", "room.transfer.host"}, {"value", kBob}})), kHost));
 
-    // The host hands the role to ann and announces it.
-    EXPECT_EQ(summary(meeting.handle(kHost, req("host.grant", {{"id", kAnn}}))), QStringList({"user.update>all", "user.update>all"}));
+    // The host hands the role to ann (her first: her new ticket comes too) and announces it.
+    EXPECT_EQ(summary(meeting.handle(kHost, req("host.grant", {{"id", kAnn}}))),
+              QStringList({"user.update>all", "user.update>all", QString("ticket>only-%1").arg(kAnn)}));
     EXPECT_FALSE(meeting.find(kHost)->isHost());
     EXPECT_EQ(meeting.find(kHost)->role, 0x8);
     EXPECT_TRUE(meeting.find(kAnn)->isHost());
@@ -236,14 +237,18 @@ TEST_F(MeetingTest, AJoinKeepsOfItsStatusOnlyWhatIsTheParticipantsOwn) {
         {0x1 | 0x4 | 0x8 | 0x80 | 0x2000, 0x1, plain},
         {0xffffffffu, 0x3 | 0x10 | 0x8000, raised},
     };
-    meeting.leave(kBob, false);  // room for a newcomer after dan
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString::number(c.status, 16).toStdString());
+    // One row: a row whose join does not answer what it expects fails, and
+    // the rows after it still run.
+    const auto row = [&](const Case& c) {
         const Outbox out = meeting.join(4, "dan", c.status, 0);
         EXPECT_EQ(summary(out), c.heard);
-        EXPECT_EQ(meeting.find(4)->status, c.kept);
-        EXPECT_EQ(meeting.find(4)->role, kRoleAttendee);
+        const Participant* dan = meeting.find(4);
+        ASSERT_NE(dan, nullptr);
+        EXPECT_EQ(dan->status, c.kept);
+        EXPECT_EQ(dan->role, kRoleAttendee);
+        ASSERT_GE(out.size(), size_t(c.heard.size()));
         const QJsonArray users = out[0].message.value("users").toArray();
+        ASSERT_FALSE(users.isEmpty());
         EXPECT_EQ(users.last().toObject().value("status").toInteger(), qint64(c.kept)) << "in its own snapshot";
         EXPECT_EQ(out[1].message.value("user").toObject().value("status").toInteger(), qint64(c.kept)) << "at the others";
         if (c.heard.size() > 2) {
@@ -251,9 +256,16 @@ TEST_F(MeetingTest, AJoinKeepsOfItsStatusOnlyWhatIsTheParticipantsOwn) {
             EXPECT_EQ(out[2].message.value("extra").toString(), "");
         }
         // A newcomer's snapshot shows it as it was kept.
-        const QJsonArray later = meeting.join(5, "eve", 0x3, 0)[0].message.value("users").toArray();
+        const Outbox newcomer = meeting.join(5, "eve", 0x3, 0);
+        ASSERT_FALSE(newcomer.empty());
+        const QJsonArray later = newcomer[0].message.value("users").toArray();
         ASSERT_EQ(later.size(), 4);
         EXPECT_EQ(later[2].toObject().value("status").toInteger(), qint64(c.kept));
+    };
+    meeting.leave(kBob, false);  // room for a newcomer after dan
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.status, 16).toStdString());
+        row(c);
         meeting.leave(5, false);
         meeting.leave(4, false);
     }
@@ -492,7 +504,10 @@ TEST(MeetingHostStanding, WhoMayTakeTheHostRoleForItself) {
         EXPECT_EQ(meeting.find(kActor)->isHost(), c.mayTake) << c.actor;
         EXPECT_EQ(meeting.find(kHostId)->isHost(), !c.mayTake) << c.actor;
         if (c.mayTake) {
-            EXPECT_EQ(summary(taken), QStringList({"user.update>all", "user.update>all"})) << c.actor;
+            // An attendee's first role: its new ticket comes too.
+            QStringList heard{"user.update>all", "user.update>all"};
+            if (c.standing == Standing::Attendee) heard << QString("ticket>only-%1").arg(kActor);
+            EXPECT_EQ(summary(taken), heard) << c.actor;
             EXPECT_EQ(taken[0].message.value("user").toObject().value("id").toInteger(), kHostId) << c.actor;
             // The hand-over may be announced, as after any grant.
             EXPECT_EQ(summary(meeting.handle(kActor, req("data.set", {{"key", "room.transfer.host"}, {"value", kActor}}))),
@@ -546,7 +561,8 @@ TEST(MeetingFormerPlaces, AReturningPresenterCodeTakesTheRoleOnlyWhileNobodyHold
     // Back first with the code: nobody holds the role, the code gives it.
     meeting.join(3, "cora", 0x3, 0, Standing::Presenter, {}, FormerPlace{"run1", 10003});
     EXPECT_EQ(meeting.find(3)->role, kRolePresenter);
-    EXPECT_EQ(summary(meeting.handle(1, req("presenter.grant", {{"id", 2}}))), QStringList({"user.update>all", "user.update>all"}));
+    EXPECT_EQ(summary(meeting.handle(1, req("presenter.grant", {{"id", 2}}))),
+              QStringList({"user.update>all", "user.update>all", "ticket>only-2"}));
     EXPECT_EQ(meeting.find(3)->role, kRoleAttendee);
     // Back later: the role stays where the host put it.
     meeting.leave(3, false);
@@ -564,15 +580,17 @@ TEST(MeetingFormerPlaces, AReturningPresenterCodeTakesTheRoleOnlyWhileNobodyHold
 }
 
 // An annotation restated after a restart ("anno.add" with "author", a former
-// id) is taken only from a participant back from the meeting before, on a
-// document it opened, within the window after its return, for an author the
-// service announced back; it is kept and passed on as that author's, and the
-// owner any document or annotation names is the service's to say.
+// id) is taken only from a participant back from the meeting before (one
+// that held the host or the presenter role there), on a document it opened,
+// within the window after its return, for an author the service announced
+// back; it is kept and passed on as that author's, and the owner any
+// document or annotation names is the service's to say.
 TEST(MeetingFormerPlaces, ARestatedAnnotationIsItsVouchedAuthorsOnItsRestatersDocument) {
     qint64 now = 1000;
     Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
-    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11});
-    meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 12});
+    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11, true});
+    // The presenter before, an attendee now.
+    meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 12, true});
     meeting.join(3, "author", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 13});
     meeting.join(4, "newcomer", 0x3, 0);
     const auto open = [&](qint64 writer, qint64 doc) {
@@ -645,14 +663,15 @@ TEST(MeetingFormerPlaces, ARestatedAnnotationIsItsVouchedAuthorsOnItsRestatersDo
 }
 
 // The page a restated document was last turned to ("doc.page" with
-// "restated") is said by its opener, back from the meeting before, within
-// the window after its return, once and only while nobody turned it in this
-// run; it goes to everyone, the opener too, and a newcomer finds it.
+// "restated") is said by its opener, back from the meeting before (as the
+// host or the presenter there), within the window after its return, once
+// and only while nobody turned it in this run; it goes to everyone, the
+// opener too, and a newcomer finds it.
 TEST(MeetingFormerPlaces, ARestatedPageIsItsOpenersOnceBeforeAnyTurn) {
     qint64 now = 1000;
     Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
-    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11});
-    meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 12});
+    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11, true});
+    meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 12, true});
     meeting.join(3, "newcomer", 0x3, 0);
     const auto open = [&](qint64 writer, qint64 doc) {
         return meeting.handle(writer, req("doc.open", {{"doc", QJsonObject{{"id", doc}, {"name", "d"}, {"pages", QJsonArray()}}}}));
@@ -701,5 +720,108 @@ TEST(MeetingFormerPlaces, ARestatedPageIsItsOpenersOnceBeforeAnyTurn) {
     now += 120001;
     open(2, 102);
     EXPECT_TRUE(refusedOnlyTo(turn(2, 102, true), 2)) << "past the window";
+    EXPECT_EQ(meeting.checkConsistency(), "");
+}
+
+// A restatement ("anno.add" with "author", "doc.page" with "restated") comes
+// only from a participant whose ticket vouches that it held the host or the
+// presenter role in the meeting before: an attendee of that meeting,
+// announced back, draws as nobody through a document of its own, neither as
+// the host, the presenter, itself nor with an eraser, and turns no page for
+// everyone, also once it is presenter now. Who held either role before
+// restates whatever its role now: the host, a presenter the host has not
+// given the role back to yet, a presenter code's holder that finds the role
+// taken.
+TEST(MeetingFormerPlaces, ARestatementComesOnlyFromWhoHeldTheHostOrThePresenterRoleBefore) {
+    Meeting meeting({"demo", "Demo", 10});
+    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11, true});
+    meeting.join(2, "pres", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 12, true});
+    meeting.join(3, "ann", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 13});
+    meeting.join(4, "made", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 14});
+    ASSERT_EQ(summary(meeting.handle(1, req("presenter.grant", {{"id", 4}}))),
+              QStringList({"user.update>all", "ticket>only-4"}));
+    meeting.join(5, "coder", 0x3, 0, Standing::Presenter, {}, FormerPlace{"r1", 15, true});
+    ASSERT_EQ(meeting.find(5)->role, kRoleAttendee) << "the role is taken";
+    for (qint64 id = 1; id <= 5; ++id)
+        ASSERT_EQ(summary(meeting.handle(id, req("doc.open", {{"doc", QJsonObject{{"id", 100 + id}, {"name", "d"}, {"pages", QJsonArray()}}}}))),
+                  QStringList({"doc.open>all"}));
+    const auto add = [](qint64 doc, qint64 anno, qint64 author, int type = 2) {
+        QJsonObject record{{"id", anno}, {"type", type}};
+        if (type == 3) record.insert("removed", 1);
+        return req("anno.add", {{"doc", doc}, {"page", 0}, {"anno", record}, {"author", author}});
+    };
+    const auto page = [](qint64 doc) { return req("doc.page", {{"doc", doc}, {"page", 2}, {"step", 0}, {"restated", true}}); };
+    const struct {
+        const char* what;
+        qint64 writer;
+        QJsonObject request;
+    } refused[] = {
+        {"an attendee before, as the host's", 3, add(103, 1, 11)},
+        {"an attendee before, as the presenter's", 3, add(103, 2, 12)},
+        {"an attendee before, as its own", 3, add(103, 3, 13)},
+        {"an attendee before, an eraser", 3, add(103, 4, 11, 3)},
+        {"an attendee before, a page", 3, page(103)},
+        {"an attendee before, presenter now, as the host's", 4, add(104, 5, 11)},
+        {"an attendee before, presenter now, a page", 4, page(104)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const qint64 bytes = meeting.media().snapshotBytes();
+        const Outbox out = meeting.handle(c.writer, c.request);
+        ASSERT_TRUE(refusedOnlyTo(out, c.writer)) << summary(out).join(' ').toStdString();
+        EXPECT_TRUE(out[0].message.value("reason").toString().endsWith("needs the host or the presenter role in the meeting before"))
+            << out[0].message.value("reason").toString().toStdString();
+        EXPECT_EQ(meeting.media().snapshotBytes(), bytes);
+    }
+    for (const Outgoing& o : meeting.media().snapshotMessages(99))
+        EXPECT_NE(o.message.value("op").toString(), "anno.add") << "nothing of them is kept";
+    // The presenter now draws on its own document live, as the role lets it.
+    EXPECT_EQ(summary(meeting.handle(4, req("anno.add", {{"doc", 104}, {"page", 0}, {"anno", QJsonObject{{"id", 6}, {"type", 2}}}}))),
+              QStringList({"anno.add>all"}));
+
+    const struct {
+        const char* what;
+        qint64 writer;
+        QJsonObject request;
+        qint64 from;
+    } taken[] = {
+        {"the host before, as the presenter's", 1, add(101, 7, 12), 2},
+        {"the presenter before, an attendee now, as the host's", 2, add(102, 8, 11), 1},
+        {"the presenter before, an attendee now, a page", 2, page(102), 2},
+        {"a presenter code's holder, the role taken, as an attendee's", 5, add(105, 9, 13), 3},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.what);
+        const Outbox out = meeting.handle(c.writer, c.request);
+        ASSERT_EQ(summary(out), QStringList({QString(c.request.value("op").toString()) + ">all"}));
+        EXPECT_EQ(out[0].message.value("from").toInteger(), c.from);
+    }
+    EXPECT_EQ(meeting.checkConsistency(), "");
+}
+
+// The first time a participant gains the host or the presenter role, in a
+// grant, it alone is sent "ticket" (which the relay fills in with the ticket
+// that says so), once: the role lost and gained again, or the other role
+// gained, sends none. A join with a host or presenter code has held the role
+// at once, and its join's answer carries the ticket.
+TEST(MeetingFormerPlaces, TheFirstRoleAParticipantGainsGetsItANewTicketOnce) {
+    Meeting meeting({"demo", "Demo", 10});
+    EXPECT_EQ(summary(meeting.join(1, "chair", 0x3, 0, Standing::Host)), QStringList({"joined>only-1", "user.join>all-but-1"}));
+    EXPECT_TRUE(meeting.find(1)->heldHostOrPresenter);
+    EXPECT_EQ(summary(meeting.join(2, "coder", 0x3, 0, Standing::Presenter)), QStringList({"joined>only-2", "user.join>all-but-2"}));
+    EXPECT_TRUE(meeting.find(2)->heldHostOrPresenter);
+    for (const auto& [id, name] : {std::pair{3, "ann"}, {4, "bob"}}) {
+        meeting.join(id, name, 0x3, 0);
+        EXPECT_FALSE(meeting.find(id)->heldHostOrPresenter) << name;
+    }
+    EXPECT_EQ(summary(meeting.handle(1, req("presenter.grant", {{"id", 3}}))),
+              QStringList({"user.update>all", "user.update>all", "ticket>only-3"}));
+    EXPECT_TRUE(meeting.find(3)->heldHostOrPresenter);
+    EXPECT_EQ(summary(meeting.handle(1, req("presenter.grant", {{"id", 2}}))), QStringList({"user.update>all", "user.update>all"}));
+    EXPECT_TRUE(meeting.find(3)->heldHostOrPresenter) << "held, though not now";
+    EXPECT_EQ(summary(meeting.handle(1, req("presenter.grant", {{"id", 3}}))), QStringList({"user.update>all", "user.update>all"}));
+    EXPECT_EQ(summary(meeting.handle(1, req("host.grant", {{"id", 3}}))), QStringList({"user.update>all", "user.update>all"}));
+    EXPECT_EQ(summary(meeting.handle(3, req("host.grant", {{"id", 4}}))), QStringList({"user.update>all", "user.update>all", "ticket>only-4"}));
+    EXPECT_TRUE(meeting.find(4)->heldHostOrPresenter);
     EXPECT_EQ(meeting.checkConsistency(), "");
 }

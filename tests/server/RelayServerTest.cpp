@@ -855,3 +855,92 @@ TEST_F(RelayServerTest, AJoinAfterARestartIsAnnouncedAsThePlaceItsTicketVouchesF
     EXPECT_EQ(restarted.meeting("demo")->formerHolder({run, ann.id()}), back.id());
     EXPECT_EQ(restarted.meeting("demo")->checkConsistency(), "");
 }
+
+// A ticket says whether its holder held the host or the presenter role in
+// its run: the host's join answer says so at once, an attendee's not, and
+// the first grant of either role sends the grantee alone a "ticket" that
+// does, once. A later run takes that from the ticket alone (an attendee's
+// ticket made to look like a role's verifies for nothing). Each ticket that
+// vouches for nothing is logged with its cause, and the join goes on as a
+// first one.
+TEST_F(RelayServerTest, ATicketSaysWhetherItsHolderHeldARoleAndOneThatVouchesForNothingIsLoggedWithItsCause) {
+    Peer host(relay->port());
+    ASSERT_TRUE(host.join("chair", Standing::Host));
+    const QString run = host.joinedAnswer().value("run").toString();
+    const QString hostTicket = host.joinedAnswer().value("ticket").toString();
+    EXPECT_EQ(hostTicket.size(), 34);
+    EXPECT_TRUE(hostTicket.startsWith("01"));
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.join("bob"));
+    Peer carol(relay->port());
+    ASSERT_TRUE(carol.join("carol"));
+    const QString carolTicket = carol.joinedAnswer().value("ticket").toString();
+    ASSERT_EQ(carolTicket.size(), 32);
+    host.send({{"op", "presenter.grant"}, {"id", bob.id()}});
+    const QJsonObject given = bob.next("ticket");
+    EXPECT_EQ(given.value("run").toString(), run);
+    const QString bobTicket = given.value("ticket").toString();
+    EXPECT_EQ(bobTicket.size(), 34);
+    EXPECT_NE(bobTicket, bob.joinedAnswer().value("ticket").toString());
+    // Once: the role lost and given back sends none.
+    host.send({{"op", "presenter.grant"}, {"id", host.id()}});
+    host.send({{"op", "presenter.grant"}, {"id", bob.id()}});
+    ASSERT_TRUE(host.roundTrip());
+    // What the grants sent bob came before the answer to his ping.
+    bob.send({{"op", "ping"}, {"seq", 1}});
+    QStringList heard;
+    for (const QJsonObject& m : bob.until("pong")) heard << m.value("op").toString();
+    EXPECT_EQ(heard.count("user.update"), 4) << heard.join(' ').toStdString();
+    EXPECT_FALSE(heard.contains("ticket")) << heard.join(' ').toStdString();
+
+    const auto without = [&](qint64 id, const QString& cause) {
+        return log.contains(QStringLiteral("user %1 joins without a former place: %2").arg(id).arg(cause));
+    };
+    // In the same run: a ticket of this run, and a malformed "former".
+    Peer same(relay->port());
+    ASSERT_TRUE(same.hello("carol") && same.joinAfterHello({{"former", QJsonObject{{"run", run}, {"id", carol.id()}, {"ticket", carolTicket}}}}));
+    EXPECT_TRUE(without(same.id(), "its ticket is one of this run")) << log.lines().join('\n').toStdString();
+    Peer malformed(relay->port());
+    ASSERT_TRUE(malformed.hello("carol") && malformed.joinAfterHello({{"former", QJsonObject{{"run", run}, {"id", carol.id()}}}}));
+    EXPECT_TRUE(without(malformed.id(), "its \"former\" is malformed")) << log.lines().join('\n').toStdString();
+
+    MeetingConfig config;
+    config.secret = kSecret;
+    config.meetings = {{"demo", "Demo", 32}};
+    RelayServer restarted(config, nullptr, [this] { return now; });
+    QString error;
+    ASSERT_TRUE(restarted.listen("127.0.0.1", 0, &error)) << error.toStdString();
+    const auto formerOf = [&](qint64 id) { return restarted.meeting("demo")->find(id)->former; };
+    const auto back = [&](Peer& peer, const QString& name, qint64 id, const QString& ticket) {
+        return peer.hello(name) && peer.joinAfterHello({{"former", QJsonObject{{"run", run}, {"id", id}, {"ticket", ticket}}}});
+    };
+    Peer hostBack(restarted.port());
+    ASSERT_TRUE(back(hostBack, "chair", host.id(), hostTicket));
+    EXPECT_TRUE(formerOf(hostBack.id()).known());
+    EXPECT_TRUE(formerOf(hostBack.id()).hostOrPresenter);
+    Peer bobBack(restarted.port());
+    ASSERT_TRUE(back(bobBack, "bob", bob.id(), bobTicket));
+    EXPECT_TRUE(formerOf(bobBack.id()).hostOrPresenter);
+    // An attendee's ticket with a role ticket's beginning verifies for nothing.
+    Peer carolUp(restarted.port());
+    ASSERT_TRUE(back(carolUp, "carol", carol.id(), "01" + carolTicket));
+    EXPECT_FALSE(formerOf(carolUp.id()).known());
+    const QString unverified = "its ticket does not verify for meeting demo and its name (another name, id, meeting or secret: one MAC "
+                               "cannot tell which)";
+    EXPECT_TRUE(without(carolUp.id(), unverified)) << log.lines().join('\n').toStdString();
+    Peer otherName(restarted.port());
+    ASSERT_TRUE(back(otherName, "dora", carol.id(), carolTicket));
+    EXPECT_TRUE(without(otherName.id(), unverified)) << log.lines().join('\n').toStdString();
+    Peer carolBack(restarted.port());
+    ASSERT_TRUE(back(carolBack, "carol", carol.id(), carolTicket));
+    EXPECT_TRUE(formerOf(carolBack.id()).known());
+    EXPECT_FALSE(formerOf(carolBack.id()).hostOrPresenter);
+    Peer twice(restarted.port());
+    ASSERT_TRUE(back(twice, "carol", carol.id(), carolTicket));
+    EXPECT_TRUE(without(twice.id(), QStringLiteral("its former place %1 of run %2 is held by participant %3").arg(carol.id()).arg(run).arg(carolBack.id())))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(formerOf(twice.id()).known());
+    // One line for each join that went on without its former place, and none for the others.
+    EXPECT_EQ(log.count("joins without a former place"), 5);
+    EXPECT_EQ(restarted.meeting("demo")->checkConsistency(), "");
+}

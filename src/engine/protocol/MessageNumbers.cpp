@@ -8,9 +8,10 @@
 namespace nk::proto {
 
 bool relayNumbers(const QString& op) {
-    // The join's answer, the roster and the room's state; the families' messages besides.
+    // The join's answer (and a new ticket, which a returning join's answer gives again), the
+    // roster and the room's state; the families' messages besides.
     static const QSet<QString> restated{
-        QLatin1String(op::kJoined), QLatin1String(op::kUserJoin), QLatin1String(op::kUserUpdate),
+        QLatin1String(op::kJoined), QLatin1String(op::kTicket), QLatin1String(op::kUserJoin), QLatin1String(op::kUserUpdate),
         QLatin1String(op::kUserLeave), QLatin1String(op::kData), QLatin1String(op::kLock),
         QLatin1String(op::kPublish), QLatin1String(op::kRecord), QLatin1String(op::kToken),
     };

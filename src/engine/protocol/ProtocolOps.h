@@ -70,6 +70,9 @@ inline constexpr char kJoined[] = "joined";            // result, you, users[], 
                                                        // run (the relay's run), ticket (vouches for my id in
                                                        // this run to a later one; to me alone),
                                                        // media {docs[{doc, annos[{page, anno}]}], items[], sharer}
+inline constexpr char kTicket[] = "ticket";            // run, ticket: my place's new ticket (to me alone), given
+                                                       // the first time I gain the host or the presenter role;
+                                                       // it replaces the one of my "joined"
 inline constexpr char kUserJoin[] = "user.join";       // user
 inline constexpr char kUserUpdate[] = "user.update";   // user, flag (kUpdate* below)
 inline constexpr char kUserLeave[] = "user.leave";     // id

@@ -8,7 +8,8 @@
 
 namespace nk::test {
 
-RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus, qint64 got, const QString& resume) {
+RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus, qint64 got, const QString& resume,
+                 const QJsonObject& joinFields) {
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!m_socket.waitForConnected(5000) || launchCode.isEmpty()) return;
     const auto code = nk::proto::LaunchCode::decode(launchCode);
@@ -18,10 +19,15 @@ RawPeer::RawPeer(quint16 port, const QString& launchCode, quint32 joinStatus, qi
     if (!resume.isEmpty()) hello.insert("resume", resume);
     m_socket.write(nk::proto::FrameWriter::control(hello));
     if (next(5000).value("op").toString() != "welcome") return;
-    m_socket.write(nk::proto::FrameWriter::control({{"op", "join"}, {"status", qint64(joinStatus)}, {"userType", 1}}));
+    QJsonObject join = joinFields;
+    join.insert("op", "join");
+    join.insert("status", qint64(joinStatus));
+    join.insert("userType", 1);
+    m_socket.write(nk::proto::FrameWriter::control(join));
     QJsonObject joined;
     do joined = next(5000);
     while (!joined.isEmpty() && joined.value("op").toString() != "joined");
+    m_joinedAnswer = joined;
     m_joined = joined.value("result").toInt(-1) == 0;
     if (m_joined) m_userId = joined.value("you").toInteger();
     m_resume = joined.value("resume").toString();
