@@ -490,7 +490,11 @@ TEST_F(RestartIdentityTest, AnAttendeeOfTheMeetingBeforeRestatesNothingOnADocume
     back.send(restated(2, aliceBefore));
     back.send(restated(3, malloryBefore));
     back.send(restated(4, hostBefore, true));
-    back.send({{"op", "doc.page"}, {"doc", docId}, {"page", page}, {"step", 0}, {"restated", true}});
+    // The page: the document's second, where nobody's engine turns it by itself.
+    const QJsonArray pages = doc.value("pages").toArray();
+    ASSERT_GE(pages.size(), 2);
+    const qint64 secondPage = pages[1].toObject().value("id").toInteger();
+    back.send({{"op", "doc.page"}, {"doc", docId}, {"page", secondPage}, {"step", 1}, {"restated", true}});
     const auto refusals = [&](const QString& request) {
         int n = 0;
         for (const QJsonObject& m : backHeard)
@@ -507,9 +511,12 @@ TEST_F(RestartIdentityTest, AnAttendeeOfTheMeetingBeforeRestatesNothingOnADocume
     back.send({{"op", "doc.close"}, {"doc", docId}});
     ASSERT_TRUE(host.waitFor("OnDocClosed", {{"doc", docId}}, 20000));
     ASSERT_TRUE(alice.waitFor("OnDocClosed", {{"doc", docId}}, 20000, aliceRestartLine));
-    for (const QString& event : {QStringLiteral("OnDocReceiveAnno"), QStringLiteral("OnDocGotoPage"), QStringLiteral("OnDocRemoveAnno")}) {
-        EXPECT_EQ(EventRecord::count(host.lines().mid(hostFrom), event, {{"doc", docId}}), 0) << event.toStdString();
-        EXPECT_EQ(EventRecord::count(alice.lines().mid(aliceRestartLine), event, {{"doc", docId}}), 0) << event.toStdString();
+    for (const auto& [event, subset] : {std::pair{QStringLiteral("OnDocReceiveAnno"), QJsonObject{{"doc", docId}}},
+                                        {QStringLiteral("OnDocRemoveAnno"), QJsonObject{{"doc", docId}}},
+                                        {QStringLiteral("OnDocGotoPage"), QJsonObject{{"doc", docId}, {"page", secondPage}}}}) {
+        EXPECT_EQ(EventRecord::count(host.lines().mid(hostFrom), event, subset), 0) << event.toStdString();
+        EXPECT_EQ(EventRecord::count(alice.lines().mid(aliceRestartLine), event, subset), 0) << event.toStdString();
     }
-    for (const QJsonObject& m : backHeard) EXPECT_NE(m.value("op").toString(), "anno.add") << "nor her own engine";
+    for (const QJsonObject& m : backHeard)
+        EXPECT_FALSE(m.value("op") == "anno.add" && m.value("doc").toInteger() == docId) << "nor her own engine";
 }
