@@ -408,10 +408,17 @@ TEST_F(RestartIdentityTest, AFormerPresentersDocumentComesBackWithItsOwnAndItsSu
     const Engine engines[] = {{"host", [&] { return host.lines(); }, hostFrom},
                               {"piet", [&] { return piet.lines(); }, pietFrom},
                               {"alice", [&] { return alice.lines(); }, aliceRestartLine}};
+    const auto all = [&] {
+        for (const Engine& e : engines)
+            for (const qint64 author : {aliceAfter, pietAfter})
+                if (!receivedRestated(e.lines(), e.from, docAfter, author, aliceAfter)) return false;
+        return true;
+    };
+    nk::test::waitFor(all, 30000);
     for (const Engine& e : engines) {
         SCOPED_TRACE(e.who);
         for (const qint64 author : {aliceAfter, pietAfter})
-            EXPECT_TRUE(nk::test::waitFor([&] { return receivedRestated(e.lines(), e.from, docAfter, author, aliceAfter); }, 30000))
+            EXPECT_TRUE(receivedRestated(e.lines(), e.from, docAfter, author, aliceAfter))
                 << "the stroke of " << author << "\n"
                 << e.lines().mid(e.from).join('\n').toStdString() << relay.log().toStdString();
     }
