@@ -330,11 +330,7 @@ void QNDocumentTitleView::updateCurrentDocToolBarShowState() {
         m_annoToolbar->setHidden(false);
         if (m_middocList.removeAll(m_imageSeparView) > 0) m_imageSeparView->setHidden(true);
         layoutAllSubviews();
-        // The tool a rejoin put down comes back with the strip.
-        const qint64 held = std::exchange(m_toolHeldThroughRejoin, 0);
-        if (held != 0 && m_toolHeldClock.isValid() && m_toolHeldClock.elapsed() < kToolHeldThroughRejoinMs &&
-            !m_annoToolbar->selectItemByToolBarSelectState())
-            m_annoToolbar->chooseTool(held);
+        takeUpHeldTool();
         return;
     }
     if (m_middocList.removeAll(m_annoToolbar) > 0) m_annoToolbar->setHidden(true);
@@ -342,13 +338,18 @@ void QNDocumentTitleView::updateCurrentDocToolBarShowState() {
         m_middocList.insert(0, m_imageSeparView);
         m_imageSeparView->setHidden(false);
     }
+    putDownChosenTool();
+    layoutAllSubviews();
+}
+
+void QNDocumentTitleView::putDownChosenTool() {
     // A drawing tool put down while a rejoin restates the meeting is held:
     // after a restart of the service my role comes back a moment after I
     // am announced (or once the host who gave it is back), and the person
     // finds the tool as it was. One put down otherwise is gone.
     if (const QNBaseButton* chosen = m_annoToolbar->selectItemByToolBarSelectState()) {
         const qint64 tag = chosen->tag();
-        if (center->isSettlingRejoin() && QNDocumentToolbar::isDrawingTool(tag)) {
+        if (QNMeetingCenter::sharedInstance()->isSettlingRejoin() && QNDocumentToolbar::isDrawingTool(tag)) {
             m_toolHeldThroughRejoin = tag;
             m_toolHeldClock.start();
         } else {
@@ -356,7 +357,14 @@ void QNDocumentTitleView::updateCurrentDocToolBarShowState() {
         }
     }
     m_annoToolbar->cleanToolBarSelectItemSelectState();
-    layoutAllSubviews();
+}
+
+void QNDocumentTitleView::takeUpHeldTool() {
+    // The tool a rejoin put down comes back with the strip.
+    const qint64 held = std::exchange(m_toolHeldThroughRejoin, 0);
+    if (held != 0 && m_toolHeldClock.isValid() && m_toolHeldClock.elapsed() < kToolHeldThroughRejoinMs &&
+        !m_annoToolbar->selectItemByToolBarSelectState())
+        m_annoToolbar->chooseTool(held);
 }
 
 void QNDocumentTitleView::updateDocToolBarWithUseRole(qint64) { updateCurrentDocToolBarShowState(); }
@@ -505,7 +513,10 @@ void QNDocumentTitleView::roomDidChangeRoleLecturer(const nk::Notification&) {
 }
 
 void QNDocumentTitleView::leaveBroadcastClearMySelf() {
+    // The leave returns the drawing view and the pen options to no tool:
+    // the strip's goes down with them, for good.
     m_toolHeldThroughRejoin = 0;
+    m_annoToolbar->cleanToolBarSelectItemSelectState();
     for (QNPopUpButton* selector : {m_docSelector, m_docPageSelector, m_docScaleSelector}) selector->setPullDownMenu(nullptr);
 }
 
@@ -518,6 +529,13 @@ void QNDocumentTitleView::receiveBroadcastJoinSuccess() {
     }
     const QVariantMap entry = QNMultiTitleViewManage::scaleInfos().value(QString::number(mode)).toMap();
     m_docScaleSelector->setFace(entry.value(QStringLiteral("itemTitle")).toString());
+    // A join returns the drawing view and the pen options to no tool. The
+    // strip's chosen tool goes down with them, held as through any rejoin,
+    // and is chosen again while the strip shows: at once when the service
+    // resumed my place (a stall, a lost link), once my role is back after
+    // a restart. The strip then never shows a tool that draws nothing.
+    putDownChosenTool();
+    updateCurrentDocToolBarShowState();
 }
 
 void QNDocumentTitleView::popUpButtonWillPopUp(const nk::Notification& notification) {

@@ -133,6 +133,10 @@ private:
     QNBaseButton* imageButton(const QRectF& frame, QWidget* parent, const QString& normal, const QString& others,
                               bool scaled);
     void setButtonImages(QNBaseButton* button, const QString& normal, const QString& others);
+    // Puts the chosen tool down through its press, holding a drawing tool
+    // while a rejoin settles; takes a held tool up again.
+    void putDownChosenTool();
+    void takeUpHeldTool();
 
     qint64 m_showState = 0;
     // The drawing tool a rejoin put down, chosen again when the strip comes

@@ -5,12 +5,18 @@
 // same-name guard and the hand-over to the engine.
 
 #include "MultiViewTest.h"
+#include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNNotificationNames.h"
+#include "docview/MyAnnoDrawingView.h"
+#include "docview/MyDocumentView.h"
+#include "docview/MyPageDrawingView.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocSelectPageView.h"
 #include "meeting/documents/QNDocSelectScaleView.h"
 #include "meeting/documents/QNDocumentItemView.h"
+#include "meeting/documents/QNPenSelectView.h"
+#include "meeting/multiview/QNMultiMediaPanes.h"
 #include "meeting/toolbar/QNLeftToolBarView.h"
 #include "ui/QNBaseButton.h"
 #include "ui/QNBaseView.h"
@@ -22,6 +28,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -256,6 +264,109 @@ TEST_F(TitleManagerTest, ClosingTheCurrentDocumentPutsTheChosenToolDownAndTheSep
     EXPECT_TRUE(row->isHidden());
     EXPECT_FALSE(bar()->imageSeparView()->isHidden());
 }
+
+// The strip's chosen tool is the drawing view's tool and the pen options'
+// at every moment: after each event that returns the drawing view to no
+// tool or keeps its tool, the strip shows that tool chosen (none where the
+// drawing view has none, and none while it is hidden), and the pen options
+// show under the tools that have them. A rejoin that resumed my place
+// keeps the chosen tool; one into a new meeting gives it back with my role.
+enum class ToolEvent { ResumedRejoin, PageTurn, RejoinWithoutMyRole, RoleHandedOver, Leave };
+
+class ToolAgreementTest : public TitleManagerTest, public ::testing::WithParamInterface<std::tuple<ToolEvent, qint64>> {
+protected:
+    static std::shared_ptr<VLUserInfo> record(qint64 id, qint64 role) {
+        auto info = std::make_shared<VLUserInfo>();
+        info->setUserID(id);
+        info->setRole(role);
+        return info;
+    }
+    void joined(qint64 me) {
+        // As the engine reports a rejoin: the event dispatch's join result.
+        dispatch->didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(nullptr, 0, me, true);
+        drainEvents();
+    }
+    static bool withOptions(qint64 tag) { return tag == 2 || tag == 3 || tag == 4 || tag == 5 || tag == 9; }
+    // The strip, the drawing view and the pen options all show `tag` (-1 none).
+    void expectAgreeOn(qint64 tag, const char* when) {
+        MyAnnoDrawingView* overlay = multi()->documentMedia()->documentView()->pageDrawingView()->drawingView();
+        QNPenSelectView* options = multi()->penSelectView();
+        const QNBaseButton* chosen = toolbar()->selectItemByToolBarSelectState();
+        EXPECT_EQ(chosen ? chosen->tag() : -1, tag) << "the strip's chosen button " << when;
+        if (toolbar()->isHidden()) {
+            EXPECT_EQ(chosen, nullptr) << "the hidden strip holds a tool " << when;
+        }
+        EXPECT_EQ(overlay->selectTag(), tag) << "the drawing view " << when;
+        EXPECT_EQ(options->isHidden(), !withOptions(tag)) << "the pen options " << when;
+        EXPECT_EQ(options->selectForTag(), withOptions(tag) ? tag : -1) << "the pen options' tool " << when;
+    }
+};
+
+TEST_P(ToolAgreementTest, TheStripTheDrawingViewAndThePenOptionsShowOneTool) {
+    const auto [event, tag] = GetParam();
+    const qint64 presenter = VLUserInfo::kRoleLecturer;
+    joinAs(7, presenter);
+    center->broadcastManagerDidReceiveOtherUser(record(7, presenter));
+    center->broadcastManagerDidReceiveOtherUser(record(8, 0));
+    openDocument(5, QStringLiteral("报告.pdf"));
+    post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "5"}, {"pageID", "0"}, {"step", "0"}});
+    drainEvents();
+    ASSERT_FALSE(toolbar()->isHidden());
+    toolbar()->buttonWithTag(tag)->callInvokeAction(nullptr);
+    drainEvents();
+    expectAgreeOn(tag, "as chosen");
+    if (HasFailure()) return;
+
+    switch (event) {
+    case ToolEvent::ResumedRejoin:
+        center->broadcastManagerWillStartReconnect();
+        joined(7);
+        expectAgreeOn(tag, "after the rejoin");
+        break;
+    case ToolEvent::PageTurn:
+        docs()->OnDocGotoPage(5, 1, 0);
+        post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "5"}, {"pageID", "1"}, {"step", "0"}});
+        drainEvents();
+        expectAgreeOn(tag, "after the page turn");
+        break;
+    case ToolEvent::RejoinWithoutMyRole:
+        // A new meeting: I am back under a new id before my role is.
+        center->broadcastManagerWillStartReconnect();
+        center->broadcastManagerDidLoseOtherUser(8);
+        joined(30);
+        center->broadcastManagerDidReceiveOtherUser(record(30, 0));
+        drainEvents();
+        expectAgreeOn(-1, "while my role is away");
+        center->broadcastManagerDidUpdateUserInfo(record(30, presenter), 1);
+        drainEvents();
+        expectAgreeOn(tag, "once my role is back");
+        break;
+    case ToolEvent::RoleHandedOver:
+        center->broadcastManagerDidUpdateUserInfo(record(7, 0), 1);
+        center->broadcastManagerDidUpdateUserInfo(record(8, presenter), 1);
+        drainEvents();
+        expectAgreeOn(-1, "after the hand-over");
+        break;
+    case ToolEvent::Leave:
+        post(CenterNotificationName::clearMyselfBroadcastLeave, {});
+        drainEvents();
+        expectAgreeOn(-1, "after the leave");
+        break;
+    }
+}
+
+std::string toolCaseName(const ::testing::TestParamInfo<std::tuple<ToolEvent, qint64>>& info) {
+    static const char* const events[] = {"ResumedRejoin", "PageTurn", "RejoinWithoutMyRole", "RoleHandedOver", "Leave"};
+    const qint64 tag = std::get<1>(info.param);
+    return std::string(events[int(std::get<0>(info.param))]) + (tag == 2 ? "Pen" : tag == 5 ? "Rectangle" : "Eraser");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEventAndTool, ToolAgreementTest,
+                         ::testing::Combine(::testing::Values(ToolEvent::ResumedRejoin, ToolEvent::PageTurn,
+                                                              ToolEvent::RejoinWithoutMyRole, ToolEvent::RoleHandedOver,
+                                                              ToolEvent::Leave),
+                                            ::testing::Values(qint64(2), qint64(5), qint64(7))),
+                         toolCaseName);
 
 // The strip shows while I am presenter with a document current, whatever
 // moved the role. A meeting the service lost takes me back under a new id:

@@ -16,8 +16,16 @@
 //   before is still the current one.
 // - As host and presenter, my hand-over of the role to a bot takes the strip
 //   away at once, with the pen I had chosen.
+// - As host made presenter from my own row, the pen (the rectangle) chosen
+//   draws through each rejoin in turn: the service stopped 15 s, stopped
+//   25 s, my link lost with the service running, the service restarted. A
+//   drag as soon as the page and the strip show again after each, without
+//   waiting for the rejoin to settle, reaches a bot as my stroke (my
+//   rectangle) and its ink shows; the strip shows the tool chosen, the page
+//   draws with it, and its pen options show under it.
 
 #include "EventRecord.h"
+#include "LinkCutter.h"
 #include "MeetingFixture.h"
 #include "PersonInMeeting.h"
 #include "TestSupport.h"
@@ -33,6 +41,7 @@
 #include "docview/MyPageDrawingView.h"
 #include "document/VLDocManager.h"
 #include "document/VLDocPage.h"
+#include "meeting/documents/QNPenSelectView.h"
 #include "meeting/multiview/QNDocumentTitleView.h"
 #include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMeetingMultiMediaView.h"
@@ -57,6 +66,8 @@ using nk::test::EventRecord;
 using nk::test::MeetingFixture;
 
 constexpr int kWaitMs = 20000;
+
+void pause(int ms) { nk::test::waitFor([] { return false; }, ms); }
 
 // The page the bots open: plain white, 800 x 600.
 QString writeWhitePage(const QString& folder) {
@@ -205,6 +216,140 @@ protected:
         drainEvents();
         ASSERT_TRUE(center()->broadcastManager()->setBroadcastInfo(QStringLiteral("tools.mark"), m_marks));
         ASSERT_TRUE(bot.waitFor(QStringLiteral("OnRoomData"), {{"key", "tools.mark"}, {"value", m_marks}}, kWaitMs)) << "the mark";
+    }
+
+    // As host: 设为主讲人 from my own row's menu, 拒绝 for my camera.
+    void becomePresenterFromMyRow() {
+        person::chooseFromRowMenu(QNContactView::cellOfUser(me()), QNContactViewCell::kMenuSetLecturer);
+        if (HasFatalFailure()) return;
+        if (QNBaseButton* decline = person::buttonTitled(QStringLiteral("拒绝"), m_window, 10000)) {
+            QPointer<QWidget> alert = decline->window();
+            person::press(decline);
+            ASSERT_TRUE(nk::test::waitFor([&] { return !alert || !alert->isVisible(); }, kWaitMs)) << "the camera's question closes";
+        }
+        ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "presenter";
+        activate();
+    }
+
+    // The strip shows `tag` chosen, the page draws with it and its pen
+    // options show under it.
+    void expectChosen(qint64 tag, const char* when) {
+        QNPenSelectView* options = m_multi->penSelectView();
+        // The page and the pen options hear of a choice from a call the strip queues.
+        nk::test::waitFor(
+            [&] {
+                return m_tools->isVisible() && m_tools->buttonWithTag(tag)->state() == 1 && m_overlay->selectTag() == tag &&
+                       options->isVisible() && options->selectForTag() == tag;
+            },
+            kWaitMs);
+        EXPECT_TRUE(m_tools->isVisible()) << "the strip " << when;
+        EXPECT_EQ(m_tools->buttonWithTag(tag)->state(), 1) << "the strip's tool " << when;
+        EXPECT_EQ(m_overlay->selectTag(), tag) << "the page's tool " << when;
+        EXPECT_TRUE(options->isVisible()) << "the pen options " << when;
+        EXPECT_EQ(options->selectForTag(), tag) << "the pen options' tool " << when;
+    }
+
+    // A drag with tool `tag` in column `column` (0 to 4) of the page's upper
+    // part (above the banners a join and a new presenter show), white before:
+    // `bot` receives it as my stroke (my rectangle), and its ink shows on
+    // the screen.
+    void drawReaches(qint64 tag, int column, BotProcess& bot, const char* when) {
+        const QRect shown = m_overlay->visibleRegion().boundingRect();
+        const auto point = [&](double fx, double fy) {
+            return QPoint(shown.left() + int(fx * shown.width()), shown.top() + int(fy * shown.height()));
+        };
+        const double left = 0.04 + 0.19 * column;
+        const QPoint from = point(left, 0.08), turn = point(left + 0.1, 0.08), to = point(left + 0.14, 0.32);
+        const bool pen = tag == MyAnnoDrawingView::kToolPen;
+        // On the pen's path (which it draws left of and below the pointer),
+        // or on the rectangle's top and left edges.
+        const int shift = int(MyAnnoDrawingView::kFreehandShift);
+        const QPoint below(-shift, shift);
+        const QList<QPoint> inked = pen ? QList<QPoint>{(from + turn) / 2 + below, (turn + to) / 2 + below}
+                                        : QList<QPoint>{QPoint((from.x() + to.x()) / 2, from.y()), QPoint(from.x(), (from.y() + to.y()) / 2)};
+        for (const QPoint& p : inked)
+            if (!whiteAt(p)) {
+                m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-rejoin-not-white.png"));
+                FAIL() << "ink before the drag at " << p.x() << "," << p.y() << " " << when;
+            }
+        const QJsonObject sent = pen ? QJsonObject{{"type", 16}, {"owner", me()}, {"step", 3}} : QJsonObject{{"type", 6}, {"owner", me()}};
+        const int before = bot.count("OnDocReceiveAnno", sent);
+        person::moveTo(global(from));
+        person::press();
+        if (pen) person::glideTo(global(turn), 10);
+        person::glideTo(global(to), 10);
+        person::release();
+        EXPECT_TRUE(nk::test::waitFor([&] { return bot.count("OnDocReceiveAnno", sent) > before; }, kWaitMs))
+            << "my stroke at the bot " << when << "\n" << bot.lines().filter("Anno").join('\n').toStdString();
+        for (const QPoint& p : inked)
+            EXPECT_TRUE(nk::test::waitFor([&] { return !whiteAt(p, 2); }, kWaitMs)) << "no ink at " << p.x() << "," << p.y() << " " << when;
+    }
+
+    // As host made presenter, with `tag` chosen from the strip: a drag
+    // reaches the board; then after each rejoin a drag as soon as the page
+    // and the strip show again.
+    void drawsThroughEachRejoin(qint64 tag) {
+        enter(MeetingFixture::hostPassword());
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleOrganizer(); }, kWaitMs));
+        BotProcess& board = m_meeting.addBot(QStringLiteral("白板"), {"--open-document", m_page, "--leave-after", "900"});
+        ASSERT_NE(board.joinedUserId(), 0) << board.errors().toStdString();
+        awaitThePage();
+        if (HasFatalFailure()) return;
+        activate();
+        if (HasFatalFailure()) return;
+        becomePresenterFromMyRow();
+        if (HasFatalFailure()) return;
+        QNBaseButton* tool = m_tools->buttonWithTag(tag);
+        ASSERT_TRUE(person::heldStill(tool)) << "the tool on the strip";
+        person::click(person::middleOf(tool));
+        ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->selectTag() == tag; }, kWaitMs)) << "the tool chosen";
+        expectChosen(tag, "as chosen");
+        drawReaches(tag, 0, board, "as chosen");
+        if (HasFailure()) return;
+
+        enum class Rejoin { Stall15, Stall25, LostLink, Restart };
+        const struct {
+            Rejoin rejoin;
+            const char* name;
+        } rejoins[] = {
+            {Rejoin::Stall15, "after the service stopped 15 s"},
+            {Rejoin::Stall25, "after the service stopped 25 s"},
+            {Rejoin::LostLink, "after my link was lost"},
+            {Rejoin::Restart, "after the service restarted"},
+        };
+        int column = 0;
+        for (const auto& r : rejoins) {
+            const int joins = m_joins;
+            switch (r.rejoin) {
+            case Rejoin::Stall15:
+            case Rejoin::Stall25: {
+                m_meeting.service().freeze(true);
+                const struct Thaw {
+                    MeetingFixture& meeting;
+                    ~Thaw() { meeting.service().freeze(false); }
+                } thaw{m_meeting};
+                pause(r.rejoin == Rejoin::Stall15 ? 15000 : 25000);
+                break;
+            }
+            case Rejoin::LostLink: ASSERT_GE(cutTcpConnections(m_meeting.service().port()), 1) << r.name; break;
+            case Rejoin::Restart: ASSERT_TRUE(m_meeting.service().restart()) << m_meeting.service().log().toStdString(); break;
+            }
+            ASSERT_TRUE(nk::test::waitFor([&] { return m_joins > joins && me() != 0; }, 90000)) << "no rejoin " << r.name;
+            // As soon as the page and the strip show again.
+            awaitThePage();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer() && m_tools->isVisible(); }, 90000))
+                << "the strip " << r.name;
+            m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-rejoin-%1-%2.png").arg(tag).arg(++column));
+            expectChosen(tag, r.name);
+            activate();
+            if (HasFatalFailure()) return;
+            drawReaches(tag, column, board, r.name);
+            m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-rejoin-%1-%2-drawn.png").arg(tag).arg(column));
+            // The next rejoin starts from a tool that draws.
+            if (HasFailure()) return;
+        }
     }
 
     MeetingFixture m_meeting;
@@ -409,6 +554,9 @@ TEST_F(ToolsFollowMyRole, MyHandOverToAnotherTakesTheStripAwayAtOnce) {
         << "the screen shows the strip";
 }
 
+TEST_F(ToolsFollowMyRole, ThePenDrawsAtOnceAfterEachRejoin) { drawsThroughEachRejoin(MyAnnoDrawingView::kToolPen); }
+TEST_F(ToolsFollowMyRole, TheRectangleDrawsAtOnceAfterEachRejoin) { drawsThroughEachRejoin(MyAnnoDrawingView::kToolRect); }
+
 // Each on an X server of its own, under openbox.
 void runOwn(const char* filter) {
     if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
@@ -419,5 +567,7 @@ void runOwn(const char* filter) {
 TEST(OwnScreen, ToolsFollowMyRoleThroughARestart) { runOwn("ToolsFollowMyRole.AfterARestart*"); }
 TEST(OwnScreen, ToolsFollowMyHandOver) { runOwn("ToolsFollowMyRole.MyHandOver*"); }
 TEST(OwnScreen, ToolsFollowMyOwnRecordThroughARestart) { runOwn("ToolsFollowMyRole.NobodyHolding*"); }
+TEST(OwnScreen, ThePenDrawsThroughEachRejoin) { runOwn("ToolsFollowMyRole.ThePenDraws*"); }
+TEST(OwnScreen, TheRectangleDrawsThroughEachRejoin) { runOwn("ToolsFollowMyRole.TheRectangleDraws*"); }
 
 }  // namespace
