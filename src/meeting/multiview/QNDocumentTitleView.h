@@ -139,9 +139,10 @@ private:
     void takeUpHeldTool();
 
     qint64 m_showState = 0;
-    // The drawing tool a rejoin put down, chosen again when the strip comes
-    // back within kToolHeldThroughRejoinMs (the service's window for
-    // restating a meeting); 0 for none.
+    // The drawing tool a rejoin put down (its join, or the strip hidden
+    // while the meeting is restated), chosen again while the strip shows
+    // within kToolHeldThroughRejoinMs (the service's window for restating
+    // a meeting); 0 for none.
     static constexpr qint64 kToolHeldThroughRejoinMs = 120000;
     qint64 m_toolHeldThroughRejoin = 0;
     QElapsedTimer m_toolHeldClock;

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -271,7 +272,11 @@ TEST_F(TitleManagerTest, ClosingTheCurrentDocumentPutsTheChosenToolDownAndTheSep
 // drawing view has none, and none while it is hidden), and the pen options
 // show under the tools that have them. A rejoin that resumed my place
 // keeps the chosen tool; one into a new meeting gives it back with my role.
+namespace {
+
 enum class ToolEvent { ResumedRejoin, PageTurn, RejoinWithoutMyRole, RoleHandedOver, Leave };
+const char* const kToolEventNames[] = {"ResumedRejoin", "PageTurn", "RejoinWithoutMyRole", "RoleHandedOver", "Leave"};
+void PrintTo(ToolEvent event, std::ostream* out) { *out << kToolEventNames[int(event)]; }
 
 class ToolAgreementTest : public TitleManagerTest, public ::testing::WithParamInterface<std::tuple<ToolEvent, qint64>> {
 protected:
@@ -356,9 +361,8 @@ TEST_P(ToolAgreementTest, TheStripTheDrawingViewAndThePenOptionsShowOneTool) {
 }
 
 std::string toolCaseName(const ::testing::TestParamInfo<std::tuple<ToolEvent, qint64>>& info) {
-    static const char* const events[] = {"ResumedRejoin", "PageTurn", "RejoinWithoutMyRole", "RoleHandedOver", "Leave"};
     const qint64 tag = std::get<1>(info.param);
-    return std::string(events[int(std::get<0>(info.param))]) + (tag == 2 ? "Pen" : tag == 5 ? "Rectangle" : "Eraser");
+    return std::string(kToolEventNames[int(std::get<0>(info.param))]) + (tag == 2 ? "Pen" : tag == 5 ? "Rectangle" : "Eraser");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEventAndTool, ToolAgreementTest,
@@ -367,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(EachEventAndTool, ToolAgreementTest,
                                                               ToolEvent::Leave),
                                             ::testing::Values(qint64(2), qint64(5), qint64(7))),
                          toolCaseName);
+
+}  // namespace
 
 // The strip shows while I am presenter with a document current, whatever
 // moved the role. A meeting the service lost takes me back under a new id:

@@ -53,6 +53,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui/QNBaseButton.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -272,14 +273,26 @@ protected:
                 m_meeting.saveGrab(QStringLiteral(NK_BUILD_DIR "/tools-rejoin-not-white.png"));
                 FAIL() << "ink before the drag at " << p.x() << "," << p.y() << " " << when;
             }
-        const QJsonObject sent = pen ? QJsonObject{{"type", 16}, {"owner", me()}, {"step", 3}} : QJsonObject{{"type", 6}, {"owner", me()}};
-        const int before = bot.count("OnDocReceiveAnno", sent);
+        // My records of the tool at `bot`: a pen stroke's end, or the whole
+        // stroke when the bot was still on its own way back and has it with
+        // the page.
+        const auto records = [&] {
+            QSet<qint64> ids;
+            for (const QString& line : bot.lines())
+                if (const EventRecord r = EventRecord::parse(line);
+                    r.matches("OnDocReceiveAnno", {{"type", pen ? 16 : 6}, {"owner", me()}}) &&
+                    (!pen || r.args.value("step").toInteger() == 3 || r.args.value("step").toInteger() == 0))
+                    ids.insert(r.args.value("anno").toInteger());
+            return ids;
+        };
+        const QSet<qint64> before = records();
         person::moveTo(global(from));
         person::press();
         if (pen) person::glideTo(global(turn), 10);
         person::glideTo(global(to), 10);
         person::release();
-        EXPECT_TRUE(nk::test::waitFor([&] { return bot.count("OnDocReceiveAnno", sent) > before; }, kWaitMs))
+        // The bot may still be on its way back after a long stall.
+        EXPECT_TRUE(nk::test::waitFor([&] { return !(records() - before).isEmpty(); }, 60000))
             << "my stroke at the bot " << when << "\n" << bot.lines().filter("Anno").join('\n').toStdString();
         for (const QPoint& p : inked)
             EXPECT_TRUE(nk::test::waitFor([&] { return !whiteAt(p, 2); }, kWaitMs)) << "no ink at " << p.x() << "," << p.y() << " " << when;
