@@ -5,6 +5,8 @@
 // same-name guard and the hand-over to the engine.
 
 #include "MultiViewTest.h"
+#include "TestSupport.h"
+#include "XScreen.h"
 #include "center/CenterNotificationNames.h"
 #include "center/QNMeetingCenter.h"
 #include "dispatch/QNNotificationNames.h"
@@ -34,8 +36,17 @@
 
 namespace {
 
+namespace xs = nk::test::xscreen;
+
 class TitleManagerTest : public MultiViewTest {
 protected:
+    // A participant's record as the engine reports it: `id` with the roles `role`.
+    static std::shared_ptr<VLUserInfo> record(qint64 id, qint64 role) {
+        auto info = std::make_shared<VLUserInfo>();
+        info->setUserID(id);
+        info->setRole(role);
+        return info;
+    }
     QStringList banners() {
         QStringList out;
         for (QNDismissAlertView* banner : controller->window()->findChildren<QNDismissAlertView*>()) out << banner->text();
@@ -280,12 +291,6 @@ void PrintTo(ToolEvent event, std::ostream* out) { *out << kToolEventNames[int(e
 
 class ToolAgreementTest : public TitleManagerTest, public ::testing::WithParamInterface<std::tuple<ToolEvent, qint64>> {
 protected:
-    static std::shared_ptr<VLUserInfo> record(qint64 id, qint64 role) {
-        auto info = std::make_shared<VLUserInfo>();
-        info->setUserID(id);
-        info->setRole(role);
-        return info;
-    }
     void joined(qint64 me) {
         // As the engine reports a rejoin: the event dispatch's join result.
         dispatch->didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(nullptr, 0, me, true);
@@ -382,12 +387,6 @@ INSTANTIATE_TEST_SUITE_P(EachEventAndTool, ToolAgreementTest,
 // another takes it away again.
 class TitleStripTest : public TitleManagerTest {
 protected:
-    static std::shared_ptr<VLUserInfo> record(qint64 id, qint64 role) {
-        auto info = std::make_shared<VLUserInfo>();
-        info->setUserID(id);
-        info->setRole(role);
-        return info;
-    }
     void throughARejoinUnderANewId(bool holderFirst) {
         const qint64 host = VLUserInfo::kRoleOrganizer, presenter = VLUserInfo::kRoleLecturer;
         QNDocumentToolbar* row = toolbar();
@@ -431,6 +430,78 @@ protected:
 
 TEST_F(TitleStripTest, FollowsMyRoleThroughARejoinWhereTheCodeHolderComesBackFirst) { throughARejoinUnderANewId(true); }
 TEST_F(TitleStripTest, FollowsMyRoleThroughARejoinWhereIAmBackFirst) { throughARejoinUnderANewId(false); }
+
+// Share of the pixels of `a` and `b` that differ clearly (1 for another size).
+static double differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QColor p = x.pixelColor(col, row), q = y.pixelColor(col, row);
+            const int d = qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue());
+            count += d > 60 ? 1 : 0;
+        }
+    return double(count) / (x.width() * x.height());
+}
+
+// My own record alone moves the strip, with no presenter change posted: in
+// a meeting the service lost, my roles may come with that record and
+// nothing else names me. Read from the screen of an X server of the test's
+// own (OwnScreen below).
+TEST_F(TitleStripTest, MyOwnRecordAloneShowsAndHidesTheStripOnTheScreen) {
+    if (!xs::onOwnXServer()) GTEST_SKIP() << "runs on an X server of its own";
+    const qint64 host = VLUserInfo::kRoleOrganizer, presenter = VLUserInfo::kRoleLecturer;
+    QWidget* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    joinAs(7, host);
+    openDocument(5, QStringLiteral("报告.pdf"));
+    post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "5"}, {"pageID", "0"}, {"step", "0"}});
+    drainEvents();
+    QNDocumentToolbar* row = toolbar();
+    ASSERT_TRUE(row->isHidden()) << "a host without the presenter role has no strip";
+    // The window where the window manager put it, drawn and still.
+    QRect inside;
+    QImage before;
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        drainEvents();
+        const QRect place(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QImage now = xs::readScreen(place);
+        const bool still = place == inside && differing(now, before) == 0.0;
+        inside = place;
+        before = now;
+        return still;
+    }, 10000)) << "the window settles on the screen";
+
+    // My record changes my roles and says so, and nothing else is posted.
+    const auto mine = [&](qint64 role) {
+        center->insertOrUpdateUserSessionByInfo(record(7, role));
+        post(CenterNotificationName::ownerRoleChanged, {{"userID", "7"}});
+        drainEvents();
+    };
+    mine(host | presenter);
+    ASSERT_FALSE(row->isHidden()) << "my own record made me presenter";
+    const QRect strip(row->mapToGlobal(QPoint(0, 0)), row->size());
+    const QImage without = before.copy(strip.translated(-inside.topLeft()));
+    EXPECT_TRUE(nk::test::waitFor([&] {
+        drainEvents();
+        return differing(xs::readScreen(strip), without) > 0.2;
+    }, 10000)) << "the screen shows the strip";
+
+    mine(host);
+    EXPECT_TRUE(row->isHidden()) << "my own record took the presenter role away";
+    EXPECT_TRUE(nk::test::waitFor([&] {
+        drainEvents();
+        return differing(xs::readScreen(strip), without) < 0.05;
+    }, 10000)) << "the screen no longer shows the strip";
+}
+
+TEST(OwnScreen, MyOwnRecordAloneShowsAndHidesTheStrip) {
+    if (xs::onOwnXServer() || !xs::available()) GTEST_SKIP() << "needs an X server";
+    const xs::OwnServerRun run = xs::runOnOwnXServer(QStringLiteral("TitleStripTest.MyOwnRecordAlone*"), true);
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
 
 TEST_F(TitleManagerTest, OpeningChecksTheRoleAndNamesAndHandsOverTheChosenFiles) {
     // The share item's messages need their window on screen; its first move
