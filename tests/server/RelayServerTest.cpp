@@ -140,12 +140,22 @@ private:
 class RelayServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        relay = startRelay();
+        ASSERT_TRUE(relay);
+    }
+    // A relay of the meeting "demo" with the tests' secret on a free port, on
+    // the test's clock: the one each test starts with, or one started again
+    // as after a restart of the service (null where it could not listen).
+    std::unique_ptr<RelayServer> startRelay() {
         MeetingConfig config;
         config.secret = kSecret;
         config.meetings = {{"demo", "Demo", 32}};
-        relay = std::make_unique<RelayServer>(config, nullptr, [this] { return now; });
+        auto started = std::make_unique<RelayServer>(config, nullptr, [this] { return now; });
         QString error;
-        ASSERT_TRUE(relay->listen("127.0.0.1", 0, &error)) << error.toStdString();
+        const bool listening = started->listen("127.0.0.1", 0, &error);
+        EXPECT_TRUE(listening) << error.toStdString();
+        if (!listening) return nullptr;
+        return started;
     }
     // Moves the relay's clock and lets it apply its time limits.
     void advance(qint64 ms) {
@@ -817,12 +827,9 @@ TEST_F(RelayServerTest, AJoinAfterARestartIsAnnouncedAsThePlaceItsTicketVouchesF
     ASSERT_TRUE(again.hello("ann") && again.joinAfterHello({{"former", former}}));
     EXPECT_FALSE(relay->meeting("demo")->find(again.id())->former.known());
 
-    MeetingConfig config;
-    config.secret = kSecret;
-    config.meetings = {{"demo", "Demo", 32}};
-    RelayServer restarted(config, nullptr, [this] { return now; });
-    QString error;
-    ASSERT_TRUE(restarted.listen("127.0.0.1", 0, &error)) << error.toStdString();
+    const std::unique_ptr<RelayServer> started = startRelay();
+    ASSERT_TRUE(started);
+    RelayServer& restarted = *started;
     Peer watcher(restarted.port());
     ASSERT_TRUE(watcher.join("watcher"));
     EXPECT_NE(watcher.joinedAnswer().value("run").toString(), run);
@@ -904,12 +911,9 @@ TEST_F(RelayServerTest, ATicketSaysWhetherItsHolderHeldARoleAndOneThatVouchesFor
     ASSERT_TRUE(malformed.hello("carol") && malformed.joinAfterHello({{"former", QJsonObject{{"run", run}, {"id", carol.id()}}}}));
     EXPECT_TRUE(without(malformed.id(), "its \"former\" is malformed")) << log.lines().join('\n').toStdString();
 
-    MeetingConfig config;
-    config.secret = kSecret;
-    config.meetings = {{"demo", "Demo", 32}};
-    RelayServer restarted(config, nullptr, [this] { return now; });
-    QString error;
-    ASSERT_TRUE(restarted.listen("127.0.0.1", 0, &error)) << error.toStdString();
+    const std::unique_ptr<RelayServer> started = startRelay();
+    ASSERT_TRUE(started);
+    RelayServer& restarted = *started;
     const auto formerOf = [&](qint64 id) { return restarted.meeting("demo")->find(id)->former; };
     const auto back = [&](Peer& peer, const QString& name, qint64 id, const QString& ticket) {
         return peer.hello(name) && peer.joinAfterHello({{"former", QJsonObject{{"run", run}, {"id", id}, {"ticket", ticket}}}});

@@ -179,6 +179,24 @@ protected:
         return !image.isNull();
     }
 
+    // A host bot that makes me presenter and opens its white page: the page
+    // shows, my window is active and the strip shows, held still.
+    BotProcess* madePresenterByAHostBot() {
+        BotProcess& host = m_meeting.addBot(
+            QStringLiteral("主持"), {"--claim-host", "--grant-presenter", QString::number(me()), "--open-document", m_page, "--leave-after", "600"},
+            MeetingFixture::Standing::Host);
+        EXPECT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
+        if (host.joinedUserId() == 0) return nullptr;
+        EXPECT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "made presenter";
+        if (!center()->isMyUserRoleLecturer()) return nullptr;
+        awaitThePage();
+        if (HasFatalFailure()) return nullptr;
+        activate();
+        if (HasFatalFailure()) return nullptr;
+        EXPECT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
+        return m_tools->isVisible() ? &host : nullptr;
+    }
+
     // Where the strip shows while it shows, as the X server shows it.
     QRect stripOnScreen() const { return person::placeOf(m_tools); }
 
@@ -383,16 +401,9 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
     if (HasFatalFailure()) return;
     BotProcess& holder = m_meeting.addBot(QStringLiteral("持码"), {"--leave-after", "600"}, MeetingFixture::Standing::Presenter);
     ASSERT_NE(holder.joinedUserId(), 0) << holder.errors().toStdString();
-    BotProcess& host = m_meeting.addBot(
-        QStringLiteral("主持"), {"--claim-host", "--grant-presenter", QString::number(me()), "--open-document", m_page, "--leave-after", "600"},
-        MeetingFixture::Standing::Host);
-    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
-    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "made presenter";
-    awaitThePage();
-    if (HasFatalFailure()) return;
-    activate();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
+    BotProcess* made = madePresenterByAHostBot();
+    if (!made) return;
+    BotProcess& host = *made;
     const QRect strip = stripOnScreen();
     drawWithThePen(host);
     if (HasFatalFailure()) return;
@@ -465,16 +476,9 @@ TEST_F(ToolsFollowMyRole, AfterARestartInWhichTheRoleWentToACodeHolderNoStripAnd
 TEST_F(ToolsFollowMyRole, NobodyHoldingTheRoleAfterARestartMyOwnRecordTakesTheStripAway) {
     enter(MeetingFixture::attendeePassword());
     if (HasFatalFailure()) return;
-    BotProcess& host = m_meeting.addBot(
-        QStringLiteral("主持"), {"--claim-host", "--grant-presenter", QString::number(me()), "--open-document", m_page, "--leave-after", "600"},
-        MeetingFixture::Standing::Host);
-    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
-    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "made presenter";
-    awaitThePage();
-    if (HasFatalFailure()) return;
-    activate();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
+    BotProcess* made = madePresenterByAHostBot();
+    if (!made) return;
+    BotProcess& host = *made;
     const QRect strip = stripOnScreen();
     const QImage shown = xs::readScreen(strip);
     VLDocManager* docs = VLDocManager::shareDocumentManager();
