@@ -543,16 +543,7 @@ TEST_F(ToolsFollowMyRole, MyHandOverToAnotherTakesTheStripAwayAtOnce) {
     if (HasFatalFailure()) return;
     EXPECT_FALSE(m_tools->isVisible()) << "a host without the presenter role has no strip";
 
-    // My own row's 设为主讲人, and 拒绝 for my camera.
-    person::chooseFromRowMenu(QNContactView::cellOfUser(me()), QNContactViewCell::kMenuSetLecturer);
-    if (HasFatalFailure()) return;
-    if (QNBaseButton* decline = person::buttonTitled(QStringLiteral("拒绝"), m_window, 10000)) {
-        QPointer<QWidget> alert = decline->window();
-        person::press(decline);
-        ASSERT_TRUE(nk::test::waitFor([&] { return !alert || !alert->isVisible(); }, kWaitMs)) << "the camera's question closes";
-    }
-    ASSERT_TRUE(nk::test::waitFor([&] { return center()->isMyUserRoleLecturer(); }, kWaitMs)) << "presenter";
-    activate();
+    becomePresenterFromMyRow();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(person::heldStill(m_tools)) << "the presenter's strip";
     const QRect strip = stripOnScreen();
