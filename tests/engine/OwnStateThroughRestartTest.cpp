@@ -40,12 +40,18 @@ qint64 statusOf(BotProcess& bot, qint64 id, int from = 0) {
     return status;
 }
 
-// The statuses a participant joining now is given of `ids`.
+// The statuses a participant joining now is given of `ids` (-1 for one it
+// was not given), each read once the newcomer has written it: the records
+// of those present may come after the line of its join.
 QList<qint64> seenByANewcomer(RelayProcess& relay, const QList<qint64>& ids) {
-    BotProcess newcomer({"--launch-code", relay.launchCode("newcomer"), "--leave-after", "2"});
+    BotProcess newcomer({"--launch-code", relay.launchCode("newcomer"), "--leave-after", "30"});
     EXPECT_NE(newcomer.joinedUserId(), 0) << newcomer.errors().toStdString();
     QList<qint64> statuses;
-    for (qint64 id : ids) statuses << statusOf(newcomer, id);
+    for (qint64 id : ids) {
+        EXPECT_TRUE(waitFor([&] { return statusOf(newcomer, id) != -1; }, 15000))
+            << "no record of " << id << " at the newcomer\n" << newcomer.lines().join('\n').toStdString();
+        statuses << statusOf(newcomer, id);
+    }
     newcomer.terminate();
     newcomer.waitForExit();
     return statuses;
