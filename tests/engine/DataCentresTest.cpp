@@ -2,8 +2,8 @@
 // every welcome, a resume's and a restart's alike, names the whole list,
 // which takes the place of the one before (each point once, none without an
 // id). The point chosen stays the current one while the list names it; one
-// the list no longer names gives way to the first one listed, and to none
-// when the list is empty. A point that is no longer listed cannot be chosen.
+// the list leaves out gives way to the first one listed, and to none when
+// the list is empty. A point the list leaves out cannot be chosen.
 
 #include "EngineParticipant.h"
 #include "PlayedRelay.h"
@@ -65,9 +65,9 @@ TEST(DataCentres, EachWelcomeReplacesTheListAndAPointNoLongerListedGivesWayToThe
     } steps[] = {
         {"the chosen point listed among others", false,
          {centre("gz", "广州"), centre("sh", "上海二"), centre("sh", "重复"), centre("", "无标识")}, "gz=广州 sh=上海二", "sh", "bj"},
-        {"the chosen point no longer listed, after a restart", true, {centre("cd", "成都"), centre("wh", "武汉")}, "cd=成都 wh=武汉", "cd",
+        {"the chosen point left out, after a restart", true, {centre("cd", "成都"), centre("wh", "武汉")}, "cd=成都 wh=武汉", "cd",
          "gz"},
-        {"the first point no longer listed, the chosen one kept", false, {centre("xa", "西安"), centre("cd", "成都")}, "xa=西安 cd=成都",
+        {"the first point left out, the chosen one kept", false, {centre("xa", "西安"), centre("cd", "成都")}, "xa=西安 cd=成都",
          "cd", "wh"},
         {"no point listed", false, {}, "", "", "cd"},
         {"points listed again, after a restart", true, {centre("bj", "北京"), centre("gz", "广州")}, "bj=北京 gz=广州", "bj", "xa"},

@@ -70,6 +70,12 @@ protected:
         joinedOnce = true;
     }
 
+    // A host bot's arguments: it opens plan.ppt and draws a line on it.
+    QStringList hostDrawingALine() {
+        return {"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host), "--open-document", "plan.ppt", "--annotate", "line",
+                "--leave-after", "180"};
+    }
+
     // Waits for the bot's rejoin after line `from` and answers its new id.
     static qint64 rejoined(BotProcess& bot, int from) {
         nk::test::waitFor(
@@ -204,8 +210,7 @@ TEST_F(RestartIdentityTest, TheHostsEngineGivesThePresenterBackWhoeverHoldsAPres
 TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNow) {
     joinAlice(relay.launchCode("alice", RelayProcess::Standing::Presenter));
     const qint64 aliceBefore = alice.me();
-    BotProcess host(QStringList{"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host), "--open-document", "plan.ppt",
-                                "--annotate", "line", "--leave-after", "180"});
+    BotProcess host(hostDrawingALine());
     const qint64 hostBefore = host.joinedUserId();
     ASSERT_NE(hostBefore, 0);
     ASSERT_TRUE(alice.waitFor("OnDocReceiveAnno", {{"owner", hostBefore}}, 20000)) << alice.lines().join('\n').toStdString();
@@ -428,13 +433,12 @@ TEST_F(RestartIdentityTest, AFormerPresentersDocumentComesBackWithItsOwnAndItsSu
 // Mallory, an attendee of the meeting before, comes back after a restart
 // with her ticket and is announced as who she was. She opens a document of
 // her own (which the service passes on) and restates on it a stroke as the
-// host's, as the presenter's and as her own, an eraser, and a page: each is
-// refused to her, and none reaches another engine.
+// host's, as the presenter's and as her own, an eraser, and a page: she is
+// answered a refusal for each, and none reaches another engine.
 TEST_F(RestartIdentityTest, AnAttendeeOfTheMeetingBeforeRestatesNothingOnADocumentOfHerOwn) {
     joinAlice(relay.launchCode("alice", RelayProcess::Standing::Presenter));
     const qint64 aliceBefore = alice.me();
-    BotProcess host(QStringList{"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host), "--open-document", "plan.ppt",
-                                "--annotate", "line", "--leave-after", "180"});
+    BotProcess host(hostDrawingALine());
     const qint64 hostBefore = host.joinedUserId();
     ASSERT_NE(hostBefore, 0);
     auto mallory = std::make_unique<RawPeer>(relay.port(), relay.launchCode("mallory"), 0x1);
