@@ -123,8 +123,8 @@ if [ "$demo" -eq 1 ]; then
       exec "$bot" --share-media "$media" --media-times "$film_times" ) >"$botlogs/影片分享.log" 2>&1 &
   bot_pids+=($!)
   echo "run.sh: five demo participants join the demo meeting, the film's sharer after $desktop_seconds s (their output: $botlogs)."
-  echo "run.sh: the shared desktop shows for $desktop_seconds s, then the shared film for $((film_seconds * film_times)) s; the box at the top"
-  echo "run.sh: of the content area turns it to the document with its pen stroke."
+  echo "run.sh: the shared desktop shows for $desktop_seconds s, then the shared film for $((film_seconds * film_times)) s; then the"
+  echo "run.sh: content area turns to the document with its pen stroke by itself."
   echo "run.sh: log in with any nickname and the meeting password 123456, or with 654321 as host."
   trap 'stop_bots; [ -n "${meetingd_pid:-}" ] && kill "$meetingd_pid" 2>/dev/null || true' EXIT
 fi

@@ -1,8 +1,10 @@
 // The user guide that 帮助 opens (assets/guide/guide.md, in Chinese, the
 // interface's language) and the README's sections for people who use the
 // client ("## Using netkorvel", in English) say the same: the same sections
-// in the same order, and in each section the same interface texts and the
-// same figures, so that a change to one of the two alone fails here.
+// in the same order, and in each section the same interface texts, each
+// named as often and in the same order, and the same figures, so that a
+// change to one of the two alone fails here (a text put for another, named
+// once more or once less, or moved past another).
 //
 // The README writes the interface's texts as they stand, among its English;
 // the guide quotes each of them in “”, and what it writes outside those
@@ -14,6 +16,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,19 +56,20 @@ QList<Section> sectionsOf(const QString& markdown) {
     return sections;
 }
 
-QSet<QString> interfaceTexts(const QString& text) {
+// Every interface text of `text`, in order, each occurrence.
+QStringList interfaceTexts(const QString& text) {
     static const QString han = QStringLiteral("[\\x{4e00}-\\x{9fff}\\x{3000}-\\x{303f}\\x{ff00}-\\x{ffef}]+");
     static const QRegularExpression run(QStringLiteral("\\(%1(?:,%1)*\\)|%1").arg(han));
-    QSet<QString> texts;
-    for (auto it = run.globalMatch(text); it.hasNext();) texts.insert(it.next().captured(0));
+    QStringList texts;
+    for (auto it = run.globalMatch(text); it.hasNext();) texts << it.next().captured(0);
     return texts;
 }
 
-// The guide's interface texts: those of its quotes.
-QSet<QString> quotedTexts(const QString& text) {
+// The guide's interface texts: those of its quotes, in order.
+QStringList quotedTexts(const QString& text) {
     static const QRegularExpression quote(QStringLiteral("“([^”]*)”"));
-    QSet<QString> texts;
-    for (auto it = quote.globalMatch(text); it.hasNext();) texts.unite(interfaceTexts(it.next().captured(1)));
+    QStringList texts;
+    for (auto it = quote.globalMatch(text); it.hasNext();) texts << interfaceTexts(it.next().captured(1));
     return texts;
 }
 
@@ -88,6 +92,20 @@ std::string difference(const QSet<QString>& readme, const QSet<QString>& guide) 
            listed(QSet<QString>(guide).subtract(readme)) + "]";
 }
 
+// Where two sequences of texts part, for the failure message: the
+// occurrence at which they first differ, with the texts before it and what
+// each names from there on.
+std::string parting(const QStringList& readme, const QStringList& guide) {
+    qsizetype at = 0;
+    while (at < readme.size() && at < guide.size() && readme[at] == guide[at]) ++at;
+    const auto from = [at](const QStringList& texts) {
+        return texts.mid(at, 4).join(QStringLiteral(" | ")).toStdString() + (texts.size() > at + 4 ? " | ..." : "");
+    };
+    return "alike up to occurrence " + std::to_string(at + 1) + " (after [" +
+           readme.mid(std::max<qsizetype>(0, at - 3), std::min<qsizetype>(at, 3)).join(QStringLiteral(" | ")).toStdString() +
+           "]), then README: [" + from(readme) + "], guide: [" + from(guide) + "]";
+}
+
 // The sections both must have, in this order: the README's heading and the
 // guide's.
 const std::pair<const char*, const char*> kSections[] = {
@@ -108,30 +126,41 @@ TEST(Guide, ReadsSectionsTextsAndFigures) {
         for (const char* text : texts) out.insert(QString::fromUtf8(text));
         return listed(out);
     };
+    const auto sequence = [](std::initializer_list<const char*> texts) {
+        QStringList out;
+        for (const char* text : texts) out << QString::fromUtf8(text);
+        return out;
+    };
     const QString readme = QStringLiteral(
         "# p\n\n## Using netkorvel\n\n帮助 (in 更多) opens it.\n\n### One\n\nA row reads (主持人,我) or (我), "
         "not (in 更多); \"确认结束会议（会影响其他参会者）\" and 点击选择将要打开的文件... after 2.6 s, "
-        "`654321`.\n\n### Two\n\n512 characters.\n\n## First run\n\n### Not a user's\n\n设置 1,516\n");
+        "`654321`; 更多 again.\n\n### Two\n\n512 characters.\n\n## First run\n\n### Not a user's\n\n设置 1,516\n");
     const QList<Section> sections = sectionsOf(userSections(readme));
     ASSERT_EQ(sections.size(), 3);
     EXPECT_EQ(sections[0].heading, QString());
     EXPECT_EQ(sections[1].heading, QStringLiteral("One"));
     EXPECT_EQ(sections[2].heading, QStringLiteral("Two"));
-    EXPECT_EQ(listed(interfaceTexts(sections[0].body)), set({"帮助", "更多"}));
-    EXPECT_EQ(listed(interfaceTexts(sections[1].body)),
-              set({"(主持人,我)", "(我)", "更多", "确认结束会议（会影响其他参会者）", "点击选择将要打开的文件"}));
+    EXPECT_EQ(interfaceTexts(sections[0].body), sequence({"帮助", "更多"}));
+    // Each occurrence, in the order written.
+    EXPECT_EQ(interfaceTexts(sections[1].body), sequence({"(主持人,我)", "(我)", "更多", "确认结束会议（会影响其他参会者）",
+                                                          "点击选择将要打开的文件", "更多"}));
     EXPECT_EQ(listed(figures(sections[1].body)), set({"2.6", "654321"}));
     EXPECT_EQ(listed(figures(sections[2].body)), set({"512"}));
     EXPECT_FALSE(sections[2].body.contains(QStringLiteral("设置"))) << "a later section of the README is taken";
 
-    // The guide's own prose is not an interface text; its quotes are.
+    // The guide's own prose is not an interface text; its quotes are, in
+    // their order, a quote of two texts giving both.
     const QList<Section> guide = sectionsOf(QStringLiteral(
-        "## 使用\n\n在“更多”中点“帮助”。\n\n### 一\n\n行上显示“(主持人,我)”，2.6 秒后“确定”。\n"));
+        "## 使用\n\n在“更多”中点“帮助”。\n\n### 一\n\n行上显示“(主持人,我)”，2.6 秒后“确定”，再“确定 (我)”。\n"));
     ASSERT_EQ(guide.size(), 2);
     EXPECT_EQ(guide[1].heading, QStringLiteral("一"));
-    EXPECT_EQ(listed(quotedTexts(guide[0].body)), set({"帮助", "更多"}));
-    EXPECT_EQ(listed(quotedTexts(guide[1].body)), set({"(主持人,我)", "确定"}));
+    EXPECT_EQ(quotedTexts(guide[0].body), sequence({"更多", "帮助"}));
+    EXPECT_EQ(quotedTexts(guide[1].body), sequence({"(主持人,我)", "确定", "确定", "(我)"}));
     EXPECT_EQ(listed(figures(guide[1].body)), set({"2.6"}));
+
+    // Two sections alike but for one text put for another, or one order.
+    EXPECT_EQ(parting(sequence({"设为主讲人", "取消主讲人", "请出"}), sequence({"设为主讲人", "设为主讲人", "请出"})),
+              "alike up to occurrence 2 (after [设为主讲人]), then README: [取消主讲人 | 请出], guide: [设为主讲人 | 请出]");
 }
 
 TEST(Guide, SaysWhatTheReadmesUserSectionsSay) {
@@ -150,10 +179,10 @@ TEST(Guide, SaysWhatTheReadmesUserSectionsSay) {
                                             << guideHeadings.join(QStringLiteral(" / ")).toStdString();
     for (int i = 0; i < readme.size(); ++i) {
         SCOPED_TRACE((readme[i].heading.isEmpty() ? QStringLiteral("(the opening)") : readme[i].heading).toStdString());
-        const QSet<QString> english = interfaceTexts(readme[i].body);
-        const QSet<QString> chinese = quotedTexts(guide[i].body);
+        const QStringList english = interfaceTexts(readme[i].body);
+        const QStringList chinese = quotedTexts(guide[i].body);
         EXPECT_FALSE(english.isEmpty()) << "a section that names nothing of the interface";
-        EXPECT_EQ(english, chinese) << "interface texts differ: " << difference(english, chinese);
+        EXPECT_TRUE(english == chinese) << "interface texts differ: " << parting(english, chinese);
         const QSet<QString> readmeFigures = figures(readme[i].body);
         const QSet<QString> guideFigures = figures(guide[i].body);
         EXPECT_EQ(readmeFigures, guideFigures) << "figures differ: " << difference(readmeFigures, guideFigures);
