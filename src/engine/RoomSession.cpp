@@ -573,6 +573,12 @@ void RoomSession::leaveTheMeetingBefore(const QJsonObject& m, int64_t previousId
     // Each record stays readable during its event.
     for (int64_t id : gone)
         if (m_sinks.room) m_sinks.room->OnRoomUserLeave(id);
+    // I do not leave, but under a new place my video of the meeting before
+    // goes with the id it had: that id may be someone else's now. My camera
+    // comes back under my new id once the new meeting hears of it.
+    if (placeKept) return;
+    const UserInfo* meBefore = m_participants.find(previousId);
+    if (meBefore && (meBefore->status & LQ_STATUS_VIDEO_OPEN) && m_sinks.video) m_sinks.video->OnVideoLeave(previousId);
 }
 
 void RoomSession::leftMeeting(LeaveReason reason) {

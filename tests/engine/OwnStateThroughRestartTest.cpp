@@ -3,7 +3,9 @@
 // microphone and a raised hand show at a participant that joins afterwards
 // as they showed before, beside an open unmuted microphone; and the sound of
 // a microphone restated muted reaches nobody, though its writer keeps
-// sending it, while that of one restated open and unmuted is heard.
+// sending it, while that of one restated open and unmuted is heard. An open
+// camera's video leaves with the id it had, which another participant of
+// the new meeting took, and joins again under the new one.
 
 #include "BotProcess.h"
 #include "EventRecord.h"
@@ -190,4 +192,36 @@ TEST(OwnStateThroughRestart, SoundOfAMicrophoneRestatedMutedReachesNobody) {
     const QMap<qint64, int> spoken = heardUntil(ear, "voice done");
     EXPECT_EQ(spoken.value(voice.peer.userId()), 20) << "of 20 frames of an open microphone";
     EXPECT_TRUE(waitFor([&] { return relay.log().contains("its microphone is muted"); }, 10000)) << relay.log().toStdString();
+}
+
+TEST(OwnStateThroughRestart, MyVideoLeavesWithMyFormerIdAndJoinsUnderTheNewOne) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    BotProcess camera({"--launch-code", relay.launchCode("camera"), "--camera", "--leave-after", "120"});
+    const qint64 before = camera.joinedUserId();
+    ASSERT_NE(before, 0) << camera.errors().toStdString();
+    ASSERT_TRUE(camera.waitFor("OnVideoJoin", {{"id", before}}, 15000)) << camera.lines().join('\n').toStdString();
+
+    // Stopped while the service restarts; a participant without a camera
+    // joins the new meeting first and takes the camera's former id.
+    const int from = camera.lines().size();
+    camera.freeze(true);
+    ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+    BotProcess taker({"--launch-code", relay.launchCode("taker"), "--leave-after", "120"});
+    ASSERT_EQ(taker.joinedUserId(), before) << taker.errors().toStdString();
+    camera.freeze(false);
+    const qint64 after = rejoinedId(camera, from);
+    ASSERT_NE(after, 0) << camera.lines().mid(from).join('\n').toStdString();
+    ASSERT_NE(after, before);
+
+    // The video under the former id goes before the join reports the
+    // meeting in which that id is the taker's; the camera comes back under
+    // the new id.
+    const QStringList lines = camera.lines();
+    const int left = EventRecord::indexOf(lines, "OnVideoLeave", {{"id", before}}, from);
+    const int joined = EventRecord::indexOf(lines, "OnRoomJoin", {{"result", 0}, {"failover", 1}}, from);
+    EXPECT_GE(left, 0) << lines.mid(from).join('\n').toStdString();
+    EXPECT_LT(left, joined) << lines.mid(from).join('\n').toStdString();
+    EXPECT_TRUE(camera.waitFor("OnVideoJoin", {{"id", after}}, 15000)) << camera.lines().mid(from).join('\n').toStdString();
+    EXPECT_EQ(EventRecord::indexOf(camera.lines(), "OnVideoJoin", {{"id", before}}, from), -1) << "the taker has no camera";
 }
