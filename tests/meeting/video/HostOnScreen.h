@@ -15,6 +15,7 @@
 #include "meeting/participants/QNContactView.h"
 #include "meeting/participants/QNContactViewCell.h"
 #include "meeting/participants/QNMeetingContactView2.h"
+#include "meeting/toolbar/QNLeftToolBarView.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "meeting/video/QNShowVideoView.h"
 #include "meeting/video/QNVideoItemView.h"
@@ -179,6 +180,21 @@ struct Host {
         if (!nk::test::waitFor([&] { return center->isMyUserRoleOrganizer(); }, 15000)) return false;
         me = center->myUserID();
         drainEvents();
+        return true;
+    }
+
+    // Once the meeting knows I have a camera (the synthetic one), a press on
+    // 视频 of the left toolbar; false when the camera or the button never showed.
+    bool pressMyCamera() {
+        if (!nk::test::waitFor([&] {
+                const auto mine = center->getUserSessionByID(me);
+                return mine && mine->userInfo() && mine->userInfo()->hasCamera();
+            }, 15000))
+            return false;
+        QWidget* camera = view->leftToolBarView()->videoItem()->leftBaseButton();
+        if (!nk::test::waitFor([&] { return camera->isVisible(); })) return false;
+        person::glideTo(centreOf(camera), 4);
+        person::click(person::pointer());
         return true;
     }
 

@@ -18,8 +18,6 @@
 
 #include "HostOnScreen.h"
 
-#include "meeting/toolbar/QNLeftToolBarView.h"
-
 #include <QElapsedTimer>
 #include <chrono>
 #include <thread>
@@ -248,14 +246,7 @@ TEST(HostVideoScreen, FullScreenKeepsEverySmallPictureInItsFrameMineIncluded) {
     const qint64 a = host.meeting.addBot(QStringLiteral("甲"), {QStringLiteral("--camera")}).joinedUserId();
     const qint64 b = host.meeting.addBot(QStringLiteral("乙"), {QStringLiteral("--camera")}).joinedUserId();
     ASSERT_TRUE(a != 0 && b != 0);
-    ASSERT_TRUE(nk::test::waitFor([&] {
-        const auto mine = host.center->getUserSessionByID(host.me);
-        return mine && mine->userInfo() && mine->userInfo()->hasCamera();
-    }, 15000));
-    QWidget* camera = host.view->leftToolBarView()->videoItem()->leftBaseButton();
-    ASSERT_TRUE(nk::test::waitFor([&] { return camera->isVisible(); }));
-    person::glideTo(centreOf(camera), 4);
-    person::click(person::pointer());
+    ASSERT_TRUE(host.pressMyCamera()) << "my camera or its button did not show";
     const QList<qint64> all{host.me, a, b};
     host.expectTiles(all, true, "two cameras and mine", "host_full_three_before.png");
 

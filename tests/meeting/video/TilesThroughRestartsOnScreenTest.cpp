@@ -16,7 +16,6 @@
 #include "HostOnScreen.h"
 
 #include "bridge/QNMeetingManager.h"
-#include "meeting/toolbar/QNLeftToolBarView.h"
 
 #include <QMap>
 #include <QSet>
@@ -155,14 +154,7 @@ protected:
 
 TEST_F(TilesThroughRestarts, EachTileShowsItsOwnersCameraWhoeverTookMyFormerId) {
     ASSERT_TRUE(m_host.join()) << m_host.meeting.failure().toStdString();
-    ASSERT_TRUE(nk::test::waitFor([&] {
-        const auto mine = m_host.center->getUserSessionByID(m_host.me);
-        return mine && mine->userInfo() && mine->userInfo()->hasCamera();
-    }, 15000));
-    QWidget* camera = m_host.view->leftToolBarView()->videoItem()->leftBaseButton();
-    ASSERT_TRUE(nk::test::waitFor([&] { return camera->isVisible(); }));
-    person::glideTo(centreOf(camera), 4);
-    person::click(person::pointer());
+    ASSERT_TRUE(m_host.pressMyCamera()) << "my camera or its button did not show";
     BotProcess& first = m_host.meeting.addBot(QStringLiteral("甲"));
     ASSERT_NE(first.joinedUserId(), 0) << first.errors().toStdString();
     BotProcess& second = m_host.meeting.addBot(QStringLiteral("乙"), {QStringLiteral("--camera")});
