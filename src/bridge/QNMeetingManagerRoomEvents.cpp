@@ -35,7 +35,7 @@ void QNMeetingManager::OnRoomJoin(JoinResult result, int64_t userid, int8_t svrF
     if (auto c = roomController()) c->OnRoomJoin(result, userid, svrFailover);
     if (auto d = broadcastDelegate())
         d->didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(this, VLConverter::convertFromJoinResult(result),
-                                                                    userid, svrFailover != 0);
+                                                                    userid, svrFailover);
 }
 
 void QNMeetingManager::OnRoomLeave(LeaveReason reason) {

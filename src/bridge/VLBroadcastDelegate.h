@@ -23,11 +23,13 @@ public:
     // otherwise the failure.
     virtual void didReceiveBroadcastConnectResult(QNMeetingManager*, quint64 result) { Q_UNUSED(result); }
     // "broadcastManager:didReceiveBroadcastJoinResult:selfUserID:rootSeverRebooted:"
+    // `failover` is the engine's: 0 a first join, 1 a rejoin where my place
+    // was kept, 2 a rejoin into a new meeting (a restarted service).
     virtual void didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result,
-                                                                          qint64 selfUserID, bool rebooted) {
+                                                                          qint64 selfUserID, qint64 failover) {
         Q_UNUSED(result);
         Q_UNUSED(selfUserID);
-        Q_UNUSED(rebooted);
+        Q_UNUSED(failover);
     }
     // "broadcastManager:didSelfLeaveBroadcastFor:"
     virtual void didSelfLeaveBroadcastFor(QNMeetingManager*, qint64 reason) { Q_UNUSED(reason); }

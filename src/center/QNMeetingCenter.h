@@ -20,7 +20,6 @@
 #include "util/InsertionOrderedMap.h"
 #include "platform/Clock.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -110,10 +109,15 @@ public:
     bool isMyUserRoleOrganizer() const override;
     bool isUserRoleLecturerByID(qint64 userID) const;
     bool isMyUserRoleLecturer() const override;
-    // While the engine reconnects, and for a while after a join that was a
-    // rejoin: my roles may come and go as the meeting is restated (a
-    // restarted service announces me before the role is given back).
-    bool isSettlingRejoin() const;
+    // The last join that was a rejoin: its count (0 before any), its time on
+    // nk::Clock, and whether it went into a new meeting (the service lost
+    // the one before; my roles there come back only as it restates them).
+    struct Rejoin {
+        quint64 number = 0;
+        qint64 atMs = 0;
+        bool newMeeting = false;
+    };
+    const Rejoin& lastRejoin() const { return m_lastRejoin; }
     // The first participant on the presence list, in joining order, holding
     // the role; 0 for none.
     qint64 getCurrentUserRoleOrganizer() const;
@@ -135,7 +139,9 @@ public:
     // ---- Connection, join and self-leave (QNMeetingCenterConnection.cpp) ---
 
     void didReceiveBroadcastConnectResult(quint64 result);
-    void didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, bool rootServerRebooted);
+    // `failover` as the engine reports it: 0 a first join, 1 a rejoin with
+    // my place kept, 2 a rejoin into a new meeting.
+    void didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, qint64 failover);
     // Logs in once more with the name and password of the last join and
     // leaves the meeting when the service refuses me.
     void checkMeetingCanJoinSuccess(bool rootServerRebooted);
@@ -511,7 +517,7 @@ private:
     // The last join result was a rejoin (the engine back after a lost link):
     // my devices stay as they were, whatever the join burst says of my role.
     bool m_isRejoin = false;
-    QElapsedTimer m_rejoinClock;  // since the last join that was a rejoin
+    Rejoin m_lastRejoin;
     bool m_cancelLogin = false;
     QNMeetingManager* m_broadcastManager = nullptr;
     QString m_meetingName;

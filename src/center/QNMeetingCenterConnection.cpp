@@ -49,11 +49,9 @@ void QNMeetingCenter::didReceiveBroadcastConnectResult(quint64 result) {
     m_myWorkStatus |= kWorkConnected;
 }
 
-void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, bool rootServerRebooted) {
+void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUserID, qint64 failover) {
     m_isReconnecting = false;
-    m_isRejoin = result == 0 && rootServerRebooted;
-    if (m_isRejoin) m_rejoinClock.start();
-    else m_rejoinClock.invalidate();
+    m_isRejoin = result == 0 && failover != 0;
     if (result != 0) {
         m_myWorkStatus &= ~kWorkJoined;
         return;
@@ -62,18 +60,23 @@ void QNMeetingCenter::didReceiveBroadcastJoinResult(qint64 result, qint64 selfUs
     m_firstMuteAll = false;
     m_isCallLeaved = false;
     const qint64 previousUserID = m_myUserID;
+    // A rejoin under a new id is into a new meeting too, whatever the engine says.
+    const bool newMeeting = m_isRejoin && (failover == 2 || (previousUserID != 0 && previousUserID != selfUserID));
+    if (m_isRejoin) m_lastRejoin = {m_lastRejoin.number + 1, nk::Clock::current().nowMs(), newMeeting};
     setMyUserID(selfUserID);
     checkExtraInitVideoAttributesSetting();
-    // A reconnect joins again under my id: my session stays. Under a new id
-    // (the service lost the meeting) my previous presence goes; the engine
-    // has reported the others of that meeting gone.
-    if (previousUserID != selfUserID && previousUserID != 0) {
+    // A rejoin with my place kept goes on under my id: my session stays. In a
+    // new meeting (the service lost the one before) my previous presence
+    // goes, with its roles, even under the id I had: the new meeting's
+    // record of me says what I am there. The engine has reported the others
+    // of the meeting before gone.
+    if (previousUserID != 0 && (previousUserID != selfUserID || newMeeting)) {
         m_activeUserList.remove(QNCoreUtility::stringForLongLong(previousUserID));
         removeUserSessionByID(previousUserID);
         fixHandUpUserSessionStatusByUserID(previousUserID);
     }
     m_myWorkStatus = (m_myWorkStatus | kWorkJoined) & ~kWorkLeft;
-    checkMeetingCanJoinSuccess(rootServerRebooted);
+    checkMeetingCanJoinSuccess(failover != 0);
     nk::log::write(QStringLiteral("[center] ==== VLBroadcastJoinResultSuccess %1 ====").arg(selfUserID));
     if (m_broadcastManager) {
         m_broadcastManager->activateSpeaker();
@@ -105,13 +108,6 @@ void QNMeetingCenter::checkMeetingCanJoinSuccess(bool rootServerRebooted) {
         },
         {});
     if (!sent) nk::log::write(QStringLiteral("[center] test recontent is failure!"));
-}
-
-bool QNMeetingCenter::isSettlingRejoin() const {
-    // The rejoin's own burst and the give-back of a role that follows it
-    // come within seconds of the join.
-    constexpr qint64 kSettleMs = 15000;
-    return m_isReconnecting || (m_rejoinClock.isValid() && m_rejoinClock.elapsed() < kSettleMs);
 }
 
 void QNMeetingCenter::broadcastManagerWillStartReconnect() {

@@ -110,7 +110,7 @@ public:
     // ---- connection, join and leave results ----
     void didReceiveBroadcastConnectResult(QNMeetingManager* manager, quint64 result) override;
     void didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result,
-                                                                  qint64 selfUserID, bool rebooted) override;
+                                                                  qint64 selfUserID, qint64 failover) override;
     void didSelfLeaveBroadcastFor(QNMeetingManager*, qint64 reason) override;
     void willStartReconnect(QNMeetingManager* manager) override;
     // The user's texts of the engine's codes; never empty.

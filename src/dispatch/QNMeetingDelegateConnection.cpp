@@ -99,10 +99,11 @@ void QNMeetingDelegate::didReceiveBroadcastConnectResult(QNMeetingManager* manag
 }
 
 void QNMeetingDelegate::didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result,
-                                                                                 qint64 selfUserID, bool rebooted) {
-    m_delegateQueue->callInDispatchQueue([this, result, selfUserID, rebooted] {
+                                                                                 qint64 selfUserID, qint64 failover) {
+    m_delegateQueue->callInDispatchQueue([this, result, selfUserID, failover] {
         QNMeetingCenter* center = QNMeetingCenter::sharedInstance();
-        center->didReceiveBroadcastJoinResult(result, selfUserID, rebooted);
+        center->didReceiveBroadcastJoinResult(result, selfUserID, failover);
+        const bool rebooted = failover != 0;
         clearLaunchBits(launcherState, QNLauncherStateLaunchJoin | QNLauncherStateLeft);
         const QVariantMap payload{{QStringLiteral("userID"), QNCoreUtility::stringForLongLong(selfUserID)},
                                   {QStringLiteral("rebooted"), rebooted ? QStringLiteral("1") : QStringLiteral("0")}};

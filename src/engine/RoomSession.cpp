@@ -507,7 +507,8 @@ void RoomSession::onJoined(const QJsonObject& m) {
     m_network.start();
     // The join burst, in the order the client expects it; each step looks the sink up
     // again because the client may remove one from inside an event.
-    if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_OK, m_myId, failover);
+    // A rejoin says whether my place was kept (1) or the meeting is new (2).
+    if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_OK, m_myId, failover && !placeKept ? 2 : failover);
     confirmModules();
     for (int64_t id : order)
         if (const UserInfo* user = m_participants.find(id); user && m_sinks.room) m_sinks.room->OnRoomUserJoin(user);

@@ -7,7 +7,9 @@
 // at doubling intervals up to 8 s, within the reconnect window (60 s; the
 // environment's NK_RECONNECT_WINDOW_MS may shorten it): OnRoomReconnecting
 // first, OnInit(1) once the relay takes me again, and the client's Join then
-// gets OnRoomJoin(0, id, failover 1) with the whole join burst. Past the
+// gets OnRoomJoin(0, id, failover) with the whole join burst: failover 1
+// when the relay kept my place, 2 when it lost the meeting (a restart) and
+// this is a new one, whatever my id in it. Past the
 // window the meeting ends with OnRoomLeave(2). A meeting ended by the host,
 // an ejection or my own leave is never tried again.
 //

@@ -28,8 +28,8 @@ public:
         manager->join();
     }
     void didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result, qint64 me,
-                                                                  bool rebooted) override {
-        QNMeetingCenter::sharedInstance()->didReceiveBroadcastJoinResult(result, me, rebooted);
+                                                                  qint64 failover) override {
+        QNMeetingCenter::sharedInstance()->didReceiveBroadcastJoinResult(result, me, failover);
         post(result == 0 ? "broadcastManager:didReceiveJoinResultSuccess:selfUserID:"
                          : "broadcastManager:didReceiveJoinResultFailed:selfUserID:",
              {{"result", QString::number(result)}, {"selfUserID", QString::number(me)}});

@@ -29,8 +29,8 @@ public:
         connected = result == 0;
     }
     void didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result, qint64 me,
-                                                                  bool rebooted) override {
-        center->didReceiveBroadcastJoinResult(result, me, rebooted);
+                                                                  qint64 failover) override {
+        center->didReceiveBroadcastJoinResult(result, me, failover);
     }
     void didReceiveOtherUser(QNMeetingManager*, const User& user) override {
         center->broadcastManagerDidReceiveOtherUser(user);

@@ -53,7 +53,8 @@ TEST_F(ReconnectTest, ACutLinkComesBackWithItsPlaceAndTheOthersSeeNoLeave) {
     const int from = alice.lines().size();
     ASSERT_GE(cutTcpConnections(relay.port()), 1);
     ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 10000, from)) << alice.lines().join('\n').toStdString();
-    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 15000, from)) << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"newMeeting", 0}}, 15000, from))
+        << alice.lines().join('\n').toStdString();
     // In order: the reconnect, the relay taking me back, the join with the same id, the module confirms again.
     const int reconnecting = EventRecord::indexOf(alice.lines(), "OnRoomReconnecting", {}, from);
     const int init = EventRecord::indexOf(alice.lines(), "OnInit", {{"connected", 1}}, from);

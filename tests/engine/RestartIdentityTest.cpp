@@ -292,7 +292,8 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
     EXPECT_TRUE(restatedStroke().isEmpty());
 
     alice.hold(false);
-    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceFrom)) << alice.lines().mid(aliceFrom).join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"newMeeting", 1}}, 30000, aliceFrom))
+        << alice.lines().mid(aliceFrom).join('\n').toStdString();
     const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceFrom);
     ASSERT_NE(aliceAfter, aliceBefore);
     QJsonObject stroke;

@@ -66,7 +66,12 @@ void EventLines::report(const char* event, const QJsonObject& args) {
 
 void EventLines::OnInit(int8_t connected) { report("OnInit", {{"connected", connected}}); }
 void EventLines::OnRoomJoin(JoinResult result, int64_t myUserID, int8_t svrFailover) {
-    report("OnRoomJoin", {{"result", int(result)}, {"me", qint64(myUserID)}, {"failover", svrFailover}});
+    // "failover" 1 for every rejoin; "newMeeting" 1 for one into the new
+    // meeting of a restarted service.
+    report("OnRoomJoin", {{"result", int(result)},
+                          {"me", qint64(myUserID)},
+                          {"failover", svrFailover != 0 ? 1 : 0},
+                          {"newMeeting", svrFailover == 2 ? 1 : 0}});
 }
 void EventLines::OnRoomLeave(LeaveReason reason) { report("OnRoomLeave", {{"reason", int(reason)}}); }
 void EventLines::OnRoomReconnecting() { report("OnRoomReconnecting"); }

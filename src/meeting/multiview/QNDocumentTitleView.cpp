@@ -4,6 +4,7 @@
 #include "dispatch/QNNotificationNames.h"
 #include "document/DocumentDefaultsKeys.h"
 #include "document/VLDocManager.h"
+#include "engine/protocol/Restatement.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocSelectPageView.h"
 #include "meeting/documents/QNDocSelectScaleView.h"
@@ -11,6 +12,7 @@
 #include "meeting/multiview/QNDocumentToolbar.h"
 #include "meeting/multiview/QNMultiTitleViewManage.h"
 #include "meeting/video/MyLodSliderView.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "records/VLLiveodItem.h"
 #include "records/VLLodManager.h"
@@ -342,29 +344,41 @@ void QNDocumentTitleView::updateCurrentDocToolBarShowState() {
     layoutAllSubviews();
 }
 
+void QNDocumentTitleView::holdThroughRejoin(bool atTheJoin) {
+    const QNMeetingCenter::Rejoin& rejoin = QNMeetingCenter::sharedInstance()->lastRejoin();
+    // Each rejoin once, whichever notice of it the strip hears first; its
+    // join again, which puts down whatever is chosen by then.
+    if (rejoin.number == 0 || (!atTheJoin && rejoin.number == m_rejoinHeld)) return;
+    m_rejoinHeld = rejoin.number;
+    const QNBaseButton* chosen = m_annoToolbar->chosenTool();
+    const qint64 tag = chosen ? chosen->tag() : m_held.tag;
+    m_held = tag != 0 ? HeldTool{tag, rejoin.atMs, rejoin.newMeeting} : HeldTool{};
+}
+
+bool QNDocumentTitleView::isHoldLive() const {
+    return m_held.tag != 0 && nk::Clock::current().nowMs() - m_held.sinceMs < nk::proto::kRestateWindowMs;
+}
+
 void QNDocumentTitleView::putDownChosenTool() {
-    // A drawing tool put down while a rejoin restates the meeting is held:
-    // after a restart of the service my role comes back a moment after I
-    // am announced (or once the host who gave it is back), and the person
-    // finds the tool as it was. One put down otherwise is gone.
-    if (const QNBaseButton* chosen = m_annoToolbar->selectItemByToolBarSelectState()) {
-        const qint64 tag = chosen->tag();
-        if (QNMeetingCenter::sharedInstance()->isSettlingRejoin() && QNDocumentToolbar::isDrawingTool(tag)) {
-            m_toolHeldThroughRejoin = tag;
-            m_toolHeldClock.start();
-        } else {
-            m_toolHeldThroughRejoin = 0;
-        }
-    }
+    holdThroughRejoin(false);
+    // A new meeting restates my role when it does (its host back, or a code
+    // holder's turn first): the tool waits for it. A hand-over, a closed
+    // document or a page without one put the tool down for good.
+    if (!(m_held.untilMyRole && isHoldLive())) m_held = {};
     m_annoToolbar->cleanToolBarSelectItemSelectState();
 }
 
 void QNDocumentTitleView::takeUpHeldTool() {
-    // The tool a rejoin put down comes back with the strip.
-    const qint64 held = std::exchange(m_toolHeldThroughRejoin, 0);
-    if (held != 0 && m_toolHeldClock.isValid() && m_toolHeldClock.elapsed() < kToolHeldThroughRejoinMs &&
-        !m_annoToolbar->selectItemByToolBarSelectState())
-        m_annoToolbar->chooseTool(held);
+    holdThroughRejoin(false);
+    if (m_held.tag == 0) return;
+    if (m_annoToolbar->chosenTool() || !isHoldLive()) {
+        m_held = {};
+        return;
+    }
+    // The join's confirmation let the documents go and the engine reports
+    // them again: the tool is chosen once one is back.
+    if (VLDocManager::shareDocumentManager()->documents().isEmpty()) return;
+    m_annoToolbar->chooseTool(std::exchange(m_held, {}).tag);
 }
 
 void QNDocumentTitleView::updateDocToolBarWithUseRole(qint64) { updateCurrentDocToolBarShowState(); }
@@ -476,12 +490,18 @@ void QNDocumentTitleView::installNotificationExtens() {
         center.addObserver(QString::fromLatin1(name), this, std::move(handler));
     };
     observe(MeetingNotificationName::clearMySelfBroadcastLeave, [this](const nk::Notification&) { leaveBroadcastClearMySelf(); });
-    observe(MeetingNotificationName::joinSuccessBroadcastReceive, [this](const nk::Notification&) { receiveBroadcastJoinSuccess(); });
+    observe(MeetingNotificationName::joinSuccessBroadcastReceive, [this](const nk::Notification& n) {
+        receiveBroadcastJoinSuccess(n.object.value_or(QVariantMap()).value(QStringLiteral("rebooted")).toString() ==
+                                    QLatin1String("1"));
+    });
     observe(CenterNotificationName::setRoleLecturer, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
     observe(CenterNotificationName::cancelRoleLecturer, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
     // My own record, at each join and at each change of my roles.
     observe(CenterNotificationName::ownerRoleChanged, [this](const nk::Notification& n) { roomDidChangeRoleLecturer(n); });
-    observe(QNNotificationName::didOpenDocument, [this](const nk::Notification&) { updateCurrentDocPageButtonState(); });
+    observe(QNNotificationName::didOpenDocument, [this](const nk::Notification&) {
+        updateCurrentDocPageButtonState();
+        if (m_middocList.contains(m_annoToolbar)) takeUpHeldTool();
+    });
     observe(QNNotificationName::didCloseDocument, [this](const nk::Notification&) {
         updateCurrentDocPageButtonState();
         updateCurrentDocToolBarShowState();
@@ -514,13 +534,14 @@ void QNDocumentTitleView::roomDidChangeRoleLecturer(const nk::Notification&) {
 
 void QNDocumentTitleView::leaveBroadcastClearMySelf() {
     // The leave returns the drawing view and the pen options to no tool:
-    // the strip's goes down with them, for good.
-    m_toolHeldThroughRejoin = 0;
+    // the strip's goes down with them, for good, and so does a held one.
+    m_held = {};
+    m_rejoinHeld = QNMeetingCenter::sharedInstance()->lastRejoin().number;
     m_annoToolbar->cleanToolBarSelectItemSelectState();
     for (QNPopUpButton* selector : {m_docSelector, m_docPageSelector, m_docScaleSelector}) selector->setPullDownMenu(nullptr);
 }
 
-void QNDocumentTitleView::receiveBroadcastJoinSuccess() {
+void QNDocumentTitleView::receiveBroadcastJoinSuccess(bool rejoin) {
     const QString key = QString::fromLatin1(nk::document::kPageScaleKey);
     qint64 mode = longLongValue(QNMeetingCenter::userDefaults(key));
     if (mode < 1 || mode > 12) {
@@ -529,12 +550,13 @@ void QNDocumentTitleView::receiveBroadcastJoinSuccess() {
     }
     const QVariantMap entry = QNMultiTitleViewManage::scaleInfos().value(QString::number(mode)).toMap();
     m_docScaleSelector->setFace(entry.value(QStringLiteral("itemTitle")).toString());
-    // A join returns the drawing view and the pen options to no tool. The
-    // strip's chosen tool goes down with them, held as through any rejoin,
-    // and is chosen again while the strip shows: at once when the service
-    // resumed my place (a stall, a lost link), once my role is back after
-    // a restart. The strip then never shows a tool that draws nothing.
-    putDownChosenTool();
+    // A join returns the drawing view and the pen options to no tool, and
+    // the strip's chosen tool goes down with them. A rejoin holds it and
+    // the strip chooses it again as soon as it can: at once where my place
+    // was kept (a stall, a lost link), once my role is back in a new meeting
+    // (a restart). The strip then never shows a tool that draws nothing.
+    if (rejoin) holdThroughRejoin(true);
+    m_annoToolbar->cleanToolBarSelectItemSelectState();
     updateCurrentDocToolBarShowState();
 }
 

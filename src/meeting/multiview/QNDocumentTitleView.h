@@ -13,7 +13,6 @@
 #include "ui/QNPopoverMessageHost.h"
 #include "ui/QNView.h"
 
-#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
 #include <functional>
@@ -92,7 +91,8 @@ public:
     void uninstallNotificationExtens();
     void popUpButtonWillPopUp(const nk::Notification& notification);
     void documentFullScreenDidPress(QNBaseButton* button);
-    void receiveBroadcastJoinSuccess();
+    // `rejoin`: the join's "rebooted" (a rejoin of either kind).
+    void receiveBroadcastJoinSuccess(bool rejoin = false);
     void leaveBroadcastClearMySelf();
     void roomDidChangeRoleLecturer(const nk::Notification& notification);
 
@@ -133,19 +133,35 @@ private:
     QNBaseButton* imageButton(const QRectF& frame, QWidget* parent, const QString& normal, const QString& others,
                               bool scaled);
     void setButtonImages(QNBaseButton* button, const QString& normal, const QString& others);
-    // Puts the chosen tool down through its press, holding a drawing tool
-    // while a rejoin settles; takes a held tool up again.
+    // The strip's chosen tool is the one tool of the meeting: the drawing
+    // view and the pen options follow each press it announces, and let
+    // theirs go at a join and a leave. A rejoin holds the drawing tool chosen
+    // at it, to be chosen again as soon as the strip can: where my place was
+    // kept, while the strip stays (the documents the join let go may still
+    // be coming back); in a new meeting, also while the strip is away, until
+    // my role is back. The hold ends as the tool is chosen again, at a
+    // leave, and kRestateWindowMs after the rejoin (no restatement comes
+    // later); a tool put down otherwise is gone.
+    struct HeldTool {
+        qint64 tag = 0;  // 0: none held
+        qint64 sinceMs = 0;  // the rejoin's time on nk::Clock
+        bool untilMyRole = false;  // a new meeting's
+    };
+    // The chosen drawing tool, or the one still held, held through the
+    // center's last rejoin.
+    // `atTheJoin`: at its join's notice, which puts down what is chosen.
+    void holdThroughRejoin(bool atTheJoin);
+    // Whether a tool is held within kRestateWindowMs of its rejoin.
+    bool isHoldLive() const;
+    // Puts the chosen tool down through its press (the strip leaves): a hold
+    // of a new meeting stays, any other goes with the tool.
     void putDownChosenTool();
+    // Chooses the held tool again once the strip can.
     void takeUpHeldTool();
 
     qint64 m_showState = 0;
-    // The drawing tool a rejoin put down (its join, or the strip hidden
-    // while the meeting is restated), chosen again while the strip shows
-    // within kToolHeldThroughRejoinMs (the service's window for restating
-    // a meeting); 0 for none.
-    static constexpr qint64 kToolHeldThroughRejoinMs = 120000;
-    qint64 m_toolHeldThroughRejoin = 0;
-    QElapsedTimer m_toolHeldClock;
+    HeldTool m_held;
+    quint64 m_rejoinHeld = 0;  // the center's last rejoin the hold followed
     QNBaseView* m_leftSuper = nullptr;
     QList<QWidget*> m_leftList;
     QNBaseView* m_rightSuper = nullptr;

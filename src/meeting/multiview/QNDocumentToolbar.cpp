@@ -196,6 +196,12 @@ QNBaseButton* QNDocumentToolbar::selectItemByToolBarSelectState() const {
     return nullptr;
 }
 
+QNBaseButton* QNDocumentToolbar::chosenTool() const {
+    for (QNBaseButton* button : m_itemList)
+        if (button->state() == 1 && isDrawingTool(button->tag())) return button;
+    return nullptr;
+}
+
 void QNDocumentToolbar::cleanToolBarSelectItemSelectState() {
     // Each pass turns one selected button off through its press.
     for (int guard = 0; guard <= m_itemList.size(); ++guard) {

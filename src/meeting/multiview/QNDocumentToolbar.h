@@ -45,6 +45,8 @@ public:
     void toolItemButtonPressed(QNBaseButton* button);
     void cleanOtherSelectStateByNew(QNBaseButton* button);
     QNBaseButton* selectItemByToolBarSelectState() const;
+    // The selected tool, undo and clear (commands, never tools) aside; or null.
+    QNBaseButton* chosenTool() const;
     // Deselects every selected button through its press path.
     void cleanToolBarSelectItemSelectState();
     // Chooses the tool of `tag` as the person's press does, unless chosen.

@@ -24,8 +24,8 @@ void RecordingBroadcastDelegate::didReceiveBroadcastConnectResult(QNMeetingManag
 void RecordingBroadcastDelegate::didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager* m,
                                                                                           qint64 result,
                                                                                           qint64 selfUserID,
-                                                                                          bool rebooted) {
-    add(m, QStringLiteral("joinResult(%1, %2, %3)").arg(result).arg(selfUserID).arg(b(rebooted)));
+                                                                                          qint64 failover) {
+    add(m, QStringLiteral("joinResult(%1, %2, %3)").arg(result).arg(selfUserID).arg(b(failover != 0)));
 }
 void RecordingBroadcastDelegate::didSelfLeaveBroadcastFor(QNMeetingManager* m, qint64 reason) {
     add(m, QStringLiteral("selfLeave(%1)").arg(reason));

@@ -16,7 +16,7 @@ public:
 
     void didReceiveBroadcastConnectResult(QNMeetingManager*, quint64 result) override;
     void didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(QNMeetingManager*, qint64 result, qint64 selfUserID,
-                                                                  bool rebooted) override;
+                                                                  qint64 failover) override;
     void didSelfLeaveBroadcastFor(QNMeetingManager*, qint64 reason) override;
     void willStartReconnect(QNMeetingManager*) override;
     void didSetLocked(QNMeetingManager*, bool locked) override;

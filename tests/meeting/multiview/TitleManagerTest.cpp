@@ -13,6 +13,7 @@
 #include "docview/MyAnnoDrawingView.h"
 #include "docview/MyDocumentView.h"
 #include "docview/MyPageDrawingView.h"
+#include "engine/protocol/Restatement.h"
 #include "meeting/MeetingNotificationNames.h"
 #include "meeting/documents/QNDocSelectPageView.h"
 #include "meeting/documents/QNDocSelectScaleView.h"
@@ -282,18 +283,51 @@ TEST_F(TitleManagerTest, ClosingTheCurrentDocumentPutsTheChosenToolDownAndTheSep
 // tool or keeps its tool, the strip shows that tool chosen (none where the
 // drawing view has none, and none while it is hidden), and the pen options
 // show under the tools that have them. A rejoin that resumed my place
-// keeps the chosen tool; one into a new meeting gives it back with my role.
+// keeps the chosen tool; one into a new meeting gives it back with my role
+// within the engine's restating window, not later. Undo and clear leave
+// the tool chosen. A hand-over, and a leave, put it down for good.
 namespace {
 
-enum class ToolEvent { ResumedRejoin, PageTurn, RejoinWithoutMyRole, RoleHandedOver, Leave };
-const char* const kToolEventNames[] = {"ResumedRejoin", "PageTurn", "RejoinWithoutMyRole", "RoleHandedOver", "Leave"};
+enum class ToolEvent {
+    ResumedRejoin,
+    PageTurn,
+    RejoinWithoutMyRole,
+    RoleBackPastTheWindow,
+    RoleHandedOver,
+    HandOverThenRoleBack,
+    Undo,
+    Clear,
+    Leave,
+    LeaveWhileHeldThenJoin,
+};
+const char* const kToolEventNames[] = {"ResumedRejoin", "PageTurn", "RejoinWithoutMyRole", "RoleBackPastTheWindow",
+                                       "RoleHandedOver", "HandOverThenRoleBack", "Undo", "Clear", "Leave",
+                                       "LeaveWhileHeldThenJoin"};
 void PrintTo(ToolEvent event, std::ostream* out) { *out << kToolEventNames[int(event)]; }
 
 class ToolAgreementTest : public TitleManagerTest, public ::testing::WithParamInterface<std::tuple<ToolEvent, qint64>> {
 protected:
-    void joined(qint64 me) {
-        // As the engine reports a rejoin: the event dispatch's join result.
-        dispatch->didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(nullptr, 0, me, true);
+    // As the engine reports a join (`failover` 0), a rejoin with my place
+    // kept (1) or into a new meeting (2): the event dispatch's join result.
+    void joined(qint64 me, qint64 failover = 1) {
+        dispatch->didReceiveBroadcastJoinResultSelfUserIDRootSeverRebooted(nullptr, 0, me, failover);
+        drainEvents();
+    }
+    // A restart: I am back in a new meeting under `me`, without my role.
+    void inANewMeeting(qint64 me) {
+        center->broadcastManagerWillStartReconnect();
+        center->broadcastManagerDidLoseOtherUser(8);
+        joined(me, 2);
+        center->broadcastManagerDidReceiveOtherUser(record(me, 0));
+        drainEvents();
+    }
+    void press(QNBaseButton* button) {
+        button->callInvokeAction(nullptr);
+        drainEvents();
+    }
+    // Roles by the records' updates, in the order the engine reports them.
+    void roles(std::initializer_list<std::pair<qint64, qint64>> records) {
+        for (const auto& [id, role] : records) center->broadcastManagerDidUpdateUserInfo(record(id, role), 1);
         drainEvents();
     }
     static bool withOptions(qint64 tag) { return tag == 2 || tag == 3 || tag == 4 || tag == 5 || tag == 9; }
@@ -340,27 +374,57 @@ TEST_P(ToolAgreementTest, TheStripTheDrawingViewAndThePenOptionsShowOneTool) {
         expectAgreeOn(tag, "after the page turn");
         break;
     case ToolEvent::RejoinWithoutMyRole:
-        // A new meeting: I am back under a new id before my role is.
-        center->broadcastManagerWillStartReconnect();
-        center->broadcastManagerDidLoseOtherUser(8);
-        joined(30);
-        center->broadcastManagerDidReceiveOtherUser(record(30, 0));
-        drainEvents();
+        // A new meeting under the id I had: I am back before my role is,
+        // which comes at the last moment of the restating window.
+        inANewMeeting(7);
         expectAgreeOn(-1, "while my role is away");
-        center->broadcastManagerDidUpdateUserInfo(record(30, presenter), 1);
-        drainEvents();
+        clock.advance(nk::proto::kRestateWindowMs - 1);
+        roles({{7, presenter}});
         expectAgreeOn(tag, "once my role is back");
         break;
+    case ToolEvent::RoleBackPastTheWindow:
+        inANewMeeting(30);
+        clock.advance(nk::proto::kRestateWindowMs);
+        roles({{30, presenter}});
+        expectAgreeOn(-1, "with my role back past the restating window");
+        break;
     case ToolEvent::RoleHandedOver:
-        center->broadcastManagerDidUpdateUserInfo(record(7, 0), 1);
-        center->broadcastManagerDidUpdateUserInfo(record(8, presenter), 1);
-        drainEvents();
+        roles({{7, 0}, {8, presenter}});
         expectAgreeOn(-1, "after the hand-over");
+        break;
+    case ToolEvent::HandOverThenRoleBack:
+        // Within the window of a rejoin that kept my place.
+        center->broadcastManagerWillStartReconnect();
+        joined(7);
+        expectAgreeOn(tag, "after the rejoin");
+        roles({{7, 0}, {8, presenter}});
+        expectAgreeOn(-1, "after the hand-over");
+        roles({{8, 0}, {7, presenter}});
+        expectAgreeOn(-1, "with the role back");
+        break;
+    case ToolEvent::Undo:
+    case ToolEvent::Clear:
+        press(event == ToolEvent::Undo ? toolbar()->toolItemUndo() : toolbar()->toolItemClean());
+        expectAgreeOn(tag, event == ToolEvent::Undo ? "after undo" : "after clear");
         break;
     case ToolEvent::Leave:
         post(CenterNotificationName::clearMyselfBroadcastLeave, {});
         drainEvents();
         expectAgreeOn(-1, "after the leave");
+        break;
+    case ToolEvent::LeaveWhileHeldThenJoin:
+        inANewMeeting(30);
+        expectAgreeOn(-1, "while my role is away");
+        post(CenterNotificationName::clearMyselfBroadcastLeave, {});
+        drainEvents();
+        // A meeting joined afresh, as presenter, with a document open.
+        joined(40, 0);
+        center->broadcastManagerDidReceiveOtherUser(record(40, presenter));
+        openDocument(6, QStringLiteral("议程.pdf"));
+        post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "6"}, {"pageID", "0"}, {"step", "0"}});
+        drainEvents();
+        ASSERT_FALSE(toolbar()->isHidden()) << "the strip of the meeting joined";
+        expectAgreeOn(-1, "after the leave and a join");
         break;
     }
 }
@@ -372,10 +436,39 @@ std::string toolCaseName(const ::testing::TestParamInfo<std::tuple<ToolEvent, qi
 
 INSTANTIATE_TEST_SUITE_P(EachEventAndTool, ToolAgreementTest,
                          ::testing::Combine(::testing::Values(ToolEvent::ResumedRejoin, ToolEvent::PageTurn,
-                                                              ToolEvent::RejoinWithoutMyRole, ToolEvent::RoleHandedOver,
-                                                              ToolEvent::Leave),
+                                                              ToolEvent::RejoinWithoutMyRole,
+                                                              ToolEvent::RoleBackPastTheWindow, ToolEvent::RoleHandedOver,
+                                                              ToolEvent::HandOverThenRoleBack, ToolEvent::Undo,
+                                                              ToolEvent::Clear, ToolEvent::Leave,
+                                                              ToolEvent::LeaveWhileHeldThenJoin),
                                             ::testing::Values(qint64(2), qint64(5), qint64(7))),
                          toolCaseName);
+
+// The order of a rejoin that kept my place in which the tool was lost: the
+// documents' join confirmation lets the documents go (the current one's id
+// stays), the center's join notice comes next, and the engine reports the
+// documents again only after it. Chosen again once a document is back.
+TEST_F(ToolAgreementTest, TheJoinHeardBetweenTheDocumentsGoingAndComingBackKeepsTheTool) {
+    const qint64 presenter = VLUserInfo::kRoleLecturer;
+    joinAs(7, presenter);
+    center->broadcastManagerDidReceiveOtherUser(record(7, presenter));
+    openDocument(5, QStringLiteral("报告.pdf"));
+    post(QNNotificationName::didSlideToPageOfDocStep, {{"docID", "5"}, {"pageID", "0"}, {"step", "0"}});
+    drainEvents();
+    press(toolbar()->toolItemRect());
+    expectAgreeOn(5, "as chosen");
+
+    center->broadcastManagerWillStartReconnect();
+    docs()->OnDocJoinConfirm(1);
+    ASSERT_TRUE(docs()->documents().isEmpty());
+    ASSERT_EQ(docs()->currentDocID(), 5u);
+    joined(7);
+    EXPECT_FALSE(banners().contains(QStringLiteral("当前数据共享为空，请选择共享白板或共享文档")))
+        << "a press nobody made was refused";
+    openDocument(5, QStringLiteral("报告.pdf"));
+    drainEvents();
+    expectAgreeOn(5, "once the document is back");
+}
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 class IRoomEvent {
 public:
     virtual void OnInit(int8_t connected) = 0;                                          // 0
+    // svrFailover: 0 a first join; a rejoin 1 where my place was kept, 2 into
+    // a new meeting (the relay lost the one before); a refused rejoin 1.
     virtual void OnRoomJoin(JoinResult result, int64_t myUserID, int8_t svrFailover) = 0;  // 1
     virtual void OnRoomLeave(LeaveReason reason) = 0;                                   // 2
     virtual void OnRoomReconnecting() = 0;                                              // 3
