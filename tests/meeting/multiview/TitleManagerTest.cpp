@@ -392,16 +392,25 @@ TEST_P(ToolAgreementTest, TheStripTheDrawingViewAndThePenOptionsShowOneTool) {
         roles({{7, 0}, {8, presenter}});
         expectAgreeOn(-1, "after the hand-over");
         break;
-    case ToolEvent::HandOverThenRoleBack:
-        // Within the window of a rejoin that kept my place.
+    case ToolEvent::HandOverThenRoleBack: {
+        // Within the window of a rejoin that kept my place, told by my own
+        // record alone (no change names me the previous presenter), so that
+        // the strip going away is what puts the tool down.
         center->broadcastManagerWillStartReconnect();
         joined(7);
         expectAgreeOn(tag, "after the rejoin");
-        roles({{7, 0}, {8, presenter}});
+        const auto mine = [&](qint64 role) {
+            center->insertOrUpdateUserSessionByInfo(record(7, role));
+            post(CenterNotificationName::ownerRoleChanged, {{"userID", "7"}});
+            drainEvents();
+        };
+        mine(0);
         expectAgreeOn(-1, "after the hand-over");
-        roles({{8, 0}, {7, presenter}});
+        mine(presenter);
+        ASSERT_FALSE(toolbar()->isHidden()) << "the strip with the role back";
         expectAgreeOn(-1, "with the role back");
         break;
+    }
     case ToolEvent::Undo:
     case ToolEvent::Clear:
         press(event == ToolEvent::Undo ? toolbar()->toolItemUndo() : toolbar()->toolItemClean());
