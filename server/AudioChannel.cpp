@@ -17,7 +17,7 @@ bool AudioChannel::pass(const Participant& sender, const QByteArray& body) {
     ++s.refused;
     const qint64 now = m_clock();
     if (s.loggedAtMs < 0 || now - s.loggedAtMs >= kLogIntervalMs) {
-        m_log(QStringLiteral("audio of user %1 not forwarded (%2 frames): %3").arg(sender.id).arg(s.refused).arg(reason));
+        m_log(sender.id, QStringLiteral("audio of user %1 not forwarded (%2 frames): %3").arg(sender.id).arg(s.refused).arg(reason));
         s.loggedAtMs = now;
         s.refused = 0;
     }

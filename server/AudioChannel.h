@@ -22,7 +22,7 @@ namespace nk::relay {
 class AudioChannel {
 public:
     using Clock = std::function<qint64()>;
-    using Log = std::function<void(const QString&)>;
+    using Log = std::function<void(qint64 sender, const QString&)>;  // a line about `sender`'s audio
     static constexpr qint64 kLogIntervalMs = 5000;
     // The engine's header (sequence, timestamp) and the largest Opus packet.
     static constexpr int kHeaderBytes = 8;

@@ -142,6 +142,11 @@ qint64 Meeting::formerHolder(const FormerPlace& former) const {
     return 0;
 }
 
+const Meeting::Return* Meeting::returnOf(const FormerPlace& former) const {
+    const auto it = m_returns.find({former.run, former.id});
+    return it == m_returns.end() ? nullptr : &it->second;
+}
+
 Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing,
                      const QString& shownName, const FormerPlace& former) {
     const QJsonObject request{{QStringLiteral("op"), QLatin1String(op::kJoin)}};
@@ -166,7 +171,7 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
         for (const auto& entry : m_participants)
             if (entry.second.isHost()) return failed(3);
 
-    const bool vouched = former.known() && formerHolder(former) == 0;
+    const bool vouched = former.known() && !returnOf(former);
     bool presenterHeld = false;
     for (const auto& entry : m_participants) presenterHeld = presenterHeld || (entry.second.role & kRolePresenter);
     const bool presenter = standing == Standing::Presenter && !(vouched && presenterHeld);
@@ -194,8 +199,10 @@ Outbox Meeting::join(qint64 id, const QString& name, quint32 status, qint32 user
     p.userType = userType;
     if (standing == Standing::Host) p.setRole(kRoleHost, true);
     if (presenter) p.setRole(kRolePresenter, true);
-    if (vouched) p.former = former;
-    p.joinedAtMs = m_clock();
+    if (vouched) {
+        p.former = former;
+        m_returns[{former.run, former.id}] = {m_clock(), QTime::currentTime(), id};
+    }
     Outbox out;
     out.push_back({Audience::only(id), snapshot(id)});
     for (Outgoing& o : roleChanges) {
@@ -464,9 +471,10 @@ Outbox Meeting::handle(qint64 id, const QJsonObject& request) {
 }
 
 QString Meeting::restatingRefusal(const Participant& writer) const {
-    if (!writer.former.known()) return QStringLiteral("only a participant back from the meeting before restates it");
-    if (m_clock() - writer.joinedAtMs > nk::proto::kRestateWindowMs)
-        return QStringLiteral("restating ends %1 s after the return").arg(nk::proto::kRestateWindowMs / 1000);
+    const Return* back = writer.former.known() ? returnOf(writer.former) : nullptr;
+    if (!back || back->id != writer.id) return QStringLiteral("only a participant back from the meeting before restates it");
+    if (m_clock() - back->atMs > nk::proto::kRestateWindowMs)
+        return QStringLiteral("restating ends %1 s after the first return in this run").arg(nk::proto::kRestateWindowMs / 1000);
     return {};
 }
 
@@ -1018,6 +1026,8 @@ QString Meeting::checkConsistency() const {
     for (const auto& [id, p] : m_participants)
         if (p.former.known() && formerHolder(p.former) != id)
             problems << QStringLiteral("participants %1 and %2 were both %3").arg(formerHolder(p.former)).arg(id).arg(p.former.id);
+        else if (p.former.known() && (!returnOf(p.former) || returnOf(p.former)->id != id))
+            problems << QStringLiteral("participant %1 is former place %2 without its return").arg(id).arg(p.former.id);
     if (hosts > 1) problems << QStringLiteral("%1 hosts").arg(hosts);
     if (presenters > 1) problems << QStringLiteral("%1 presenters").arg(presenters);
     if (size() > m_settings.maxParticipants) problems << QStringLiteral("more participants than the meeting allows");

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QTime>
 #include <functional>
 #include <map>
 #include <set>
@@ -39,16 +40,28 @@ public:
     // a presenter code joins as presenter. A valid `shownName` is the name
     // the others see (a participant back in a meeting the service lost keeps
     // the name it had taken); `name` stays its identity. `former` is the
-    // place a ticket of the service's run before vouches for (the relay
-    // checked it): the participant is that one, told to everyone, unless
-    // another present participant already is. Such a return into a meeting
-    // the service lost does not take the presenter role from whoever holds it
-    // by now with a presenter code: after a restart the role is the host's to
-    // give back.
+    // place a ticket of an earlier run of the service vouches for (the relay
+    // checked it). A former place comes back once in this run: the first
+    // join showing it that succeeds is that place, told to everyone, and its
+    // restating window runs from then; a later join showing it (after a
+    // leave, on another connection, beside the first) goes on as a first
+    // one. A resume of the held place is no return. Such a return into a
+    // meeting the service lost does not take the presenter role from
+    // whoever holds it by now with a presenter code: after a restart the
+    // role is the host's to give back.
     Outbox join(qint64 id, const QString& name, quint32 status, qint32 userType, Standing standing = Standing::Attendee,
                 const QString& shownName = QString(), const FormerPlace& former = {});
-    // The present participant that was `former` in the service's run before; 0 for none.
+    // The present participant that was `former` in an earlier run; 0 for none.
     qint64 formerHolder(const FormerPlace& former) const;
+    // A former place's return in this run: when (the meeting's clock, and
+    // the wall clock's time of day for the log) and as which id.
+    struct Return {
+        qint64 atMs = 0;
+        QTime at;
+        qint64 id = 0;
+    };
+    // Null while the former place has not come back in this run.
+    const Return* returnOf(const FormerPlace& former) const;
     Outbox leave(qint64 id, bool terminate);
     // The connection went away: the participant keeps its place for the
     // meeting's reconnect window, unseen by the others, and comes back with it
@@ -138,7 +151,8 @@ private:
     // An "anno.add" that names its "author" as a former id (engine/protocol/
     // Restatement.h): from a participant back from the meeting before (its
     // rule row: one that held the host or the presenter role there), within
-    // the window after its return, for an author announced back.
+    // the window after its return (its first in this run), for an author
+    // announced back.
     Outbox restateAnnotation(Participant& writer, const QJsonObject& request);
     // A "doc.page" with "restated": the page a document restated after a
     // restart was last turned to, from its opener (as for annotations)
@@ -177,6 +191,9 @@ private:
     bool m_lotteryOpen = false;
     struct HostGrant { qint64 granter = 0; qint64 grantee = 0; } m_lastHostGrant;
     std::set<QString> m_blockedNames;
+    // Every former place that came back in this run, by its run and id; an
+    // empty meeting that starts afresh keeps them.
+    std::map<std::pair<QString, qint64>, Return> m_returns;
     HostLoginCheck m_hostLoginCheck;
 };
 

@@ -47,12 +47,10 @@ struct Participant {
     // Handed to it alone when it joins; a hello that shows it gets this place
     // back while it is held (32 hex digits).
     QString resumeSecret;
-    // Its place in the run of the service before, as a ticket of that run
-    // vouched at its join (a return after a restart); none for a first join.
-    // Told to everyone as the "user" object's "former" {run, id}.
+    // Its place in an earlier run of the service, as a ticket of that run
+    // vouched at its join (the place's first return in this run); none for
+    // any other join. Told to everyone as the "user" object's "former" {run, id}.
     FormerPlace former;
-    // When it joined (monotonic ms).
-    qint64 joinedAtMs = 0;
     // While its connection is lost: since when (monotonic ms); -1 when present.
     qint64 awaySinceMs = -1;
     bool away() const { return awaySinceMs >= 0; }

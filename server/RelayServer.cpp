@@ -59,14 +59,16 @@ RelayServer::RelayServer(MeetingConfig config, QObject* parent, Clock clock)
       m_clock(std::move(clock)),
       m_config(std::move(config)),
       m_tokens(m_config.secret),
-      m_audio([this] { return m_clock(); }, log) {
+      m_audio([this] { return m_clock(); }, [this](qint64 sender, const QString& line) { logForUser(sender, line); }),
+      m_participantLog([this] { return m_clock(); }, log) {
     if (!m_clock) {
         auto timer = std::make_shared<QElapsedTimer>();
         timer->start();
         m_clock = [timer] { return timer->elapsed(); };
     }
+    // The meetings' windows (held places, restating) run on the relay's clock.
     for (const MeetingSettings& settings : m_config.meetings)
-        m_meetings[settings.id] = std::make_unique<Meeting>(settings);
+        m_meetings[settings.id] = std::make_unique<Meeting>(settings, [this] { return m_clock(); });
     quint32 words[2];
     QRandomGenerator::system()->fillRange(words);
     m_run = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
@@ -238,14 +240,23 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     if (MeetingMedia::handles(name) &&
         QJsonDocument(request).toJson(QJsonDocument::Compact).size() > nk::proto::kMaxBody - kPassOnMargin) {
         const QString reason = QStringLiteral("the request is too large to pass on");
-        log(QStringLiteral("refused %1 from user %2: %3").arg(nk::log::field(name, 64)).arg(connection->userId).arg(reason));
+        logFor(*connection, QStringLiteral("refused %1 from user %2: %3").arg(nk::log::field(name, 64)).arg(connection->userId).arg(reason));
         connection->send(nk::proto::FrameWriter::control(MeetingMedia::refusal(request, reason)));
         return;
     }
     Outbox out;
     const bool returning = name == QLatin1String(op::kJoin) && meeting.isHeld(connection->userId);
+    if (name == QLatin1String(op::kJoin) && meeting.contains(connection->userId) && !returning) {
+        // No engine joins twice on one connection: the connection ends, and
+        // its place is held as for any lost connection.
+        const QString reason = QStringLiteral("already in the meeting");
+        logFor(*connection, QStringLiteral("refused join from user %1: %2; its connection is closed").arg(connection->userId).arg(reason));
+        connection->send(nk::proto::FrameWriter::control(refusal(request, reason, true)));
+        connection->closeAfterSending(QStringLiteral("a join while in the meeting"));
+        return;
+    }
     if (name == QLatin1String(op::kJoin) && AudioChannel::joinResult(connection->audioCodec, meeting.settings().audioCodec) != 0) {
-        log(QStringLiteral("join of user %1 refused: its engine speaks %2, the meeting %3")
+        logFor(*connection, QStringLiteral("join of user %1 refused: its engine speaks %2, the meeting %3")
                 .arg(connection->userId)
                 .arg(nk::log::field(connection->audioCodec, 64), meeting.settings().audioCodec));
         out = {{Audience::only(connection->userId),
@@ -264,7 +275,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     giveTickets(meeting, &out);
     for (const Outgoing& o : out)
         if (o.message.value(QLatin1String("op")).toString() == QLatin1String(op::kRefused))
-            log(QStringLiteral("refused %1 from user %2: %3")
+            logFor(*connection, QStringLiteral("refused %1 from user %2: %3")
                     .arg(nk::log::field(name, 64))
                     .arg(connection->userId)
                     .arg(nk::log::field(o.message.value(QLatin1String("reason")).toString(), 300)));
@@ -274,7 +285,21 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     noteSize(meeting, before);
 }
 
-FormerPlace RelayServer::formerPlace(const PeerConnection& connection, const QJsonObject& join) const {
+void RelayServer::logFor(const PeerConnection& connection, const QString& line) {
+    if (connection.userId == 0 || !connection.meeting) {
+        log(line);
+        return;
+    }
+    m_participantLog.write(connection.meeting->settings().id, connection.name, line);
+}
+
+void RelayServer::logForUser(qint64 id, const QString& line) {
+    const qint64 user = id > op::kLodUserId ? id - op::kLodUserId : id;
+    if (const PeerConnection* c = m_byUser.value(user)) logFor(*c, line);
+    else log(line);
+}
+
+FormerPlace RelayServer::formerPlace(const PeerConnection& connection, const QJsonObject& join) {
     const QJsonValue former = join.value(QLatin1String("former"));
     if (former.isUndefined()) return {};
     const QString meeting = connection.meeting->settings().id;
@@ -282,23 +307,29 @@ FormerPlace RelayServer::formerPlace(const PeerConnection& connection, const QJs
     const auto place = m_tokens.formerPlaceOf(former, meeting, connection.name, &fault);
     const QString without = QStringLiteral("user %1 joins without a former place: ").arg(connection.userId);
     if (fault == FormerFault::Malformed) {
-        log(without + QStringLiteral("its \"former\" is malformed (not a run, an id and a ticket of their forms)"));
+        logFor(connection, without + QStringLiteral("its \"former\" is malformed (not a run, an id and a ticket of their forms)"));
         return {};
     }
     if (!place) {
-        log(without + QStringLiteral("its ticket does not verify for meeting %1 and its name (another name, id, meeting or "
+        logFor(connection, without + QStringLiteral("its ticket does not verify for meeting %1 and its name (another name, id, meeting or "
                                      "secret: one MAC cannot tell which)")
                           .arg(nk::log::field(meeting, 64)));
         return {};
     }
     // A ticket of this run names a place of this run: no meeting before.
     if (place->run == m_run) {
-        log(without + QStringLiteral("its ticket is one of this run, not of a run before it"));
+        logFor(connection, without + QStringLiteral("its ticket is one of this run, not of a run before it"));
         return {};
     }
-    if (const qint64 holder = connection.meeting->formerHolder(*place); holder != 0) {
-        log(without + QStringLiteral("its former place %1 of run %2 is held by participant %3")
-                          .arg(place->id).arg(nk::log::field(place->run, 64)).arg(holder));
+    // Once in a run: a later join showing the place (after a leave, on
+    // another connection, beside the one that came back) is nobody's return.
+    if (const Meeting::Return* back = connection.meeting->returnOf(*place)) {
+        const bool present = connection.meeting->formerHolder(*place) != 0;
+        logFor(connection, without + QStringLiteral("its former place %1 of run %2 came back at %3 as user %4%5")
+                                         .arg(place->id)
+                                         .arg(nk::log::field(place->run, 64), back->at.toString(QStringLiteral("HH:mm:ss")))
+                                         .arg(back->id)
+                                         .arg(present ? QStringLiteral(", who is here") : QStringLiteral(", since gone")));
         return {};
     }
     return *place;
@@ -367,7 +398,7 @@ bool RelayServer::wantsMedia(const PeerConnection* connection, std::uint16_t cha
         const auto logged = m_unwatchedLoggedMs.constFind(key);
         if (logged == m_unwatchedLoggedMs.constEnd() || now - *logged >= 60000) {
             m_unwatchedLoggedMs.insert(key, now);
-            log(QStringLiteral("user %1 sends on channel %2, which nobody receives, though told so; skipped unread").arg(sender).arg(channel));
+            logFor(*connection, QStringLiteral("user %1 sends on channel %2, which nobody receives, though told so; skipped unread").arg(sender).arg(channel));
         }
     }
     return false;
@@ -601,7 +632,7 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
         const auto logged = m_badVideoLoggedMs.constFind(sender);
         if (logged == m_badVideoLoggedMs.constEnd() || now - *logged >= 1000) {
             m_badVideoLoggedMs.insert(sender, now);
-            log(QStringLiteral("video packet of user %1 on channel %2 dropped: %3").arg(sender).arg(frame.channel).arg(error));
+            logFor(*connection, QStringLiteral("video packet of user %1 on channel %2 dropped: %3").arg(sender).arg(frame.channel).arg(error));
         }
         return;
     }
@@ -622,7 +653,7 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
         if (m_video.resync(id, sender, frame.channel, m_clock())) askForKey(sender, frame.channel);
         if (!wasInSync) continue;
         congested = true;
-        log(QStringLiteral("connection %1 (user %2) falls behind with %3 bytes queued: user %4's pictures on channel %5 held until a key frame")
+        logFor(*c, QStringLiteral("connection %1 (user %2) falls behind with %3 bytes queued: user %4's pictures on channel %5 held until a key frame")
                 .arg(c->serial()).arg(id).arg(c->queuedBytes()).arg(sender).arg(frame.channel));
     }
     if (congested)
@@ -664,7 +695,7 @@ void RelayServer::keyRequest(PeerConnection* connection, const QJsonObject& requ
         reason = QStringLiteral("this video is not displayed");
     else if (channel == op::kChannelDesktop && meeting.media().sharer() != sender) reason = QStringLiteral("no share of this sender");
     if (!reason.isEmpty()) {
-        log(QStringLiteral("refused %1 from user %2: %3").arg(QLatin1String(op::kVideoKey)).arg(receiver).arg(reason));
+        logFor(*connection, QStringLiteral("refused %1 from user %2: %3").arg(QLatin1String(op::kVideoKey)).arg(receiver).arg(reason));
         connection->send(nk::proto::FrameWriter::control(refusal(request, reason, false)));
         return;
     }
@@ -716,7 +747,7 @@ void RelayServer::deliver(Meeting& meeting, const Outbox& out, qint64 writer, co
             frame = nk::proto::FrameWriter::control(o.message);
         }
         if (frame.isEmpty()) {
-            log(QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(nk::log::field(name, 64)).arg(writer));
+            logForUser(writer, QStringLiteral("message \"%1\" of user %2's request exceeds the frame limit; not sent").arg(nk::log::field(name, 64)).arg(writer));
             if (name == QLatin1String(op::kJoined)) {
                 // The newcomer learns that its join failed instead of waiting for ever.
                 frame = nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kJoined)},
@@ -769,7 +800,13 @@ void RelayServer::noteSize(const Meeting& meeting, int before) {
 }
 
 void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
-    log(QStringLiteral("connection %1 (%2) closed: %3").arg(connection->serial()).arg(connection->peer(), reason));
+    // At the latest at a connection's close, what its participant's bound left out is counted.
+    const QString leftOut = connection->userId == 0 || !connection->meeting
+                                ? QString()
+                                : m_participantLog.takeLeftOut(connection->meeting->settings().id, connection->name);
+    log(QStringLiteral("connection %1 (%2) closed: %3%4")
+            .arg(connection->serial())
+            .arg(connection->peer(), reason, leftOut.isEmpty() ? QString() : QStringLiteral("; ") + leftOut));
     m_connections.remove(connection);
     if (connection->userId == 0) return;
     m_byUser.remove(connection->userId);
@@ -826,6 +863,7 @@ void RelayServer::enforceTimeLimits() {
     }
     forgetBacklogOfAbsent();
     logTrims();
+    m_participantLog.flush();
 }
 
 }  // namespace nk::relay

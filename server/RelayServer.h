@@ -3,7 +3,9 @@
 // against its launch token, hands requests to the meeting model and fans the
 // answers out. A malformed frame, no complete hello within 5 s, more than
 // 64 KiB before the hello, or 5 s of silence closes that one connection; a
-// closed connection leaves its meeting for the others. A message too large
+// closed connection leaves its meeting for the others. So does a join on a
+// connection whose participant is in the meeting (joined, not left): its
+// place is held as for any lost connection. A message too large
 // for a frame is not sent: it is logged, and the writer of the request is
 // answered with a refusal (a newcomer with a failed join). A hello gets a
 // held place back only with that place's resume secret.
@@ -13,8 +15,14 @@
 // same secret, for the id it has now and whether it held the host or the
 // presenter role in this run; the first time it gains either role, a
 // "ticket" gives it the ticket that says so. A join that shows a valid
-// ticket of an earlier run ("former") is announced as that former place (the
-// "user" object's "former"), so that every engine knows who is who again.
+// ticket of any earlier run ("former") is announced as that former place
+// (the "user" object's "former"), so that every engine knows who is who
+// again: once in this run, at the place's first return (Meeting::join).
+//
+// What a participant makes the relay log (its refusals, bad joins, the
+// lines its streams cause) goes through a ParticipantLog, bounded per
+// participant; the service's own lines and each participant's hello and
+// close do not.
 //
 // What a returning place gets: every message the relay passes on that a
 // returning join does not restate (chat, notices, refusals, ...; not the
@@ -55,6 +63,7 @@
 #include "Meeting.h"
 #include "UnfinishedInput.h"
 #include "MeetingConfig.h"
+#include "ParticipantLog.h"
 #include "VideoForwarding.h"
 
 #include <QElapsedTimer>
@@ -183,9 +192,15 @@ private:
     // The requests after which who receives whose stream may differ.
     static bool changesWatching(const QString& op);
     // The former place a join names with a ticket of a run before this one
-    // that no participant present holds; none otherwise, with a log line
+    // that has not come back in this run; none otherwise, with a log line
     // that says why.
-    FormerPlace formerPlace(const PeerConnection& connection, const QJsonObject& join) const;
+    FormerPlace formerPlace(const PeerConnection& connection, const QJsonObject& join);
+    // A line that the participant of `connection` (after its hello) made the
+    // service write, within its bound; any other connection's goes out as it is.
+    void logFor(const PeerConnection& connection, const QString& line);
+    // The same for the participant of user id `id` (a media item's stream
+    // counts as its owner's), while it has a connection.
+    void logForUser(qint64 id, const QString& line);
     // Adds this run and the receiver's ticket for a later run to each
     // "joined" of a join that succeeded and each "ticket" in `out`.
     void giveTickets(const Meeting& meeting, Outbox* out) const;
@@ -211,6 +226,7 @@ private:
     qint64 m_videoQueueBytes = kVideoQueueBytes;
     UnfinishedInput m_unfinished;
     QHash<qint64, qint64> m_badVideoLoggedMs;  // by sender: the last log line of a refused packet
+    ParticipantLog m_participantLog;
     std::shared_ptr<HostLogins> m_hostLogins;
     qint64 m_lastNumber = 0;  // of the last numbered message
     struct Backlog {

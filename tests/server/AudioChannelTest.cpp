@@ -34,7 +34,10 @@ TEST(AudioChannelTest, OnlyAnOpenUnmutedMicrophoneSendsAndTheBodyMustBeOnePacket
 TEST(AudioChannelTest, RefusedFramesAreLoggedWithTheirCountAtMostEveryFiveSeconds) {
     qint64 now = 0;
     QStringList lines;
-    AudioChannel channel([&] { return now; }, [&](const QString& line) { lines << line; });
+    AudioChannel channel([&] { return now; }, [&](qint64 sender, const QString& line) {
+        EXPECT_EQ(sender, 9);
+        lines << line;
+    });
     Participant forger;
     forger.id = 9;
     for (int i = 0; i <= 250; ++i, now += 20) EXPECT_FALSE(channel.pass(forger, QByteArray(68, 'x')));
@@ -44,7 +47,7 @@ TEST(AudioChannelTest, RefusedFramesAreLoggedWithTheirCountAtMostEveryFiveSecond
 }
 
 TEST(AudioChannelTest, TheLossHookDropsEveryNthFrameOfEachSender) {
-    AudioChannel channel([] { return 0; }, [](const QString&) {});
+    AudioChannel channel([] { return 0; }, [](qint64, const QString&) {});
     channel.setDropEvery(10);
     Participant a, b;
     a.id = 1, b.id = 2;

@@ -565,14 +565,18 @@ TEST(MeetingFormerPlaces, AReturningPresenterCodeTakesTheRoleOnlyWhileNobodyHold
               QStringList({"user.update>all", "user.update>all", "ticket>only-2"}));
     EXPECT_EQ(meeting.find(3)->role, kRoleAttendee);
     // Back later: the role stays where the host put it.
-    meeting.leave(3, false);
-    EXPECT_EQ(summary(meeting.join(4, "cora", 0x3, 0, Standing::Presenter, {}, FormerPlace{"run1", 10003})),
+    EXPECT_EQ(summary(meeting.join(4, "dora", 0x3, 0, Standing::Presenter, {}, FormerPlace{"run1", 10004})),
               QStringList({"joined>only-4", "user.join>all-but-4"}));
     EXPECT_EQ(meeting.find(4)->role, kRoleAttendee);
     EXPECT_EQ(meeting.find(2)->role, kRolePresenter);
-    // A first join with the code still takes it over.
+    // A first join with the code still takes it over, and so does a join
+    // showing a place that came back already, which goes on as a first one.
     meeting.join(5, "drawer", 0x3, 0, Standing::Presenter);
     EXPECT_EQ(meeting.find(5)->role, kRolePresenter);
+    meeting.leave(3, false);
+    meeting.join(7, "cora", 0x3, 0, Standing::Presenter, {}, FormerPlace{"run1", 10003});
+    EXPECT_FALSE(meeting.find(7)->former.known());
+    EXPECT_EQ(meeting.find(7)->role, kRolePresenter);
     // One participant per former place.
     meeting.join(6, "piet", 0x3, 0, Standing::Attendee, {}, FormerPlace{"run1", 10002});
     EXPECT_FALSE(meeting.find(6)->former.known());
@@ -662,6 +666,73 @@ TEST(MeetingFormerPlaces, ARestatedAnnotationIsItsVouchedAuthorsOnItsRestatersDo
     EXPECT_EQ(meeting.checkConsistency(), "");
 }
 
+// A former place comes back once in a run: the first join showing it that
+// succeeds is that place, told to everyone, and its restating window runs
+// from then. A failed join is no return, nor is a resume of the held place:
+// the window goes on from the first return through it. A later join showing
+// the place (beside the one back, after it left, after the meeting emptied
+// and started afresh) goes on as a first one and restates nothing.
+TEST(MeetingFormerPlaces, AFormerPlaceComesBackOnceInARunAndRestatesWithinTheWindowOfThatReturn) {
+    qint64 now = 1000;
+    Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
+    const FormerPlace opener{"r1", 12, true};
+    meeting.join(1, "chair", 0x3, 0, Standing::Host);
+    meeting.handle(1, req("lock.set", {{"locked", true}}));
+    EXPECT_EQ(meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, opener)[0].message.value("result").toInt(), 2);
+    EXPECT_EQ(meeting.returnOf(opener), nullptr) << "a failed join is no return";
+    meeting.handle(1, req("lock.set", {{"locked", false}}));
+    now = 5000;
+    const Outbox back = meeting.join(3, "opener", 0x3, 0, Standing::Attendee, {}, opener);
+    ASSERT_EQ(summary(back), QStringList({"joined>only-3", "user.join>all-but-3"}));
+    EXPECT_EQ(back[1].message.value("user").toObject().value("former").toObject(), (QJsonObject{{"run", "r1"}, {"id", 12}}));
+    ASSERT_NE(meeting.returnOf(opener), nullptr);
+    EXPECT_EQ(meeting.returnOf(opener)->atMs, 5000);
+    EXPECT_EQ(meeting.returnOf(opener)->id, 3);
+
+    const auto open = [&](qint64 writer, qint64 doc) {
+        return meeting.handle(writer, req("doc.open", {{"doc", QJsonObject{{"id", doc}, {"name", "d"}, {"pages", QJsonArray()}}}}));
+    };
+    const auto restate = [&](qint64 writer, qint64 doc, qint64 anno) {
+        return meeting.handle(writer, req("anno.add", {{"doc", doc}, {"page", 0}, {"anno", QJsonObject{{"id", anno}, {"type", 2}}}, {"author", 12}}));
+    };
+    // Beside the one back, on another connection.
+    const Outbox beside = meeting.join(4, "opener", 0x3, 0, Standing::Attendee, {}, opener);
+    EXPECT_FALSE(beside[1].message.value("user").toObject().contains("former"));
+    EXPECT_FALSE(meeting.find(4)->former.known());
+    open(3, 103);
+    open(4, 104);
+    EXPECT_TRUE(refusedOnlyTo(restate(4, 104, 1), 4));
+
+    // Held and resumed late in the window: the window is the first return's.
+    now = 105000;
+    meeting.drop(3);
+    now = 115000;
+    ASSERT_EQ(summary(meeting.join(3, "opener", 0x3, 0)).value(0), "joined>only-3");
+    EXPECT_TRUE(meeting.find(3)->former.known());
+    EXPECT_EQ(meeting.returnOf(opener)->atMs, 5000);
+    now = 5000 + 120000;
+    EXPECT_EQ(summary(restate(3, 103, 2)), QStringList({"anno.add>all"}));
+    now = 5000 + 120001;
+    const Outbox late = restate(3, 103, 3);
+    ASSERT_TRUE(refusedOnlyTo(late, 3));
+    EXPECT_TRUE(late[0].message.value("reason").toString().contains("after the first return in this run"))
+        << late[0].message.value("reason").toString().toStdString();
+
+    // After a leave, and after the meeting started afresh: nobody's return.
+    meeting.leave(3, false);
+    now = 130000;
+    const Outbox again = meeting.join(5, "opener", 0x3, 0, Standing::Attendee, {}, opener);
+    EXPECT_FALSE(again[1].message.value("user").toObject().contains("former"));
+    open(5, 105);
+    EXPECT_TRUE(refusedOnlyTo(restate(5, 105, 4), 5));
+    for (const qint64 id : {1, 4, 5}) meeting.leave(id, false);
+    ASSERT_EQ(meeting.size(), 0);
+    meeting.join(6, "opener", 0x3, 0, Standing::Attendee, {}, opener);
+    EXPECT_FALSE(meeting.find(6)->former.known());
+    EXPECT_EQ(meeting.returnOf(opener)->id, 3);
+    EXPECT_EQ(meeting.checkConsistency(), "");
+}
+
 // The page a restated document was last turned to ("doc.page" with
 // "restated") is said by its opener, back from the meeting before (as the
 // host or the presenter there), within the window after its return, once
@@ -728,8 +799,8 @@ TEST(MeetingFormerPlaces, ARestatedPageIsItsOpenersOnceBeforeAnyTurn) {
 // presenter role in the meeting before: an attendee of that meeting,
 // announced back, draws as nobody through a document of its own, neither as
 // the host, the presenter, itself nor with an eraser, and turns no page for
-// everyone, also once it is presenter now. Who held either role before
-// restates whatever its role now: the host, a presenter the host has not
+// everyone, also once it is presenter or host now. Who held either role
+// before restates whatever its role now: the host, a presenter the host has not
 // given the role back to yet, a presenter code's holder that finds the role
 // taken.
 TEST(MeetingFormerPlaces, ARestatementComesOnlyFromWhoHeldTheHostOrThePresenterRoleBefore) {
@@ -742,7 +813,11 @@ TEST(MeetingFormerPlaces, ARestatementComesOnlyFromWhoHeldTheHostOrThePresenterR
               QStringList({"user.update>all", "ticket>only-4"}));
     meeting.join(5, "coder", 0x3, 0, Standing::Presenter, {}, FormerPlace{"r1", 15, true});
     ASSERT_EQ(meeting.find(5)->role, kRoleAttendee) << "the role is taken";
-    for (qint64 id = 1; id <= 5; ++id)
+    // An attendee before, made host now (the host before hands the role over).
+    meeting.join(6, "risen", 0x3, 0, Standing::Attendee, {}, FormerPlace{"r1", 16});
+    meeting.handle(1, req("host.grant", {{"id", 6}}));
+    ASSERT_TRUE(meeting.find(6)->isHost());
+    for (qint64 id = 1; id <= 6; ++id)
         ASSERT_EQ(summary(meeting.handle(id, req("doc.open", {{"doc", QJsonObject{{"id", 100 + id}, {"name", "d"}, {"pages", QJsonArray()}}}}))),
                   QStringList({"doc.open>all"}));
     const auto add = [](qint64 doc, qint64 anno, qint64 author, int type = 2) {
@@ -763,6 +838,9 @@ TEST(MeetingFormerPlaces, ARestatementComesOnlyFromWhoHeldTheHostOrThePresenterR
         {"an attendee before, a page", 3, page(103)},
         {"an attendee before, presenter now, as the host's", 4, add(104, 5, 11)},
         {"an attendee before, presenter now, a page", 4, page(104)},
+        {"an attendee before, host now, as the host's before", 6, add(106, 10, 11)},
+        {"an attendee before, host now, as its own", 6, add(106, 11, 16)},
+        {"an attendee before, host now, a page", 6, page(106)},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 // alone. The relay's clock is the test's.
 
 #include "LaunchTokens.h"
+#include "ParticipantLog.h"
 #include "RelayServer.h"
 #include "TestSupport.h"
 #include "engine/protocol/FrameReader.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -156,6 +158,11 @@ protected:
         EXPECT_TRUE(listening) << error.toStdString();
         if (!listening) return nullptr;
         return started;
+    }
+    // Moves the relay's clock past the silence limit with `peers` heard just before.
+    void advanceHearing(const std::vector<Peer*>& peers, qint64 ms) {
+        for (Peer* peer : peers) peer->send({{"op", "ping"}});
+        advance(ms);
     }
     // Moves the relay's clock and lets it apply its time limits.
     void advance(qint64 ms) {
@@ -883,6 +890,9 @@ TEST_F(RelayServerTest, ATicketSaysWhetherItsHolderHeldARoleAndOneThatVouchesFor
     ASSERT_TRUE(carol.join("carol"));
     const QString carolTicket = carol.joinedAnswer().value("ticket").toString();
     ASSERT_EQ(carolTicket.size(), 32);
+    // Renamed before his first grant: his tickets vouch for his identity, not the name shown.
+    bob.send({{"op", "user.rename"}, {"id", bob.id()}, {"name", "Bobby"}});
+    ASSERT_EQ(bob.next("user.update").value("user").toObject().value("name").toString(), "Bobby");
     host.send({{"op", "presenter.grant"}, {"id", bob.id()}});
     const QJsonObject given = bob.next("ticket");
     EXPECT_EQ(given.value("run").toString(), run);
@@ -923,8 +933,11 @@ TEST_F(RelayServerTest, ATicketSaysWhetherItsHolderHeldARoleAndOneThatVouchesFor
     EXPECT_TRUE(formerOf(hostBack.id()).known());
     EXPECT_TRUE(formerOf(hostBack.id()).hostOrPresenter);
     Peer bobBack(restarted.port());
-    ASSERT_TRUE(back(bobBack, "bob", bob.id(), bobTicket));
+    ASSERT_TRUE(bobBack.hello("bob") && bobBack.joinAfterHello({{"name", "Bobby"},
+                                                               {"former", QJsonObject{{"run", run}, {"id", bob.id()}, {"ticket", bobTicket}}}}));
+    EXPECT_TRUE(formerOf(bobBack.id()).known()) << log.lines().join('\n').toStdString();
     EXPECT_TRUE(formerOf(bobBack.id()).hostOrPresenter);
+    EXPECT_EQ(restarted.meeting("demo")->find(bobBack.id())->name, "Bobby");
     // An attendee's ticket with a role ticket's beginning verifies for nothing.
     Peer carolUp(restarted.port());
     ASSERT_TRUE(back(carolUp, "carol", carol.id(), "01" + carolTicket));
@@ -941,10 +954,201 @@ TEST_F(RelayServerTest, ATicketSaysWhetherItsHolderHeldARoleAndOneThatVouchesFor
     EXPECT_FALSE(formerOf(carolBack.id()).hostOrPresenter);
     Peer twice(restarted.port());
     ASSERT_TRUE(back(twice, "carol", carol.id(), carolTicket));
-    EXPECT_TRUE(without(twice.id(), QStringLiteral("its former place %1 of run %2 is held by participant %3").arg(carol.id()).arg(run).arg(carolBack.id())))
+    EXPECT_TRUE(without(twice.id(), QStringLiteral("its former place %1 of run %2 came back at ").arg(carol.id()).arg(run)))
         << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral(" as user %1, who is here").arg(carolBack.id()))) << log.lines().join('\n').toStdString();
     EXPECT_FALSE(formerOf(twice.id()).known());
     // One line for each join that went on without its former place, and none for the others.
     EXPECT_EQ(log.count("joins without a former place"), 5);
     EXPECT_EQ(restarted.meeting("demo")->checkConsistency(), "");
+}
+
+// A ticket of any form but its own (32 lower-case hex digits, or "01" and
+// 32) is malformed, and logged so, not as one that does not verify.
+TEST_F(RelayServerTest, ATicketOfAnotherFormIsLoggedAsMalformed) {
+    Peer carol(relay->port());
+    ASSERT_TRUE(carol.join("carol"));
+    const QString run = carol.joinedAnswer().value("run").toString();
+    const QString ticket = carol.joinedAnswer().value("ticket").toString();
+    ASSERT_EQ(ticket.size(), 32);
+    ASSERT_NE(ticket.toUpper(), ticket) << "a MAC with letters in it";
+    const struct {
+        const char* what;
+        QString ticket;
+    } cases[] = {
+        {"31 digits", ticket.left(31)},
+        {"33 digits", ticket + "0"},
+        {"upper-case hex", ticket.toUpper()},
+        {"\"02\" in front", "02" + ticket},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Peer peer(relay->port());
+        ASSERT_TRUE(peer.hello("carol") && peer.joinAfterHello({{"former", QJsonObject{{"run", run}, {"id", carol.id()}, {"ticket", c.ticket}}}}));
+        EXPECT_TRUE(log.contains(QStringLiteral("user %1 joins without a former place: its \"former\" is malformed").arg(peer.id())))
+            << log.lines().join('\n').toStdString();
+    }
+    EXPECT_EQ(log.count("does not verify"), 0) << log.lines().join('\n').toStdString();
+}
+
+// A former place comes back once in a run, whatever ticket text,
+// connection or name shows it: a second connection beside the one back, a
+// join after a leave on the same connection, and a new connection after
+// that are each logged with the cause and announced as nobody. The one back
+// restates within 120 s of its return on the meeting's clock, also after a
+// resume of its held place, and not past them.
+TEST_F(RelayServerTest, AFormerPlaceComesBackOnceInARunAndRestatesOnlyWithinTheWindowOfThatReturn) {
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann", Standing::Host));
+    const QString run = ann.joinedAnswer().value("run").toString();
+    const QJsonObject former{{"run", run}, {"id", ann.id()}, {"ticket", ann.joinedAnswer().value("ticket")}};
+    ASSERT_TRUE(former.value("ticket").toString().startsWith("01"));
+
+    relay = startRelay();
+    ASSERT_TRUE(relay);
+    Peer watcher(relay->port());
+    ASSERT_TRUE(watcher.join("watcher"));
+    const auto announced = [&] { return watcher.next("user.join").value("user").toObject().contains("former"); };
+    auto back = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(back->hello("ann") && back->joinAfterHello({{"former", former}}));
+    const qint64 backId = back->id();
+    EXPECT_TRUE(announced());
+    const FormerPlace place{run, ann.id()};
+    ASSERT_NE(relay->meeting("demo")->returnOf(place), nullptr);
+    const auto cause = [&](qint64 id, const char* who) {
+        return log.contains(QStringLiteral("user %1 joins without a former place: its former place %2 of run %3 came back at ").arg(id).arg(ann.id()).arg(run)) &&
+               log.contains(QStringLiteral(" as user %1, %2").arg(backId).arg(who));
+    };
+
+    Peer beside(relay->port());
+    ASSERT_TRUE(beside.hello("ann") && beside.joinAfterHello({{"former", former}}));
+    EXPECT_FALSE(announced());
+    EXPECT_TRUE(cause(beside.id(), "who is here")) << log.lines().join('\n').toStdString();
+
+    // The one back opens a document and restates on it, until 120 s after its return.
+    back->send({{"op", "doc.open"}, {"doc", QJsonObject{{"id", 100}, {"name", "d"}, {"pages", QJsonArray()}}}});
+    ASSERT_FALSE(watcher.next("doc.open").isEmpty());
+    const auto restate = [&](Peer& writer, qint64 anno) {
+        writer.send({{"op", "anno.add"}, {"doc", 100}, {"page", 0}, {"anno", QJsonObject{{"id", anno}, {"type", 2}}}, {"author", ann.id()}});
+        writer.send({{"op", "ping"}, {"seq", int(anno)}});
+        for (const QJsonObject& m : writer.until("pong"))
+            if (m.value("op") == "refused" && m.value("request") == "anno.add") return false;
+        return true;
+    };
+    advanceHearing({&watcher, back.get(), &beside}, 100000);
+    // Held and resumed: no return, the window goes on.
+    ASSERT_TRUE(back->roundTrip());
+    const QString secret = back->resumeSecret();
+    back->cut();
+    ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(backId); }));
+    back = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(back->join("ann", Standing::Attendee, secret));
+    ASSERT_EQ(back->id(), backId);
+    advanceHearing({&watcher, back.get(), &beside}, 20000);
+    EXPECT_TRUE(restate(*back, 1));
+    EXPECT_EQ(watcher.next("anno.add").value("from").toInteger(), backId);
+    advanceHearing({&watcher, back.get(), &beside}, 1);
+    EXPECT_FALSE(restate(*back, 2)) << "past 120 s after the return";
+
+    // A leave, and a join on the same connection: a first one.
+    back->send({{"op", "leave"}});
+    ASSERT_FALSE(back->next("left").isEmpty());
+    ASSERT_TRUE(back->joinAfterHello({{"former", former}}));
+    EXPECT_FALSE(relay->meeting("demo")->find(back->id())->former.known());
+    EXPECT_TRUE(cause(back->id(), "who is here")) << "beside is still here";
+    Peer later(relay->port());
+    ASSERT_TRUE(later.hello("ann") && later.joinAfterHello({{"former", former}}));
+    EXPECT_FALSE(relay->meeting("demo")->find(later.id())->former.known());
+    later.send({{"op", "doc.open"}, {"doc", QJsonObject{{"id", 200}, {"name", "d"}, {"pages", QJsonArray()}}}});
+    ASSERT_FALSE(watcher.next("doc.open").isEmpty());
+    later.send({{"op", "anno.add"}, {"doc", 200}, {"page", 0}, {"anno", QJsonObject{{"id", 3}, {"type", 2}}}, {"author", ann.id()}});
+    EXPECT_FALSE(later.next("refused").isEmpty());
+    EXPECT_EQ(relay->meeting("demo")->returnOf(place)->id, backId);
+    EXPECT_EQ(relay->meeting("demo")->checkConsistency(), "");
+}
+
+// A join on a connection whose participant is in the meeting closes that
+// connection with its reason, and the place is held as for a lost
+// connection; a join after a leave, or after a refused join, is taken.
+TEST_F(RelayServerTest, AJoinWhileInTheMeetingClosesItsConnectionAndHoldsThePlace) {
+    Peer host(relay->port());
+    ASSERT_TRUE(host.join("chair", Standing::Host));
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    ann.send({{"op", "leave"}});
+    ASSERT_FALSE(ann.next("left").isEmpty());
+    ASSERT_TRUE(ann.joinAfterHello()) << "a join after a leave";
+    host.send({{"op", "lock.set"}, {"locked", true}});
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.hello("bob"));
+    EXPECT_FALSE(bob.joinAfterHello());
+    EXPECT_EQ(bob.joinedAnswer().value("result").toInt(), 2) << "locked";
+    host.send({{"op", "lock.set"}, {"locked", false}});
+    ASSERT_TRUE(host.roundTrip());
+    ASSERT_TRUE(bob.joinAfterHello()) << "a join after a refused join";
+
+    ann.send({{"op", "join"}, {"status", 3}, {"userType", 1}, {"former", QJsonObject{{"run", "x"}, {"id", 1}, {"ticket", "y"}}}});
+    const QJsonObject refused = ann.next("refused");
+    EXPECT_EQ(refused.value("request").toString(), "join");
+    EXPECT_EQ(refused.value("reason").toString(), "already in the meeting");
+    EXPECT_TRUE(refused.value("fatal").toBool());
+    EXPECT_TRUE(ann.closed());
+    EXPECT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann.id()); }));
+    EXPECT_TRUE(log.contains(QStringLiteral("refused join from user %1: already in the meeting").arg(ann.id())));
+    EXPECT_FALSE(log.contains("joins without a former place")) << "its former is not looked at";
+}
+
+// What one participant makes the service log is bounded over its
+// connections: ten lines a minute in full, then one line with the count
+// left out, when the minute ends or at a connection's close. Another
+// participant on the same address keeps its lines, and each connection's
+// hello and close are written.
+TEST_F(RelayServerTest, OneParticipantsFloodIsBoundedInTheLogAndLeavesOthersLinesIn) {
+    Peer bob(relay->port());
+    ASSERT_TRUE(bob.join("bob"));
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    const auto refusedBy = [&](Peer& peer, int n) {
+        for (int i = 0; i < n; ++i) peer.send({{"op", "lock.set"}, {"locked", true}});
+        peer.send({{"op", "ping"}, {"seq", 1}});
+        int answered = 0;
+        for (const QJsonObject& m : peer.until("pong")) answered += m.value("op") == "refused";
+        return answered;
+    };
+    // Lines of its own (a count's line names the last line it left out).
+    const auto lines = [&](qint64 id) {
+        const QStringList all = log.lines();
+        return int(std::count_if(all.begin(), all.end(), [id](const QString& line) {
+            return line.startsWith(QStringLiteral("[meetingd] refused lock.set from user %1:").arg(id));
+        }));
+    };
+    const int limit = ParticipantLog::kLinesPerWindow;
+    EXPECT_EQ(refusedBy(bob, limit + 40), limit + 40) << "every refusal is answered";
+    EXPECT_EQ(lines(bob.id()), limit);
+    EXPECT_EQ(refusedBy(ann, 1), 1);
+    EXPECT_EQ(lines(ann.id()), 1) << "ann's own line, on the same address";
+    // Another connection of bob's counts with his first.
+    Peer bob2(relay->port());
+    ASSERT_TRUE(bob2.join("bob"));
+    EXPECT_EQ(refusedBy(bob2, 1), 1);
+    EXPECT_EQ(lines(bob2.id()), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("is user %1 in demo").arg(bob2.id()))) << "its hello is written";
+    EXPECT_EQ(log.count("more lines of participant \"bob\""), 0);
+    // The minute ends: one line with the count.
+    advanceHearing({&bob, &ann, &bob2}, ParticipantLog::kWindowMs);
+    EXPECT_EQ(log.count("41 more lines of participant \"bob\" in meeting demo left out"), 1) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.count("more lines of participant"), 1);
+    // A new minute; the count reaches the log at a close at the latest.
+    EXPECT_EQ(refusedBy(bob2, limit + 5), limit + 5);
+    EXPECT_EQ(lines(bob2.id()), limit);
+    bob2.cut();
+    EXPECT_TRUE(waitFor([&] { return log.contains("closed: ") && log.count("5 more lines of participant \"bob\"") == 1; }))
+        << log.lines().join('\n').toStdString();
+    for (const QString& line : log.lines())
+        if (line.contains("5 more lines of participant \"bob\"")) {
+            EXPECT_TRUE(line.contains("closed: ")) << line.toStdString();
+        }
+    EXPECT_EQ(lines(ann.id()), 1);
+    EXPECT_EQ(refusedBy(ann, 3), 3);
+    EXPECT_EQ(lines(ann.id()), 4);
 }
