@@ -10,6 +10,7 @@
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "LinkCutter.h"
 #include "RawPeer.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
@@ -531,4 +532,51 @@ TEST_F(RestartIdentityTest, AnAttendeeOfTheMeetingBeforeRestatesNothingOnADocume
     }
     for (const QJsonObject& m : backHeard)
         EXPECT_FALSE(m.value("op") == "anno.add" && m.value("doc").toInteger() == docId) << "nor her own engine";
+}
+
+// Alice's link is cut and her place held when the host makes her presenter,
+// her first role: what says so reaches her engine with her returning join's
+// answer, the ticket among it. Back, she opens a document and draws on it;
+// after a restart her engine restates it, and her stroke reaches the host's
+// engine as hers.
+TEST_F(RestartIdentityTest, AFirstRoleGivenWhileThePlaceIsHeldVouchesAfterARestart) {
+    joinAlice(relay.launchCode("alice"));
+    const qint64 aliceBefore = alice.me();
+    const int heldFrom = alice.lines().size();
+    // Her engine stands still, so that it takes no new connection before the grant.
+    alice.hold(true);
+    ASSERT_GE(cutTcpConnections(relay.port()), 1);
+    ASSERT_TRUE(nk::test::waitFor([&] { return relay.log().contains(" closed: "); }, 20000)) << relay.log().toStdString();
+    BotProcess host(QStringList{"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host), "--grant-presenter",
+                                QString::number(aliceBefore), "--leave-after", "180"});
+    ASSERT_NE(host.joinedUserId(), 0);
+    ASSERT_TRUE(host.waitFor("OnRoomUserUpdate", {{"id", aliceBefore}, {"role", kRolePresenter}}, 20000)) << host.lines().join('\n').toStdString();
+    alice.hold(false);
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, heldFrom)) << alice.lines().mid(heldFrom).join('\n').toStdString();
+    ASSERT_EQ(lastJoinedId(alice.lines(), heldFrom), aliceBefore) << "her place, resumed";
+    ASSERT_TRUE(presenterIn(alice.lines(), aliceBefore, heldFrom)) << alice.lines().mid(heldFrom).join('\n').toStdString();
+    LqDocument* doc = alice.routine()->DocOpen("plan.ppt");
+    ASSERT_NE(doc, nullptr);
+    auto* line = new LqAnnoLine;
+    line->type(LQ_ANNO_LINE);
+    line->color(0x0000ff);
+    line->lineSize(3);
+    line->rect({10, 20, 200, 120});
+    ASSERT_TRUE(alice.routine()->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line));
+    ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"doc", qint64(doc->id())}, {"owner", aliceBefore}}, 20000)) << host.lines().join('\n').toStdString();
+
+    const int hostFrom = host.lines().size();
+    aliceRestartLine = alice.lines().size();
+    ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+    ASSERT_NE(rejoined(host, hostFrom), 0) << host.lines().mid(hostFrom).join('\n').toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceRestartLine))
+        << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
+    const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceRestartLine);
+    ASSERT_NE(aliceAfter, 0);
+    qint64 docAfter = 0;
+    ASSERT_TRUE(nk::test::waitFor([&] { return (docAfter = openedBy(host.lines(), aliceAfter, hostFrom)) != 0; }, 20000))
+        << host.lines().mid(hostFrom).join('\n').toStdString();
+    EXPECT_TRUE(nk::test::waitFor([&] { return receivedRestated(host.lines(), hostFrom, docAfter, aliceAfter, aliceAfter); }, 20000))
+        << host.lines().mid(hostFrom).join('\n').toStdString() << relay.log().toStdString();
+    EXPECT_FALSE(relay.log().contains("needs the host or the presenter role in the meeting before")) << relay.log().toStdString();
 }
