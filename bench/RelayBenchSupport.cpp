@@ -27,7 +27,7 @@ QString meetingdPath() {
     return chosen.isEmpty() ? QStringLiteral(NK_MEETINGD_PATH) : chosen;
 }
 
-Relay::Relay() {
+Relay::Relay(const QString& logFile) {
     nk::relay::MeetingConfig config = nk::relay::MeetingConfig::makeDefault();
     config.meetings = {{QStringLiteral("bench"), QStringLiteral("bench"), 5000}};
     m_secret = config.secret;
@@ -40,7 +40,8 @@ Relay::Relay() {
     // they pass as coded ones do, instead of being held for a key frame.
     m_process.setArguments({QStringLiteral("--config"), path, QStringLiteral("--port"), QStringLiteral("0"),
                             QStringLiteral("--video-queue-bytes"), QString::number(16 * 1024 * 1024)});
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (logFile.isEmpty()) m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else m_process.setStandardErrorFile(logFile);
     m_process.start();
     if (!m_process.waitForReadyRead(10000)) throw std::runtime_error("netkorvel-meetingd did not start");
     const QByteArray line = m_process.readLine().trimmed();
@@ -109,9 +110,6 @@ bool drain(Peer& peer, const std::function<void(Peer&, const Frame&)>& onFrame) 
     }
 }
 
-namespace {
-
-// Waits for the next frame on a blocking read; used while joining.
 QJsonObject nextMessage(Peer& peer) {
     Frame frame;
     char buffer[64 * 1024];
@@ -123,8 +121,6 @@ QJsonObject nextMessage(Peer& peer) {
     }
     return frame.control;
 }
-
-}  // namespace
 
 qint64 Relay::bytesRead() const {
     QFile io(QStringLiteral("/proc/%1/io").arg(m_process.processId()));
@@ -156,14 +152,20 @@ void Relay::waitUntilIdle() const {
     }
 }
 
-std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name) {
+std::unique_ptr<Peer> helloAs(const Relay& relay, const QString& name, const QString& resume) {
     auto peer = std::make_unique<Peer>();
     peer->fd = connectToLoopback(relay.port());
-    writeAll(peer->fd, FrameWriter::control(
-                           {{"op", "hello"}, {"meeting", "bench"}, {"name", name}, {"token", relay.token(name)}}));
+    QJsonObject hello{{"op", "hello"}, {"meeting", "bench"}, {"name", name}, {"token", relay.token(name)}};
+    if (!resume.isEmpty()) hello.insert("resume", resume);
+    writeAll(peer->fd, FrameWriter::control(hello));
     const QJsonObject welcome = nextMessage(*peer);
     if (welcome.value("op").toString() != "welcome") throw std::runtime_error("hello refused");
     peer->id = welcome.value("you").toInteger();
+    return peer;
+}
+
+std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name) {
+    auto peer = helloAs(relay, name);
     writeAll(peer->fd, FrameWriter::control({{"op", "join"}, {"status", 3}, {"userType", 0}}));
     for (;;) {
         const QJsonObject message = nextMessage(*peer);

@@ -24,7 +24,8 @@ QString meetingdPath();
 
 class Relay {
 public:
-    Relay();
+    // With `logFile`, the service's standard error (its log) goes to that file.
+    explicit Relay(const QString& logFile = {});
     ~Relay();
     quint16 port() const { return m_port; }
     QString token(const QString& name) const;
@@ -69,6 +70,10 @@ bool drain(Peer& peer, const std::function<void(Peer&, const nk::proto::Frame&)>
 
 // Connects, says hello and joins the meeting "bench" as `name`.
 std::unique_ptr<Peer> joinAs(const Relay& relay, const QString& name);
+// Connects and says hello as `name` (with `resume`, a held place's secret).
+std::unique_ptr<Peer> helloAs(const Relay& relay, const QString& name, const QString& resume = {});
+// The next control message, waiting for it; throws when the relay closes.
+QJsonObject nextMessage(Peer& peer);
 
 class KeepAlive {
 public:

@@ -24,9 +24,10 @@ enum class Who {
     HostOrLineCaller,  // the host, or the caller on a telephone line it called ("id")
     HostOrPresenter,   // the host or the presenter
     Presenter,         // the presenter alone, as the clients offer it (a host without the role included)
-    // A participant back after a restart whose ticket vouches that it held
-    // the host or the presenter role at some time in the run before; the
-    // roles held since the restart do not count.
+    // A participant back after a restart (its former place's first return
+    // in this run) whose ticket vouches that it held the host or the
+    // presenter role at some time in that earlier run; the roles held since
+    // the restart do not count.
     FormerHostOrPresenter,
 };
 

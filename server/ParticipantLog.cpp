@@ -4,12 +4,13 @@
 
 namespace nk::relay {
 
-QString ParticipantLog::leftOutText(const Window& window) {
-    return QStringLiteral("%1 more lines of participant \"%2\" in meeting %3 left out (at most %4 a minute are written), the last: %5")
-        .arg(window.leftOut)
-        .arg(nk::log::field(window.identity, 64), nk::log::field(window.meeting, 64))
-        .arg(kLinesPerWindow)
-        .arg(window.lastLeftOut);
+QString ParticipantLog::leftOutText(const Window& window, bool withLast) {
+    const QString count = QStringLiteral("%1 more %2 of participant \"%3\" in meeting %4 left out")
+                              .arg(window.leftOut)
+                              .arg(window.leftOut == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                              .arg(nk::log::field(window.identity, 64), nk::log::field(window.meeting, 64));
+    if (!withLast) return count;
+    return count + QStringLiteral(" (at most %1 a minute are written), the last: %2").arg(kLinesPerWindow).arg(window.lastLeftOut);
 }
 
 void ParticipantLog::write(const QString& meeting, const QString& identity, const QString& line) {
@@ -18,7 +19,7 @@ void ParticipantLog::write(const QString& meeting, const QString& identity, cons
     const bool fresh = !m_windows.contains(k);
     Window& window = m_windows[k];
     if (fresh || now - window.startMs >= kWindowMs) {
-        if (window.leftOut > 0) m_sink(leftOutText(window));
+        if (window.leftOut > 0) m_sink(leftOutText(window, true));
         window = Window{meeting, identity, now, 0, 0, {}};
     }
     if (window.written < kLinesPerWindow) {
@@ -33,7 +34,7 @@ void ParticipantLog::write(const QString& meeting, const QString& identity, cons
 QString ParticipantLog::takeLeftOut(const QString& meeting, const QString& identity) {
     const auto it = m_windows.find(key(meeting, identity));
     if (it == m_windows.end() || it->leftOut == 0) return {};
-    const QString text = leftOutText(*it);
+    const QString text = leftOutText(*it, false);
     it->leftOut = 0;
     it->lastLeftOut.clear();
     return text;
@@ -46,7 +47,7 @@ void ParticipantLog::flush() {
             ++it;
             continue;
         }
-        if (it->leftOut > 0) m_sink(leftOutText(*it));
+        if (it->leftOut > 0) m_sink(leftOutText(*it, true));
         it = m_windows.erase(it);
     }
 }

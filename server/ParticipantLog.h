@@ -5,9 +5,9 @@
 // issued for), over all its connections and resumes, never its address:
 // where many share one (all of loopback is one) each keeps its own lines.
 // Of each participant's lines, kLinesPerWindow a minute are written in
-// full; the rest are counted, and one line says how many were left out (and
-// the last of them) when the minute ends, or earlier, at the close of one
-// of its connections, in that connection's closing line. The service's own
+// full; the rest are counted, and one line says how many were left out and
+// the last of them when the minute ends, or earlier, at the close of one of
+// its connections, the count in that connection's closing line. The service's own
 // lines and each participant's join and leave do not pass through here.
 //
 // Main-thread object of the relay; no locking.
@@ -48,7 +48,8 @@ private:
         QString lastLeftOut;
     };
     static QString key(const QString& meeting, const QString& identity) { return meeting + u'\n' + identity; }
-    static QString leftOutText(const Window& window);
+    // The count; `withLast`: and the last line left out, for a line of its own.
+    static QString leftOutText(const Window& window, bool withLast);
 
     Clock m_clock;
     Sink m_sink;

@@ -191,8 +191,8 @@ private:
     void tellWatched(const Meeting& meeting);
     // The requests after which who receives whose stream may differ.
     static bool changesWatching(const QString& op);
-    // The former place a join names with a ticket of a run before this one
-    // that has not come back in this run; none otherwise, with a log line
+    // The former place a join names with a ticket of an earlier run that
+    // has not come back in this run; none otherwise, with a log line
     // that says why.
     FormerPlace formerPlace(const PeerConnection& connection, const QJsonObject& join);
     // A line that the participant of `connection` (after its hello) made the

@@ -17,8 +17,8 @@ namespace nk::engine {
 
 class ParticipantTable {
 public:
-    // Where a participant was in the relay's run before this one, as the
-    // relay vouches after a restart (the "user" object's "former"); id 0: nowhere.
+    // Where a participant was in an earlier run of the relay, as the relay
+    // vouches after a restart (the "user" object's "former"); id 0: nowhere.
     struct Former {
         QString run;
         int64_t id = 0;

@@ -358,6 +358,23 @@ qint64 openedBy(const QStringList& lines, qint64 owner, int from) {
     return 0;
 }
 
+// Waits for the document `owner` opened to reach `bot`, from line `from` on; its id, 0 for none.
+qint64 awaitOpenedBy(BotProcess& bot, qint64 owner, int from) {
+    qint64 doc = 0;
+    nk::test::waitFor([&] { return (doc = openedBy(bot.lines(), owner, from)) != 0; }, 20000);
+    return doc;
+}
+
+// Draws a blue line on the first page of `doc` with `engine`.
+bool drawLine(IRoutine* engine, LqDocument* doc) {
+    auto* line = new LqAnnoLine;
+    line->type(LQ_ANNO_LINE);
+    line->color(0x0000ff);
+    line->lineSize(3);
+    line->rect({10, 20, 200, 120});
+    return engine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line);
+}
+
 }  // namespace
 
 // Alice, an attendee the host makes presenter, opens a document and draws on
@@ -377,12 +394,7 @@ TEST_F(RestartIdentityTest, AFormerPresentersDocumentComesBackWithItsOwnAndItsSu
     ASSERT_NE(doc, nullptr);
     const qint64 docBefore = doc->id();
     ASSERT_TRUE(host.waitFor("OnDocOpened", {{"doc", docBefore}}, 20000)) << host.lines().join('\n').toStdString();
-    auto* line = new LqAnnoLine;
-    line->type(LQ_ANNO_LINE);
-    line->color(0x0000ff);
-    line->lineSize(3);
-    line->rect({10, 20, 200, 120});
-    ASSERT_TRUE(alice.routine()->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line));
+    ASSERT_TRUE(drawLine(alice.routine(), doc));
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"doc", docBefore}, {"owner", aliceBefore}}, 20000)) << host.lines().join('\n').toStdString();
     BotProcess piet(QStringList{"--launch-code", relay.launchCode("piet", RelayProcess::Standing::Presenter), "--annotate", "line",
                                 "--annotate-each-document", "--leave-after", "180"});
@@ -404,9 +416,8 @@ TEST_F(RestartIdentityTest, AFormerPresentersDocumentComesBackWithItsOwnAndItsSu
         << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
     const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceRestartLine);
     ASSERT_NE(aliceAfter, 0);
-    qint64 docAfter = 0;
-    ASSERT_TRUE(nk::test::waitFor([&] { return (docAfter = openedBy(host.lines(), aliceAfter, hostFrom)) != 0; }, 20000))
-        << host.lines().mid(hostFrom).join('\n').toStdString();
+    const qint64 docAfter = awaitOpenedBy(host, aliceAfter, hostFrom);
+    ASSERT_NE(docAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
     struct Engine {
         const char* who;
         std::function<QStringList()> lines;
@@ -557,12 +568,7 @@ TEST_F(RestartIdentityTest, AFirstRoleGivenWhileThePlaceIsHeldVouchesAfterAResta
     ASSERT_TRUE(presenterIn(alice.lines(), aliceBefore, heldFrom)) << alice.lines().mid(heldFrom).join('\n').toStdString();
     LqDocument* doc = alice.routine()->DocOpen("plan.ppt");
     ASSERT_NE(doc, nullptr);
-    auto* line = new LqAnnoLine;
-    line->type(LQ_ANNO_LINE);
-    line->color(0x0000ff);
-    line->lineSize(3);
-    line->rect({10, 20, 200, 120});
-    ASSERT_TRUE(alice.routine()->DocAddAnnotation(doc->id(), doc->pages().front()->id(), line));
+    ASSERT_TRUE(drawLine(alice.routine(), doc));
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"doc", qint64(doc->id())}, {"owner", aliceBefore}}, 20000)) << host.lines().join('\n').toStdString();
 
     const int hostFrom = host.lines().size();
@@ -573,9 +579,8 @@ TEST_F(RestartIdentityTest, AFirstRoleGivenWhileThePlaceIsHeldVouchesAfterAResta
         << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
     const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceRestartLine);
     ASSERT_NE(aliceAfter, 0);
-    qint64 docAfter = 0;
-    ASSERT_TRUE(nk::test::waitFor([&] { return (docAfter = openedBy(host.lines(), aliceAfter, hostFrom)) != 0; }, 20000))
-        << host.lines().mid(hostFrom).join('\n').toStdString();
+    const qint64 docAfter = awaitOpenedBy(host, aliceAfter, hostFrom);
+    ASSERT_NE(docAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return receivedRestated(host.lines(), hostFrom, docAfter, aliceAfter, aliceAfter); }, 20000))
         << host.lines().mid(hostFrom).join('\n').toStdString() << relay.log().toStdString();
     EXPECT_FALSE(relay.log().contains("needs the host or the presenter role in the meeting before")) << relay.log().toStdString();

@@ -3,8 +3,9 @@
 // JSON body and the fields it carries. User ids are JSON integers (64-bit);
 // a participant travels as a "user" object:
 //   {"id", "name", "role", "privilege", "status", "userType", "data", "order"}
-// and, for one back after a restart of the relay, "former" {"run", "id"}: the
-// relay's run before and the id it had there, which the relay vouches for.
+// and, for one back after a restart of the relay, "former" {"run", "id"}: an
+// earlier run of the relay and the id it had there, which the relay vouches
+// for once in its run, at that place's first return.
 // Every request the relay does not carry out is answered to the requester
 // alone with "refused" {"request": op, "reason": text}; a refused "hello"
 // also carries "fatal": true and the relay then closes the connection.

@@ -9,7 +9,8 @@
 // announced back as that former place (ProtocolOps.h, the "user" object's
 // "former"), and passes it on as the author's; an author not back yet waits
 // in the restater's engine. Both stop kRestateWindowMs after the restater's
-// rejoin: past the engines' reconnect window nobody else comes back.
+// rejoin (the service counts from its former place's first return in its
+// run): past the engines' reconnect window nobody else comes back.
 
 #include <QtGlobal>
 
