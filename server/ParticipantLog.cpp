@@ -5,12 +5,15 @@
 namespace nk::relay {
 
 QString ParticipantLog::leftOutText(const Window& window, bool withLast) {
-    const QString count = QStringLiteral("%1 more %2 of participant \"%3\" in meeting %4 left out")
-                              .arg(window.leftOut)
-                              .arg(window.leftOut == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
-                              .arg(nk::log::field(window.identity, 64), nk::log::field(window.meeting, 64));
-    if (!withLast) return count;
-    return count + QStringLiteral(" (at most %1 a minute are written), the last: %2").arg(kLinesPerWindow).arg(window.lastLeftOut);
+    const QString lines = window.leftOut == 1 ? QStringLiteral("line") : QStringLiteral("lines");
+    // A connection's closing line names its connection: the count and whose it is are enough there.
+    if (!withLast)
+        return QStringLiteral("%1 more %2 of participant \"%3\" left out").arg(window.leftOut).arg(lines, nk::log::field(window.identity, 64));
+    return QStringLiteral("%1 more %2 of participant \"%3\" in meeting %4 left out (at most %5 a minute are written), the last: %6")
+        .arg(window.leftOut)
+        .arg(lines, nk::log::field(window.identity, 64), nk::log::field(window.meeting, 64))
+        .arg(kLinesPerWindow)
+        .arg(window.lastLeftOut);
 }
 
 void ParticipantLog::write(const QString& meeting, const QString& identity, const QString& line) {

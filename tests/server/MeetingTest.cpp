@@ -668,32 +668,35 @@ TEST(MeetingFormerPlaces, ARestatedAnnotationIsItsVouchedAuthorsOnItsRestatersDo
 
 // A former place comes back once in a run: the first join showing it that
 // succeeds is that place, told to everyone, and its restating window runs
-// from then. A failed join is no return, nor is a resume of the held place:
-// the window goes on from the first return through it. A later join showing
-// the place (beside the one back, after it left, after the meeting emptied
-// and started afresh) goes on as a first one and restates nothing.
+// from then (here 55 s after the host's return). A failed join is no
+// return, nor is a resume of the held place: the window goes on from the
+// first return through it. A later join showing the place (beside the one
+// back, after it left, after the meeting emptied and started afresh) goes
+// on as a first one and restates nothing.
 TEST(MeetingFormerPlaces, AFormerPlaceComesBackOnceInARunAndRestatesWithinTheWindowOfThatReturn) {
     qint64 now = 1000;
     Meeting meeting({"demo", "Demo", 10}, [&now] { return now; });
     const FormerPlace opener{"r1", 12, true};
-    meeting.join(1, "chair", 0x3, 0, Standing::Host);
+    meeting.join(1, "chair", 0x3, 0, Standing::Host, {}, FormerPlace{"r1", 11, true});
     meeting.handle(1, req("lock.set", {{"locked", true}}));
     EXPECT_EQ(meeting.join(2, "opener", 0x3, 0, Standing::Attendee, {}, opener)[0].message.value("result").toInt(), 2);
     EXPECT_EQ(meeting.returnOf(opener), nullptr) << "a failed join is no return";
     meeting.handle(1, req("lock.set", {{"locked", false}}));
-    now = 5000;
+    // The opener comes back 55 s after the host.
+    now = 56000;
     const Outbox back = meeting.join(3, "opener", 0x3, 0, Standing::Attendee, {}, opener);
     ASSERT_EQ(summary(back), QStringList({"joined>only-3", "user.join>all-but-3"}));
     EXPECT_EQ(back[1].message.value("user").toObject().value("former").toObject(), (QJsonObject{{"run", "r1"}, {"id", 12}}));
     ASSERT_NE(meeting.returnOf(opener), nullptr);
-    EXPECT_EQ(meeting.returnOf(opener)->atMs, 5000);
+    EXPECT_EQ(meeting.returnOf(opener)->atMs, 56000);
     EXPECT_EQ(meeting.returnOf(opener)->id, 3);
 
     const auto open = [&](qint64 writer, qint64 doc) {
         return meeting.handle(writer, req("doc.open", {{"doc", QJsonObject{{"id", doc}, {"name", "d"}, {"pages", QJsonArray()}}}}));
     };
+    // A stroke of the host's before, which came back first.
     const auto restate = [&](qint64 writer, qint64 doc, qint64 anno) {
-        return meeting.handle(writer, req("anno.add", {{"doc", doc}, {"page", 0}, {"anno", QJsonObject{{"id", anno}, {"type", 2}}}, {"author", 12}}));
+        return meeting.handle(writer, req("anno.add", {{"doc", doc}, {"page", 0}, {"anno", QJsonObject{{"id", anno}, {"type", 2}}}, {"author", 11}}));
     };
     // Beside the one back, on another connection.
     const Outbox beside = meeting.join(4, "opener", 0x3, 0, Standing::Attendee, {}, opener);
@@ -704,15 +707,17 @@ TEST(MeetingFormerPlaces, AFormerPlaceComesBackOnceInARunAndRestatesWithinTheWin
     EXPECT_TRUE(refusedOnlyTo(restate(4, 104, 1), 4));
 
     // Held and resumed late in the window: the window is the first return's.
-    now = 105000;
+    now = 156000;
     meeting.drop(3);
-    now = 115000;
+    now = 166000;
     ASSERT_EQ(summary(meeting.join(3, "opener", 0x3, 0)).value(0), "joined>only-3");
     EXPECT_TRUE(meeting.find(3)->former.known());
-    EXPECT_EQ(meeting.returnOf(opener)->atMs, 5000);
-    now = 5000 + 120000;
-    EXPECT_EQ(summary(restate(3, 103, 2)), QStringList({"anno.add>all"}));
-    now = 5000 + 120001;
+    EXPECT_EQ(meeting.returnOf(opener)->atMs, 56000);
+    now = 56000 + 120000;
+    const Outbox inTime = restate(3, 103, 2);
+    ASSERT_EQ(summary(inTime), QStringList({"anno.add>all"}));
+    EXPECT_EQ(inTime[0].message.value("from").toInteger(), 1) << "the host's, under its id now";
+    now = 56000 + 120001;
     const Outbox late = restate(3, 103, 3);
     ASSERT_TRUE(refusedOnlyTo(late, 3));
     EXPECT_TRUE(late[0].message.value("reason").toString().contains("after the first return in this run"))
@@ -720,7 +725,7 @@ TEST(MeetingFormerPlaces, AFormerPlaceComesBackOnceInARunAndRestatesWithinTheWin
 
     // After a leave, and after the meeting started afresh: nobody's return.
     meeting.leave(3, false);
-    now = 130000;
+    now = 190000;
     const Outbox again = meeting.join(5, "opener", 0x3, 0, Standing::Attendee, {}, opener);
     EXPECT_FALSE(again[1].message.value("user").toObject().contains("former"));
     open(5, 105);
