@@ -85,6 +85,12 @@ protected:
         return lastJoinedId(bot.lines(), from);
     }
 
+    // Alice's id after her rejoin following the last restart; 0 when none came.
+    qint64 aliceRejoined() {
+        if (!alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceRestartLine)) return 0;
+        return lastJoinedId(alice.lines(), aliceRestartLine);
+    }
+
     // The bot's last successful join line.
     static int lastJoinIndex(BotProcess& bot) {
         const QStringList lines = bot.lines();
@@ -412,10 +418,8 @@ TEST_F(RestartIdentityTest, AFormerPresentersDocumentComesBackWithItsOwnAndItsSu
     const qint64 pietAfter = rejoined(piet, pietFrom);
     ASSERT_NE(hostAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
     ASSERT_NE(pietAfter, 0) << piet.lines().mid(pietFrom).join('\n').toStdString();
-    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceRestartLine))
-        << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
-    const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceRestartLine);
-    ASSERT_NE(aliceAfter, 0);
+    const qint64 aliceAfter = aliceRejoined();
+    ASSERT_NE(aliceAfter, 0) << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
     const qint64 docAfter = awaitOpenedBy(host, aliceAfter, hostFrom);
     ASSERT_NE(docAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
     struct Engine {
@@ -575,10 +579,8 @@ TEST_F(RestartIdentityTest, AFirstRoleGivenWhileThePlaceIsHeldVouchesAfterAResta
     aliceRestartLine = alice.lines().size();
     ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
     ASSERT_NE(rejoined(host, hostFrom), 0) << host.lines().mid(hostFrom).join('\n').toStdString();
-    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, aliceRestartLine))
-        << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
-    const qint64 aliceAfter = lastJoinedId(alice.lines(), aliceRestartLine);
-    ASSERT_NE(aliceAfter, 0);
+    const qint64 aliceAfter = aliceRejoined();
+    ASSERT_NE(aliceAfter, 0) << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
     const qint64 docAfter = awaitOpenedBy(host, aliceAfter, hostFrom);
     ASSERT_NE(docAfter, 0) << host.lines().mid(hostFrom).join('\n').toStdString();
     EXPECT_TRUE(nk::test::waitFor([&] { return receivedRestated(host.lines(), hostFrom, docAfter, aliceAfter, aliceAfter); }, 20000))
