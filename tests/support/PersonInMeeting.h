@@ -1,6 +1,7 @@
 #pragma once
 // A person's presses in the meeting window, through the X server
-// (XPerson.h): on a widget's middle once it shows, on a row of a menu (a
+// (XPerson.h): on a widget's middle once it shows with nothing above it
+// (pointOnto), on a row of a menu (a
 // participant row's 更多 menu too), on the window manager's close button, on
 // a widget of a modal run that the press before it opens, and typing into a
 // text field. Each
@@ -68,10 +69,10 @@ inline bool onScreen(const QWidget* widget) {
     return widget && widget->isVisible() && widget->window()->isVisible() && !widget->window()->isMinimized();
 }
 
-// A press and release at the middle of `widget` once it shows.
+// A press and release at the middle of `widget` once it shows there with
+// nothing above it (pointOnto).
 inline void press(QWidget* widget) {
-    ASSERT_TRUE(heldStill(widget)) << "the widget to press shows";
-    click(middleOf(widget));
+    ASSERT_TRUE(pressOn(widget)) << "the widget to press shows with nothing above it";
 }
 
 // A press on the close button the window manager (openbox) draws at the
@@ -81,20 +82,22 @@ inline void pressCloseButton(QWidget* window) {
     const QRect frame = frameOf(window);
     const int title = placeOf(window).top() - frame.top();
     ASSERT_GE(title, 10) << "no title bar drawn by a window manager";
-    click(QPoint(frame.right() - title / 2, frame.top() + title / 2));
+    const QPoint button(frame.right() - title / 2, frame.top() + title / 2);
+    ASSERT_TRUE(pointOntoFrame(window, button)) << "the close button shows with nothing above it";
+    click(button);
 }
 
 // For a press that opens a modal run (a dialog, an alert): once the widget
-// `target` finds shows, a press at its middle, which may end the run. The
-// step fails the test when the widget never shows; `done` (when given) is
-// set once it was pressed.
+// `target` finds shows, a press at its middle as soon as nothing is above it
+// there (pointOnto), which may end the run. The step fails the test when the
+// widget never shows so; `done` (when given) is set once it was pressed.
 inline void pressOnceShown(std::function<QWidget*()> target, std::shared_ptr<bool> done = nullptr,
                            int timeoutMs = 15000) {
     onceReady([target] { return onScreen(target()); },
-              [target, done] {
-                  heldStill(target());
+              [target, done, timeoutMs] {
+                  if (!pointOnto(target(), timeoutMs)) return;
                   if (done) *done = true;
-                  clickToEnd(middleOf(target()));
+                  clickToEnd(pointer());
               },
               timeoutMs);
 }
@@ -102,8 +105,11 @@ inline void pressOnceShown(std::function<QWidget*()> target, std::shared_ptr<boo
 // Opens the menu a press on `button` brings up and presses its row `tag`,
 // in it or in one of its submenus (reached by resting on the parent row):
 // the menu runs its own loop from the press, so the row's press is set up
-// before. A menu that does not open, or lacks the row, fails the test.
+// before, once the pointer rests on the button with nothing above it
+// (pointOnto; a message bubble beside an item may cover its ▾ for a few
+// seconds). A menu that does not open, or lacks the row, fails the test.
 inline void chooseMenuRow(QWidget* button, qint64 tag) {
+    ASSERT_TRUE(pointOnto(button)) << "the button that opens the menu shows with nothing above it";
     auto found = std::make_shared<bool>(false);
     auto shown = std::make_shared<bool>(false);
     onceReady([] { return qobject_cast<QNMenu*>(QApplication::activePopupWidget()) != nullptr; },
@@ -138,7 +144,7 @@ inline void chooseMenuRow(QWidget* button, qint64 tag) {
                   }
                   top->close();
               });
-    press(button);
+    click(pointer());
     ASSERT_TRUE(nk::test::waitFor([&] { return *shown && !QApplication::activePopupWidget(); }, 15000))
         << "the menu opened and closed";
     EXPECT_TRUE(*found) << "no row " << tag << " in the menu";
@@ -157,6 +163,7 @@ inline void chooseMoreRow(QNMeetingWindowView2* view, qint64 tag) {
 // (the menus are then closed).
 inline bool chooseInMoreMenu(QNMeetingWindowView2* view, const QStringList& path) {
     QNLeftToolBarItemView* more = view->leftToolBarView()->moreItem();
+    if (!pointOnto(more->leftBaseButton())) return false;
     int step = 0;
     bool chosen = false;
     QElapsedTimer clock;
@@ -187,7 +194,7 @@ inline bool chooseInMoreMenu(QNMeetingWindowView2* view, const QStringList& path
         click(at);
     });
     driver.start();
-    click(middleOf(more->leftBaseButton()));
+    click(pointer());
     nk::test::waitFor([&] { return !driver.isActive(); }, 20000);
     driver.stop();
     return chosen;
@@ -223,13 +230,14 @@ inline bool hoverRow(QNContactViewCell* row) {
 inline void chooseFromRowMenu(QNContactViewCell* row, qint64 tag) {
     ASSERT_TRUE(row) << "no participant row";
     ASSERT_TRUE(hoverRow(row)) << "the hover bar";
-    click(middleOf(row->hoverMoreInfoButton()));
+    ASSERT_TRUE(pressOn(row->hoverMoreInfoButton())) << "the hover bar's 更多 shows with nothing above it";
     QPointer<QNMenu> menu;
     ASSERT_TRUE(nk::test::waitFor([&] {
         menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
         return menu && menu->isVisible();
     })) << "the participant menu";
-    settle(150);
+    // The menu has its place once it holds still on the screen.
+    ASSERT_TRUE(heldStill(menu)) << "the participant menu holds still";
     for (QAction* action : menu->actions())
         if (MyMenuHelper::tagOfAction(action) == tag) {
             glideTo(pointOf(menu, menu->actionGeometry(action).center()), 4);

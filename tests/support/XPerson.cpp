@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "XScreen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -464,6 +466,139 @@ QRect frameOf(const QWidget* window) {
     if (!window) return {};
     placeOf(window);
     return xscreen::placement(xscreen::Window(window->window()->winId())).frame;
+}
+
+namespace {
+
+QString classOf(const QObject* object) { return QString::fromLatin1(object->metaObject()->className()); }
+
+// The first of this process's shown top-level widgets (other than
+// `besides`) that the X server does not show yet at `global`: the window
+// manager is still to map it there, above or below.
+const QWidget* comingAt(const QPoint& global, const QWidget* besides) {
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == besides || !other->isVisible() || other->isMinimized() || !other->internalWinId()) continue;
+        if (!other->frameGeometry().contains(global)) continue;
+        if (!xscreen::placement(xscreen::Window(other->internalWinId())).viewable) return other;
+    }
+    return nullptr;
+}
+
+// What the X server shows above the top-level `mine` at the pointer, named
+// after this process's widget when it is one; empty when the pointer is in
+// `mine` or in one of its native children.
+QString aboveAtPointer(xscreen::Window mine) {
+    const std::vector<xscreen::Window> chain = xscreen::windowsUnderPointer();
+    if (std::find(chain.begin(), chain.end(), mine) != chain.end()) return {};
+    if (chain.empty()) return QStringLiteral("the X server shows no window at the pointer");
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->internalWinId() && std::find(chain.begin(), chain.end(), xscreen::Window(top->internalWinId())) != chain.end())
+            return QStringLiteral("the X server shows a %1 of this process above it").arg(classOf(top));
+    return QStringLiteral("the X server shows another window (0x%1) above it").arg(chain.back(), 0, 16);
+}
+
+// Empty when a press at `global`, where the pointer is, would go to
+// `widget`; else what stands in the way.
+QString inTheWay(const QWidget* widget, const QPoint& global) {
+    const QWidget* top = widget->window();
+    if (!asQtHolds(widget).contains(global)) return QStringLiteral("the %1 moved from under the pointer").arg(classOf(widget));
+    if (!widget->underMouse())
+        return QStringLiteral("Qt has not put the pointer over the %1 (an enter not read yet, or its window is blocked)")
+            .arg(classOf(widget));
+    const QWidget* hit = top->childAt(top->mapFromGlobal(global));
+    if (!hit) hit = top;
+    if (hit != widget && !widget->isAncestorOf(hit))
+        return QStringLiteral("a %1 of its window takes the mouse above the %2").arg(classOf(hit), classOf(widget));
+    QString above = aboveAtPointer(xscreen::Window(top->winId()));
+    if (!above.isEmpty()) return above;
+    if (const QWidget* coming = comingAt(global, top))
+        return QStringLiteral("a %1 of this process is still to show there").arg(classOf(coming));
+    return {};
+}
+
+// Points as pointOnto does, at the point `at` gives of the widget's place.
+bool pointOntoPlace(const QWidget* widget, const std::function<QPoint(const QRect&)>& at, int timeoutMs) {
+    if (!widget) {
+        ADD_FAILURE() << "a press on no widget";
+        return false;
+    }
+    const std::string name = widget->metaObject()->className();
+    QPointer<const QWidget> guard(widget);
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    for (;;) {
+        const int left = int(std::max<qint64>(0, timeoutMs - clock.elapsed()));
+        if (!guard) {
+            why = QStringLiteral("the widget went");
+        } else if (!heldStill(widget, left)) {
+            why = lastWhy();
+        } else {
+            const QPoint point = at(asQtHolds(widget));
+            if (pointer() != point) moveTo(point);
+            settle(kSettleMs);
+            if (!guard) why = QStringLiteral("the widget went");
+            else if ((why = inTheWay(widget, point)).isEmpty()) return true;
+        }
+        if (!guard || clock.elapsed() > timeoutMs) break;
+        settle(10);
+    }
+    ADD_FAILURE() << "a person waited " << timeoutMs << " ms to press the " << name
+                  << " and could not: " << why.toStdString();
+    return false;
+}
+
+}  // namespace
+
+bool pointOnto(const QWidget* widget, int timeoutMs) {
+    return pointOntoPlace(widget, [](const QRect& place) { return place.topLeft() + QRect(QPoint(), place.size()).center(); },
+                          timeoutMs);
+}
+
+bool pointOnto(const QWidget* widget, const QPoint& local, int timeoutMs) {
+    return pointOntoPlace(widget, [local](const QRect& place) { return place.topLeft() + local; }, timeoutMs);
+}
+
+bool pressOn(const QWidget* widget, int timeoutMs) {
+    if (!pointOnto(widget, timeoutMs)) return false;
+    click(pointer());
+    return true;
+}
+
+bool pressOnToEnd(const QWidget* widget, int timeoutMs) {
+    if (!pointOnto(widget, timeoutMs)) return false;
+    clickToEnd(pointer());
+    return true;
+}
+
+bool pointOntoFrame(const QWidget* window, const QPoint& global, int timeoutMs) {
+    QPointer<const QWidget> guard(window);
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    for (;;) {
+        if (!guard) {
+            why = QStringLiteral("the window went");
+        } else if (!heldStill(window, int(std::max<qint64>(0, timeoutMs - clock.elapsed())))) {
+            why = lastWhy();
+        } else {
+            if (pointer() != global) moveTo(global);
+            settle(kSettleMs);
+            const QRect frame = xscreen::placement(xscreen::Window(window->winId())).frame;
+            const std::vector<xscreen::Window> chain = xscreen::windowsUnderPointer();
+            if (!frame.contains(global)) why = QStringLiteral("the point is off the window's frame");
+            else if (chain.empty() || xscreen::rootRect(chain.front()) != frame)
+                why = QStringLiteral("the X server shows another window above the frame there");
+            else if (const QWidget* coming = comingAt(global, window))
+                why = QStringLiteral("a %1 of this process is still to show there").arg(classOf(coming));
+            else return true;
+        }
+        if (!guard || clock.elapsed() > timeoutMs) break;
+        settle(10);
+    }
+    ADD_FAILURE() << "a person waited " << timeoutMs << " ms to press the window manager's frame and could not: "
+                  << why.toStdString();
+    return false;
 }
 
 void settle(int ms) {

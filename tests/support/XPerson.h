@@ -91,6 +91,28 @@ QPoint middleOf(const QWidget* widget, Still still = Still::WidgetToo);
 // title bar, its borders), so placed.
 QRect frameOf(const QWidget* window);
 
+// Where a person presses a widget: once it holds still (heldStill), the
+// pointer at its middle (or at `local`, in its own coordinates), and there
+// until a press would be the widget's: Qt has put the pointer over it (the
+// enter read, and a hover that grows or moves it laid out), no other widget
+// of its window takes the mouse there, and the X server shows no other
+// window above it there (a message bubble, a menu, another window, or one
+// of this process's that the window manager is still to show). A person
+// waits for that before pressing; the press itself is the caller's. True
+// once so within `timeoutMs`; else the running test fails saying what stood
+// in the way.
+bool pointOnto(const QWidget* widget, int timeoutMs = 15000);
+bool pointOnto(const QWidget* widget, const QPoint& local, int timeoutMs = 15000);
+// A press and release on `widget` once pointOnto has the pointer there
+// (false, the test failed, when it had not), and the same for the last
+// press of a modal run's step (as clickToEnd).
+bool pressOn(const QWidget* widget, int timeoutMs = 15000);
+bool pressOnToEnd(const QWidget* widget, int timeoutMs = 15000);
+// The same for the close button the window manager draws at `global` on
+// the frame of the top-level `window`: the pointer there once the X server
+// shows that frame, and no other window, at the pointer.
+bool pointOntoFrame(const QWidget* window, const QPoint& global, int timeoutMs = 15000);
+
 // Lets this process's event loop run for `ms` milliseconds.
 void settle(int ms = kSettleMs);
 

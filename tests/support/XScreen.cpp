@@ -243,6 +243,23 @@ QImage readScreen(const QRect& rect) {
     return screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
 }
 
+std::vector<Window> windowsUnderPointer() {
+    std::vector<Window> chain;
+    if (!x11()) return chain;
+    Window at = root();
+    // A window manager nests frames a few levels deep; a client's native
+    // child windows add a few more.
+    for (int depth = 0; depth < 32; ++depth) {
+        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(x11(), xcb_query_pointer(x11(), at), nullptr);
+        const Window child = reply && reply->same_screen ? reply->child : 0;
+        std::free(reply);
+        if (child == 0) break;
+        chain.push_back(child);
+        at = child;
+    }
+    return chain;
+}
+
 void sync() {
     if (x11()) std::free(xcb_get_input_focus_reply(x11(), xcb_get_input_focus(x11()), nullptr));
 }

@@ -71,6 +71,12 @@ Window inputFocus();
 // such as an OpenGL view's.
 std::vector<Window> viewableDescendants(Window window);
 
+// The windows the pointer is in, from the root's child that holds it (a
+// window manager's frame, an override-redirect window such as a menu) down
+// to the deepest, where the X server sends a press made now when no grab
+// holds the pointer.
+std::vector<Window> windowsUnderPointer();
+
 // The pixels of `rect` (root coordinates) as the X server holds them now.
 QImage readScreen(const QRect& rect);
 inline QImage readWindow(Window window) { return readScreen(rootRect(window)); }

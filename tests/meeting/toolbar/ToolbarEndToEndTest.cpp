@@ -4,7 +4,8 @@
 // window, bots that report what reaches them. A click on the hand item
 // raises my hand; as host the more menu locks the room and the recording
 // controls record it; an attendee's lock and recording are refused by the
-// service; my camera's notice shows at the video item; 帮助 opens the user
+// service; my camera's notice shows at the video item; the audio item's ▾
+// opens its menu once the notice over it has gone; 帮助 opens the user
 // guide.
 
 #include "MeetingFixture.h"
@@ -33,6 +34,7 @@
 #include "ui/QNStateButton.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -155,6 +157,31 @@ TEST_F(ToolbarEndToEnd, AsHostTheMoreMenuLocksTheRoomAndTheControlsRecordIt) {
     EXPECT_TRUE(nk::test::waitFor(
         [&] { return bubbles.texts.contains(QStringLiteral("您的视频已被广播，请确保摄像头处于正常状态")); }, 15000))
         << bubbles.texts.join(',').toStdString();
+}
+
+// The microphone's notice at my join stands beside the audio item's main
+// button, over its ▾, for its few seconds (when it comes after the window
+// took its place, which on a busy machine it may): a press there is the
+// bubble's. A person waits until it has gone, then the ▾'s press opens the
+// audio menu.
+TEST_F(ToolbarEndToEnd, TheAudioMenuOpensOnceTheNoticeOverItsTriangleHasGone) {
+    nk::test::MeetingFixture meeting;
+    ASSERT_TRUE(meeting.join(QStringLiteral("说话的人"), nk::test::MeetingFixture::attendeePassword()))
+        << meeting.failure().toStdString();
+    QNLeftToolBarItemView* audio = meeting.meetingView()->leftToolBarView()->audioItem();
+    QWidget* triangle = audio->rightBaseButton();
+    const QPoint middle = person::middleOf(triangle);
+    audio->showDismissPopoverNormalMessage(QStringLiteral("您的语音已被打开，请确保麦克风处于正常状态"), 1);
+    QPointer<QNPopoverWindow> bubble;
+    ASSERT_TRUE(nk::test::waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QNPopoverWindow*>(top); shown && shown->isVisible() && shown->frameGeometry().contains(middle))
+                bubble = shown;
+        return bubble && person::heldStill(bubble, 0, person::Still::WindowOnly);
+    }, 5000)) << "the notice over the ▾";
+
+    person::chooseMenuRow(triangle, 131);  // "内置麦克风"
+    EXPECT_TRUE(!bubble || !bubble->isVisible()) << "the menu opened under the notice";
 }
 
 // 帮助 in the more menu hands the desktop's opener the user guide that ships
