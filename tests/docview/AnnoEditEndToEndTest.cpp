@@ -61,7 +61,7 @@ QString writeWhitePage(const QString& folder) {
 // the drawing view took the tool (the clear button selects none).
 bool chooseTool(QNBaseButton* button, MyAnnoDrawingView* overlay, qint64 tag) {
     if (!button || !button->isVisible()) return false;
-    person::click(person::middleOf(button));
+    person::pressOn(button);
     if (tag == MyAnnoDrawingView::kToolClear) return nk::test::waitFor([&] { return button->state() == 0; });
     return nk::test::waitFor([&] { return overlay->selectTag() == tag; });
 }
@@ -194,7 +194,8 @@ TEST(AnnoEditEndToEnd, APresentersLinesStrokesAndRemovalsReachTheBots) {
 
     // The eraser on the stroke's first point takes it away for everyone.
     ASSERT_TRUE(chooseTool(tools->toolItemEraser(), overlay, MyAnnoDrawingView::kToolEraser));
-    person::click(person::pointOf(overlay, QPoint(512, 412)));
+    person::pointOnto(overlay, QPoint(512, 412));
+    person::click(person::pointer());
     ASSERT_TRUE(host.waitFor("OnDocRemoveAnno", {{"anno", mine}})) << host.lines().join('\n').toStdString();
     EXPECT_FALSE(shown->annosMap().contains(VLDocPage::annotationKey(mine)));
 

@@ -174,7 +174,7 @@ protected:
             m_scrolledBy = bar->value() - before;
         } else if (setting == Setting::FullScreen) {
             const QSize before = m_overlay->size();
-            person::click(centreOf(m_multi->doctitleView()->fullScreenButton()));
+            person::pressOn(m_multi->doctitleView()->fullScreenButton());
             ASSERT_TRUE(nk::test::waitFor([&] { return m_window->isFullScreen() && m_overlay->size() != before; }, kBotWaitMs))
                 << "full screen";
             settleLayout();
@@ -284,7 +284,7 @@ protected:
         if (tag != MyAnnoDrawingView::kToolUndo && tag != MyAnnoDrawingView::kToolClear && m_overlay->selectTag() == tag &&
             button->state() == 1)
             return true;
-        person::click(centreOf(button));
+        person::pressOn(button);
         if (tag == MyAnnoDrawingView::kToolUndo || tag == MyAnnoDrawingView::kToolClear)
             return nk::test::waitFor([&] { return button->state() == 0; }, kScreenWaitMs);
         return nk::test::waitFor([&] { return m_overlay->selectTag() == tag; }, kScreenWaitMs);
@@ -312,12 +312,12 @@ protected:
         settleLayout();
         QNBaseButton* colour = popover->colorItemWithItemID(colourItem);
         ASSERT_TRUE(colour && colour->isVisible());
-        person::click(centreOf(colour));
+        person::pressOn(colour);
         ASSERT_TRUE(nk::test::waitFor([&] { return colour->state() == 1; }, kScreenWaitMs)) << "the colour pressed";
         if (widthItem == 0) return;
         QNBaseButton* width = popover->lineItemWithItemID(widthItem);
         ASSERT_TRUE(width && width->isVisible());
-        person::click(centreOf(width));
+        person::pressOn(width);
         ASSERT_TRUE(nk::test::waitFor([&] { return width->state() == 1; }, kScreenWaitMs)) << "the width pressed";
         // Away from the pop-over, over the page.
         person::moveTo(global(at(0.5, 0.5)));

@@ -64,6 +64,14 @@ inline QRect rowOnScreen(const QNTableView* table, int row) {
     return QRect(pointOf(table->viewport(), r.topLeft()), r.size());
 }
 
+// A press and release at the middle of row `row` of `table` once it shows
+// there with nothing above it (pointOnto on the table's viewport).
+inline void pressRow(const QNTableView* table, int row) {
+    const QPoint middle = table->visualRect(table->model()->index(row, 0)).center();
+    ASSERT_TRUE(pointOnto(table->viewport(), middle)) << "row " << row << " shows with nothing above it";
+    click(pointer());
+}
+
 // True when `widget` is shown on the screen in a window that is up.
 inline bool onScreen(const QWidget* widget) {
     return widget && widget->isVisible() && widget->window()->isVisible() && !widget->window()->isMinimized();

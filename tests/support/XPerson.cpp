@@ -502,7 +502,12 @@ QString aboveAtPointer(xscreen::Window mine) {
 QString inTheWay(const QWidget* widget, const QPoint& global) {
     const QWidget* top = widget->window();
     if (!asQtHolds(widget).contains(global)) return QStringLiteral("the %1 moved from under the pointer").arg(classOf(widget));
-    if (!widget->underMouse())
+    // While a pop-up of this process (a menu) grabs the pointer, Qt gives
+    // other windows no enter, and the press goes to the pop-up, which
+    // closes: what a person's press outside an open menu does.
+    const QWidget* popup = QApplication::activePopupWidget();
+    const bool grabbed = popup && popup != top;
+    if (!grabbed && !widget->underMouse())
         return QStringLiteral("Qt has not put the pointer over the %1 (an enter not read yet, or its window is blocked)")
             .arg(classOf(widget));
     const QWidget* hit = top->childAt(top->mapFromGlobal(global));

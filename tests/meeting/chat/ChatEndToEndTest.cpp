@@ -157,7 +157,7 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
     for (qsizetype i = 0; i < faces.size(); ++i)
         if (!faces.at(i).isEmpty() && faces.at(i).first() == happy) happyIndex = i;
     ASSERT_GE(happyIndex, 0);
-    person::click(centreOf(panel->chatEmojiSelectButton()));
+    person::pressOn(panel->chatEmojiSelectButton());
     ASSERT_TRUE(nk::test::waitFor([&] { return panel->emojiPopover() && panel->emojiPopover()->isVisible(); }, kWaitMs))
         << "the emoticon picker";
     QNBaseButton* face = nullptr;
@@ -170,7 +170,7 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
         kWaitMs));
     // Where the picker holds still (a busy machine may still place it).
     ASSERT_TRUE(person::heldStill(face)) << "the face in the picker";
-    person::click(centreOf(face));
+    person::pressOn(face);
     ASSERT_TRUE(nk::test::waitFor([&] { return !panel->emojiIndexArray().isEmpty(); }, kWaitMs)) << "the emoticon in the input";
     if (!input->hasFocus()) clickInto(input);
     if (HasFatalFailure()) return;
@@ -215,14 +215,14 @@ TEST_F(ChatEndToEnd, BotsMessagesShowInTheChatWindow) {
                     15000);
                 if (cell && person::heldStill(cell)) {
                     pressed = true;
-                    person::clickToEnd(centreOf(cell));
+                    person::pressOnToEnd(cell);
                     return;
                 }
                 ADD_FAILURE() << "the target list shows no row of user " << userID << " (" << list->itemList().size()
                               << " rows, menu " << (menu ? menu->isVisible() : -1) << ")";
                 menu->close();
             });
-        person::click(centreOf(panel->chatTargetSelector()));
+        person::pressOn(panel->chatTargetSelector());
         // The list opens on the press, on a busy machine after it returned.
         if (!nk::test::waitFor([&] { return shown && !QApplication::activePopupWidget(); }, kWaitMs))
             ADD_FAILURE() << "the target list opened and closed";
@@ -391,7 +391,7 @@ TEST_F(ChatEndToEnd, TheHostsPublicChatBoxWritesZeroWhenUntickedAndOneWhenTicked
     } clicks[] = {{0, false}, {1, true}};
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.value);
-        person::click(centreOf(box));
+        person::pressOn(box);
         EXPECT_TRUE(nk::test::waitFor([&] { return box->isChecked() == click.allowed; }, kWaitMs));
         EXPECT_TRUE(listener.waitFor(QStringLiteral("OnRoomData"),
                                      QJsonObject{{"key", "room.enable.public.chat"}, {"value", click.value}}, 15000))

@@ -90,7 +90,7 @@ TEST(ChatOnScreen, TheTimeRowIsLocalTheCaretStaysInTheMarginAndClosingTakesTheWi
     const qint64 pid = QCoreApplication::applicationPid();
     // Until 聊天 is pressed the chat window is not on the screen.
     EXPECT_FALSE(mapped(pid, chatWindow)) << "the chat window is mapped before 聊天 was pressed";
-    person::click(centreOf(view->leftToolBarView()->chatItem()->leftBaseButton()));
+    person::pressOn(view->leftToolBarView()->chatItem()->leftBaseButton());
     ASSERT_TRUE(nk::test::waitFor([&] { return chatWindow->isVisible(); }, 10000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chatWindow));
     EXPECT_TRUE(nk::test::waitFor([&] { return mapped(pid, chatWindow); }, 10000));
@@ -99,7 +99,7 @@ TEST(ChatOnScreen, TheTimeRowIsLocalTheCaretStaysInTheMarginAndClosingTakesTheWi
     QNChatTextView* input = panel->textInputView();
     const int margin = int(input->textContainerInset().width());
     ASSERT_GT(margin, 0);
-    person::click(centreOf(input));
+    person::pressOn(input);
     ASSERT_TRUE(nk::test::waitFor([&] { return input->hasFocus(); }, 5000));
     int caret = -1;
     EXPECT_TRUE(nk::test::waitFor([&] { return (caret = caretOnScreen(input)) >= 0; }, 10000)) << "no caret shows";
@@ -143,7 +143,7 @@ TEST(ChatOnScreen, TheTimeRowIsLocalTheCaretStaysInTheMarginAndClosingTakesTheWi
         const auto meetingAt = std::find(order.begin(), order.end(), xs::Window(meetingWindow->winId()));
         return chatAt != order.end() && meetingAt != order.end() && chatAt > meetingAt;
     };
-    person::click(centreOf(view->leftToolBarView()->chatItem()->leftBaseButton()));
+    person::pressOn(view->leftToolBarView()->chatItem()->leftBaseButton());
     EXPECT_TRUE(nk::test::waitFor(above, 10000)) << "the chat window stays behind the meeting window";
 
     // The window's close button: the chat window leaves the screen.
@@ -151,7 +151,7 @@ TEST(ChatOnScreen, TheTimeRowIsLocalTheCaretStaysInTheMarginAndClosingTakesTheWi
     EXPECT_TRUE(nk::test::waitFor([&] { return !chatWindow->isVisible(); }, 10000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !mapped(pid, chatWindow); }, 10000)) << "the chat window is still mapped";
     // 聊天 brings it back.
-    person::click(centreOf(view->leftToolBarView()->chatItem()->leftBaseButton()));
+    person::pressOn(view->leftToolBarView()->chatItem()->leftBaseButton());
     EXPECT_TRUE(nk::test::waitFor([&] { return chatWindow->isVisible() && mapped(pid, chatWindow); }, 10000));
 }
 

@@ -34,7 +34,7 @@ inline QNChatWindowController* joinAsAttendee(nk::test::MeetingFixture& meeting)
 inline void openChatWindow(nk::test::MeetingFixture& meeting, QNChatWindowController* controller) {
     QWidget* item = meeting.meetingView()->leftToolBarView()->chatItem()->leftBaseButton();
     ASSERT_TRUE(nk::test::waitFor([&] { return item->isVisible(); }));
-    nk::test::person::click(centreOf(item));
+    nk::test::person::pressOn(item);
     // A machine busy with other tests may take its time to show the window.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window(), 20000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window(), 20000));
@@ -42,7 +42,7 @@ inline void openChatWindow(nk::test::MeetingFixture& meeting, QNChatWindowContro
 }
 
 inline void clickInto(QWidget* input) {
-    nk::test::person::click(centreOf(input));
+    nk::test::person::pressOn(input);
     ASSERT_TRUE(nk::test::waitFor([&] { return input->hasFocus(); })) << "the input has the keyboard";
 }
 

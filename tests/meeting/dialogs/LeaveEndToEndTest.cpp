@@ -54,8 +54,8 @@ void answerEndMeetingDialog(bool endForAll) {
                       [pane, endForAll] {
                           person::settle(100);
                           QWidget* choice = endForAll ? pane()->radioTerminateAll() : pane()->radioLeaveOnly();
-                          person::click(person::middleOf(choice));
-                          person::clickToEnd(person::middleOf(pane()->enterButton()));
+                          person::pressOn(choice);
+                          person::pressOnToEnd(pane()->enterButton());
                       });
 }
 
@@ -90,7 +90,7 @@ private:
                 // meanwhile this timer must not press again.
                 m_answering = true;
                 person::settle(100);
-                if (alert) person::clickToEnd(person::middleOf(alert->defaultButton()));
+                if (alert) person::pressOnToEnd(alert->defaultButton());
                 m_answering = false;
                 return;
             }
@@ -209,8 +209,8 @@ TEST_F(LeaveEndToEnd, APresenterSharesTheProbeWindowAndStopsItFromTheStrip) {
     person::onceReady([picker, probeWindow] { return picker() && person::onScreen(picker()->itemForWindowNumber(probeWindow)); },
                       [picker, probeWindow] {
                           person::settle(100);
-                          person::click(person::middleOf(picker()->itemForWindowNumber(probeWindow)));
-                          person::clickToEnd(person::middleOf(picker()->enterButton()));
+                          person::pressOn(picker()->itemForWindowNumber(probeWindow));
+                          person::pressOnToEnd(picker()->enterButton());
                       });
     person::press(client.meeting.meetingView()->leftToolBarView()->shareItem()->leftBaseButton());
     ASSERT_TRUE(nk::test::waitFor([&] { return registry->asstreamView() != nullptr; }));

@@ -72,7 +72,7 @@ bool openDocumentMenu(MeetingFixture& meeting) {
 // A press on row `row` of the document list.
 void pressRow(QNDocumentItemView* list, qint64 row) {
     person::settle(100);
-    person::click(person::rowOnScreen(list->documentTableView(), int(row)).center());
+    person::pressRow(list->documentTableView(), int(row));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ protected:
         person::settle(100);
         const QJsonObject turn{{QStringLiteral("doc"), qint64(doc)}, {QStringLiteral("page"), page}};
         const int before = bot.count(QStringLiteral("OnDocGotoPage"), turn);
-        person::click(person::rowOnScreen(table, page).center());
+        person::pressRow(table, page);
         EXPECT_TRUE(nk::test::waitFor([&] { return bot.count(QStringLiteral("OnDocGotoPage"), turn) > before; }, 15000))
             << "the page turn reaches the bots";
         const QString counted = QStringLiteral("%1/3").arg(page + 1);

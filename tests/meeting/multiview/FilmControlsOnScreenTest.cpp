@@ -142,7 +142,7 @@ TEST_F(FilmControlsOnScreen, ABotsFilmIsGreyedForAPresenterAndAnAttendee) {
 
         const auto pressReaches = [&](QNBaseButton* button, const char* event, int waitMs) {
             const int before = film.count(QLatin1String(event));
-            person::click(centreOf(button));
+            person::pressOn(button);
             return nk::test::waitFor([&] { return film.count(QLatin1String(event)) > before; }, waitMs);
         };
         ASSERT_FALSE(c.controls);
@@ -184,13 +184,13 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
     ASSERT_TRUE(nk::test::waitFor([&] { return lastPosition(owner, "OnLodPlaying") >= 5000; }, 30000));
 
     int mark = owner.lines().size();
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     const qint64 pausedAt = positionOfNext(owner, "OnLodPause", mark);
     ASSERT_GE(pausedAt, 5000) << "the host's pause reaches the film's owner";
     ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 20; }, 10000)) << "the button offers play";
 
     mark = owner.lines().size();
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     const qint64 startedAt = positionOfNext(owner, "OnLodStart", mark);
     ASSERT_GE(startedAt, 0) << "the host's play reaches the film's owner";
     EXPECT_NEAR(double(startedAt), double(pausedAt), 2000) << "the film goes on from where it paused";
@@ -202,7 +202,7 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
     // Stop: the film ends for everyone, counts as running nowhere, and its
     // controls leave the title bar.
     mark = owner.lines().size();
-    person::click(centreOf(stop));
+    person::pressOn(stop);
     EXPECT_GE(positionOfNext(owner, "OnLodStop", mark), 0) << "the host's stop ends the film for its owner";
     EXPECT_TRUE(nk::test::waitFor([&] { return !VLLodManager::sharedInstance()->isHasOneLodItemRunning(); }, 10000));
     EXPECT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isHidden() && multi->lodshareMedia()->isHidden(); }, 10000))
@@ -212,7 +212,7 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
     QNMultiTitleViewManage* titles = QNMultiTitleViewManage::sharedInstance();
     QNPopUpButton* selector = bar->docSelector();
     const auto table = [&] { return titles->doclistView()->documentTableView(); };
-    person::click(centreOf(selector));
+    person::pressOn(selector);
     ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu() && titles->doclistMenu()->isVisible() && table()->isVisible(); }, 10000))
         << "the press opens the document list";
     int row = -1;
@@ -223,7 +223,7 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
             return row >= 0;
         },
         10000));
-    person::click(person::rowOnScreen(table(), row).center());
+    person::pressRow(table(), row);
     EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the list";
     MyDocumentView* document = multi->documentMedia()->documentView();
     const quint64 doc = VLDocManager::shareDocumentManager()->currentDocID();
@@ -273,14 +273,14 @@ TEST_F(FilmHostOnScreen, AHostPausesPlaysOnFromThePauseStopsAndOpensTheDocument)
     ASSERT_TRUE(broken.waitFor(QStringLiteral("OnLodFailed"), {}, 20000)) << "the file fails its item";
     center->broadcastManager()->changeRoomPresentorWithUserID(center->myUserID());
     ASSERT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000));
-    person::click(centreOf(selector));
+    person::pressOn(selector);
     ASSERT_TRUE(nk::test::waitFor([&] { return titles->doclistMenu()->isVisible() && table()->isVisible(); }, 10000));
     row = rowNamed(QStringLiteral("坏片"));
     ASSERT_GE(row, 0) << "the film's row";
-    person::click(person::rowOnScreen(table(), row).center());
+    person::pressRow(table(), row);
     ASSERT_TRUE(nk::test::waitFor([&] { return bar->lodToolSuper()->isVisible() && pause->tag() == 20 && pause->isEnabled(); }, 10000))
         << "the picked film offers play";
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     const QString refused = QStringLiteral("共享媒体操作被拒绝，请检查后重试");
     QImage bubble;
     double score = 0;
@@ -327,11 +327,11 @@ TEST_F(FilmHostOnScreen, OneMadeHostDuringAFilmControlsItAtOnceAndNoMoreOnceItHa
     EXPECT_TRUE(nk::test::waitFor([&] { return pause->isEnabled() && stop->isEnabled() && bar->sliderMouseEnabled(); }, 10000))
         << "the new host's controls stay greyed";
     int mark = owner.lines().size();
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     EXPECT_GE(positionOfNext(owner, "OnLodStart", mark), 0) << "the new host's play reaches the film's owner";
     ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 21; }, 10000)) << "the button offers pause";
     mark = owner.lines().size();
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     EXPECT_GE(positionOfNext(owner, "OnLodPause", mark), 0) << "the new host's pause reaches the film's owner";
     ASSERT_TRUE(nk::test::waitFor([&] { return pause->tag() == 20; }, 10000)) << "the button offers play";
 
@@ -341,7 +341,7 @@ TEST_F(FilmHostOnScreen, OneMadeHostDuringAFilmControlsItAtOnceAndNoMoreOnceItHa
     EXPECT_TRUE(nk::test::waitFor([&] { return !pause->isEnabled() && !stop->isEnabled() && !bar->sliderMouseEnabled(); }, 10000))
         << "a participant who handed the host role on keeps the controls";
     mark = owner.lines().size();
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     EXPECT_FALSE(nk::test::waitFor([&] { return !firstFrom(owner, "OnLodStart", mark).event.isEmpty(); }, 4000))
         << "a greyed play reaches the film's owner";
 }
@@ -407,7 +407,7 @@ TEST_F(FilmPassesOnScreen, AFilmPausedInItsSecondPassPlaysThePassesLeftThenEndsF
         kPasses * kFilmSeconds * 1000 + 30000))
         << lodLines(owner, 0).toStdString();
     int mark = owner.lines().size();
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     ASSERT_TRUE(owner.waitFor(QStringLiteral("OnLodPause"), {}, 15000)) << "the host's pause reaches the film's owner";
     const nk::test::EventRecord paused = recordsOf(owner, "OnLodPause", mark).first();
     ASSERT_EQ(paused.args.value("times").toInt(), kPasses - 1) << "paused in the second pass\n" << lodLines(owner, mark).toStdString();
@@ -416,7 +416,7 @@ TEST_F(FilmPassesOnScreen, AFilmPausedInItsSecondPassPlaysThePassesLeftThenEndsF
     // Played again: on from the pause, with the passes it left.
     mark = owner.lines().size();
     const int viewerMark = viewer.lines().size();
-    person::click(centreOf(pause));
+    person::pressOn(pause);
     ASSERT_TRUE(nk::test::waitFor([&] { return !recordsOf(owner, "OnLodStart", mark).isEmpty(); }, 15000))
         << "the host's play reaches the film's owner";
     const nk::test::EventRecord started = recordsOf(owner, "OnLodStart", mark).first();

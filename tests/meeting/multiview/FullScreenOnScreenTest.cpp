@@ -233,7 +233,7 @@ void enterAndLeaveFullScreen(Shown shown) {
 
     EXPECT_EQ(settled("window").toStdString(), "") << "in the window";
 
-    person::click(person::middleOf(button));
+    person::pressOn(button);
     ASSERT_TRUE(nk::test::waitFor([&] { return top->isFullScreen() && multi->width() == screen.width(); }, 15000))
         << "the press on the full-screen button left the window at " << top->width() << " x " << top->height();
     if (shown == Shown::Page) {
@@ -241,7 +241,7 @@ void enterAndLeaveFullScreen(Shown shown) {
     }
     EXPECT_EQ(settled("full_screen").toStdString(), "") << "in full screen";
 
-    person::click(person::middleOf(button));
+    person::pressOn(button);
     ASSERT_TRUE(nk::test::waitFor([&] { return !top->isFullScreen() && multi->width() < screen.width(); }, 15000))
         << "the second press left the window in full screen";
     EXPECT_EQ(settled("window_again").toStdString(), "") << "back in the window";

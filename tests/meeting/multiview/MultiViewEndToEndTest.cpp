@@ -132,13 +132,13 @@ TEST(MultiViewEndToEnd, AHostsDocumentReadsOnTheSelectorAndNextStepsTheSecondPag
     EXPECT_EQ(titles->doclistView()->itemList().first()->itemNameString(), QStringLiteral("报告.pdf"));
     titles->doclistMenu()->grab().save(pngPath("multiview_document_menu.png"));
     person::settle(100);
-    person::click(person::rowOnScreen(titles->doclistView()->documentTableView(), 0).center());
+    person::pressRow(titles->doclistView()->documentTableView(), 0);
     EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the menu";
     QNPopUpButton* zoom = multi->doctitleView()->docScaleSelector();
     person::press(zoom);
     ASSERT_TRUE(nk::test::waitFor([&] { return titles->docscaleMenu() && titles->docscaleMenu()->isVisible(); }, 10000));
     person::settle(100);
-    person::click(person::rowOnScreen(titles->docscaleView()->selectTableView(), 1).center());
+    person::pressRow(titles->docscaleView()->selectTableView(), 1);
     EXPECT_TRUE(nk::test::waitFor([&] { return zoom->faceTitle() == QStringLiteral("50%"); }, 5000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !titles->docscaleMenu()->isVisible(); }, 5000));
     EXPECT_EQ(QNMeetingCenter::userDefaults(QStringLiteral("save.doc.pageScale.value")).toString(), QStringLiteral("2"));

@@ -71,7 +71,7 @@ double rowShows(const QNTableView* table, int row, const QString& title) {
 void openAndCheck(QNPopUpButton* selector, const std::function<QNMenu*()>& menu, const std::function<QNTableView*()>& table,
                   const QStringList& titles, const QString& name) {
     SCOPED_TRACE(name.toStdString());
-    person::click(centreOf(selector));
+    person::pressOn(selector);
     ASSERT_TRUE(nk::test::waitFor([&] { return menu() && menu()->isVisible() && table() && table()->isVisible(); }, 10000))
         << "the press opens the list";
     double worst = 1;
@@ -168,7 +168,7 @@ TEST_F(TitleListsOnScreen, ThePageAndZoomListsShowEveryRowAndTakeAChoiceAtEachOf
             QStringLiteral("pages_%1").arg(opening));
         const QJsonObject turn{{QStringLiteral("doc"), doc}, {QStringLiteral("page"), page}};
         const int before = watcher.count(QStringLiteral("OnDocGotoPage"), turn);
-        person::click(rowOnScreen(titles->docpageView()->selectTableView(), page).center());
+        person::pressRow(titles->docpageView()->selectTableView(), page);
         EXPECT_TRUE(nk::test::waitFor([&] { return watcher.count(QStringLiteral("OnDocGotoPage"), turn) > before; }, 15000))
             << "opening " << opening << ": the page turn to " << page << " reaches the bots";
         EXPECT_TRUE(nk::test::waitFor([&] { return bar->docPageSelector()->faceTitle() == pages.at(page); }, 10000))
@@ -185,7 +185,7 @@ TEST_F(TitleListsOnScreen, ThePageAndZoomListsShowEveryRowAndTakeAChoiceAtEachOf
         openAndCheck(
             bar->docScaleSelector(), [&] { return titles->docscaleMenu(); }, [&] { return titles->docscaleView()->selectTableView(); }, zooms,
             QStringLiteral("zoom_%1").arg(opening));
-        person::click(rowOnScreen(titles->docscaleView()->selectTableView(), row).center());
+        person::pressRow(titles->docscaleView()->selectTableView(), row);
         EXPECT_TRUE(nk::test::waitFor([&] { return bar->docScaleSelector()->faceTitle() == zooms.at(row); }, 10000))
             << "opening " << opening << ": " << bar->docScaleSelector()->faceTitle().toStdString();
         EXPECT_EQ(QNMeetingCenter::userDefaults(QStringLiteral("save.doc.pageScale.value")).toString(), QString::number(row + 1));
@@ -247,7 +247,7 @@ TEST_F(TitleListsOnScreen, TheSelectorReadsInEveryRoleAndAfterAFilmTheListOpensE
             selector, [&] { return titles->doclistMenu(); }, table, names, QStringLiteral("documents_%1").arg(opening));
         EXPECT_EQ(rowOnScreen(table(), 0).height(), 45);
         EXPECT_EQ(rowOnScreen(table(), 1).height(), 45);
-        person::click(rowOnScreen(table(), int(names.indexOf(QStringLiteral("报告.pdf")))).center());
+        person::pressRow(table(), int(names.indexOf(QStringLiteral("报告.pdf"))));
         EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the list";
         EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf") && !multi->documentMedia()->isHidden(); }, 10000))
             << selector->faceTitle().toStdString() << " mode " << multi->viewShowMode();
@@ -363,7 +363,7 @@ TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAnd
     EXPECT_TRUE(ids.contains(secondId) && !ids.contains(firstId)) << ids.join(u',').toStdString();
     openAndCheck(
         selector, [&] { return titles->doclistMenu(); }, table, names, QStringLiteral("films_documents"));
-    person::click(rowOnScreen(table(), int(names.indexOf(QStringLiteral("报告.pdf")))).center());
+    person::pressRow(table(), int(names.indexOf(QStringLiteral("报告.pdf"))));
     EXPECT_TRUE(nk::test::waitFor([&] { return !titles->doclistMenu()->isVisible(); }, 5000)) << "the pick closes the list";
     EXPECT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("报告.pdf"); }, 10000));
 
@@ -375,7 +375,7 @@ TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAnd
         pageBox, [&] { return titles->docpageMenu(); }, [&] { return titles->docpageView()->selectTableView(); },
         {QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}, QStringLiteral("films_pages"));
     const QJsonObject turn{{QStringLiteral("doc"), qint64(doc)}, {QStringLiteral("page"), 1}};
-    person::click(rowOnScreen(titles->docpageView()->selectTableView(), 1).center());
+    person::pressRow(titles->docpageView()->selectTableView(), 1);
     EXPECT_TRUE(nk::test::waitFor([&] { return opener.count(QStringLiteral("OnDocGotoPage"), turn) > 0; }, 15000)) << "the page turn reaches the bots";
     EXPECT_TRUE(nk::test::waitFor([&] { return pageBox->faceTitle() == QStringLiteral("2/3"); }, 10000)) << pageBox->faceTitle().toStdString();
     const QWidget* window = selector->window();
@@ -385,7 +385,7 @@ TEST_F(FilmsBesideTheDocumentOnScreen, TwoFilmsOfOneNameComeAndOneOwnerLeavesAnd
     // leaves the list, and the document takes the pane and the selector back.
     openAndCheck(
         selector, [&] { return titles->doclistMenu(); }, table, names, QStringLiteral("films_documents_again"));
-    person::click(rowOnScreen(table(), int(ids.indexOf(secondId))).center());
+    person::pressRow(table(), int(ids.indexOf(secondId)));
     ASSERT_TRUE(nk::test::waitFor([&] { return selector->faceTitle() == QStringLiteral("影片") && bar->lodToolSuper()->isVisible(); }, 10000))
         << selector->faceTitle().toStdString() << " mode " << multi->viewShowMode();
     two.terminate();

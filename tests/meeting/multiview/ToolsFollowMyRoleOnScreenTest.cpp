@@ -214,7 +214,7 @@ protected:
     void drawWithThePen(BotProcess& bot) {
         QNBaseButton* pen = m_tools->toolItemPen();
         ASSERT_TRUE(person::heldStill(pen)) << "the pen on the strip";
-        person::click(person::middleOf(pen));
+        person::pressOn(pen);
         ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->selectTag() == MyAnnoDrawingView::kToolPen; }, kWaitMs)) << "the pen";
         strokeReaches(bot);
     }
@@ -333,7 +333,7 @@ protected:
         if (HasFatalFailure()) return;
         QNBaseButton* tool = m_tools->buttonWithTag(tag);
         ASSERT_TRUE(person::heldStill(tool)) << "the tool on the strip";
-        person::click(person::middleOf(tool));
+        person::pressOn(tool);
         ASSERT_TRUE(nk::test::waitFor([&] { return m_overlay->selectTag() == tag; }, kWaitMs)) << "the tool chosen";
         expectChosen(tag, "as chosen");
         drawReaches(tag, 0, board, "as chosen");

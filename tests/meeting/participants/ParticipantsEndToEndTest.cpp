@@ -66,7 +66,7 @@ protected:
 void activate(nk::test::MeetingFixture& meeting) {
     QWidget* window = meeting.windowController()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    person::click(centreOf(meeting.meetingView()->contactView()->contactLabel()));
+    person::pressOn(meeting.meetingView()->contactView()->contactLabel());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
@@ -129,7 +129,7 @@ TEST_F(ParticipantsByThePointer, TheHostSeesTheBotsInOrderFindsOneByInitialsLowe
     person::glideTo(centreOf(panel->contactLabel()), 5);
     EXPECT_TRUE(nk::test::waitFor([&] { return !adamRow->isHoverSupperRunning(); }, 5000));
 
-    person::click(centreOf(panel->searchField()));
+    person::pressOn(panel->searchField());
     ASSERT_TRUE(nk::test::waitFor([&] { return panel->searchField()->hasFocus(); })) << "the search field has the keyboard";
     person::type(QStringLiteral("ZS"));
     EXPECT_TRUE(nk::test::waitFor([&] { return listed(list) == QList<qint64>{zhang}; }));
@@ -138,7 +138,7 @@ TEST_F(ParticipantsByThePointer, TheHostSeesTheBotsInOrderFindsOneByInitialsLowe
     person::tap(0xff08);
     EXPECT_TRUE(nk::test::waitFor([&] { return listed(list) == order; }));
 
-    person::click(centreOf(panel->buttonAllHandDown()));
+    person::pressOn(panel->buttonAllHandDown());
     EXPECT_TRUE(hand.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", zhang}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return QNContactView::cellOfUser(zhang)->handUpButton()->isHidden(); }, 15000));
 
@@ -322,7 +322,7 @@ TEST_F(ParticipantsByThePointer, AHostWhoJoinsAfterAHandWasRaisedCanLowerIt) {
 
     activate(meeting);
     if (HasFatalFailure()) return;
-    person::click(centreOf(panel->buttonAllHandDown()));
+    person::pressOn(panel->buttonAllHandDown());
     EXPECT_TRUE(early.waitFor(QStringLiteral("OnRoomHanddown"), {{"id", wang}}, 15000));
     EXPECT_TRUE(nk::test::waitFor([&] { return !panel->buttonAllHandDown()->isEnabled(); }, 15000));
 }

@@ -59,7 +59,7 @@ TEST(VideoLimitOnScreen, WithFourTilesOneOfThemBsMakingBPresenterWarnsNothingAnd
     person::glideTo(centreOf(row), 8);
     ASSERT_TRUE(nk::test::waitFor([&] { return row->hoverMoreInfoButton() && row->hoverMoreInfoButton()->isVisible(); }, 5000))
         << "no hover bar on B's row";
-    person::click(centreOf(row->hoverMoreInfoButton()));
+    person::pressOn(row->hoverMoreInfoButton());
     QMenu* menu = nullptr;
     ASSERT_TRUE(nk::test::waitFor(
         [&] {

@@ -55,7 +55,7 @@ constexpr uint32_t kEscape = 0xff1b;
 
 // Clicks into `field` and types `text` there, then Return.
 void typeInto(QNBaseTextField* field, const QString& text) {
-    person::click(centreOf(field));
+    person::pressOn(field);
     EXPECT_TRUE(nk::test::waitFor([&] { return field->hasFocus(); }, 5000)) << "the field did not take the keyboard";
     person::type(text);
     person::tap(kReturn);
@@ -92,7 +92,7 @@ void renameMyself(QNMeetingWindowView2* view, nk::test::BotProcess& bot, qint64 
     ASSERT_TRUE(chooseInMoreMenu(view, {QStringLiteral("设置"), QStringLiteral("修改姓名")}));
     auto* rename = dialogPane<QNMeetingSetNameView>("MySetNameWindowControllerKey");
     ASSERT_NE(rename, nullptr);
-    person::click(centreOf(rename->userName()));
+    person::pressOn(rename->userName());
     person::tap('a', Qt::ControlModifier);
     person::type(name);
     person::tap(kReturn);

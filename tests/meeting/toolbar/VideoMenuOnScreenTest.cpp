@@ -71,7 +71,7 @@ QStringList menuOfPress(QWidget* button, int waitMs, QImage* shot = nullptr) {
         person::tap(0xff1b);  // Escape closes it
     });
     reader.start();
-    person::click(centreOf(button));
+    person::pressOn(button);
     nk::test::waitFor([&] { return !reader.isActive(); }, waitMs + 10000);
     reader.stop();
     return rows;

@@ -282,7 +282,7 @@ struct Host {
                           << (row(user) ? onScreen(row(user)).y() : -1);
             return false;
         }
-        person::click(centreOf(row(user)->hoverMoreInfoButton()));
+        person::pressOn(row(user)->hoverMoreInfoButton());
         QMenu* menu = nullptr;
         if (!nk::test::waitFor([&] {
                 menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -75,7 +75,7 @@ TEST(OwnTileEndToEnd, MyOwnTileShowsMySyntheticCamerasBars) {
 
     QWidget* cameraButton = meeting.meetingView()->leftToolBarView()->videoItem()->leftBaseButton();
     ASSERT_TRUE(nk::test::waitFor([&] { return cameraButton->isVisible(); }));
-    person::click(person::middleOf(cameraButton));
+    person::pressOn(cameraButton);
     QNVideoRegionView* region = meeting.meetingView()->videoView();
     QNVideoItemView* tile = nullptr;
     ASSERT_TRUE(nk::test::waitFor(

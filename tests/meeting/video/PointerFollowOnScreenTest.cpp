@@ -186,7 +186,7 @@ TEST(PointerFollowScreen, ARowsBarGoesWithThePointerAfterAMenuAndAnAlert) {
     {
         SCOPED_TRACE("the menu, closed by a press elsewhere");
         ASSERT_TRUE(host.hover(a));
-        person::click(centreOf(host.row(a)->hoverMoreInfoButton()));
+        person::pressOn(host.row(a)->hoverMoreInfoButton());
         QPointer<QMenu> menu;
         ASSERT_TRUE(nk::test::waitFor([&] {
             menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -194,7 +194,7 @@ TEST(PointerFollowScreen, ARowsBarGoesWithThePointerAfterAMenuAndAnAlert) {
         })) << "the participant menu";
         person::glideTo(person::middleOf(menu), 5);
         person::moveTo(centreOf(page));
-        person::click(centreOf(page));
+        person::pressOn(page);
         ASSERT_TRUE(nk::test::waitFor([&] { return !menu || !menu->isVisible(); })) << "the menu closes";
         person::moveTo(centreOf(page) + QPoint(30, 30));
         QList<qint64> shown;

@@ -218,7 +218,7 @@ TEST(VideoRegionEndToEnd, AMeetingWithoutVideoHoldsNoOpenGLAndTheFirstCameraShow
     person::moveTo(person::middleOf(tile));
     QWidget* fullScreen = tile->fullScreenButton();
     ASSERT_TRUE(nk::test::waitFor([&] { return fullScreen && fullScreen->isVisible(); })) << "the hover button";
-    person::click(person::middleOf(fullScreen));
+    person::pressOn(fullScreen);
     EXPECT_TRUE(nk::test::waitFor([&] { return region->isVideoShowModeFullScreen(); })) << "the press reached the button";
 }
 

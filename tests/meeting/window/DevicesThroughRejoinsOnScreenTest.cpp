@@ -107,7 +107,7 @@ protected:
         ASSERT_NE(m_observer->joinedUserId(), 0) << m_observer->errors().toStdString();
         ASSERT_TRUE(m_observer->waitFor(QStringLiteral("OnRoomUserJoin"), {{"id", me()}}, 15000));
         // Active, as after a person's first click on it.
-        person::click(centreOf(m_meeting.meetingView()->contactView()->contactLabel()));
+        person::pressOn(m_meeting.meetingView()->contactView()->contactLabel());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
         person::settle(300);
     }

@@ -84,7 +84,7 @@ protected:
             20000))
             << "the bot's tile and both rows";
         // Active, as after a person's first click on it.
-        person::click(centreOf(m_meeting.meetingView()->contactView()->contactLabel()));
+        person::pressOn(m_meeting.meetingView()->contactView()->contactLabel());
         const bool active = QTest::qWaitForWindowActive(m_window);
         if (!active) {
             xs::readScreen(QRect(0, 0, 1920, 1080)).save(QStringLiteral("pointer-paths-inactive.png"));
@@ -145,7 +145,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
                    tile->fullScreenButton()->isVisible();
         })) << "the pointer over the tile shows its buttons";
         person::settle(300);
-        person::click(centreOf(tile->fullScreenButton()));
+        person::pressOn(tile->fullScreenButton());
         ASSERT_TRUE(nk::test::waitFor([&] {
             return m_meeting.meetingView()->isFullScreenViewMode() && m_meeting.meetingView()->theFullScreenState() == 2;
         }, 10000)) << "full screen by the tile's button";
@@ -161,7 +161,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         person::glideTo(centreOf(tile), 5);
         ASSERT_TRUE(nk::test::waitFor([&] { return tile->closeVideoButton() && tile->closeVideoButton()->isVisible(); }));
         person::settle(300);
-        person::click(centreOf(tile->closeVideoButton()));
+        person::pressOn(tile->closeVideoButton());
         EXPECT_TRUE(m_bot->waitFor(QStringLiteral("OnVideoStopCaptureVideo"), {}, 15000)) << m_bot->lines().join('\n').toStdString();
         EXPECT_TRUE(nk::test::waitFor([&] { return !m_region->getVideoItemViewByItemID(m_botId); }, 15000)) << "the tile goes";
     }
@@ -175,7 +175,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         }, 15000));
         ASSERT_TRUE(hoverRow(row)) << "the pointer over the row shows its hover bar";
         const int opened = m_bot->count(QStringLiteral("OnVideoStartCaptureVideo"));
-        person::click(centreOf(row->hoverCareamButton()));
+        person::pressOn(row->hoverCareamButton());
         EXPECT_TRUE(nk::test::waitFor([&] { return m_bot->count(QStringLiteral("OnVideoStartCaptureVideo")) > opened; }, 15000))
             << "the camera button opens the bot's camera\n" << m_bot->lines().join('\n').toStdString();
         EXPECT_TRUE(nk::test::waitFor([&] { return m_region->getVideoItemViewByItemID(m_botId) != nullptr; }, 15000));
@@ -184,7 +184,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         // choice, nothing reloads the list, and the bar goes with the pointer.
         {
             ASSERT_TRUE(hoverRow(row));
-            person::click(centreOf(row->hoverMoreInfoButton()));
+            person::pressOn(row->hoverMoreInfoButton());
             QPointer<QNMenu> menu;
             ASSERT_TRUE(nk::test::waitFor([&] {
                 menu = qobject_cast<QNMenu*>(QApplication::activePopupWidget());
@@ -194,7 +194,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
             person::glideTo(person::middleOf(menu), 5);
             const QWidget* page = m_meeting.meetingView()->multiMediaView();
             person::glideTo(centreOf(page), 10);
-            person::click(centreOf(page));
+            person::pressOn(page);
             ASSERT_TRUE(nk::test::waitFor([&] { return !menu || !menu->isVisible(); })) << "the menu closes";
             person::glideTo(centreOf(page) + QPoint(20, 20), 5);
             EXPECT_TRUE(nk::test::waitFor([&] { return !row->isHoverSupperRunning() && row->hoverMoreInfoButton()->alphaValue() < 0.01; }))
@@ -202,7 +202,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         }
         chooseInMenu(
             [&] {
-                if (hoverRow(row)) person::click(centreOf(row->hoverMoreInfoButton()));
+                if (hoverRow(row)) person::pressOn(row->hoverMoreInfoButton());
             },
             QNContactViewCell::kMenuTop);
         if (HasFatalFailure()) return;
@@ -215,7 +215,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
         QNContactViewCell* mine = QNContactView::cellOfUser(m_me);
         chooseInMenu(
             [&] {
-                if (hoverRow(mine)) person::click(centreOf(mine->hoverMoreInfoButton()));
+                if (hoverRow(mine)) person::pressOn(mine->hoverMoreInfoButton());
             },
             QNContactViewCell::kMenuSetLecturer);
         if (HasFatalFailure()) return;
@@ -239,7 +239,7 @@ TEST_F(PointerPaths, TilesRowsAndTheConsentAlert) {
             << "the consent alert";
         person::settle(500);
         person::glideTo(centreOf(agree), 5);
-        person::click(centreOf(agree));
+        person::pressOn(agree);
         ASSERT_TRUE(nk::test::waitFor([&] { return !alert || !alert->isVisible(); }, 10000)) << "the alert closes";
         EXPECT_TRUE(nk::test::waitFor([&] { return center->isMyUserRoleLecturer(); }, 15000)) << "I am presenter";
         // Elsewhere in the meeting window, away from every row.
