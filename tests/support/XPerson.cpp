@@ -521,13 +521,16 @@ QString inTheWay(const QWidget* widget, const QPoint& global) {
     return {};
 }
 
-// Points as pointOnto does, at the point `at` gives of the widget's place.
-bool pointOntoPlace(const QWidget* widget, const std::function<QPoint(const QRect&)>& at, int timeoutMs) {
+// Points at `widget` as a person does, until a press there would land:
+// once it holds still, the pointer at the point `at` gives of its place,
+// and there until `inTheWayAt` finds nothing in the way. `what` names the
+// target in the failure.
+bool pointUntilClear(const QWidget* widget, const std::string& what, const std::function<QPoint(const QRect&)>& at,
+                     const std::function<QString(const QPoint&)>& inTheWayAt, int timeoutMs) {
     if (!widget) {
         ADD_FAILURE() << "a press on no widget";
         return false;
     }
-    const std::string name = widget->metaObject()->className();
     QPointer<const QWidget> guard(widget);
     QElapsedTimer clock;
     clock.start();
@@ -535,22 +538,27 @@ bool pointOntoPlace(const QWidget* widget, const std::function<QPoint(const QRec
     for (;;) {
         const int left = int(std::max<qint64>(0, timeoutMs - clock.elapsed()));
         if (!guard) {
-            why = QStringLiteral("the widget went");
+            why = QStringLiteral("it went");
         } else if (!heldStill(widget, left)) {
             why = lastWhy();
         } else {
             const QPoint point = at(asQtHolds(widget));
             if (pointer() != point) moveTo(point);
             settle(kSettleMs);
-            if (!guard) why = QStringLiteral("the widget went");
-            else if ((why = inTheWay(widget, point)).isEmpty()) return true;
+            if (!guard) why = QStringLiteral("it went");
+            else if ((why = inTheWayAt(point)).isEmpty()) return true;
         }
         if (!guard || clock.elapsed() > timeoutMs) break;
         settle(10);
     }
-    ADD_FAILURE() << "a person waited " << timeoutMs << " ms to press the " << name
-                  << " and could not: " << why.toStdString();
+    ADD_FAILURE() << "a person waited " << timeoutMs << " ms to press " << what << " and could not: " << why.toStdString();
     return false;
+}
+
+// Points as pointOnto does, at the point `at` gives of the widget's place.
+bool pointOntoPlace(const QWidget* widget, const std::function<QPoint(const QRect&)>& at, int timeoutMs) {
+    const std::string what = widget ? std::string("the ") + widget->metaObject()->className() : std::string();
+    return pointUntilClear(widget, what, at, [widget](const QPoint& point) { return inTheWay(widget, point); }, timeoutMs);
 }
 
 }  // namespace
@@ -577,33 +585,18 @@ bool pressOnToEnd(const QWidget* widget, int timeoutMs) {
 }
 
 bool pointOntoFrame(const QWidget* window, const QPoint& global, int timeoutMs) {
-    QPointer<const QWidget> guard(window);
-    QElapsedTimer clock;
-    clock.start();
-    QString why;
-    for (;;) {
-        if (!guard) {
-            why = QStringLiteral("the window went");
-        } else if (!heldStill(window, int(std::max<qint64>(0, timeoutMs - clock.elapsed())))) {
-            why = lastWhy();
-        } else {
-            if (pointer() != global) moveTo(global);
-            settle(kSettleMs);
-            const QRect frame = xscreen::placement(xscreen::Window(window->winId())).frame;
-            const std::vector<xscreen::Window> chain = xscreen::windowsUnderPointer();
-            if (!frame.contains(global)) why = QStringLiteral("the point is off the window's frame");
-            else if (chain.empty() || xscreen::rootRect(chain.front()) != frame)
-                why = QStringLiteral("the X server shows another window above the frame there");
-            else if (const QWidget* coming = comingAt(global, window))
-                why = QStringLiteral("a %1 of this process is still to show there").arg(classOf(coming));
-            else return true;
-        }
-        if (!guard || clock.elapsed() > timeoutMs) break;
-        settle(10);
-    }
-    ADD_FAILURE() << "a person waited " << timeoutMs << " ms to press the window manager's frame and could not: "
-                  << why.toStdString();
-    return false;
+    const auto inTheWayAt = [window](const QPoint& point) {
+        const QRect frame = xscreen::placement(xscreen::Window(window->winId())).frame;
+        const std::vector<xscreen::Window> chain = xscreen::windowsUnderPointer();
+        if (!frame.contains(point)) return QStringLiteral("the point is off the window's frame");
+        if (chain.empty() || xscreen::rootRect(chain.front()) != frame)
+            return QStringLiteral("the X server shows another window above the frame there");
+        if (const QWidget* coming = comingAt(point, window))
+            return QStringLiteral("a %1 of this process is still to show there").arg(classOf(coming));
+        return QString();
+    };
+    return pointUntilClear(window, "the window manager's frame", [global](const QRect&) { return global; }, inTheWayAt,
+                           timeoutMs);
 }
 
 void settle(int ms) {
