@@ -83,29 +83,14 @@ std::pair<xs::Window, QRect> windowShowing(qint64 pid, const QString& text, xs::
     std::pair<xs::Window, QRect> found{0, {}};
     nk::test::waitFor(
         [&] {
-            for (xs::Window w : xs::windowsOfProcess(pid)) {
-                if (w == besides) continue;
-                const xs::TextMatch match = xs::findText(xs::readWindow(w), text, NSContorlUtility::systemFont(13));
-                if (match.score >= kAlike) {
-                    found = {w, match.where};
-                    return true;
-                }
-            }
-            return false;
+            found = xs::firstShowing(xs::windowsOfProcess(pid), text, NSContorlUtility::systemFont(13), kAlike, besides);
+            return found.first != 0;
         },
         timeoutMs);
     return found;
 }
 
-xs::Window meetingWindow(qint64 pid) {
-    xs::Window found = 0;
-    int area = 0;
-    for (xs::Window w : xs::windowsOfProcess(pid)) {
-        const QRect r = xs::rootRect(w);
-        if (r.width() * r.height() > area && r.width() >= 1200) found = w, area = r.width() * r.height();
-    }
-    return found;
-}
+xs::Window meetingWindow(qint64 pid) { return xs::largestOf(xs::windowsOfProcess(pid), 1200); }
 
 Result oneRun(const Options& options) {
     Result result;

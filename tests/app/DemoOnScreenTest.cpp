@@ -103,15 +103,7 @@ protected:
     }
 
     // The largest shown window: the meeting window once it is open.
-    static xs::Window meetingWindow() {
-        xs::Window found = 0;
-        int area = 0;
-        for (xs::Window w : xs::stackingOrder()) {
-            const QRect r = xs::rootRect(w);
-            if (r.width() * r.height() > area && r.width() >= 1200) found = w, area = r.width() * r.height();
-        }
-        return found;
-    }
+    static xs::Window meetingWindow() { return xs::largestOf(xs::stackingOrder(), 1200); }
 
     // The first shown window whose inside shows `text`, with where.
     static std::pair<xs::Window, QRect> windowShowing(const QString& text, int timeoutMs) {

@@ -121,15 +121,7 @@ protected:
     }
 
     // The client's largest shown window, when wider than the login window: the meeting window.
-    xs::Window meetingWindow() {
-        xs::Window found = 0;
-        int area = 0;
-        for (xs::Window w : xs::windowsOfProcess(m_client.processId())) {
-            const QRect r = xs::rootRect(w);
-            if (r.width() * r.height() > area && r.width() >= 1200) found = w, area = r.width() * r.height();
-        }
-        return found;
-    }
+    xs::Window meetingWindow() { return xs::largestOf(xs::windowsOfProcess(m_client.processId()), 1200); }
 
     // A shown window of the client other than `besides` whose inside shows
     // `text`, with where the text stands in it.
@@ -137,15 +129,9 @@ protected:
         std::pair<xs::Window, QRect> found{0, {}};
         nk::test::waitFor(
             [&] {
-                for (xs::Window w : xs::windowsOfProcess(m_client.processId())) {
-                    if (w == besides) continue;
-                    const xs::TextMatch match = xs::findText(xs::readWindow(w), text, NSContorlUtility::systemFont(13));
-                    if (match.score >= kAlike) {
-                        found = {w, match.where};
-                        return true;
-                    }
-                }
-                return false;
+                found = xs::firstShowing(xs::windowsOfProcess(m_client.processId()), text, NSContorlUtility::systemFont(13),
+                                         kAlike, besides);
+                return found.first != 0;
             },
             20000);
         return found;

@@ -365,6 +365,26 @@ std::vector<int> grey(const QImage& source) {
     return out;
 }
 
+std::pair<Window, QRect> firstShowing(const std::vector<Window>& windows, const QString& text, const QFont& font,
+                                      double alike, Window besides) {
+    for (Window w : windows) {
+        if (w == besides) continue;
+        const TextMatch match = findText(readWindow(w), text, font);
+        if (match.score >= alike) return {w, match.where};
+    }
+    return {0, {}};
+}
+
+Window largestOf(const std::vector<Window>& windows, int minWidth) {
+    Window found = 0;
+    int area = 0;
+    for (Window w : windows) {
+        const QRect r = rootRect(w);
+        if (r.width() * r.height() > area && r.width() >= minWidth) found = w, area = r.width() * r.height();
+    }
+    return found;
+}
+
 TextMatch findText(const QImage& image, const QString& text, const QFont& font) {
     TextMatch best;
     if (image.isNull() || text.isEmpty()) return best;

@@ -109,6 +109,14 @@ struct TextMatch {
 TextMatch findText(const QImage& image, const QString& text, const QFont& font);
 // True when every pixel of `image` has the same colour.
 bool singleColour(const QImage& image);
+// The first of `windows` other than `besides` whose inside shows `text` in
+// `font` with a score of `alike` at least, with where it stands in it;
+// {0, {}} for none.
+std::pair<Window, QRect> firstShowing(const std::vector<Window>& windows, const QString& text, const QFont& font,
+                                      double alike, Window besides = 0);
+// The largest of `windows` at least `minWidth` wide (a meeting window
+// beside the narrower login window and dialogs); 0 for none.
+Window largestOf(const std::vector<Window>& windows, int minWidth);
 
 // Screen checks need a screen no other test draws on: the tests of this
 // binary that match `filter` run again in a child process on an X server of
