@@ -147,9 +147,9 @@ private:
         qint64 sinceMs = 0;  // the rejoin's time on nk::Clock
         bool untilMyRole = false;  // a new meeting's
     };
-    // The chosen drawing tool, or the one still held, held through the
-    // center's last rejoin.
-    // `atTheJoin`: at its join's notice, which puts down what is chosen.
+    // Holds the chosen drawing tool, or the one still held, through the
+    // center's last rejoin, once for each rejoin; `atTheJoin`: at its
+    // join's notice, which puts down what is chosen, again.
     void holdThroughRejoin(bool atTheJoin);
     // Whether a tool is held within kRestateWindowMs of its rejoin.
     bool isHoldLive() const;
