@@ -12,7 +12,10 @@
 // A former-place ticket vouches, to a later run of the service with the same
 // secret, that the participant of identity `name` had user id `id` in
 // `meeting` during run `run` (a text the service makes anew at each start),
-// and whether it held the host or the presenter role at some time there:
+// and whether it held the host or the presenter role at some time there or
+// was the former place that run announced back for a ticket that said so of
+// its own run (so one whose role was handed on restates at every later
+// restart; nobody who never held either role gains it):
 //   neither role:        32 digits, the MAC over "nk-former\n" run "\n" meeting "\n" id "\n" name
 //   host or presenter:   "01", then 32 digits, the MAC over "nk-former-role\n" run "\n" meeting "\n" id "\n" name
 // Engines keep a ticket as an opaque text.

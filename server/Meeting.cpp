@@ -866,11 +866,11 @@ Outbox Meeting::roleGrant(Participant& writer, const QJsonObject& request, qint3
         p.setRole(bit, false);
         out.push_back(update(p, kUpdateRole));
     }
-    const bool first = !target->heldHostOrPresenter;
+    const bool first = !target->ticketVouchesForRole();
     target->setRole(bit, true);
     out.push_back(update(*target, kUpdateRole));
     // Its ticket says from now on that it held the role; the relay writes it in.
-    if (first && target->heldHostOrPresenter)
+    if (first && target->ticketVouchesForRole())
         out.push_back({Audience::only(target->id), QJsonObject{{QStringLiteral("op"), QLatin1String(op::kTicket)}}});
     return out;
 }

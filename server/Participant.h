@@ -35,9 +35,7 @@ struct Participant {
     Standing standing = Standing::Attendee;
     qint32 role = kRoleAttendee;
     // It held the host or the presenter role at some time in this run of the
-    // service (setRole notes it; nothing takes it back). Its ticket says so
-    // to a later run, which takes restatements of drawings only from such a
-    // participant's former place.
+    // service (setRole notes it; nothing takes it back).
     bool heldHostOrPresenter = false;
     qint64 privilege = 0;
     quint32 status = 0;
@@ -59,6 +57,12 @@ struct Participant {
     qint64 activeWhenOpenBy = 0;
 
     bool isHost() const { return role & kRoleHost; }
+    // What its ticket says to a later run, which takes restatements of
+    // drawings only from such a participant's former place: it held the host
+    // or the presenter role in this run, or it is the former place the
+    // service announced back whose ticket said so of its run. So the right
+    // to restate goes on from run to run for one whose role was handed on.
+    bool ticketVouchesForRole() const { return heldHostOrPresenter || (former.known() && former.hostOrPresenter); }
     // Sets or clears a special role and keeps the attendee bit meaning "none of them".
     void setRole(qint32 bit, bool on);
     void setStatus(quint32 bit, bool on) { status = on ? (status | bit) : (status & ~bit); }

@@ -345,7 +345,7 @@ void RelayServer::giveTickets(const Meeting& meeting, Outbox* out) const {
         if (!p) continue;
         o.message.insert(QStringLiteral("run"), m_run);
         o.message.insert(QStringLiteral("ticket"),
-                         m_tokens.formerTicket(m_run, meeting.settings().id, p->id, p->identity, p->heldHostOrPresenter));
+                         m_tokens.formerTicket(m_run, meeting.settings().id, p->id, p->identity, p->ticketVouchesForRole()));
     }
 }
 

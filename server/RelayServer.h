@@ -13,7 +13,8 @@
 // After a restart: each "joined" gives the joiner, besides its resume secret,
 // this run and a ticket (LaunchTokens) that vouches, to a later run with the
 // same secret, for the id it has now and whether it held the host or the
-// presenter role in this run; the first time it gains either role, a
+// presenter role in this run (or came back as a former place whose ticket
+// said so: Participant::ticketVouchesForRole); the first time it gains either role, a
 // "ticket" gives it the ticket that says so. A join that shows a valid
 // ticket of any earlier run ("former") is announced as that former place
 // (the "user" object's "former"), so that every engine knows who is who

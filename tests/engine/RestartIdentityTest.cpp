@@ -587,3 +587,65 @@ TEST_F(RestartIdentityTest, AFirstRoleGivenWhileThePlaceIsHeldVouchesAfterAResta
         << host.lines().mid(hostFrom).join('\n').toStdString() << relay.log().toStdString();
     EXPECT_FALSE(relay.log().contains("needs the host or the presenter role in the meeting before")) << relay.log().toStdString();
 }
+
+// Alice (a presenter code) opens a document, draws a line on it and turns
+// it to its second page for everyone; piet's presenter code then takes the
+// role over, and he draws on her document. Three times the service
+// restarts with alice held back until piet is back and holds the free role
+// with his code, so that alice holds no role in any run after the first:
+// each time a watcher gets her document with every stroke as its author's
+// under the id the author has now, and the page it was turned to.
+TEST_F(RestartIdentityTest, AHandedOnPresentersDocumentKeepsItsStrokesAndPageThroughEveryRestart) {
+    joinAlice(relay.launchCode("alice", RelayProcess::Standing::Presenter));
+    LqDocument* doc = alice.routine()->DocOpen("plan.ppt");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->pages().size(), 2u);
+    const qint64 secondPage = doc->pages()[1]->id();
+    ASSERT_TRUE(drawLine(alice.routine(), doc));
+    ASSERT_TRUE(alice.routine()->DocGotoAnimation(doc->id(), uint32_t(secondPage), 1, true));
+    BotProcess watcher(QStringList{"--launch-code", relay.launchCode("wanda"), "--leave-after", "300"});
+    ASSERT_NE(watcher.joinedUserId(), 0);
+    ASSERT_TRUE(watcher.waitFor("OnDocGotoPage", {{"doc", qint64(doc->id())}, {"page", secondPage}, {"step", 1}}, 20000))
+        << watcher.lines().join('\n').toStdString();
+    BotProcess piet(QStringList{"--launch-code", relay.launchCode("piet", RelayProcess::Standing::Presenter), "--annotate", "line",
+                                "--annotate-each-document", "--leave-after", "300"});
+    const qint64 pietBefore = piet.joinedUserId();
+    ASSERT_NE(pietBefore, 0);
+    ASSERT_TRUE(nk::test::waitFor([&] { return presenterIn(alice.lines(), pietBefore) && !presenterIn(alice.lines(), alice.me()); }, 20000))
+        << alice.lines().join('\n').toStdString();
+    ASSERT_TRUE(watcher.waitFor("OnDocReceiveAnno", {{"doc", qint64(doc->id())}, {"owner", pietBefore}}, 20000))
+        << piet.lines().join('\n').toStdString();
+
+    for (int restart = 1; restart <= 3; ++restart) {
+        SCOPED_TRACE(restart);
+        const int watcherFrom = watcher.lines().size();
+        const int pietFrom = piet.lines().size();
+        aliceRestartLine = alice.lines().size();
+        alice.hold(true);
+        ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+        const qint64 pietAfter = rejoined(piet, pietFrom);
+        ASSERT_NE(pietAfter, 0) << piet.lines().mid(pietFrom).join('\n').toStdString();
+        ASSERT_TRUE(nk::test::waitFor([&] { return presenterIn(piet.lines(), pietAfter, pietFrom); }, 20000))
+            << piet.lines().mid(pietFrom).join('\n').toStdString();
+        ASSERT_NE(rejoined(watcher, watcherFrom), 0) << watcher.lines().mid(watcherFrom).join('\n').toStdString();
+        alice.hold(false);
+        const qint64 aliceAfter = aliceRejoined();
+        ASSERT_NE(aliceAfter, 0) << alice.lines().mid(aliceRestartLine).join('\n').toStdString();
+        const qint64 docAfter = awaitOpenedBy(watcher, aliceAfter, watcherFrom);
+        ASSERT_NE(docAfter, 0) << watcher.lines().mid(watcherFrom).join('\n').toStdString() << relay.log().toStdString();
+        const auto restated = [&] {
+            return receivedRestated(watcher.lines(), watcherFrom, docAfter, aliceAfter, aliceAfter) &&
+                   receivedRestated(watcher.lines(), watcherFrom, docAfter, pietAfter, aliceAfter);
+        };
+        EXPECT_TRUE(nk::test::waitFor(restated, 20000))
+            << watcher.lines().mid(watcherFrom).join('\n').toStdString() << relay.log().toStdString();
+        EXPECT_TRUE(nk::test::waitFor(
+            [&] {
+                return EventRecord::indexOf(watcher.lines(), "OnDocGotoPage", {{"doc", docAfter}, {"page", secondPage}, {"step", 1}}, watcherFrom) >= 0;
+            },
+            20000))
+            << watcher.lines().mid(watcherFrom).join('\n').toStdString();
+        EXPECT_FALSE(presenterIn(alice.lines(), aliceAfter, aliceRestartLine)) << "she holds no role in this run";
+        EXPECT_FALSE(relay.log().contains("needs the host or the presenter role in the meeting before")) << relay.log().toStdString();
+    }
+}

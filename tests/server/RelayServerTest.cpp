@@ -1067,6 +1067,85 @@ TEST_F(RelayServerTest, AFormerPlaceComesBackOnceInARunAndRestatesOnlyWithinTheW
     EXPECT_EQ(relay->meeting("demo")->checkConsistency(), "");
 }
 
+// One whose role was handed on keeps the right to restate at every restart
+// it comes back to: ann, made presenter in the first run, holds no role
+// after it, yet each later run's ticket of hers vouches, and she restates
+// after the third restart. The right comes only from the place announced
+// back: a second connection of hers that shows the same role ticket beside
+// her (not announced) gets a plain ticket and restates nothing at the next
+// restart; carol, who never held a role, restates nothing after any of
+// three restarts.
+TEST_F(RelayServerTest, ARoleOfAnyRunBeforeVouchesAtEveryLaterRestartForThePlaceAnnouncedBackAlone) {
+    Peer host(relay->port());
+    ASSERT_TRUE(host.join("chair", Standing::Host));
+    auto ann = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(ann->join("ann"));
+    auto carol = std::make_unique<Peer>(relay->port());
+    ASSERT_TRUE(carol->join("carol"));
+    host.send({{"op", "presenter.grant"}, {"id", ann->id()}});
+    const QJsonObject given = ann->next("ticket");
+    ASSERT_TRUE(given.value("ticket").toString().startsWith("01"));
+    host.send({{"op", "presenter.grant"}, {"id", host.id()}});
+    ASSERT_TRUE(host.roundTrip());
+    const auto formerOf = [](const Peer& peer, const QJsonObject& answer) {
+        return QJsonObject{{"run", answer.value("run")}, {"id", peer.id()}, {"ticket", answer.value("ticket")}};
+    };
+    QJsonObject annFormer = formerOf(*ann, given);
+    QJsonObject carolFormer = formerOf(*carol, carol->joinedAnswer());
+    QJsonObject besideFormer;
+    // Back as its former place, the document opened anew: whether the
+    // restated stroke by `author` (a former id) reaches the watcher.
+    const auto restates = [&](Peer& writer, Peer& watcher, qint64 doc, qint64 author) {
+        writer.send({{"op", "doc.open"}, {"doc", QJsonObject{{"id", doc}, {"name", "d"}, {"pages", QJsonArray()}}}});
+        if (watcher.next("doc.open").isEmpty()) return false;
+        writer.send({{"op", "anno.add"}, {"doc", doc}, {"page", 0}, {"anno", QJsonObject{{"id", doc}, {"type", 2}}}, {"author", author}});
+        writer.send({{"op", "ping"}, {"seq", int(doc)}});
+        for (const QJsonObject& m : writer.until("pong"))
+            if (m.value("op") == "refused" && m.value("request") == "anno.add") return false;
+        return !watcher.next("anno.add").isEmpty();
+    };
+    for (int restart = 1; restart <= 3; ++restart) {
+        SCOPED_TRACE(restart);
+        relay = startRelay();
+        ASSERT_TRUE(relay);
+        Peer watcher(relay->port());
+        ASSERT_TRUE(watcher.join("watcher"));
+        const auto announced = [&](Peer& peer) {
+            const Participant* p = relay->meeting("demo")->find(peer.id());
+            return p && p->former.known();
+        };
+        const QJsonObject annBefore = annFormer;
+        ann = std::make_unique<Peer>(relay->port());
+        ASSERT_TRUE(ann->hello("ann") && ann->joinAfterHello({{"former", annBefore}}));
+        ASSERT_TRUE(announced(*ann));
+        EXPECT_EQ(relay->meeting("demo")->find(ann->id())->role & kRolePresenter, 0) << "no role in this run";
+        annFormer = formerOf(*ann, ann->joinedAnswer());
+        EXPECT_TRUE(annFormer.value("ticket").toString().startsWith("01")) << "her ticket of this run vouches";
+        EXPECT_TRUE(restates(*ann, watcher, 100 + restart, annBefore.value("id").toInteger()));
+        carol = std::make_unique<Peer>(relay->port());
+        ASSERT_TRUE(carol->hello("carol") && carol->joinAfterHello({{"former", carolFormer}}));
+        ASSERT_TRUE(announced(*carol));
+        EXPECT_FALSE(restates(*carol, watcher, 200 + restart, carolFormer.value("id").toInteger()));
+        carolFormer = formerOf(*carol, carol->joinedAnswer());
+        EXPECT_EQ(carolFormer.value("ticket").toString().size(), 32);
+        if (restart == 1) {
+            // Beside ann, showing the role ticket she came back with.
+            Peer beside(relay->port());
+            ASSERT_TRUE(beside.hello("ann") && beside.joinAfterHello({{"former", annBefore}}));
+            EXPECT_FALSE(announced(beside));
+            besideFormer = formerOf(beside, beside.joinedAnswer());
+            EXPECT_EQ(besideFormer.value("ticket").toString().size(), 32) << "a plain ticket";
+            ASSERT_TRUE(beside.roundTrip());
+        } else if (restart == 2) {
+            Peer beside(relay->port());
+            ASSERT_TRUE(beside.hello("ann") && beside.joinAfterHello({{"former", besideFormer}}));
+            ASSERT_TRUE(announced(beside)) << "its own place, back";
+            EXPECT_FALSE(restates(beside, watcher, 300, besideFormer.value("id").toInteger()));
+        }
+        EXPECT_EQ(relay->meeting("demo")->checkConsistency(), "");
+    }
+}
+
 // A join on a connection whose participant is in the meeting closes that
 // connection with its reason, and the place is held as for a lost
 // connection; a join after a leave, or after a refused join, is taken.
