@@ -144,9 +144,13 @@ void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& fr
         // An engine's acknowledgement of the numbered messages it handled rides on a ping.
         if (const QJsonValue got = frame.control.value(QLatin1String("got")); got.isDouble()) acknowledge(connection, got.toInteger());
         // A ping with a sequence number measures the round trip; a bare one only keeps the connection.
-        if (frame.control.value(QLatin1String("seq")).isDouble())
-            connection->send(nk::proto::FrameWriter::control(
-                {{QStringLiteral("op"), QLatin1String(op::kPong)}, {QStringLiteral("seq"), frame.control.value(QLatin1String("seq"))}}));
+        if (frame.control.value(QLatin1String("seq")).isDouble()) {
+            QJsonObject pong{{QStringLiteral("op"), QLatin1String(op::kPong)}, {QStringLiteral("seq"), frame.control.value(QLatin1String("seq"))}};
+            // And how far its place got with its engine's numbered requests.
+            if (connection->userId != 0 && m_byUser.value(connection->userId) == connection && connection->meeting->contains(connection->userId))
+                pong.insert(QLatin1String(nk::proto::kHandledNumber), m_handledRequests.value(connection->userId));
+            connection->send(nk::proto::FrameWriter::control(pong));
+        }
         return;
     }
     if (name == QLatin1String(op::kProbe)) {
@@ -234,6 +238,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     Meeting& meeting = *connection->meeting;
     const int before = meeting.size();
     const QString name = request.value(QLatin1String("op")).toString();
+    if (!firstTime(*connection, name, request)) return;
     // What the media families keep and pass on whole must fit one frame with
     // the sender added; a larger request would be held but reach nobody. The
     // other requests pass on bounded fields only.
@@ -273,6 +278,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
         out = meeting.handle(connection->userId, request);
     }
     giveTickets(meeting, &out);
+    if (name == QLatin1String(op::kJoin)) tellHandled(connection->userId, &out);
     for (const Outgoing& o : out)
         if (o.message.value(QLatin1String("op")).toString() == QLatin1String(op::kRefused))
             logFor(*connection, QStringLiteral("refused %1 from user %2: %3")
@@ -283,6 +289,38 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
     if (returning && meeting.contains(connection->userId) && !meeting.isHeld(connection->userId)) sendBacklog(connection);
     if (changesWatching(name)) tellWatched(meeting);
     noteSize(meeting, before);
+}
+
+bool RelayServer::firstTime(const PeerConnection& connection, const QString& name, const QJsonObject& request) {
+    const QJsonValue number = request.value(QLatin1String(nk::proto::kRequestNumber));
+    // The join and the leave make and end a place; a request before the join is of no place yet.
+    if (number.isUndefined() || name == QLatin1String(op::kJoin) || name == QLatin1String(op::kLeave) ||
+        !connection.meeting->contains(connection.userId))
+        return true;
+    const qint64 n = nk::proto::messageNumber(number);
+    if (n == 0) {
+        logFor(connection, QStringLiteral("request %1 of user %2 carries a number no engine gives; handled, not counted")
+                               .arg(nk::log::field(name, 64)).arg(connection.userId));
+        return true;
+    }
+    qint64& handled = m_handledRequests[connection.userId];
+    if (n <= handled) {
+        logFor(connection, QStringLiteral("request %1 (%2) of user %3 handled already; ignored")
+                               .arg(n).arg(nk::log::field(name, 64)).arg(connection.userId));
+        return false;
+    }
+    handled = n;
+    return true;
+}
+
+void RelayServer::tellHandled(qint64 joiner, Outbox* out) const {
+    for (Outgoing& o : *out) {
+        if (o.to.kind != Audience::Kind::Only || o.to.id != joiner) continue;
+        if (o.message.value(QLatin1String("op")).toString() != QLatin1String(op::kJoined) ||
+            o.message.value(QLatin1String("result")).toInt(-1) != 0)
+            continue;
+        o.message.insert(QLatin1String(nk::proto::kHandledNumber), m_handledRequests.value(joiner));
+    }
 }
 
 void RelayServer::logFor(const PeerConnection& connection, const QString& line) {
@@ -549,14 +587,20 @@ void RelayServer::sendBacklog(PeerConnection* connection) {
     if (!connection->acknowledges && m_byUser.value(id) == connection) forgetBacklog(id);
 }
 
+bool RelayServer::present(qint64 id) const {
+    for (const auto& [meetingId, meeting] : m_meetings)
+        if (meeting->contains(id)) return true;
+    return false;
+}
+
 void RelayServer::forgetBacklogOfAbsent() {
     QList<qint64> absent;
-    for (auto it = m_backlog.cbegin(); it != m_backlog.cend(); ++it) {
-        bool present = false;
-        for (const auto& [id, meeting] : m_meetings) present = present || meeting->contains(it.key());
-        if (!present) absent.append(it.key());
-    }
+    for (auto it = m_backlog.cbegin(); it != m_backlog.cend(); ++it)
+        if (!present(it.key())) absent.append(it.key());
     for (const qint64 id : absent) forgetBacklog(id);
+    // A place's count goes with the place (ids are never given twice).
+    for (auto it = m_handledRequests.begin(); it != m_handledRequests.end();)
+        it = present(it.key()) ? std::next(it) : m_handledRequests.erase(it);
 }
 
 void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& frame) {

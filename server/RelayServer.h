@@ -49,6 +49,13 @@
 // that, and a place that acknowledges holds little and keeps all, also
 // through a stall of its engine that others' backlogs can make way for.
 //
+// Each place counts its engine's numbered requests ("req", 1, 2, ... in
+// that place): the highest it handled, refused or not, is named in the
+// place's pongs and in a returning join's "joined" ("handled"), and a
+// request at or below it (sent again by an engine that never heard it was
+// handled) is ignored with a line in its writer's log. A request without
+// a number is handled as it comes.
+//
 // Streams nobody receives: each joined sender is told, with "video.watched"
 // (engine/protocol/StreamWatch.h), whether anyone receives its camera (a
 // connected participant displays it) and its desktop share (another
@@ -182,6 +189,12 @@ private:
     // Sends the backlog to a returning place, in order.
     void sendBacklog(PeerConnection* connection);
     void forgetBacklogOfAbsent();
+    // Whether user `id` has a place in a meeting (held or not).
+    bool present(qint64 id) const;
+    // False for a numbered request its place handled already; counts a new one.
+    bool firstTime(const PeerConnection& connection, const QString& name, const QJsonObject& request);
+    // The joiner's "joined" in `out` names how far its place got ("handled").
+    void tellHandled(qint64 joiner, Outbox* out) const;
     // Whether a frame of `sender` on `channel` may reach anyone now; true for
     // a channel it does not judge, whose frames media() then judges whole.
     bool wantsMedia(const PeerConnection* connection, std::uint16_t channel);
@@ -248,6 +261,7 @@ private:
         void acknowledged(qint64 got);
     };
     QHash<qint64, Backlog> m_backlog;  // by user id
+    QHash<qint64, qint64> m_handledRequests;  // by user id: the highest request number its place handled
     QHash<qint64, int> m_heldNumbers;  // by message number: the backlogs that hold it (its frame is shared)
     qint64 m_heldBytesInAll = 0;
     qint64 m_maxHeldBytesInAll = kMaxHeldBytesInAll;

@@ -71,8 +71,8 @@ QJsonArray idArray(const CardIdList& ids) {
 
 }  // namespace
 
-BoardSession::BoardSession(const EventSinks& sinks, RelayLink& link, const RoomSession& room)
-    : m_sinks(sinks), m_link(link), m_room(room) {}
+BoardSession::BoardSession(const EventSinks& sinks, OwnRequests& requests, const RoomSession& room)
+    : m_sinks(sinks), m_requests(requests), m_room(room) {}
 
 void BoardSession::reset() {
     m_records.clear();
@@ -84,10 +84,7 @@ void BoardSession::reset() {
 bool BoardSession::send(const char* name, QJsonObject fields) {
     if (!m_room.inMeeting()) return false;
     fields.insert(QStringLiteral("op"), QLatin1String(name));
-    const QByteArray frame = nk::proto::FrameWriter::control(fields);
-    if (frame.isEmpty()) return false;
-    m_link.send(frame);
-    return true;
+    return m_requests.take(std::move(fields)) == OwnRequests::Taken::Sent;
 }
 
 bool BoardSession::ask(const std::string& content) {

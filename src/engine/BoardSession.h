@@ -16,7 +16,7 @@
 #include "BoardRecords.h"
 #include "EventSinks.h"
 #include "RefusalLog.h"
-#include "RelayLink.h"
+#include "OwnRequests.h"
 
 #include <QJsonObject>
 #include <map>
@@ -28,7 +28,7 @@ class RoomSession;
 
 class BoardSession {
 public:
-    BoardSession(const EventSinks& sinks, RelayLink& link, const RoomSession& room);
+    BoardSession(const EventSinks& sinks, OwnRequests& requests, const RoomSession& room);
 
     bool onMessage(const QString& op, const QJsonObject& m);
     void reset();
@@ -55,7 +55,7 @@ private:
     QString surveyIdOf(const std::string& name) const;
 
     const EventSinks& m_sinks;
-    RelayLink& m_link;
+    OwnRequests& m_requests;
     const RoomSession& m_room;
     // A record a bound kept out, logged at most once per 5 s per sender.
     void notKept(int64_t from, const char* what, BoardRecords::Refusal why);

@@ -167,9 +167,9 @@ QByteArray relayedBody(int64_t stream, const char* body, qsizetype bytes) {
 
 }  // namespace
 
-FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, const RoomSession& room, Post post)
+FamilySession::FamilySession(const EventSinks& sinks, RelayLink& link, OwnRequests& requests, const RoomSession& room, Post post)
     : m_sinks(sinks),
-      m_link(link),
+      m_requests(requests),
       m_room(room),
       m_post(std::move(post)),
       m_videoInput(link),
@@ -231,12 +231,12 @@ bool FamilySession::inMeeting() const { return m_room.inMeeting(); }
 int64_t FamilySession::me() const { return m_room.myId(); }
 
 bool FamilySession::send(const char* name, QJsonObject fields) {
-    if (!inMeeting()) return false;
+    return inMeeting() && take(name, std::move(fields)) == OwnRequests::Taken::Sent;
+}
+
+OwnRequests::Taken FamilySession::take(const char* name, QJsonObject fields) {
     fields.insert(QStringLiteral("op"), QLatin1String(name));
-    const QByteArray frame = nk::proto::FrameWriter::control(fields);
-    if (frame.isEmpty()) return false;
-    m_link.send(frame);
-    return true;
+    return m_requests.take(std::move(fields));
 }
 
 bool FamilySession::stopFrameInput() {
@@ -775,10 +775,18 @@ bool FamilySession::annoAdd(uint32_t docId, uint32_t pageId, LqAnnoBase* anno) {
     anno->docId(docId);
     anno->pageId(pageId);
     anno->owner(me());
-    if (!send(op::kAnnoAdd, {{QStringLiteral("doc"), qint64(docId)},
-                             {QStringLiteral("page"), qint64(pageId)},
-                             {QStringLiteral("anno"), AnnoCodec::encode(*anno)}}))
-        return false;
+    const OwnRequests::Taken taken = take(op::kAnnoAdd, {{QStringLiteral("doc"), qint64(docId)},
+                                                          {QStringLiteral("page"), qint64(pageId)},
+                                                          {QStringLiteral("anno"), AnnoCodec::encode(*anno)}});
+    if (taken == OwnRequests::Taken::Full) {
+        // Past the bound of what my engine keeps: the client drew it, so it
+        // goes from the page as a refusal of the relay takes it away.
+        const int64_t id = anno->id();
+        m_post([this, docId, pageId, id] {
+            if (m_sinks.doc) m_sinks.doc->OnDocRemoveAnno(docId, pageId, id);
+        });
+    }
+    if (taken != OwnRequests::Taken::Sent) return false;
     // Accepted: the engine keeps the record until its document closes. A
     // record it already holds (sent again) is held once.
     unhold(anno);

@@ -14,6 +14,7 @@
 // IRoutine operations below run on the caller's thread and only send or post.
 
 #include "EventSinks.h"
+#include "OwnRequests.h"
 #include "RelayLink.h"
 #include "VideoInput.h"
 #include "audio/AudioEngine.h"
@@ -40,7 +41,7 @@ class FamilySession {
 public:
     using Post = std::function<void(std::function<void()>)>;
 
-    FamilySession(const EventSinks& sinks, RelayLink& link, const RoomSession& room, Post post);
+    FamilySession(const EventSinks& sinks, RelayLink& link, OwnRequests& requests, const RoomSession& room, Post post);
     ~FamilySession();
 
     // Relay messages of the families; false for an op that is not theirs.
@@ -157,6 +158,8 @@ private:
     };
 
     bool send(const char* op, QJsonObject fields = {});
+    // The same in the meeting, with how my requests took it.
+    OwnRequests::Taken take(const char* op, QJsonObject fields);
     bool inMeeting() const;
     int64_t me() const;
     void startCapture();
@@ -193,7 +196,7 @@ private:
     void endMediaStream(const std::string& id);
 
     const EventSinks& m_sinks;
-    RelayLink& m_link;
+    OwnRequests& m_requests;
     const RoomSession& m_room;
     Post m_post;
     VideoInput m_videoInput;

@@ -4,6 +4,7 @@
 
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
+#include "engine/protocol/MessageNumbers.h"
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QJsonObject>
@@ -324,9 +325,11 @@ void RelayLink::serve(int fd) {
                     push({Inbound::Kind::Closed, {}, QStringLiteral("malformed frame from the relay: %1").arg(reader.error())});
                     return;
                 }
+                // A keep-alive's pong that says how far the relay got with my requests goes on for that.
                 const bool keepAlivePong = frame.kind == nk::proto::FrameKind::Control &&
                                            frame.control.value(QLatin1String("op")).toString() == QLatin1String(nk::proto::op::kPong) &&
-                                           frame.control.value(QLatin1String("seq")).toInteger() < 0;
+                                           frame.control.value(QLatin1String("seq")).toInteger() < 0 &&
+                                           !frame.control.contains(QLatin1String(nk::proto::kHandledNumber));
                 const std::function<void(const QByteArray&)>* tap = nullptr;
                 if (frame.kind == nk::proto::FrameKind::Media)
                     for (const auto& [channel, t] : m_taps)

@@ -3,7 +3,8 @@
 // writes queued frames, reads and splits frames, and sends a keep-alive every
 // second so the relay knows the engine is alive even while its caller is busy.
 // The keep-alive asks for the relay's pong (a negative "seq", which the link
-// takes itself); a relay that sends nothing for kSilentRelayMs counts as a
+// takes itself unless it names how far the relay got with my requests,
+// "handled", which goes on to the heartbeat); a relay that sends nothing for kSilentRelayMs counts as a
 // lost link (Closed), also when the connection stays open.
 // The heartbeat takes what arrived with take(). send() and take() hold the
 // caller only for a short mutex; stop() wakes the I/O thread and joins

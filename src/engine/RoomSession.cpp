@@ -3,7 +3,6 @@
 #include "BoardSession.h"
 #include "EngineLog.h"
 #include "FamilySession.h"
-#include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/MessageNumbers.h"
 #include "engine/protocol/ProtocolOps.h"
@@ -27,14 +26,6 @@ constexpr qint64 kLongestRetryMs = 8000;
 bool isTyped(QLatin1String name) {
     return name == QLatin1String(op::kChatPublic) || name == QLatin1String(op::kChatPrivate) ||
            name == QLatin1String(op::kChatPanelist);
-}
-
-bool isTypedFrame(const QByteArray& frame) {
-    nk::proto::FrameReader reader;
-    reader.append(frame);
-    nk::proto::Frame read;
-    if (reader.next(&read) != nk::proto::FrameReader::Result::Ready || read.kind != nk::proto::FrameKind::Control) return false;
-    return isTyped(QLatin1String(read.control.value(QLatin1String("op")).toString().toLatin1()));
 }
 
 int64_t integer(const QJsonObject& m, const char* field) { return m.value(QLatin1String(field)).toInteger(); }
@@ -75,7 +66,8 @@ STATE stateOf(int value) {
 
 }  // namespace
 
-RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link) : m_sinks(sinks), m_link(link), m_network(sinks, link) {}
+RoomSession::RoomSession(const EventSinks& sinks, RelayLink& link, OwnRequests& requests)
+    : m_sinks(sinks), m_link(link), m_requests(requests), m_network(sinks, link) {}
 
 void RoomSession::begin(const nk::proto::LaunchCode& code) {
     reset();
@@ -90,7 +82,7 @@ void RoomSession::begin(const nk::proto::LaunchCode& code) {
 }
 
 void RoomSession::reset() {
-    dropHeldForRejoin(QStringLiteral("the meeting was left"));
+    m_requests.clear(QStringLiteral("the meeting was left"));
     m_phase = Phase::Idle;
     m_network.stop();
     m_resumeClock.invalidate();
@@ -259,7 +251,9 @@ void RoomSession::startReconnect(const QString& reason) {
     EngineLog::write(EngineLog::Warning, QStringLiteral("connection to the relay lost in the meeting: %1; trying again").arg(reason));
     m_phase = Phase::Reconnecting;
     m_network.stop();
-    keepUnwrittenTyped();
+    // The I/O thread has ended with the Closed it reported; what it had not
+    // written goes with it: my requests are kept until handled.
+    m_link.stop();
     m_windowMs = reconnectWindowMs();
     m_resumeClock.start();
     m_backoffMs = kFirstRetryMs;
@@ -290,32 +284,14 @@ void RoomSession::abandonReconnect() {
 }
 
 bool RoomSession::waitsForRejoin(const char* name) const {
-    return resuming() && !inMeeting() && isTyped(QLatin1String(name)) && m_forRejoin.size() < kMaxHeldForRejoin;
+    return resuming() && !inMeeting() && isTyped(QLatin1String(name));
 }
 
-void RoomSession::keepUnwrittenTyped() {
-    // The I/O thread has ended with the Closed it reported; what it did not
-    // write never reached the relay.
-    m_link.stop();
-    for (QByteArray& frame : m_link.takeUnwritten())
-        if (isTypedFrame(frame)) m_forRejoin.push_back(std::move(frame));
-    if (!m_forRejoin.empty())
-        EngineLog::write(EngineLog::Info, QStringLiteral("%1 chat messages the lost connection did not write wait for the rejoin")
-                                              .arg(m_forRejoin.size()));
-}
-
-void RoomSession::sendHeldForRejoin() {
-    if (m_forRejoin.empty()) return;
-    EngineLog::write(EngineLog::Info, QStringLiteral("%1 chat messages written while reconnecting sent").arg(m_forRejoin.size()));
-    for (const QByteArray& frame : m_forRejoin) m_link.send(frame);
-    m_forRejoin.clear();
-}
-
-void RoomSession::dropHeldForRejoin(const QString& why) {
-    if (m_forRejoin.empty()) return;
-    EngineLog::write(EngineLog::Warning, QStringLiteral("%1 chat messages written while reconnecting not sent: %2")
-                                             .arg(m_forRejoin.size()).arg(why));
-    m_forRejoin.clear();
+void RoomSession::onPong(const QJsonObject& m) {
+    // The relay's word on my requests counts in my place only.
+    if (const QJsonValue handled = m.value(QLatin1String(nk::proto::kHandledNumber)); inMeeting() && handled.isDouble())
+        m_requests.handled(nk::proto::messageNumber(handled));
+    m_network.onPong(m);
 }
 
 bool RoomSession::firstTime(const QJsonObject& m) {
@@ -456,13 +432,11 @@ void RoomSession::onJoined(const QJsonObject& m) {
     if (result != JOIN_OK) {
         m_phase = Phase::Welcomed;
         EngineLog::write(EngineLog::Warning, QStringLiteral("join refused by the relay with result %1").arg(int(result)));
-        dropHeldForRejoin(QStringLiteral("the rejoin was refused"));
+        m_requests.clear(QStringLiteral("the rejoin was refused"));
         if (m_sinks.room) m_sinks.room->OnRoomJoin(result, m_myId, failover);
         return;
     }
     m_phase = Phase::Joined;
-    // Before the join burst, so that nothing the client sends in answer to it comes first.
-    sendHeldForRejoin();
     const int64_t previousId = m_joinedId;
     const QString previousSecret = m_resumeSecret;
     const QString previousRun = m_run;
@@ -474,6 +448,15 @@ void RoomSession::onJoined(const QJsonObject& m) {
     // My place kept (same id, same secret): the meeting went on while I was
     // away. A new place: the relay lost the meeting, and its ids are new.
     const bool placeKept = m_myId == previousId && m_resumeSecret == previousSecret;
+    // My requests, before the join burst, so that nothing the client sends
+    // in answer to it comes first. A relay that counts them names how far
+    // it got in my place; one that lost or gave up my place numbers afresh.
+    const QJsonValue handled = m.value(QLatin1String(nk::proto::kHandledNumber));
+    if (failover && placeKept)
+        m_requests.resumed(nk::proto::messageNumber(handled), handled.isDouble());
+    else
+        m_requests.newPlace(handled.isDouble(), m_run == previousRun ? QStringLiteral("the relay gave my place up")
+                                                                     : QStringLiteral("the relay lost the meeting"));
     // A new place (a relay that lost the meeting numbers afresh) counts from the start.
     if (!placeKept) {
         m_lastNumber = 0;
@@ -555,7 +538,7 @@ void RoomSession::restorePresenter() {
     m_presenterToRestore = {};
     if (presenter->role & LQ_ROLE_PRESENTER) return;
     EngineLog::write(EngineLog::Info, QStringLiteral("the presenter of the meeting before the restart, back as user %1, gets the role back").arg(holder));
-    m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(op::kPresenterGrant)}, {QStringLiteral("id"), qint64(holder)}}));
+    m_requests.take({{QStringLiteral("op"), QLatin1String(op::kPresenterGrant)}, {QStringLiteral("id"), qint64(holder)}});
 }
 
 void RoomSession::leaveTheMeetingBefore(const QJsonObject& m, int64_t previousId, bool placeKept) {

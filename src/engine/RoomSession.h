@@ -20,15 +20,18 @@
 // "got"), and a number I handled already is not handled again. Only the
 // messages the relay numbers count (engine/protocol/MessageNumbers.h).
 //
-// What a person wrote (chat) while my place is being resumed waits, with
-// what of it the lost connection never wrote, and goes in order right after
-// the rejoin's join; a meeting left or refused before that drops it.
+// My requests are numbered and kept until the relay says it handled them
+// (OwnRequests): a place resumed gets again, right after the rejoin's join,
+// what the relay had not handled; a new place gets only what a person wrote
+// (chat) while my place was being resumed, which waits unsent meanwhile. A
+// meeting left or refused before the rejoin drops what waited.
 //
 // Heartbeat-thread object: onInbound() runs inside VlHeartBeat and is the
 // only place that calls sinks; no locking.
 
 #include "EventSinks.h"
 #include "NetworkMeter.h"
+#include "OwnRequests.h"
 #include "ParticipantTable.h"
 #include "RelayLink.h"
 #include "engine/protocol/LaunchCode.h"
@@ -51,7 +54,7 @@ class RoomSession {
 public:
     enum class Phase { Idle, Connecting, Welcomed, Joining, Joined, Leaving, Reconnecting };
 
-    RoomSession(const EventSinks& sinks, RelayLink& link);
+    RoomSession(const EventSinks& sinks, RelayLink& link, OwnRequests& requests);
 
     // The media and document families: the messages and frames that are
     // theirs go to them.
@@ -70,9 +73,8 @@ public:
     // The client leaves while the link is being tried again: no more tries.
     void abandonReconnect();
     // True when request `name` waits for the rejoin instead of being sent:
-    // what a person wrote, while my place is being resumed, within the bound.
+    // what a person wrote, while my place is being resumed.
     bool waitsForRejoin(const char* name) const;
-    void holdForRejoin(const QByteArray& frame) { m_forRejoin.push_back(frame); }
 
     Phase phase() const { return m_phase; }
     bool inMeeting() const { return m_phase == Phase::Joined; }
@@ -134,7 +136,7 @@ private:
     void onWebLayout(const QJsonObject& m);
     void onWebPushQuantity(const QJsonObject& m);
     void onWebPushList(const QJsonObject& m);
-    void onPong(const QJsonObject& m) { m_network.onPong(m); }
+    void onPong(const QJsonObject& m);
 
     void confirmModules();
     void startReconnect(const QString& reason);
@@ -148,10 +150,6 @@ private:
     void leftMeeting(LeaveReason reason);
     // At a rejoin: the participants held that the new join does not list leave.
     void leaveTheMeetingBefore(const QJsonObject& joined, int64_t previousId, bool placeKept);
-    // Keeps what the lost connection did not write of what a person wrote.
-    void keepUnwrittenTyped();
-    void sendHeldForRejoin();
-    void dropHeldForRejoin(const QString& why);
     // After a rejoin into a meeting the relay started anew, as its host: the
     // presenter of the meeting before gets the role back once the relay
     // announces it as who it was (and I hold the host role).
@@ -162,6 +160,7 @@ private:
 
     const EventSinks& m_sinks;
     RelayLink& m_link;
+    OwnRequests& m_requests;
     Phase m_phase = Phase::Idle;
     nk::proto::LaunchCode m_code;
     int64_t m_myId = 0;
@@ -200,8 +199,6 @@ private:
     qint64 m_ackedNumber = 0;
     QElapsedTimer m_ackClock;
     static constexpr qint64 kAckPeriodMs = 1000;
-    std::deque<QByteArray> m_forRejoin;
-    static constexpr std::size_t kMaxHeldForRejoin = 64;
 };
 
 }  // namespace nk::engine

@@ -19,9 +19,10 @@ QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsiz
 }  // namespace
 
 Routine::Routine()
-    : m_session(m_sinks, m_link),
-      m_families(m_sinks, m_link, m_session, [this](std::function<void()> event) { post(std::move(event)); }),
-      m_board(m_sinks, m_link, m_session),
+    : m_requests(m_link),
+      m_session(m_sinks, m_link, m_requests),
+      m_families(m_sinks, m_link, m_requests, m_session, [this](std::function<void()> event) { post(std::move(event)); }),
+      m_board(m_sinks, m_requests, m_session),
       m_backlog([](std::uint64_t n) { RelayLink::reportDropped(n, "waiting for the heartbeat"); }) {
     m_session.setFamilies(&m_families, &m_board);
     m_link.setMediaTap(op::kChannelAudio, [this](const QByteArray& body) { m_families.receiveAudio(body); });
@@ -156,18 +157,19 @@ bool Routine::request(const char* name, QJsonObject fields) {
     const bool waits = m_session.waitsForRejoin(name);
     if (!m_session.inMeeting() && !waits) return false;
     fields.insert(QStringLiteral("op"), QLatin1String(name));
-    const QByteArray frame = nk::proto::FrameWriter::control(fields);
-    if (frame.isEmpty()) {
+    switch (m_requests.take(std::move(fields), waits)) {
+    case OwnRequests::Taken::TooLarge:
         EngineLog::write(EngineLog::Warning, QStringLiteral("%1 not sent: too large").arg(QLatin1String(name)));
         return false;
-    }
-    if (waits) {
+    case OwnRequests::Taken::Full:
+        return false;
+    case OwnRequests::Taken::Waiting:
         EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1 when I am back in the meeting").arg(QLatin1String(name)));
-        m_session.holdForRejoin(frame);
         return true;
+    case OwnRequests::Taken::Sent:
+        break;
     }
     EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1").arg(QLatin1String(name)));
-    m_link.send(frame);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Our engine object behind IRoutine: the room core over the relay. Requests
-// become relay messages (answered true when sent, or held for the rejoin as
-// RoomSession says of what a person wrote); everything the relay
+// become relay messages, numbered and kept until the relay handled them
+// (OwnRequests; answered true when sent, or held for the rejoin as
+// RoomSession says of what a person wrote, false past the bound of what is
+// kept); everything the relay
 // reports reaches the client's sinks from inside heartBeat(), on the thread
 // that calls it, never from inside an IRoutine call. What the relay does not
 // carry (file transfer, the video parameters) answers false or empty.
@@ -14,6 +16,7 @@
 #include "RelayLink.h"
 #include "BoardSession.h"
 #include "FamilySession.h"
+#include "OwnRequests.h"
 #include "RoomSession.h"
 
 #include <QJsonObject>
@@ -229,6 +232,7 @@ private:
 
     EventSinks m_sinks;
     RelayLink m_link;
+    OwnRequests m_requests;
     RoomSession m_session;
     FamilySession m_families;
     BoardSession m_board;

@@ -9,6 +9,8 @@
 #include "RelayProcess.h"
 #include "TestSupport.h"
 
+#include "engine/OwnRequests.h"
+
 #include <gtest/gtest.h>
 
 using namespace nk::test;
@@ -170,11 +172,14 @@ TEST_F(ReconnectTest, ChatWrittenWhileReconnectingGoesOnceInOrderAfterTheRejoin)
     EXPECT_EQ(heard().join(" | ").toStdString(), "<span>while away 1</span> | <span>while away 2</span> | <span>while away 3</span>");
 }
 
-// At most 64 chats wait for the rejoin: the 65th, and each one after it while
+// What waits for the rejoin counts against the bound of what the engine
+// keeps of its requests: past it, the next chat, and each one after it while
 // I am still away, is refused at once, so that the client can say so and
-// keep its text. The 64 go once, in order, ahead of what I write once back.
-TEST_F(ReconnectTest, SixtyFourChatsWaitForTheRejoinAndTheSixtyFifthIsRefusedAtOnce) {
-    BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "60"});
+// keep its text. Those that wait go once, in order, ahead of what I write
+// once back.
+TEST_F(ReconnectTest, ChatsWaitForTheRejoinUpToTheBoundAndTheNextIsRefusedAtOnce) {
+    constexpr int kBound = int(nk::engine::OwnRequests::kMaxKeptRequests);
+    BotProcess bob(QStringList{"--launch-code", relay.launchCode("bob"), "--leave-after", "120"});
     ASSERT_NE(bob.joinedUserId(), 0);
     IRoutine* engine = alice.routine();
     const int from = alice.lines().size();
@@ -188,19 +193,23 @@ TEST_F(ReconnectTest, SixtyFourChatsWaitForTheRejoinAndTheSixtyFifthIsRefusedAtO
             const std::string text = "<span>held " + std::to_string(i) + "</span>";
             return engine->ChatWithPublic(text, "<SPAN>" + text + "</SPAN>");
         };
-        for (int i = 1; i <= 64; ++i) {
-            EXPECT_TRUE(chat(i)) << "chat " << i << " of 64 waits";
+        for (int i = 1; i <= kBound; ++i) {
+            if (!chat(i)) {
+                ADD_FAILURE() << "chat " << i << " of " << kBound << " was refused";
+                break;
+            }
             held << QStringLiteral("<span>held %1</span>").arg(i);
         }
-        EXPECT_FALSE(chat(65)) << "the 65th is refused";
-        EXPECT_FALSE(chat(66)) << "and so is the next";
+        EXPECT_FALSE(chat(kBound + 1)) << "the one past the bound is refused";
+        EXPECT_FALSE(chat(kBound + 2)) << "and so is the next";
         EXPECT_FALSE(engine->ChatWithPersion("<span>held private</span>", "", bob.joinedUserId()));
         EXPECT_FALSE(engine->ChatWithPanelist("<span>held panelist</span>", ""));
     }
     relay.freeze(false);
     ASSERT_TRUE(reported) << alice.lines().join('\n').toStdString();
     ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}}, 30000, from)) << alice.lines().join('\n').toStdString();
-    EXPECT_TRUE(engine->ChatWithPublic("<span>back</span>", "<SPAN><span>back</span></SPAN>"));
+    // Room again once the relay says it handled them.
+    ASSERT_TRUE(nk::test::waitFor([&] { return engine->ChatWithPublic("<span>back</span>", "<SPAN><span>back</span></SPAN>"); }, 30000));
     auto heard = [&bob] {
         QStringList texts;
         for (const QString& line : bob.lines())
@@ -209,9 +218,9 @@ TEST_F(ReconnectTest, SixtyFourChatsWaitForTheRejoinAndTheSixtyFifthIsRefusedAtO
         return texts;
     };
     // What I wrote once back comes after the held ones: when it is there, so are they.
-    ASSERT_TRUE(nk::test::waitFor([&] { return heard().contains(QStringLiteral("<span>back</span>")); }, 20000))
-        << heard().join(" | ").toStdString();
-    EXPECT_EQ(heard().join(" | ").toStdString(), (held + QStringList{QStringLiteral("<span>back</span>")}).join(" | ").toStdString());
+    ASSERT_TRUE(nk::test::waitFor([&] { return heard().contains(QStringLiteral("<span>back</span>")); }, 60000))
+        << heard().size() << " heard";
+    EXPECT_TRUE(heard() == held + QStringList{QStringLiteral("<span>back</span>")}) << heard().size() << " heard, " << held.size() << " held";
 }
 
 TEST_F(ReconnectTest, PastTheWindowTheMeetingEndsWithReasonTwo) {

@@ -141,21 +141,7 @@ private:
                 if (got <= 0) closeClient();
                 else read(buffer, got);
             }
-            if (draining && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
-                const ssize_t got = ::recv(m_stalled, buffer, sizeof buffer, 0);
-                if (got <= 0) {
-                    ::close(m_stalled);
-                    m_stalled = -1;
-                    m_stalledRead = true;
-                } else {
-                    m_stalledReader.append(buffer, got);
-                    nk::proto::Frame frame;
-                    while (m_stalledReader.next(&frame) == nk::proto::FrameReader::Result::Ready)
-                        record(m_stalledConnection, frame.kind == nk::proto::FrameKind::Media ? QStringLiteral("media")
-                                                                                           : frame.control.value("op").toString(),
-                               frame.control.value("text").toString());
-                }
-            }
+            if (draining && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) readStalledPart(buffer, sizeof buffer);
             if (m_client >= 0 && m_welcomeDue && Clock::now() >= *m_welcomeDue) {
                 m_welcomeDue.reset();
                 record(QStringLiteral("welcome"));
@@ -163,6 +149,28 @@ private:
                       {"idcs", QJsonArray()}});
             }
         }
+    }
+    // False once the stalled connection was read to its end.
+    bool readStalledPart(char* buffer, size_t size) {
+        const ssize_t got = ::recv(m_stalled, buffer, size, 0);
+        if (got <= 0) {
+            ::close(m_stalled);
+            m_stalled = -1;
+            m_stalledRead = true;
+            return false;
+        }
+        m_stalledReader.append(buffer, got);
+        nk::proto::Frame frame;
+        while (m_stalledReader.next(&frame) == nk::proto::FrameReader::Result::Ready) {
+            count(frame);
+            record(m_stalledConnection, frame.kind == nk::proto::FrameKind::Media ? QStringLiteral("media") : frame.control.value("op").toString(),
+                   frame.control.value("text").toString());
+        }
+        return true;
+    }
+    // The highest request number handled, as a relay counts them.
+    void count(const nk::proto::Frame& frame) {
+        if (frame.kind == nk::proto::FrameKind::Control) m_handled = std::max(m_handled, frame.control.value("req").toInteger());
     }
     void read(const char* bytes, qsizetype size) {
         m_reader.append(bytes, size);
@@ -173,13 +181,18 @@ private:
                 continue;
             }
             const QString op = frame.control.value("op").toString();
+            count(frame);
             record(m_connections.load(), op, frame.control.value("text").toString());
             if (op == QLatin1String("hello")) m_welcomeDue = Clock::now() + std::chrono::milliseconds(kWelcomeDelayMs);
             if (op == QLatin1String("ping") && frame.control.value("seq").isDouble())
-                send({{"op", "pong"}, {"seq", frame.control.value("seq")}});
-            if (op == QLatin1String("join"))
-                send({{"op", "joined"}, {"result", 0}, {"you", 7}, {"resume", "0123456789abcdef0123456789abcdef"},
+                send({{"op", "pong"}, {"seq", frame.control.value("seq")}, {"handled", m_handled}});
+            if (op == QLatin1String("join")) {
+                // As a relay does, what the old connection still holds is read first (its engine closed it).
+                char buffer[64 * 1024];
+                while (m_stalled >= 0 && readStalledPart(buffer, sizeof buffer)) {}
+                send({{"op", "joined"}, {"result", 0}, {"you", 7}, {"resume", "0123456789abcdef0123456789abcdef"}, {"handled", m_handled},
                       {"users", QJsonArray{QJsonObject{{"id", 7}, {"name", "alice"}, {"role", 0}, {"status", 0}, {"userType", 1}}}}});
+            }
         }
     }
 
@@ -196,6 +209,7 @@ private:
     int m_stalledConnection = 0;
     nk::proto::FrameReader m_stalledReader;
     std::atomic<int> m_connections{0};
+    qint64 m_handled = 0;
     std::optional<Clock::time_point> m_welcomeDue;
     nk::proto::FrameReader m_reader;
     mutable std::mutex m_mutex;

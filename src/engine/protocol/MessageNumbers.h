@@ -9,6 +9,11 @@
 // participant can make the others take later messages for ones handled
 // already.
 //
+// The other way, an engine numbers the requests of its place ("req", from 1
+// at each new place; engine/OwnRequests.h) and the relay names the highest
+// it handled of that place ("handled") in its pongs and in a resumed
+// place's "joined", under the same rule for what a number may be.
+//
 // Pure functions; any thread.
 
 #include <QJsonValue>
@@ -18,6 +23,10 @@ namespace nk::proto {
 
 // The largest number the relay gives: JSON's exact integers end at 2^53.
 inline constexpr qint64 kMaxMessageNumber = (qint64(1) << 53) - 1;
+
+// The fields of a request's number and of the highest one the relay handled.
+inline constexpr char kRequestNumber[] = "req";
+inline constexpr char kHandledNumber[] = "handled";
 
 // Whether the relay numbers its messages of `op`.
 bool relayNumbers(const QString& op);

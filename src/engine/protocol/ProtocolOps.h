@@ -13,7 +13,11 @@
 // but the roster, the room's state, documents, media and the join's own
 // answer) carries "n", a number that grows with every such message of the
 // relay; an engine names the last one it handled as "got" in its hello and
-// in bare pings (see kHello, kPing).
+// in bare pings (see kHello, kPing). The other way, every request of a
+// place but the join and the leave carries "req", the engine's number for
+// it in that place (from 1), and the relay names the highest it handled as
+// "handled" in its pongs and a returning join's "joined"
+// (MessageNumbers.h).
 
 #include "engine/protocol/Frame.h"
 
@@ -25,7 +29,9 @@ inline constexpr char kHello[] = "hello";              // meeting, name, token, 
                                                        // got (the last "n" I handled of that place; 0 for none)
 inline constexpr char kProbe[] = "probe";              // (answered with probe.ok; used by --status)
 inline constexpr char kPing[] = "ping";                // with "seq" answered by "pong" {seq}: the link's keep-alive
-                                                       // (seq < 0, every second) and the network meter's probes (seq > 0);
+                                                       // (seq < 0, every second), the network meter's probes (seq > 0)
+                                                       // and the engine's question how far the relay got with its
+                                                       // requests (seq 0);
                                                        // without it, and with "got" (the last "n" I handled), an
                                                        // acknowledgement that nothing answers
 inline constexpr char kJoin[] = "join";                // status, userType, name (after a lost link: the
@@ -63,11 +69,11 @@ inline constexpr char kNoticeSend[] = "notice.send";   // text, buffer
 // Relay -> engine.
 inline constexpr char kWelcome[] = "welcome";          // you, meeting, meetingName, siteId, webApiUrl, idcs[{id, name}]
 inline constexpr char kProbeOk[] = "probe.ok";         // service
-inline constexpr char kPong[] = "pong";                // seq (of the ping it answers)
+inline constexpr char kPong[] = "pong";                // seq (of the ping it answers), handled (in a place)
 inline constexpr char kRefused[] = "refused";          // request, reason[, fatal]
 inline constexpr char kJoined[] = "joined";            // result, you, users[], data[{key, value}], locked,
                                                        // publish, publishSeconds, record, tokens[{token, holder}],
-                                                       // phoneService, resume (my place's secret; to me alone),
+                                                       // phoneService, resume (my place's secret; to me alone), handled,
                                                        // run (the relay's run), ticket (vouches for my id in
                                                        // this run to a later one; to me alone),
                                                        // media {docs[{doc, annos[{page, anno}]}], items[], sharer}

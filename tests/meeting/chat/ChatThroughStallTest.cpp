@@ -6,8 +6,8 @@
 // the input at once, and a bot hears all six once, in the order typed, when
 // the service runs again. A message sent while the client reconnects to a
 // meeting that then ends gets a line in the chat saying it was not sent.
-// Past the 64 messages the engine holds while it reconnects, the next is
-// refused: the target selector says so, the keyboard stays in the input and
+// Past the bound of what the engine keeps of its requests (lowered to 64
+// for the test), a message typed while it reconnects is refused: the target selector says so, the keyboard stays in the input and
 // the text with it, and what is typed next follows it there. Run on an X
 // server of the test's own under openbox.
 
@@ -182,8 +182,13 @@ protected:
         ASSERT_TRUE(person::available()) << "the X server's test extension";
         // The engines give up the silent service sooner, which leaves the stall's time for typing.
         qputenv("NK_RELAY_SILENCE_MS", "3000");
+        // What the engine keeps of its requests, typed messages among them, at most.
+        qputenv("NK_KEPT_REQUESTS_MAX", "64");
     }
-    void TearDown() override { qunsetenv("NK_RELAY_SILENCE_MS"); }
+    void TearDown() override {
+        qunsetenv("NK_RELAY_SILENCE_MS");
+        qunsetenv("NK_KEPT_REQUESTS_MAX");
+    }
 };
 
 constexpr int kHeldBound = 64;
@@ -223,6 +228,9 @@ TEST_F(ChatPastTheHeldBound, SeventyMessagesTypedWhileReconnectingSendSixtyFourA
             .toStdString();
     };
 
+    // What the client sent so far the service has said it handled (its pongs
+    // come every second), so that the bound is the typed messages' alone.
+    person::settle(2000);
     // The service stands still; once the client has given it up, every message waits for the rejoin.
     meeting.service().freeze(true);
     QElapsedTimer stall;

@@ -1,0 +1,161 @@
+// What an engine sends reaches the meeting once, whatever its link does:
+// this process's engine (alice, host) talks to a real netkorvel-meetingd
+// through a proxy of the test's, a watcher bot straight to the service.
+// Alice raises her hand, says a chat, opens a document, draws a stroke of
+// five steps, mutes her microphone and writes a room key while her link
+// goes dark right after her join (nothing forwarded either way), is cut
+// right after the last of them reached the service, or goes dark right
+// after that (the service handled them all, alice never heard so): after
+// her place is resumed the watcher has each of them once, and nothing of
+// them follows what alice writes once back.
+
+#include "BotProcess.h"
+#include "EngineParticipant.h"
+#include "EventRecord.h"
+#include "RelayProcess.h"
+#include "RelayProxy.h"
+#include "TestSupport.h"
+#include "engine/protocol/LaunchCode.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace nk::test;
+
+namespace {
+
+// A launch code of the service's, for its meeting and name, that leads to `port` instead.
+QString through(const QString& code, quint16 port) {
+    auto decoded = nk::proto::LaunchCode::decode(code);
+    if (!decoded) return {};
+    decoded->port = port;
+    return decoded->encode();
+}
+
+QString dump(const QStringList& lines) { return lines.join('\n'); }
+
+int countFrom(const QStringList& lines, const QString& event, const QJsonObject& subset, int from) {
+    int n = 0;
+    for (int i = from; i < lines.size(); ++i)
+        if (EventRecord::parse(lines[i]).matches(event, subset)) ++n;
+    return n;
+}
+
+// The participant's latest status as the watcher last heard it, -1 for none.
+qint64 statusOf(const QStringList& lines, qint64 id) {
+    qint64 status = -1;
+    for (const QString& line : lines)
+        if (const EventRecord r = EventRecord::parse(line);
+            (r.event == QLatin1String("OnRoomUserUpdate") || r.event == QLatin1String("OnRoomUserJoin")) && r.args.value("id").toInteger() == id)
+            status = r.args.value("status").toInteger();
+    return status;
+}
+
+constexpr qint64 kMuted = 0x10;  // LQ_STATUS_AUDIO_MUTE
+
+enum class Link { DarkAtOnce, CutAfterLast, DarkAfterLast };
+
+struct Case {
+    const char* name;
+    Link link;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class RequestsOnce : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        qputenv("NK_RELAY_SILENCE_MS", "1500");
+        ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+        proxy = std::make_unique<RelayProxy>(relay.port());
+        ASSERT_NE(proxy->port(), 0);
+    }
+    void TearDown() override { qunsetenv("NK_RELAY_SILENCE_MS"); }
+
+    // Alice joins through the proxy as host and joins again whenever her engine has the relay back.
+    bool joinAlice() {
+        auto joined = std::make_shared<bool>(false);
+        alice.onLine = [this, joined](const QString& line) {
+            if (*joined && EventRecord::parse(line).matches("OnInit", {{"connected", 1}})) alice.routine()->Join();
+        };
+        *joined = alice.connectAndJoin(through(relay.launchCode("alice", RelayProcess::Standing::Host), proxy->port()));
+        return *joined;
+    }
+
+    RelayProcess relay;
+    std::unique_ptr<RelayProxy> proxy;
+    EngineParticipant alice;
+};
+
+TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
+    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
+    ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
+    ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
+    const qint64 me = alice.me();
+    ASSERT_TRUE(watcher.waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher.lines()).toStdString();
+    const int watcherFrom = watcher.lines().size();
+    const int aliceFrom = alice.lines().size();
+
+    switch (GetParam().link) {
+    case Link::DarkAtOnce: proxy->dark(); break;
+    case Link::CutAfterLast: proxy->after(QStringLiteral("data.set"), RelayProxy::Fault::Cut); break;
+    case Link::DarkAfterLast: proxy->after(QStringLiteral("data.set"), RelayProxy::Fault::Dark); break;
+    }
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomHandup(""));
+    ASSERT_TRUE(engine->ChatWithPublic("<span>in the dark</span>", "<SPAN><span>in the dark</span></SPAN>"));
+    LqDocument* doc = engine->DocOpen("r.pdf");
+    ASSERT_NE(doc, nullptr);
+    const qint64 docId = doc->id();
+    const uint32_t pageId = doc->pages().front()->id();
+    int64_t strokeId = 0;
+    int x = 40;
+    for (uint8_t step : {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE,
+                         LqAnnoFreepenEx::STEP_LAST}) {
+        auto* pen = new LqAnnoFreepenEx;
+        pen->type(LQ_ANNO_FREEPEN_EX);
+        pen->StepType(step);
+        pen->id(strokeId);
+        pen->color(0x2040c0);
+        pen->lineSize(3);
+        pen->points({{x, 100}, {x + 10, 110}});
+        x += 20;
+        ASSERT_TRUE(engine->DocAddAnnotation(uint32_t(docId), pageId, pen));
+        strokeId = pen->id();
+    }
+    ASSERT_TRUE(engine->AudioMuteMic(true));
+    ASSERT_TRUE(engine->RoomSetData("dark.key", 7));
+
+    ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 20000, aliceFrom)) << dump(alice.lines().mid(aliceFrom)).toStdString();
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"newMeeting", 0}, {"me", me}}, 30000, aliceFrom))
+        << dump(alice.lines().mid(aliceFrom)).toStdString();
+    if (GetParam().link != Link::DarkAtOnce) {
+        EXPECT_TRUE(proxy->struck());
+    }
+    // What alice writes once back comes after whatever went again.
+    ASSERT_TRUE(engine->ChatWithPublic("<span>back</span>", "<SPAN><span>back</span></SPAN>"));
+    ASSERT_TRUE(waitFor([&] { return countFrom(watcher.lines(), "OnChatMessage", {{"text", "<span>back</span>"}}, watcherFrom) == 1; }, 20000))
+        << dump(watcher.lines().mid(watcherFrom)).toStdString();
+
+    const QStringList seen = watcher.lines();
+    const std::string shown = dump(seen.mid(watcherFrom)).toStdString();
+    EXPECT_EQ(countFrom(seen, "OnRoomHandup", {{"id", me}}, watcherFrom), 1) << shown;
+    EXPECT_EQ(countFrom(seen, "OnChatMessage", {{"text", "<span>in the dark</span>"}}, watcherFrom), 1) << shown;
+    EXPECT_EQ(countFrom(seen, "OnDocOpened", {{"doc", docId}}, watcherFrom), 1) << shown;
+    for (int step = 1; step <= 3; ++step) {
+        EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"doc", docId}, {"owner", me}, {"step", step}}, watcherFrom), step == 2 ? 3 : 1)
+            << "step " << step << "\n" << shown;
+    }
+    EXPECT_EQ(countFrom(seen, "OnRoomData", {{"key", "dark.key"}, {"value", 7}}, watcherFrom), 1) << shown;
+    EXPECT_EQ(statusOf(seen, me) & kMuted, kMuted) << shown;
+    // And alice's own list has her muted, as her engine keeps her.
+    EXPECT_EQ(statusOf(alice.lines(), me) & kMuted, kMuted) << dump(alice.lines().mid(aliceFrom)).toStdString();
+    EXPECT_TRUE(engine->AudioIsMicMute());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, RequestsOnce,
+                         ::testing::Values(Case{"DarkRightAfterTheJoin", Link::DarkAtOnce},
+                                           Case{"CutRightAfterTheLastReachedTheService", Link::CutAfterLast},
+                                           Case{"DarkRightAfterTheLastReachedTheService", Link::DarkAfterLast}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
