@@ -216,6 +216,8 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     connection->acknowledges = got >= 0;
     connection->userId = place != 0 && meeting.isHeld(place) && !m_byUser.contains(place) ? place : m_nextUserId++;
     connection->name = name;
+    // The name's first place in this run keeps its log lines whatever its later places write.
+    if (const QString key = meetingId + u'\n' + name; !m_firstPlaces.contains(key)) m_firstPlaces.insert(key, connection->userId);
     connection->standing = *standing;
     connection->meeting = it->second.get();
     connection->audioCodec = request.value(QLatin1String("audioCodec")).toString();
@@ -323,13 +325,21 @@ void RelayServer::tellHandled(qint64 joiner, Outbox* out) const {
     }
 }
 
-void RelayServer::logFor(const PeerConnection& connection, const QString& line) {
+ParticipantLog::Place RelayServer::logPlace(const PeerConnection& connection) const {
+    const QString meeting = connection.meeting->settings().id;
+    const auto first = m_firstPlaces.constFind(meeting + u'\n' + connection.name);
+    return {meeting, connection.userId, connection.name, first != m_firstPlaces.constEnd() && *first == connection.userId};
+}
+
+void RelayServer::logFor(const PeerConnection& connection, const QString& line, ParticipantLog::Kind kind) {
     if (connection.userId == 0 || !connection.meeting) {
         log(line);
         return;
     }
-    m_participantLog.write(connection.meeting->settings().id, connection.name, line);
+    m_participantLog.write(logPlace(connection), line, kind);
 }
+
+void RelayServer::writeAllLeftOut() { m_participantLog.writeAllLeftOut(); }
 
 void RelayServer::logForUser(qint64 id, const QString& line) {
     const qint64 user = id > op::kLodUserId ? id - op::kLodUserId : id;
@@ -697,8 +707,9 @@ void RelayServer::video(PeerConnection* connection, const nk::proto::Frame& fram
         if (m_video.resync(id, sender, frame.channel, m_clock())) askForKey(sender, frame.channel);
         if (!wasInSync) continue;
         congested = true;
+        // A line about the receiver that the sender's stream causes: bounded apart from the receiver's own.
         logFor(*c, QStringLiteral("connection %1 (user %2) falls behind with %3 bytes queued: user %4's pictures on channel %5 held until a key frame")
-                .arg(c->serial()).arg(id).arg(c->queuedBytes()).arg(sender).arg(frame.channel));
+                .arg(c->serial()).arg(id).arg(c->queuedBytes()).arg(sender).arg(frame.channel), ParticipantLog::Kind::Caused);
     }
     if (congested)
         connection->send(nk::proto::FrameWriter::control(
@@ -847,7 +858,7 @@ void RelayServer::onClosed(PeerConnection* connection, const QString& reason) {
     // At the latest at a connection's close, what its participant's bound left out is counted.
     const QString leftOut = connection->userId == 0 || !connection->meeting
                                 ? QString()
-                                : m_participantLog.takeLeftOut(connection->meeting->settings().id, connection->name);
+                                : m_participantLog.takeLeftOut(logPlace(*connection));
     log(QStringLiteral("connection %1 (%2) closed: %3%4")
             .arg(connection->serial())
             .arg(connection->peer(), reason, leftOut.isEmpty() ? QString() : QStringLiteral("; ") + leftOut));

@@ -22,8 +22,10 @@
 //
 // What a participant makes the relay log (its refusals, bad joins, the
 // lines its streams cause) goes through a ParticipantLog, bounded per
-// participant; the service's own lines and each participant's hello and
-// close do not.
+// place (its user id, which a resume keeps), with its name's places
+// sharing a bound too, and a bound apart for a receiver's lines that a
+// sender's stream causes; the service's own lines and each participant's
+// hello and close do not. A stop writes what the bounds still count.
 //
 // What a returning place gets: every message the relay passes on that a
 // returning join does not restate (chat, notices, refusals, ...; not the
@@ -140,6 +142,9 @@ public:
     void setUnfinishedInputCap(qint64 bytes) { m_unfinished.setCap(bytes); }
     // The media frames skipped unread because they would have reached nobody.
     qint64 mediaFramesSkipped() const { return m_mediaSkipped; }
+    // Writes every count of participants' lines left out that is still
+    // pending, of minutes still running too: for a stop of the service.
+    void writeAllLeftOut();
 
 private:
     void accept();
@@ -210,8 +215,11 @@ private:
     // that says why.
     FormerPlace formerPlace(const PeerConnection& connection, const QJsonObject& join);
     // A line that the participant of `connection` (after its hello) made the
-    // service write, within its bound; any other connection's goes out as it is.
-    void logFor(const PeerConnection& connection, const QString& line);
+    // service write (Kind::Caused: that another's doing made it write about
+    // that participant), within its bound; any other connection's goes out as it is.
+    void logFor(const PeerConnection& connection, const QString& line, ParticipantLog::Kind kind = ParticipantLog::Kind::Own);
+    // The place whose bounds a line of `connection`'s participant counts against.
+    ParticipantLog::Place logPlace(const PeerConnection& connection) const;
     // The same for the participant of user id `id` (a media item's stream
     // counts as its owner's), while it has a connection.
     void logForUser(qint64 id, const QString& line);
@@ -241,6 +249,8 @@ private:
     UnfinishedInput m_unfinished;
     QHash<qint64, qint64> m_badVideoLoggedMs;  // by sender: the last log line of a refused packet
     ParticipantLog m_participantLog;
+    // By meeting and name: the user id of the name's first place in this run.
+    QHash<QString, qint64> m_firstPlaces;
     std::shared_ptr<HostLogins> m_hostLogins;
     qint64 m_lastNumber = 0;  // of the last numbered message
     struct Backlog {

@@ -392,6 +392,8 @@ int main(int argc, char** argv) {
 
     quitOnSignals(&app);
     const int exitCode = app.exec();
+    // A stop (SIGTERM, SIGINT, SIGHUP) ends the loop: what the log bounds still count is written before the end.
+    server.writeAllLeftOut();
     // Only this service's own record goes: a later one may have replaced it.
     const auto current = nk::relay::PortRecord::readLive(recordPath);
     if (current && current->pid == record.pid) QFile::remove(recordPath);

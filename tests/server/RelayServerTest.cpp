@@ -82,6 +82,12 @@ public:
         return seen;
     }
     void cut() { m_socket.abort(); }
+    // Stops reading (what the relay sends waits in the sockets, then in its
+    // queue) or reads again.
+    void stall(bool stalled) {
+        if (stalled) m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 16 * 1024);
+        m_socket.setReadBufferSize(stalled ? 1 : 0);
+    }
     QString resumeSecret() const { return m_resume; }
     // The next message with `op`, skipping others; empty on a time-out or a close.
     QJsonObject next(const QString& op, int timeoutMs = 10000) {
@@ -1146,6 +1152,70 @@ TEST_F(RelayServerTest, ARoleOfAnyRunBeforeVouchesAtEveryLaterRestartForThePlace
     }
 }
 
+// The quick login gives a launch code under any name: 50 refusals from
+// another place under ann's name leave her own lines in, while that
+// place's lines are bounded (its count names its place).
+TEST_F(RelayServerTest, ALoginUnderAPresentParticipantsNameLeavesThatParticipantsLinesIn) {
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    Peer impostor(relay->port());
+    ASSERT_TRUE(impostor.join("ann"));
+    const auto refusedBy = [&](Peer& peer, int n) {
+        for (int i = 0; i < n; ++i) peer.send({{"op", "lock.set"}, {"locked", true}});
+        return peer.roundTrip();
+    };
+    const auto lines = [&](qint64 id) { return log.count(QStringLiteral("[meetingd] refused lock.set from user %1:").arg(id)); };
+    ASSERT_TRUE(refusedBy(impostor, 50));
+    EXPECT_EQ(lines(impostor.id()), ParticipantLog::kLinesPerWindow);
+    ASSERT_TRUE(refusedBy(ann, 3));
+    EXPECT_EQ(lines(ann.id()), 3) << log.lines().join('\n').toStdString();
+    advanceHearing({&ann, &impostor}, ParticipantLog::kWindowMs);
+    EXPECT_EQ(log.count(QStringLiteral("40 more lines of participant \"ann\" (user %1) in meeting demo left out").arg(impostor.id())), 1)
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.count("in meeting demo left out"), 1);
+}
+
+// A receiver whose reading stands still falls behind a sender's video at
+// every key frame: those lines about it have a bound of their own, so its
+// own refusals that follow are written, and the count of the lines left
+// out names it when the minute ends.
+TEST_F(RelayServerTest, AReceiverFallingBehindAnothersVideoKeepsItsOwnLines) {
+    relay->setVideoQueueBytes(64 * 1024);
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    Peer slow(relay->port());
+    ASSERT_TRUE(slow.join("slow"));
+    slow.send({{"op", "video.display"}, {"id", ann.id()}, {"on", true}});
+    ASSERT_FALSE(ann.next("video.watched").isEmpty());
+    ASSERT_TRUE(slow.roundTrip());
+    slow.stall(true);
+    const QByteArray payload(256 * 1024, 'p');
+    const QByteArray picture = nk::proto::FrameWriter::media(
+        1, nk::proto::VideoPacket::make(640, 480, nk::proto::VideoPacket::kCodecVp8, 0, true, payload.constData(), payload.size()));
+    const QString behind = QStringLiteral("(user %1) falls behind with ").arg(slow.id());
+    // Key frames for seconds, on the relay's clock too, until a dozen and more found it behind.
+    int sent = 0;
+    for (; sent < 2000 && ann.roundTrip(); ++sent) {
+        ann.sendRaw(picture);
+        if (sent % 50 == 49) advanceHearing({&ann, &slow}, 500);
+        if (log.count(behind) >= ParticipantLog::kLinesPerWindow) break;
+    }
+    for (int i = 0; i < 20; ++i) ann.sendRaw(picture);
+    ASSERT_TRUE(ann.roundTrip());
+    ASSERT_EQ(log.count(behind), ParticipantLog::kLinesPerWindow) << sent << " pictures\n" << log.lines().join('\n').toStdString();
+    for (int i = 0; i < 3; ++i) slow.send({{"op", "lock.set"}, {"locked", true}});
+    const QString own = QStringLiteral("[meetingd] refused lock.set from user %1:").arg(slow.id());
+    EXPECT_TRUE(waitFor([&] { return log.count(own) == 3; })) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.count(behind), ParticipantLog::kLinesPerWindow);
+    advanceHearing({&ann, &slow}, ParticipantLog::kWindowMs);
+    const QString counted = QStringLiteral("more lines of participant \"slow\" (user %1) in meeting demo left out").arg(slow.id());
+    EXPECT_EQ(log.count(counted), 1) << log.lines().join('\n').toStdString();
+    for (const QString& line : log.lines())
+        if (line.contains(counted)) {
+            EXPECT_TRUE(line.contains("falls behind")) << line.toStdString();
+        }
+}
+
 // A join on a connection whose participant is in the meeting closes that
 // connection with its reason, and the place is held as for a lost
 // connection; a join after a leave, or after a refused join, is taken.
@@ -1181,7 +1251,9 @@ TEST_F(RelayServerTest, AJoinWhileInTheMeetingClosesItsConnectionAndHoldsThePlac
 // connections: ten lines a minute in full, then one line with the count
 // left out, when the minute ends or at a connection's close. Another
 // participant on the same address keeps its lines, and each connection's
-// hello and close are written.
+// hello and close are written. One launch code cycling fresh connections,
+// each a place of its own with refused requests, writes no more refusal
+// lines a minute than one place.
 TEST_F(RelayServerTest, OneParticipantsFloodIsBoundedInTheLogAndLeavesOthersLinesIn) {
     Peer bob(relay->port());
     ASSERT_TRUE(bob.join("bob"));
@@ -1206,25 +1278,42 @@ TEST_F(RelayServerTest, OneParticipantsFloodIsBoundedInTheLogAndLeavesOthersLine
     EXPECT_EQ(lines(bob.id()), limit);
     EXPECT_EQ(refusedBy(ann, 1), 1);
     EXPECT_EQ(lines(ann.id()), 1) << "ann's own line, on the same address";
-    // Another connection of bob's counts with his first.
+    // Bob's code cycling fresh connections, each with refused requests:
+    // within the minute his first place used up, none of their lines.
+    const auto cycle = [&](int connections) {
+        int written = 0;
+        for (int i = 0; i < connections; ++i) {
+            Peer again(relay->port());
+            EXPECT_TRUE(again.join("bob"));
+            EXPECT_EQ(refusedBy(again, 3), 3);
+            EXPECT_TRUE(log.contains(QStringLiteral("is user %1 in demo").arg(again.id()))) << "its hello is written";
+            written += lines(again.id());
+            again.cut();
+            const QString counted = QStringLiteral("more lines of participant \"bob\" (user %1) left out").arg(again.id());
+            EXPECT_TRUE(waitFor([&] { return lines(again.id()) == 3 || log.contains(counted); })) << log.lines().join('\n').toStdString();
+        }
+        return written;
+    };
+    EXPECT_EQ(cycle(4), 0);
+    EXPECT_EQ(log.count("more lines of participant \"bob\" (user "), 4) << "each in its connection's closing line";
+    // The minute ends: one line with the count of bob's first place.
+    advanceHearing({&bob, &ann}, ParticipantLog::kWindowMs);
+    EXPECT_EQ(log.count(QStringLiteral("40 more lines of participant \"bob\" (user %1) in meeting demo left out").arg(bob.id())), 1)
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.count("in meeting demo left out"), 1);
+    // A new minute: the cycling connections write one place's lines between them.
+    EXPECT_EQ(cycle(5), limit);
+    // The count reaches the log at a close at the latest.
     Peer bob2(relay->port());
     ASSERT_TRUE(bob2.join("bob"));
-    EXPECT_EQ(refusedBy(bob2, 1), 1);
-    EXPECT_EQ(lines(bob2.id()), 0);
-    EXPECT_TRUE(log.contains(QStringLiteral("is user %1 in demo").arg(bob2.id()))) << "its hello is written";
-    EXPECT_EQ(log.count("more lines of participant \"bob\""), 0);
-    // The minute ends: one line with the count.
     advanceHearing({&bob, &ann, &bob2}, ParticipantLog::kWindowMs);
-    EXPECT_EQ(log.count("41 more lines of participant \"bob\" in meeting demo left out"), 1) << log.lines().join('\n').toStdString();
-    EXPECT_EQ(log.count("more lines of participant"), 1);
-    // A new minute; the count reaches the log at a close at the latest.
     EXPECT_EQ(refusedBy(bob2, limit + 5), limit + 5);
     EXPECT_EQ(lines(bob2.id()), limit);
     bob2.cut();
-    EXPECT_TRUE(waitFor([&] { return log.contains("closed: ") && log.count("5 more lines of participant \"bob\"") == 1; }))
-        << log.lines().join('\n').toStdString();
+    const QString closedCount = QStringLiteral("5 more lines of participant \"bob\" (user %1) left out").arg(bob2.id());
+    EXPECT_TRUE(waitFor([&] { return log.count(closedCount) == 1; })) << log.lines().join('\n').toStdString();
     for (const QString& line : log.lines())
-        if (line.contains("5 more lines of participant \"bob\"")) {
+        if (line.contains(closedCount)) {
             EXPECT_TRUE(line.contains("closed: ")) << line.toStdString();
         }
     EXPECT_EQ(lines(ann.id()), 1);
