@@ -186,6 +186,22 @@ protected:
         ann->cut();
         ASSERT_TRUE(waitFor([&] { return relay->meeting("demo")->isHeld(ann->id()); }));
     }
+    // `n` requests from `peer` that the relay refuses (a lock without the
+    // host role); how many of them it heard refused.
+    static int refusedBy(Peer& peer, int n) {
+        for (int i = 0; i < n; ++i) peer.send({{"op", "lock.set"}, {"locked", true}});
+        peer.send({{"op", "ping"}, {"seq", 1}});
+        int answered = 0;
+        for (const QJsonObject& m : peer.until("pong")) answered += m.value("op") == "refused";
+        return answered;
+    }
+    // The log's lines of those refusals of user `id` (a count's line names the last one it left out).
+    int refusalLines(qint64 id) const {
+        const QStringList all = log.lines();
+        return int(std::count_if(all.begin(), all.end(), [id](const QString& line) {
+            return line.startsWith(QStringLiteral("[meetingd] refused lock.set from user %1:").arg(id));
+        }));
+    }
     qint64 now = 0;
     std::unique_ptr<RelayServer> relay;
     std::unique_ptr<Peer> bob, ann;
@@ -1160,15 +1176,10 @@ TEST_F(RelayServerTest, ALoginUnderAPresentParticipantsNameLeavesThatParticipant
     ASSERT_TRUE(ann.join("ann"));
     Peer impostor(relay->port());
     ASSERT_TRUE(impostor.join("ann"));
-    const auto refusedBy = [&](Peer& peer, int n) {
-        for (int i = 0; i < n; ++i) peer.send({{"op", "lock.set"}, {"locked", true}});
-        return peer.roundTrip();
-    };
-    const auto lines = [&](qint64 id) { return log.count(QStringLiteral("[meetingd] refused lock.set from user %1:").arg(id)); };
-    ASSERT_TRUE(refusedBy(impostor, 50));
-    EXPECT_EQ(lines(impostor.id()), ParticipantLog::kLinesPerWindow);
-    ASSERT_TRUE(refusedBy(ann, 3));
-    EXPECT_EQ(lines(ann.id()), 3) << log.lines().join('\n').toStdString();
+    ASSERT_EQ(refusedBy(impostor, 50), 50);
+    EXPECT_EQ(refusalLines(impostor.id()), ParticipantLog::kLinesPerWindow);
+    ASSERT_EQ(refusedBy(ann, 3), 3);
+    EXPECT_EQ(refusalLines(ann.id()), 3) << log.lines().join('\n').toStdString();
     advanceHearing({&ann, &impostor}, ParticipantLog::kWindowMs);
     EXPECT_EQ(log.count(QStringLiteral("40 more lines of participant \"ann\" (user %1) in meeting demo left out").arg(impostor.id())), 1)
         << log.lines().join('\n').toStdString();
@@ -1203,9 +1214,9 @@ TEST_F(RelayServerTest, AReceiverFallingBehindAnothersVideoKeepsItsOwnLines) {
     for (int i = 0; i < 20; ++i) ann.sendRaw(picture);
     ASSERT_TRUE(ann.roundTrip());
     ASSERT_EQ(log.count(behind), ParticipantLog::kLinesPerWindow) << sent << " pictures\n" << log.lines().join('\n').toStdString();
+    // Its own refusals, whose answers wait behind the pictures it does not read.
     for (int i = 0; i < 3; ++i) slow.send({{"op", "lock.set"}, {"locked", true}});
-    const QString own = QStringLiteral("[meetingd] refused lock.set from user %1:").arg(slow.id());
-    EXPECT_TRUE(waitFor([&] { return log.count(own) == 3; })) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return refusalLines(slow.id()) == 3; })) << log.lines().join('\n').toStdString();
     EXPECT_EQ(log.count(behind), ParticipantLog::kLinesPerWindow);
     advanceHearing({&ann, &slow}, ParticipantLog::kWindowMs);
     const QString counted = QStringLiteral("more lines of participant \"slow\" (user %1) in meeting demo left out").arg(slow.id());
@@ -1259,25 +1270,11 @@ TEST_F(RelayServerTest, OneParticipantsFloodIsBoundedInTheLogAndLeavesOthersLine
     ASSERT_TRUE(bob.join("bob"));
     Peer ann(relay->port());
     ASSERT_TRUE(ann.join("ann"));
-    const auto refusedBy = [&](Peer& peer, int n) {
-        for (int i = 0; i < n; ++i) peer.send({{"op", "lock.set"}, {"locked", true}});
-        peer.send({{"op", "ping"}, {"seq", 1}});
-        int answered = 0;
-        for (const QJsonObject& m : peer.until("pong")) answered += m.value("op") == "refused";
-        return answered;
-    };
-    // Lines of its own (a count's line names the last line it left out).
-    const auto lines = [&](qint64 id) {
-        const QStringList all = log.lines();
-        return int(std::count_if(all.begin(), all.end(), [id](const QString& line) {
-            return line.startsWith(QStringLiteral("[meetingd] refused lock.set from user %1:").arg(id));
-        }));
-    };
     const int limit = ParticipantLog::kLinesPerWindow;
     EXPECT_EQ(refusedBy(bob, limit + 40), limit + 40) << "every refusal is answered";
-    EXPECT_EQ(lines(bob.id()), limit);
+    EXPECT_EQ(refusalLines(bob.id()), limit);
     EXPECT_EQ(refusedBy(ann, 1), 1);
-    EXPECT_EQ(lines(ann.id()), 1) << "ann's own line, on the same address";
+    EXPECT_EQ(refusalLines(ann.id()), 1) << "ann's own line, on the same address";
     // Bob's code cycling fresh connections, each with refused requests:
     // within the minute his first place used up, none of their lines.
     const auto cycle = [&](int connections) {
@@ -1287,10 +1284,10 @@ TEST_F(RelayServerTest, OneParticipantsFloodIsBoundedInTheLogAndLeavesOthersLine
             EXPECT_TRUE(again.join("bob"));
             EXPECT_EQ(refusedBy(again, 3), 3);
             EXPECT_TRUE(log.contains(QStringLiteral("is user %1 in demo").arg(again.id()))) << "its hello is written";
-            written += lines(again.id());
+            written += refusalLines(again.id());
             again.cut();
             const QString counted = QStringLiteral("more lines of participant \"bob\" (user %1) left out").arg(again.id());
-            EXPECT_TRUE(waitFor([&] { return lines(again.id()) == 3 || log.contains(counted); })) << log.lines().join('\n').toStdString();
+            EXPECT_TRUE(waitFor([&] { return refusalLines(again.id()) == 3 || log.contains(counted); })) << log.lines().join('\n').toStdString();
         }
         return written;
     };
@@ -1308,7 +1305,7 @@ TEST_F(RelayServerTest, OneParticipantsFloodIsBoundedInTheLogAndLeavesOthersLine
     ASSERT_TRUE(bob2.join("bob"));
     advanceHearing({&bob, &ann, &bob2}, ParticipantLog::kWindowMs);
     EXPECT_EQ(refusedBy(bob2, limit + 5), limit + 5);
-    EXPECT_EQ(lines(bob2.id()), limit);
+    EXPECT_EQ(refusalLines(bob2.id()), limit);
     bob2.cut();
     const QString closedCount = QStringLiteral("5 more lines of participant \"bob\" (user %1) left out").arg(bob2.id());
     EXPECT_TRUE(waitFor([&] { return log.count(closedCount) == 1; })) << log.lines().join('\n').toStdString();
@@ -1316,7 +1313,7 @@ TEST_F(RelayServerTest, OneParticipantsFloodIsBoundedInTheLogAndLeavesOthersLine
         if (line.contains(closedCount)) {
             EXPECT_TRUE(line.contains("closed: ")) << line.toStdString();
         }
-    EXPECT_EQ(lines(ann.id()), 1);
+    EXPECT_EQ(refusalLines(ann.id()), 1);
     EXPECT_EQ(refusedBy(ann, 3), 3);
-    EXPECT_EQ(lines(ann.id()), 4);
+    EXPECT_EQ(refusalLines(ann.id()), 4);
 }
