@@ -33,12 +33,13 @@ public:
     QString address() const { return m_address; }
 
     // Serves `object` under `service` at `path` from the service thread.
-    bool serve(QObject* object, const QString& service, const QString& path, const QString& interface) {
+    bool serve(QObject* object, const QString& service, const QString& path, const QString& interface,
+               QDBusConnection::RegisterOptions options = QDBusConnection::ExportAllSlots) {
         object->moveToThread(&m_thread);
         m_thread.start();
         QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("stand-in-service"));
         return bus.isConnected() &&
-               bus.registerObject(path, interface, object, QDBusConnection::ExportAllSlots) &&
+               bus.registerObject(path, interface, object, options) &&
                bus.registerService(service);
     }
 
