@@ -2,6 +2,7 @@
 
 #include "BacklogBound.h"
 #include "PeerConnection.h"
+#include "engine/protocol/AudioTrace.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/LaunchCode.h"
 #include "engine/protocol/MessageNumbers.h"
@@ -622,6 +623,8 @@ void RelayServer::media(PeerConnection* connection, const nk::proto::Frame& fram
         to = meeting.media().videoViewers(sender);
     } else if (frame.channel == op::kChannelAudio) {
         if (!m_audio.pass(*meeting.find(sender), frame.media)) return;
+        if (std::uint32_t sequence = 0; nk::proto::AudioTrace::enabled() && nk::proto::AudioTrace::sequenceOf(frame.media, false, &sequence))
+            nk::proto::AudioTrace::stamp("service", sequence);
         meeting.forEachParticipant([&](qint64 id) {
             if (id != sender) to << id;
         });

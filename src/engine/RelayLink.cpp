@@ -2,13 +2,16 @@
 
 #include "EngineLog.h"
 
+#include "engine/protocol/AudioTrace.h"
 #include "engine/protocol/FrameReader.h"
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/MessageNumbers.h"
 #include "engine/protocol/ProtocolOps.h"
+#include "platform/RealtimeScheduling.h"
 
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -26,12 +29,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The I/O thread's nice level where the process may raise it.
+constexpr int kNiceLevel = -11;
+
 int millisUntil(Clock::time_point when) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count();
     return left < 0 ? 0 : int(left);
 }
 
 QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A wire frame of the audio channel, stamped as it goes to the socket.
+void traceAudioSent(const QByteArray& frame) {
+    constexpr qsizetype head = nk::proto::kLengthBytes + nk::proto::kHeaderBytes;
+    if (frame.size() < head || std::uint8_t(frame[5]) != std::uint8_t(nk::proto::FrameKind::Media) ||
+        qFromBigEndian<quint16>(frame.constData() + 6) != nk::proto::kAudioChannel)
+        return;
+    if (std::uint32_t sequence = 0; nk::proto::AudioTrace::sequenceOf(frame.mid(head), false, &sequence))
+        nk::proto::AudioTrace::stamp("send", sequence);
+}
 
 }  // namespace
 
@@ -160,6 +176,12 @@ void RelayLink::wake() {
 }
 
 void RelayLink::run(QString host, quint16 port) {
+    // Sound goes both ways through this thread, so it must not wait long
+    // behind busy processes for the CPU; a raised nice level, not real-time
+    // scheduling, as a burst of pictures may keep it running for long.
+    const nk::ThreadPriority priority = nk::raiseThreadNice(kNiceLevel);
+    EngineLog::write(priority.kind == nk::ThreadPriority::Kind::Ordinary ? EngineLog::Warning : EngineLog::Info,
+                     QStringLiteral("relay link thread: %1").arg(priority.description));
     QString error;
     const int fd = connectSocket(host, port, &error);
     if (fd < 0) {
@@ -273,7 +295,9 @@ void RelayLink::serve(int fd) {
             writing = std::exchange(m_hello, QByteArray());
             if (!writing.isEmpty()) ends.push_back(writing.size());
             while (m_gate != Gate::Hello && !m_outbox.empty() && writing.size() < 1024 * 1024) {
-                writing.append(m_outbox.popFront());
+                const QByteArray frame = m_outbox.popFront();
+                if (nk::proto::AudioTrace::enabled()) traceAudioSent(frame);
+                writing.append(frame);
                 ends.push_back(writing.size());
             }
         }

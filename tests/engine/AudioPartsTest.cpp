@@ -115,6 +115,38 @@ TEST(JitterBufferTest, ItIsBoundedAndGoesQuietWhenDryUntilItHoldsItsDelayAgain) 
     EXPECT_LE((held + 1) * audio::kFrameMs, audio::JitterBuffer::kMaxDelayMs);
 }
 
+// Frames held up on their way (every core of a machine on the path busy)
+// arrive together once the delay ends; until then the buffer conceals, so
+// the speaker never plays silence, and it plays on from the late frames.
+TEST(JitterBufferTest, FramesHeldUpOnTheirWayAreConcealedNotHeardAsSilence) {
+    const std::vector<QByteArray> packets = tonePackets(120);
+    for (const int heldMs : {60, 120, 200}) {
+        audio::JitterBuffer buffer;
+        const int stalled = 40;  // the first frame held up
+        // Each frame arrives as it is made, those held up all at once when the delay ends.
+        const auto arrival = [&](int seq) { return seq >= stalled && seq * 20 < stalled * 20 + heldMs ? stalled * 20 + heldMs : seq * 20; };
+        int pushed = 0, played = 0, silent = 0, quiet = 0;
+        for (std::int64_t now = 0; now < 120 * 20; now += 20) {
+            std::vector<int> due;
+            for (int seq = pushed; seq < int(packets.size()) && arrival(seq) <= now; ++seq) due.push_back(seq);
+            for (int seq : due) buffer.push(std::uint32_t(seq), packets[std::size_t(seq)], now);
+            if (!due.empty()) pushed = due.back() + 1;
+            std::int16_t frame[kFrameSamples];
+            if (!buffer.pop(frame)) {
+                silent += played > 0;
+                continue;
+            }
+            ++played;
+            // The recordings' quiet threshold: -60 dBFS.
+            if (played > 1 && rms(frame, kFrameSamples) < 32768 * 0.001) ++quiet;
+        }
+        EXPECT_EQ(silent, 0) << heldMs << " ms";
+        EXPECT_EQ(quiet, 0) << heldMs << " ms";
+        EXPECT_GT(buffer.stats().concealed, 0u) << heldMs << " ms";
+        EXPECT_TRUE(buffer.playing()) << heldMs << " ms";
+    }
+}
+
 // A peer's sequence numbers are its own: one far ahead of what is held (a
 // sender back after a pause) starts the buffer afresh, one far behind is
 // dropped, and no pop loops over the gap.
@@ -276,4 +308,22 @@ TEST(EchoCancellerTest, AnEchoOfTheSpeakerIsReducedByTwentyDecibels) {
     ASSERT_GT(echoPower, 0);
     const double reductionDb = 10 * std::log10(echoPower / std::max(leftPower, 1e-9));
     EXPECT_GE(reductionDb, 20) << reductionDb;
+}
+
+// The audio thread asks for real-time scheduling as it starts and the log
+// says what it got, whatever this machine grants.
+TEST(AudioEngineTest, TheAudioThreadLogsTheSchedulingItGot) {
+    nk::test::StderrCapture log;
+    {
+        audio::AudioDeviceOptions options;
+        options.backend = QStringLiteral("synthetic");
+        audio::AudioEngine engine(options, [](const QByteArray&) {});
+        engine.setSpeaker(true);
+        ASSERT_TRUE(nk::test::waitFor([&] { return log.text().contains(QStringLiteral("audio thread: ")); }, 30000)) << log.text().toStdString();
+    }
+    const QString text = log.text();
+    const QString line = text.mid(text.indexOf(QStringLiteral("audio thread: "))).section(u'\n', 0, 0);
+    EXPECT_TRUE(line.contains(QStringLiteral("real-time (SCHED_RR")) || line.contains(QStringLiteral("raised (nice")) ||
+                line.contains(QStringLiteral("ordinary")))
+        << line.toStdString();
 }

@@ -6,6 +6,8 @@
 #include "OpusCodec.h"
 #include "StreamSource.h"
 #include "engine/EngineLog.h"
+#include "engine/protocol/AudioTrace.h"
+#include "platform/RealtimeScheduling.h"
 #include "LqRoutine/IAudioEvent.h"
 
 #include <QAudioDevice>
@@ -19,6 +21,10 @@ namespace nk::engine::audio {
 namespace {
 
 constexpr int kTickMs = 5;
+// What the audio thread asks for: real-time priority 10 (below the sound
+// servers', which RealtimeKit grants up to 20 by default), else nice -11.
+constexpr int kRealtimePriority = 10;
+constexpr int kNiceLevel = -11;
 // While DTX holds a silence, one packet in this many is still sent, so the
 // receivers know the sender is there.
 constexpr int kDtxKeepAlive = 20;
@@ -35,6 +41,12 @@ public:
     explicit AudioWorker(AudioEngine& engine) : m_engine(engine) {}
 
     void start() {
+        // An ordinary thread waits behind every busy process for the CPU, and
+        // its sound comes late; QThread's priorities change nothing under
+        // Linux's default policy.
+        const nk::ThreadPriority priority = nk::raiseThreadPriority(kRealtimePriority, kNiceLevel);
+        EngineLog::write(priority.kind == nk::ThreadPriority::Kind::Realtime ? EngineLog::Info : EngineLog::Warning,
+                         QStringLiteral("audio thread: %1").arg(priority.description));
         m_device = makeAudioDevice(m_engine.m_options);
         m_stream = std::make_unique<StreamSource>([this](bool playing) {
             std::lock_guard<std::mutex> lock(m_engine.m_mutex);
@@ -97,7 +109,10 @@ private:
             m_device->stopInput();
             m_inputOn = false;
         }
-        if (playing && !m_outputOn) m_outputOn = m_device->startOutput();
+        if (playing && !m_outputOn) {
+            m_outputOn = m_device->startOutput();
+            nk::proto::AudioTrace::stamp("open", 0);
+        }
         if (!playing && m_outputOn) {
             m_device->stopOutput();
             m_outputOn = false;
@@ -120,6 +135,7 @@ private:
             m_frameFill += kBlockSamples;
             if (m_frameFill < kFrameSamples) continue;
             m_frameFill = 0;
+            nk::proto::AudioTrace::stamp("capture", m_sequence);
             const QByteArray packet = m_encoder.encode(m_frame);
             const std::uint32_t sequence = m_sequence++;
             if (packet.isEmpty()) continue;
@@ -189,7 +205,7 @@ void AudioEngine::ensureThread() {
     m_worker = new AudioWorker(*this);
     m_worker->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread->start(QThread::TimeCriticalPriority);
+    m_thread->start();
     QMetaObject::invokeMethod(m_worker, [this] { m_worker->start(); }, Qt::QueuedConnection);
 }
 
@@ -206,6 +222,8 @@ void AudioEngine::setSpeaker(bool playing) {
 
 void AudioEngine::receive(const QByteArray& relayed) {
     if (!m_playing) return;
+    if (std::uint32_t sequence = 0; nk::proto::AudioTrace::enabled() && nk::proto::AudioTrace::sequenceOf(relayed, true, &sequence))
+        nk::proto::AudioTrace::stamp("receipt", sequence);
     std::lock_guard<std::mutex> lock(m_mutex);
     // A stalled audio thread must not let the queue grow without bound.
     if (m_inbound.size() >= 4096) return;

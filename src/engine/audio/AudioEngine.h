@@ -10,7 +10,8 @@
 // Threads: the setters, the level and status takers and the stream calls
 // are the heartbeat's; receive() is the relay link's I/O thread's; `send` is
 // called on the audio thread. The thread starts with the first device use and
-// ends with the object.
+// ends with the object. It asks for real-time scheduling as it starts
+// (platform/RealtimeScheduling.h) and logs what it got.
 
 #include "AudioDevice.h"
 #include "AudioLevel.h"

@@ -1,5 +1,7 @@
 #include "JitterBuffer.h"
 
+#include "engine/protocol/AudioTrace.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,7 +61,10 @@ int JitterBuffer::bufferedMs() const {
 
 bool JitterBuffer::pop(std::int16_t* out) {
     if (!m_playing) {
-        if (m_packets.empty() || bufferedMs() < targetDelayMs()) return false;
+        if (m_packets.empty() || bufferedMs() < targetDelayMs()) {
+            nk::proto::AudioTrace::stamp("gap", m_next);
+            return false;
+        }
         m_playing = true;
         m_next = m_packets.begin()->first;
         m_missing = 0;
@@ -72,6 +77,7 @@ bool JitterBuffer::pop(std::int16_t* out) {
             ++m_stats.dropped;
         }
     }
+    const char* played = "play";
     if (const auto it = m_packets.find(m_next); it != m_packets.end()) {
         if (m_decoder.decode(it->second, out)) ++m_stats.decoded;
         else ++m_stats.undecodable;
@@ -79,18 +85,22 @@ bool JitterBuffer::pop(std::int16_t* out) {
         m_missing = 0;
     } else if (const auto after = m_packets.find(m_next + 1); after != m_packets.end()) {
         m_decoder.recover(after->second, out);
+        played = "recover";
         ++m_stats.recovered;
         m_missing = 0;
     } else if (!m_packets.empty() || m_missing < kMaxConcealedFrames) {
         m_decoder.conceal(out);
+        played = "conceal";
         ++m_stats.concealed;
         ++m_missing;
     } else {
         // Dry: the sender went quiet (DTX, a closed microphone) or the link stalled.
         m_playing = false;
         m_decoder.reset();
+        nk::proto::AudioTrace::stamp("gap", m_next);
         return false;
     }
+    nk::proto::AudioTrace::stamp(played, m_next);
     ++m_next;
     return true;
 }

@@ -3,8 +3,11 @@
 // playing starts once the buffer holds its target delay, which follows the
 // measured arrival jitter between kMinDelayMs and kMaxDelayMs. Each pop()
 // yields the next 20 ms: the packet itself, or for a lost one its copy from
-// the next packet's forward error correction, or concealment. A buffer that
-// runs dry for longer than kMaxConcealedFrames goes quiet and fills up again;
+// the next packet's forward error correction, or concealment. A frame held
+// up on its way (its sender's machine, the relay's or mine busy) is
+// concealed for as long as such a delay lasts, kMaxConcealedFrames, rather
+// than heard as a drop-out; a buffer that runs dry for longer goes quiet
+// (the sender went quiet, or the link stalled) and fills up again;
 // one that holds far more than its target skips ahead; it never holds more
 // than kMaxPackets, all within kWindow frames of each other. Late and
 // repeated packets are dropped; a sender's sequence far ahead of what is
@@ -24,7 +27,7 @@ class JitterBuffer {
 public:
     static constexpr int kMinDelayMs = 40;
     static constexpr int kMaxDelayMs = 120;
-    static constexpr int kMaxConcealedFrames = 3;
+    static constexpr int kMaxConcealedFrames = 10;
     static constexpr int kMaxPackets = 50;
     // How far apart, in frames, the packets held may lie.
     static constexpr int kWindow = 4 * kMaxPackets;
