@@ -156,6 +156,46 @@ void BM_RelayCpuPerForwardedAudioStream(benchmark::State& state) {
 }
 BENCHMARK(BM_RelayCpuPerForwardedAudioStream)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime();
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The whole sound path of two engines in this process, for three seconds of
+// sound at the real pace: one captures a tone, cancels its echo, encodes and
+// sends; the other receives (the relay's sender prefix added as the relay
+// adds it), buffers, decodes, mixes and plays. The process's CPU seconds per
+// second of sound (this thread only sleeps meanwhile).
+void BM_TwoEnginesSpeakingAndListening(benchmark::State& state) {
+    double cpu = 0, seconds = 0;
+    for (auto _ : state) {
+        audio::AudioDeviceOptions hearing;
+        hearing.backend = QStringLiteral("synthetic");
+        audio::AudioEngine ear(hearing, [](const QByteArray&) {});
+        audio::AudioDeviceOptions speaking = hearing;
+        speaking.toneHz = 440;
+        audio::AudioEngine mouth(speaking, [&ear](const QByteArray& body) {
+            QByteArray relayed(8, '\0');
+            qToBigEndian<qint64>(7, relayed.data());
+            ear.receive(relayed + body);
+        });
+        ear.setSpeaker(true);
+        mouth.setMicrophone(true, true);
+        // Both threads running (and their scheduling asked for) before the measure.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double before = processCpuSeconds();
+        const auto begin = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        cpu += processCpuSeconds() - before;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        mouth.setMicrophone(false, false);
+        ear.setSpeaker(false);
+    }
+    state.counters["cpu_per_audio_second"] = cpu / seconds;
+}
+BENCHMARK(BM_TwoEnginesSpeakingAndListening)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Mouth to ear, in ms, against the ping round trip of the same connections.
 void BM_MouthToEarAgainstPing(benchmark::State& state) {
     bench::Relay& relay = bench::relay();
