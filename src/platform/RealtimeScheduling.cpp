@@ -47,12 +47,13 @@ bool boundRunTime(qlonglong usec) {
 
 class RealtimeKit {
 public:
-    RealtimeKit() {
+    // A connection of the calling thread's own, closed when done.
+    RealtimeKit() : m_name(QStringLiteral("nk-realtimekit-%1").arg(qlonglong(::syscall(SYS_gettid)))) {
         const QString address = existingSystemBusAddress();
         if (address.isEmpty()) return;
-        m_bus = QDBusConnection::connectToBus(address, QStringLiteral("nk-realtimekit"));
+        m_bus = QDBusConnection::connectToBus(address, m_name);
     }
-    ~RealtimeKit() { QDBusConnection::disconnectFromBus(QStringLiteral("nk-realtimekit")); }
+    ~RealtimeKit() { QDBusConnection::disconnectFromBus(m_name); }
 
     bool connected() const { return m_bus.isConnected(); }
 
@@ -81,6 +82,7 @@ public:
     }
 
 private:
+    QString m_name;
     QDBusConnection m_bus{QString()};
 };
 

@@ -31,7 +31,8 @@ void AudioTrace::stamp(const char* stage, std::uint32_t sequence) {
     char line[96];
     const int n = std::snprintf(line, sizeof line, "%s %u %lld %d\n", stage, sequence,
                                 static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000, int(::getpid()));
-    if (n > 0 && ::write(fd, line, size_t(n)) < 0) return;
+    if (n <= 0) return;
+    [[maybe_unused]] const ssize_t written = ::write(fd, line, size_t(n));
 }
 
 bool AudioTrace::sequenceOf(const QByteArray& body, bool relayed, std::uint32_t* sequence) {
