@@ -33,7 +33,6 @@
 #include "engine/protocol/LaunchCode.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
-#include "platform/RealtimeScheduling.h"
 #include "platform/UserDefaults.h"
 
 #include <QCommandLineParser>
@@ -390,11 +389,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     nk::log::write(QStringLiteral("[meetingd] listening on %1:%2 (relay) and %3 (https), configuration %4, CA %5")
                        .arg(listen).arg(server.port()).arg(https.port()).arg(parser.value(configOption), tls.caFile()));
-
-    // Forwarding sound is this thread's most urgent work: it must not wait
-    // long behind busy processes for a CPU.
-    const nk::ThreadPriority priority = nk::raiseThreadNice(-11);
-    nk::log::write(QStringLiteral("[meetingd] relay thread: %1").arg(priority.description));
 
     quitOnSignals(&app);
     const int exitCode = app.exec();
