@@ -7,7 +7,6 @@
 #include "engine/protocol/FrameWriter.h"
 #include "engine/protocol/MessageNumbers.h"
 #include "engine/protocol/ProtocolOps.h"
-#include "platform/RealtimeScheduling.h"
 
 #include <QJsonObject>
 #include <QScopeGuard>
@@ -28,9 +27,6 @@ namespace nk::engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The I/O thread's nice level where the process may raise it.
-constexpr int kNiceLevel = -11;
 
 int millisUntil(Clock::time_point when) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count();
@@ -176,12 +172,6 @@ void RelayLink::wake() {
 }
 
 void RelayLink::run(QString host, quint16 port) {
-    // Sound goes both ways through this thread, so it must not wait long
-    // behind busy processes for the CPU; a raised nice level, not real-time
-    // scheduling, as a burst of pictures may keep it running for long.
-    const nk::ThreadPriority priority = nk::raiseThreadNice(kNiceLevel);
-    EngineLog::write(priority.kind == nk::ThreadPriority::Kind::Ordinary ? EngineLog::Warning : EngineLog::Info,
-                     QStringLiteral("relay link thread: %1").arg(priority.description));
     QString error;
     const int fd = connectSocket(host, port, &error);
     if (fd < 0) {

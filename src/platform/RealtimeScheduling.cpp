@@ -156,11 +156,4 @@ ThreadPriority raiseThreadPriority(int realtimePriority, int niceLevel) {
     return raiseNice(kit, niceLevel, refusals);
 }
 
-ThreadPriority raiseThreadNice(int niceLevel) {
-    QStringList refusals;
-    RealtimeKit kit;
-    if (!kit.connected()) refusals << QStringLiteral("no system bus");
-    return raiseNice(kit, niceLevel, refusals);
-}
-
 }  // namespace nk

@@ -26,10 +26,6 @@ struct ThreadPriority {
 // it), else nice `niceLevel`.
 ThreadPriority raiseThreadPriority(int realtimePriority, int niceLevel);
 
-// Only the nice level, from RealtimeKit or as the process may: for a thread
-// that must not wait long for the CPU but may run long without a pause.
-ThreadPriority raiseThreadNice(int niceLevel);
-
 // DBUS_SYSTEM_BUS_ADDRESS as set now, else the system bus socket where it
 // exists, else empty: no system bus.
 QString existingSystemBusAddress();
