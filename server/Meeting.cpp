@@ -271,6 +271,18 @@ Outbox Meeting::giveUp(qint64 id) {
     return out;
 }
 
+Outbox Meeting::takeWith(qint64 id, Standing standing) {
+    const auto it = m_participants.find(id);
+    if (it == m_participants.end()) return {};
+    Participant& p = it->second;
+    const qint32 before = p.role;
+    if (standing != Standing::Host) p.setRole(kRoleHost, false);
+    if (p.standing == Standing::Presenter && standing != Standing::Presenter) p.setRole(kRolePresenter, false);
+    p.standing = standing;
+    if (p.role == before) return {};
+    return {update(p, kUpdateRole)};
+}
+
 bool Meeting::isResumeSecret(const QString& text) {
     if (text.size() != kResumeSecretDigits) return false;
     for (const QChar c : text)

@@ -77,6 +77,11 @@ public:
     Outbox expireAway();
     // Gives a held place up at once (too much waits for it): the others see it leave.
     Outbox giveUp(qint64 id);
+    // Held place `id` goes to a connection whose launch code lets it be
+    // `standing`: it keeps only the roles that code allows (the host role
+    // needs a host code, a role its former code gave needs that code); the
+    // others see what it lost.
+    Outbox takeWith(qint64 id, Standing standing);
     // Every request of a participant present in the meeting. The request's
     // row of MeetingRules (its form's, for a restatement) is checked first.
     // The first time a participant gains the host or the presenter role it

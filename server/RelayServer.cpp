@@ -143,7 +143,11 @@ void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& fr
     const QString name = frame.control.value(QLatin1String("op")).toString();
     if (name == QLatin1String(op::kPing)) {
         // An engine's acknowledgement of the numbered messages it handled rides on a ping.
-        if (const QJsonValue got = frame.control.value(QLatin1String("got")); got.isDouble()) acknowledge(connection, got.toInteger());
+        if (const QJsonValue got = frame.control.value(QLatin1String("got")); got.isDouble()) {
+            // The place's engine is in the meeting: it handled what the place was sent.
+            m_untouchedReturns.remove(connection->userId);
+            acknowledge(connection, got.toInteger());
+        }
         // A ping with a sequence number measures the round trip; a bare one only keeps the connection.
         if (frame.control.value(QLatin1String("seq")).isDouble()) {
             QJsonObject pong{{QStringLiteral("op"), QLatin1String(op::kPong)}, {QStringLiteral("seq"), frame.control.value(QLatin1String("seq"))}};
@@ -163,6 +167,8 @@ void RelayServer::onFrame(PeerConnection* connection, const nk::proto::Frame& fr
         hello(connection, frame.control);
         return;
     }
+    // A request of its own (its join aside) says the place's engine is in the meeting.
+    if (name != QLatin1String(op::kJoin)) m_untouchedReturns.remove(connection->userId);
     if (connection->userId == 0) {
         connection->send(nk::proto::FrameWriter::control(refusal(frame.control, QStringLiteral("hello first"), true)));
         connection->closeAfterSending(QStringLiteral("request before hello"));
@@ -204,6 +210,7 @@ void RelayServer::hello(PeerConnection* connection, const QJsonObject& request) 
     const QJsonValue gotValue = request.value(QLatin1String("got"));
     const qint64 got = gotValue.isDouble() ? std::max<qint64>(0, gotValue.toInteger()) : -1;
     if (place != 0) {
+        m_untouchedReturns.remove(place);
         // What the old connection still holds was sent before this hello: it counts first.
         if (PeerConnection* stale = m_byUser.value(place)) stale->readWaiting();
         if (PeerConnection* stale = m_byUser.value(place)) stale->abort(QStringLiteral("its place was resumed on another connection"));
@@ -253,7 +260,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
         return;
     }
     Outbox out;
-    const bool returning = name == QLatin1String(op::kJoin) && meeting.isHeld(connection->userId);
+    bool returning = name == QLatin1String(op::kJoin) && meeting.isHeld(connection->userId);
     if (name == QLatin1String(op::kJoin) && meeting.contains(connection->userId) && !returning) {
         // No engine joins twice on one connection: the connection ends, and
         // its place is held as for any lost connection.
@@ -263,6 +270,7 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
         connection->closeAfterSending(QStringLiteral("a join while in the meeting"));
         return;
     }
+    if (name == QLatin1String(op::kJoin) && !returning) returning = takeReturn(connection, request);
     if (name == QLatin1String(op::kJoin) && AudioChannel::joinResult(connection->audioCodec, meeting.settings().audioCodec) != 0) {
         logFor(*connection, QStringLiteral("join of user %1 refused: its engine speaks %2, the meeting %3")
                 .arg(connection->userId)
@@ -272,9 +280,12 @@ void RelayServer::request(PeerConnection* connection, const QJsonObject& request
                             {QStringLiteral("result"), AudioChannel::joinResult(connection->audioCodec, meeting.settings().audioCodec)},
                             {QStringLiteral("you"), connection->userId}}}};
     } else if (name == QLatin1String(op::kJoin)) {
+        const FormerPlace former = returning ? FormerPlace{} : formerPlace(*connection, request);
         out = meeting.join(connection->userId, connection->name, quint32(request.value(QLatin1String("status")).toInteger()),
                            qint32(request.value(QLatin1String("userType")).toInt()), connection->standing,
-                           request.value(QLatin1String("name")).toString(), returning ? FormerPlace{} : formerPlace(*connection, request));
+                           request.value(QLatin1String("name")).toString(), former);
+        if (const Participant* p = meeting.find(connection->userId); p && former.known() && p->former == former)
+            m_untouchedReturns.insert(connection->userId);
     } else if (name == QLatin1String(op::kLeave)) {
         out = meeting.leave(connection->userId, request.value(QLatin1String("terminate")).toBool());
     } else {
@@ -382,6 +393,38 @@ FormerPlace RelayServer::formerPlace(const PeerConnection& connection, const QJs
         return {};
     }
     return *place;
+}
+
+bool RelayServer::takeReturn(PeerConnection* connection, const QJsonObject& join) {
+    const QJsonValue former = join.value(QLatin1String("former"));
+    if (former.isUndefined()) return false;
+    Meeting& meeting = *connection->meeting;
+    const auto place = m_tokens.formerPlaceOf(former, meeting.settings().id, connection->name);
+    if (!place || place->run == m_run) return false;
+    const Meeting::Return* back = meeting.returnOf(*place);
+    if (!back || !meeting.contains(back->id)) return false;
+    const qint64 id = back->id;
+    // What the old connection still holds was sent before this join: it counts first.
+    if (PeerConnection* stale = m_byUser.value(id); stale && m_untouchedReturns.contains(id)) stale->readWaiting();
+    if (!m_untouchedReturns.contains(id)) return false;
+    if (PeerConnection* stale = m_byUser.value(id)) stale->abort(QStringLiteral("its place was taken by a join showing its ticket"));
+    if (!meeting.isHeld(id) || m_byUser.contains(id)) return false;
+    m_untouchedReturns.remove(id);
+    // The engine's hello counted the meeting before: all that went to the place is new to it.
+    if (!resumeBacklog(id, 0)) {
+        log(QStringLiteral("user %1 given up: more went to it than its backlog of %2 messages or %3 bytes holds")
+                .arg(id).arg(kMaxHeldMessages).arg(kMaxHeldBytes));
+        forgetBacklog(id);
+        deliver(meeting, meeting.giveUp(id));
+        return false;
+    }
+    logFor(*connection, QStringLiteral("user %1 takes its former place's return %2, whose engine never had its join's answer")
+                            .arg(connection->userId).arg(id));
+    m_byUser.remove(connection->userId);
+    connection->userId = id;
+    m_byUser.insert(id, connection);
+    deliver(meeting, meeting.takeWith(id, connection->standing));
+    return true;
 }
 
 void RelayServer::giveTickets(const Meeting& meeting, Outbox* out) const {

@@ -214,6 +214,10 @@ private:
     // has not come back in this run; none otherwise, with a log line
     // that says why.
     FormerPlace formerPlace(const PeerConnection& connection, const QJsonObject& join);
+    // A join showing a former place whose return in this run is held and
+    // untouched (its engine never had the return's answer) takes that place
+    // as a resume does: true when `connection` is that place now.
+    bool takeReturn(PeerConnection* connection, const QJsonObject& join);
     // A line that the participant of `connection` (after its hello) made the
     // service write (Kind::Caused: that another's doing made it write about
     // that participant), within its bound; any other connection's goes out as it is.
@@ -240,6 +244,10 @@ private:
     QHash<PeerConnection*, qint64> m_connections;
     qint64 m_nextSerial = 1;
     qint64 m_nextUserId = 10001;
+    // The places of former places' returns from which the service has
+    // handled no request and no acknowledgement since their join: whether
+    // their engines had the join's answer is unknown.
+    QSet<qint64> m_untouchedReturns;
     // This run of the service (16 hex digits, new at each start): the ids it
     // gives are its own, and a ticket names the run whose id it vouches for.
     QString m_run;

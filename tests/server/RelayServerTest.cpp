@@ -884,12 +884,130 @@ TEST_F(RelayServerTest, AJoinAfterARestartIsAnnouncedAsThePlaceItsTicketVouchesF
     EXPECT_EQ(announced.value("id").toInteger(), back.id());
     EXPECT_EQ(announced.value("former").toObject(), (QJsonObject{{"run", run}, {"id", ann.id()}}));
     EXPECT_NE(back.joinedAnswer().value("ticket").toString(), ticket) << "a ticket of the new run";
-    // The place is vouched for once: a second engine with the same ticket is nobody's.
+    // The place is vouched for once: once its engine acknowledged (it had
+    // the join's answer), a second engine with the same ticket is nobody's.
+    back.send({{"op", "ping"}, {"got", 0}});
+    ASSERT_TRUE(back.roundTrip());
     Peer twice(restarted.port());
     ASSERT_TRUE(twice.hello("ann") && twice.joinAfterHello({{"former", former}}));
     EXPECT_FALSE(watcher.next("user.join").value("user").toObject().contains("former"));
     EXPECT_EQ(restarted.meeting("demo")->formerHolder({run, ann.id()}), back.id());
     EXPECT_EQ(restarted.meeting("demo")->checkConsistency(), "");
+}
+
+namespace {
+
+// A join showing `former` whose answer never reaches its engine: the
+// connection goes as soon as the service took the return (its place, held,
+// comes back as `*place`).
+void returnAndLoseTheAnswer(RelayServer& relay, const QString& name, Standing standing, const QJsonObject& former, qint64 got,
+                            qint64* place) {
+    Peer lost(relay.port());
+    ASSERT_TRUE(lost.hello(name, standing, {}, got));
+    lost.send({{"op", "join"}, {"status", 3}, {"userType", 1}, {"former", former}});
+    const FormerPlace vouched{former.value("run").toString(), former.value("id").toInteger()};
+    ASSERT_TRUE(waitFor([&] { return relay.meeting("demo")->formerHolder(vouched) != 0; }));
+    *place = relay.meeting("demo")->formerHolder(vouched);
+    lost.cut();
+    ASSERT_TRUE(waitFor([&] { return relay.meeting("demo")->isHeld(*place); }));
+}
+
+}  // namespace
+
+// A return whose answer never reached its engine (the link went between the
+// join and its answer): the engine's next connection is welcomed anew (its
+// hello's resume secret is of the run before) and joins showing the same
+// ticket. That join takes the held place as a resume does: its id, no new
+// participant for the others, and everything that went to the place since
+// the return, though its hello's "got" counts the meeting before. Once the
+// place's engine acknowledged or asked anything, such a join is a first one.
+TEST_F(RelayServerTest, AReturnWhoseAnswerWasLostIsTakenByTheNextJoinShowingItsTicket) {
+    Peer ann(relay->port());
+    ASSERT_TRUE(ann.join("ann"));
+    const QJsonObject former{{"run", ann.joinedAnswer().value("run")}, {"id", ann.id()}, {"ticket", ann.joinedAnswer().value("ticket")}};
+    const std::unique_ptr<RelayServer> started = startRelay();
+    ASSERT_TRUE(started);
+    RelayServer& restarted = *started;
+    Peer watcher(restarted.port());
+    ASSERT_TRUE(watcher.join("watcher"));
+    qint64 place = 0;
+    ASSERT_NO_FATAL_FAILURE(returnAndLoseTheAnswer(restarted, "ann", Standing::Attendee, former, 40, &place));
+    ASSERT_EQ(watcher.next("user.join").value("user").toObject().value("id").toInteger(), place);
+    watcher.send({{"op", "chat.public"}, {"text", "while away"}, {"rich", ""}});
+    ASSERT_TRUE(watcher.roundTrip());
+
+    Peer again(restarted.port());
+    ASSERT_TRUE(again.hello("ann", Standing::Attendee, {}, 40));
+    ASSERT_TRUE(again.joinAfterHello({{"former", former}}));
+    EXPECT_EQ(again.id(), place);
+    EXPECT_TRUE(Meeting::isResumeSecret(again.resumeSecret()));
+    EXPECT_FALSE(again.joinedAnswer().value("ticket").toString().isEmpty());
+    EXPECT_EQ(again.next("chat").value("text").toString(), "while away");
+    EXPECT_EQ(restarted.meeting("demo")->size(), 2);
+    EXPECT_FALSE(restarted.meeting("demo")->isHeld(place));
+    watcher.send({{"op", "notice.send"}, {"text", "mark"}});
+    QStringList seen;
+    for (const QJsonObject& m : watcher.until("notice")) seen << m.value("op").toString();
+    EXPECT_FALSE(seen.contains("user.join")) << seen.join(' ').toStdString();
+    EXPECT_FALSE(seen.contains("user.leave")) << seen.join(' ').toStdString();
+    EXPECT_EQ(again.next("notice").value("text").toString(), "mark") << "the taking connection is the place's now";
+    EXPECT_TRUE(log.contains(QStringLiteral("takes its former place's return %1").arg(place))) << log.lines().join('\n').toStdString();
+
+    // It acknowledged: a later join with the ticket goes on as a first one.
+    again.send({{"op", "ping"}, {"got", 1}});
+    ASSERT_TRUE(again.roundTrip());
+    again.cut();
+    ASSERT_TRUE(waitFor([&] { return restarted.meeting("demo")->isHeld(place); }));
+    Peer late(restarted.port());
+    ASSERT_TRUE(late.hello("ann") && late.joinAfterHello({{"former", former}}));
+    EXPECT_NE(late.id(), place);
+    EXPECT_TRUE(restarted.meeting("demo")->isHeld(place));
+    EXPECT_EQ(restarted.meeting("demo")->checkConsistency(), "");
+}
+
+// A return whose engine may still have the old connection (a dark link the
+// service has not noticed) is taken the same way, the old connection closed.
+// The place keeps only the roles the taking join's launch code allows: a
+// host's return taken with an attendee code is no host, and the others see it.
+TEST_F(RelayServerTest, ATakenReturnKeepsOnlyTheRolesOfTheTakingLaunchCode) {
+    Peer chair(relay->port());
+    ASSERT_TRUE(chair.join("chair", Standing::Host));
+    const QJsonObject former{{"run", chair.joinedAnswer().value("run")}, {"id", chair.id()},
+                             {"ticket", chair.joinedAnswer().value("ticket")}};
+    const struct {
+        Standing taking;
+        bool host;
+    } cases[] = {{Standing::Host, true}, {Standing::Attendee, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        const std::unique_ptr<RelayServer> restarted = startRelay();
+        ASSERT_TRUE(restarted);
+        Peer watcher(restarted->port());
+        ASSERT_TRUE(watcher.join("watcher"));
+        Peer dark(restarted->port());
+        ASSERT_TRUE(dark.hello("chair", Standing::Host));
+        dark.send({{"op", "join"}, {"status", 3}, {"userType", 1}, {"former", former}});
+        const QJsonObject back = watcher.next("user.join").value("user").toObject();
+        const qint64 place = back.value("id").toInteger();
+        ASSERT_TRUE(back.value("role").toInt() & kRoleHost);
+
+        Peer again(restarted->port());
+        ASSERT_TRUE(again.hello("chair", c.taking));
+        ASSERT_TRUE(again.joinAfterHello({{"former", former}}));
+        EXPECT_EQ(again.id(), place);
+        EXPECT_TRUE(dark.closed()) << "the old connection goes";
+        EXPECT_EQ(bool(restarted->meeting("demo")->find(place)->role & kRoleHost), c.host);
+        for (const QJsonValue& user : again.joinedAnswer().value("users").toArray())
+            if (user.toObject().value("id").toInteger() == place) {
+                EXPECT_EQ(bool(user.toObject().value("role").toInt() & kRoleHost), c.host);
+            }
+        if (!c.host) {
+            const QJsonObject told = watcher.next("user.update").value("user").toObject();
+            EXPECT_EQ(told.value("id").toInteger(), place);
+            EXPECT_FALSE(told.value("role").toInt() & kRoleHost);
+        }
+        EXPECT_EQ(restarted->meeting("demo")->checkConsistency(), "");
+    }
 }
 
 // A ticket says whether its holder held the host or the presenter role in
@@ -974,6 +1092,8 @@ TEST_F(RelayServerTest, ATicketSaysWhetherItsHolderHeldARoleAndOneThatVouchesFor
     ASSERT_TRUE(back(carolBack, "carol", carol.id(), carolTicket));
     EXPECT_TRUE(formerOf(carolBack.id()).known());
     EXPECT_FALSE(formerOf(carolBack.id()).hostOrPresenter);
+    carolBack.send({{"op", "ping"}, {"got", 0}});
+    ASSERT_TRUE(carolBack.roundTrip());
     Peer twice(restarted.port());
     ASSERT_TRUE(back(twice, "carol", carol.id(), carolTicket));
     EXPECT_TRUE(without(twice.id(), QStringLiteral("its former place %1 of run %2 came back at ").arg(carol.id()).arg(run)))
@@ -1042,6 +1162,9 @@ TEST_F(RelayServerTest, AFormerPlaceComesBackOnceInARunAndRestatesOnlyWithinTheW
                log.contains(QStringLiteral(" as user %1, %2").arg(backId).arg(who));
     };
 
+    // Its engine had the join's answer (it acknowledged): a join beside it is nobody's return.
+    back->send({{"op", "ping"}, {"got", 0}});
+    ASSERT_TRUE(back->roundTrip());
     Peer beside(relay->port());
     ASSERT_TRUE(beside.hello("ann") && beside.joinAfterHello({{"former", former}}));
     EXPECT_FALSE(announced());

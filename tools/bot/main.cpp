@@ -60,7 +60,9 @@
 //
 // --drop-link-after cuts the bot's connection to the relay once, that many
 // seconds after joining, as a lost network would: the engine reconnects
-// (OnRoomReconnecting, OnInit 1) and the bot joins again.
+// (OnRoomReconnecting, OnInit 1) and the bot joins again. As the client, the
+// bot joins at each OnInit 1: also one after a link lost while a join waited
+// for its answer.
 //
 // --set-data writes an integer room value (a 64-bit integer); --leave-after
 // takes seconds, a fraction allowed.
@@ -158,7 +160,10 @@ struct Progress {
     int joinResult = -1;  // OnRoomJoin
     int64_t me = 0;
     bool left = false;
-    bool reconnecting = false;  // OnRoomReconnecting until the next OnInit
+    // OnInit 1: each one the engine reports (the first, and each while it
+    // reconnects, also after a link lost between a join and its answer)
+    // takes a join, as the client's does.
+    int welcomes = 0;
     int leaveReason = -1;       // OnRoomLeave
     // OnLodResourceAdd of the items I own (my engine's local files), their
     // ids in order: another's item of the same name is never mine.
@@ -172,7 +177,10 @@ void track(const QString& line, Progress* progress) {
     const int blank = line.indexOf(u' ');
     const QString event = line.left(blank);
     const QJsonObject args = QJsonDocument::fromJson(line.mid(blank + 1).toUtf8()).object();
-    if (event == QLatin1String("OnInit")) progress->connected = args.value(QLatin1String("connected")).toInt();
+    if (event == QLatin1String("OnInit")) {
+        progress->connected = args.value(QLatin1String("connected")).toInt();
+        if (progress->connected == 1) ++progress->welcomes;
+    }
     if (event == QLatin1String("OnRoomJoin")) {
         progress->joinResult = args.value(QLatin1String("result")).toInt();
         progress->me = args.value(QLatin1String("me")).toInteger();
@@ -186,10 +194,7 @@ void track(const QString& line, Progress* progress) {
         progress->othersDocuments << args.value(QLatin1String("doc")).toInteger();
     if (event == QLatin1String("OnLodResourceAdd") && args.value(QLatin1String("type")).toInt() == LQ_LOD_TYPE_LOCAL_FILE)
         progress->myMedia << args.value(QLatin1String("id")).toString();
-    if (event == QLatin1String("OnRoomReconnecting")) {
-        progress->reconnecting = true;
-        progress->connected = -1;
-    }
+    if (event == QLatin1String("OnRoomReconnecting")) progress->connected = -1;
 }
 
 // The chat rich text of a typed message, in the style the client writes.
@@ -552,7 +557,7 @@ int main(int argc, char** argv) {
     routine->Init(launchCode.toStdString());
 
     int exitCode = 0;
-    bool joined = false;
+    int welcomesJoined = 0;
     bool leaving = false;
     QElapsedTimer inMeeting;
     QElapsedTimer reopenCamera;
@@ -566,15 +571,11 @@ int main(int argc, char** argv) {
             exitCode = kExitNoConnection;
             break;
         }
-        // Taken back after a lost link: join again, as the client does.
-        if (progress.reconnecting && progress.connected == 1) {
-            progress.reconnecting = false;
-            joined = false;
+        // Welcomed, at first or again after a lost link: join, as the client does.
+        if (progress.welcomes > welcomesJoined) {
+            welcomesJoined = progress.welcomes;
             progress.joinResult = -1;
-        }
-        if (progress.connected == 1 && progress.joinResult < 0 && !joined) {
-            joined = routine->Join();
-            if (!joined) {
+            if (!routine->Join()) {
                 exitCode = kExitJoinRefused;
                 break;
             }

@@ -94,9 +94,9 @@ QString RelayProcess::launchCode(const QString& name, const QString& meeting) {
     return launchCode(name, Standing::Attendee, meeting);
 }
 
-QString RelayProcess::launchCode(const QString& name, Standing standing, const QString& meeting) {
+QString RelayProcess::launchCode(const QString& name, Standing standing, const QString& meeting, quint16 relayPort) {
     QStringList arguments = m_configArguments + QStringList{QStringLiteral("--launch-code"), meeting, name, QStringLiteral("--port"),
-                                                            QString::number(m_port)};
+                                                            QString::number(relayPort != 0 ? relayPort : m_port)};
     if (standing == Standing::Host) arguments << QStringLiteral("--host");
     if (standing == Standing::Presenter) arguments << QStringLiteral("--presenter");
     QProcess command;

@@ -39,7 +39,8 @@ public:
     QString launchCode(const QString& name, const QString& meeting = QStringLiteral("demo"));
     // The demo meeting's code with launch-code options ("--host", "--presenter").
     QString launchCodeWith(const QString& name, const QStringList& options);
-    QString launchCode(const QString& name, Standing standing, const QString& meeting = QStringLiteral("demo"));
+    // With `relayPort`, the code names that port (a proxy's) instead of the relay's.
+    QString launchCode(const QString& name, Standing standing, const QString& meeting = QStringLiteral("demo"), quint16 relayPort = 0);
     // The netkorvel:// launch link the service prints for a participant.
     QString launchLink(const QString& userId, const QString& meeting = QStringLiteral("demo"));
     // Everything the relay logged so far.
