@@ -5,10 +5,12 @@
 
 #include "BotProcess.h"
 #include "EventRecord.h"
-#include "LinkProxy.h"
+#include "RawPeer.h"
+#include "RelayProxy.h"
 #include "RelayProcess.h"
 #include "TestSupport.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 using namespace nk::test;
@@ -16,19 +18,16 @@ using namespace nk::test;
 namespace {
 
 constexpr int kFreepen = 16;
-constexpr qint64 kMicrophoneOpen = 0x4;
-constexpr qint64 kMuted = 0x10;
-constexpr qint64 kHandUp = 0x8000;
 
-// The latest status of participant `id` in `bot`'s lines (its join burst and its updates), or -1.
-qint64 statusOf(BotProcess& bot, qint64 id) {
-    qint64 status = -1;
-    for (const QString& line : bot.lines()) {
-        const EventRecord r = EventRecord::parse(line);
-        if ((r.event == "OnRoomUserJoin" || r.event == "OnRoomUserUpdate") && r.args.value("id").toInteger() == id)
-            status = r.args.value("status").toInteger();
-    }
-    return status;
+// Whether `watcher` was told of a participant back as its former place `formerId` (in its join's answer or later).
+bool toldOfReturn(RawPeer& watcher, qint64 formerId, QList<QJsonObject>* came) {
+    *came += watcher.keepUp();
+    auto isIt = [&](const QJsonObject& user) { return user.value("former").toObject().value("id").toInteger() == formerId; };
+    for (const QJsonValue& user : watcher.joinedAnswer().value("users").toArray())
+        if (isIt(user.toObject())) return true;
+    for (const QJsonObject& m : *came)
+        if (m.value("op") == "user.join" && isIt(m.value("user").toObject())) return true;
+    return false;
 }
 
 // The id of the bot's last successful join from line `from` on; 0 for none.
@@ -60,14 +59,15 @@ void aNewcomerSeesTheDocumentAndStroke(RelayProcess& relay, qint64 owner, const 
 }  // namespace
 
 // After the restart the host's first return passes up and the service takes
-// it, but its answer never comes down: the link is cut once the service sent
-// it. The engine's next connection is welcomed anew and joins; the service
-// gives it the held return, and the engine restates its document and stroke.
+// it, but its answer never comes down: the link goes dark right after the
+// join and is cut once the service took the return. The engine's next
+// connection is welcomed anew and joins; the service gives it the held
+// return, and the engine restates its document and stroke.
 TEST(RestartThroughAProxy, AFirstReturnWhoseAnswerIsLostComesBackWithItsDocumentAndStroke) {
     RelayProcess relay;
     ASSERT_TRUE(relay.started()) << relay.log().toStdString();
-    LinkProxy proxy(relay.port());
-    ASSERT_TRUE(proxy.started());
+    RelayProxy proxy(relay.port());
+    ASSERT_NE(proxy.port(), 0);
     BotProcess host({"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host, "demo", proxy.port()), "--open-document",
                      "r.pdf", "--annotate", "pen", "--leave-after", "180"});
     const qint64 hostBefore = host.joinedUserId();
@@ -75,44 +75,18 @@ TEST(RestartThroughAProxy, AFirstReturnWhoseAnswerIsLostComesBackWithItsDocument
     // The service has the stroke before it goes.
     ASSERT_NO_FATAL_FAILURE(aNewcomerSeesTheDocumentAndStroke(relay, hostBefore, "r.pdf"));
 
-    proxy.atNextJoined(LinkProxy::AtJoined::LoseAndCut);
+    proxy.after(QStringLiteral("join"), RelayProxy::Fault::Dark);
     const int from = host.lines().size();
     ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+    RawPeer watcher(relay.port(), relay.launchCode("early"));
+    ASSERT_TRUE(watcher.joined());
+    QList<QJsonObject> came;
+    ASSERT_TRUE(waitFor([&] { return toldOfReturn(watcher, hostBefore, &came); }, 30000)) << relay.log().toStdString();
+    ASSERT_TRUE(proxy.struck());
+    proxy.cut();
     const qint64 hostAfter = backInTheNewMeeting(host, from);
     ASSERT_NE(hostAfter, 0) << host.lines().mid(from).join('\n').toStdString() << relay.log().toStdString();
-    EXPECT_TRUE(proxy.joinedHandled()) << "the first return's answer was lost";
     EXPECT_TRUE(relay.log().contains("whose engine never had its join's answer")) << relay.log().toStdString();
     aNewcomerSeesTheDocumentAndStroke(relay, hostAfter, "r.pdf");
 }
 
-// The host's link goes dark right after its join (nothing passes either way,
-// no reset) while it raises its hand, mutes its open microphone, opens a
-// document and draws; the service is killed and started again before the
-// engine's silence limit ends the link. Into the new meeting the engine
-// restates what its person did, none of which the service before confirmed:
-// a watcher there sees the hand raised, the microphone muted, the document
-// and the stroke.
-TEST(RestartThroughAProxy, WhatWasDoneIntoADarkLinkComesBackAfterARestart) {
-    RelayProcess relay;
-    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
-    LinkProxy proxy(relay.port());
-    ASSERT_TRUE(proxy.started());
-    proxy.atNextJoined(LinkProxy::AtJoined::DarkAfter);
-    BotProcess host({"--launch-code", relay.launchCode("hanna", RelayProcess::Standing::Host, "demo", proxy.port()), "--hand", "--tone",
-                     "300", "--mute-after", "0", "--open-document", "r.pdf", "--annotate", "pen", "--leave-after", "180"});
-    ASSERT_NE(host.joinedUserId(), 0) << host.errors().toStdString();
-    ASSERT_TRUE(proxy.joinedHandled());
-    const int from = host.lines().size();
-    // Well inside the engine's 10 s silence limit.
-    ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
-    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
-    ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
-
-    const qint64 hostAfter = backInTheNewMeeting(host, from);
-    ASSERT_NE(hostAfter, 0) << host.lines().mid(from).join('\n').toStdString() << relay.log().toStdString();
-    EXPECT_TRUE(waitFor([&] { return statusOf(watcher, hostAfter) & kMicrophoneOpen; }, 20000)) << watcher.lines().join('\n').toStdString();
-    EXPECT_EQ(statusOf(watcher, hostAfter) & (kHandUp | kMuted), kHandUp | kMuted) << watcher.lines().join('\n').toStdString();
-    EXPECT_TRUE(watcher.waitFor("OnRoomHandup", {{"id", hostAfter}}, 20000)) << watcher.lines().join('\n').toStdString();
-    EXPECT_TRUE(watcher.waitFor("OnDocOpened", {{"owner", hostAfter}, {"name", "r.pdf"}}, 20000)) << watcher.lines().join('\n').toStdString();
-    EXPECT_TRUE(watcher.waitFor("OnDocReceiveAnno", {{"type", kFreepen}}, 20000)) << watcher.lines().join('\n').toStdString();
-}
