@@ -86,12 +86,17 @@ void OwnRequests::resumed(qint64 handled, bool counted) {
         while (!m_kept.empty()) popFront();
 }
 
-void OwnRequests::newPlace(bool counted, const QString& why) {
+void OwnRequests::newPlace(bool counted, const QString& why, const FateOf& fate) {
     std::map<QString, int> dropped;
-    std::deque<Kept> waiting;
+    std::deque<QJsonObject> waiting;
     for (Kept& kept : m_kept) {
-        if (kept.sent) ++dropped[kept.op];
-        else waiting.push_back(std::move(kept));
+        nk::proto::FrameReader reader;
+        reader.append(kept.frame);
+        nk::proto::Frame read;
+        if (reader.next(&read) != nk::proto::FrameReader::Result::Ready) continue;
+        const Fate told = fate ? fate(read.control, kept.sent) : (kept.sent ? Fate::Drop : Fate::Send);
+        if (told == Fate::Drop) ++dropped[kept.op];
+        else if (told == Fate::Send) waiting.push_back(std::move(read.control));
     }
     if (!dropped.empty())
         EngineLog::write(EngineLog::Warning, QStringLiteral("requests my place had sent and the relay had not said it handled, "
@@ -105,20 +110,7 @@ void OwnRequests::newPlace(bool counted, const QString& why) {
     m_maxKept = maxKeptRequests();
     if (!waiting.empty())
         EngineLog::write(EngineLog::Info, QStringLiteral("%1 chat messages written while reconnecting sent").arg(waiting.size()));
-    for (Kept& kept : waiting) {
-        nk::proto::FrameReader reader;
-        reader.append(kept.frame);
-        nk::proto::Frame read;
-        if (reader.next(&read) != nk::proto::FrameReader::Result::Ready) continue;
-        read.control.insert(QLatin1String(nk::proto::kRequestNumber), m_next);
-        const QByteArray frame = nk::proto::FrameWriter::control(read.control);
-        if (frame.isEmpty()) continue;
-        const qint64 number = m_next++;
-        m_link.send(frame);
-        if (!m_counted) continue;
-        m_bytes += frame.size();
-        m_kept.push_back({number, kept.op, frame, true});
-    }
+    for (QJsonObject& fields : waiting) take(std::move(fields));
     if (m_counted && !m_kept.empty()) askHandled();
 }
 

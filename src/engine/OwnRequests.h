@@ -38,6 +38,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace nk::engine {
@@ -67,7 +68,12 @@ public:
     // A new place (a first join, or a relay that lost or gave up mine): what
     // waited unsent goes, numbered afresh; what went out and was not
     // confirmed is dropped with a log line naming it by kind, `why` saying why.
-    void newPlace(bool counted, const QString& why);
+    // With `fate`, it says of each kept request (its fields, whether it had
+    // gone out) whether it goes now (it may change the fields), is dropped,
+    // or was taken by the caller for later.
+    enum class Fate { Send, Drop, Later };
+    using FateOf = std::function<Fate(QJsonObject& fields, bool sent)>;
+    void newPlace(bool counted, const QString& why, const FateOf& fate = {});
     // The meeting is left or refused: everything kept goes, what waited
     // unsent with a log line.
     void clear(const QString& why);

@@ -99,6 +99,9 @@ void RoomSession::reset() {
     m_toldLocked = false;
     m_toldRecord = STATE::INITIAL;
     m_joinedId = 0;
+    m_handRaised = false;
+    m_forFormer.clear();
+    m_forFormerClock.invalidate();
     m_lastNumber = 0;
     m_ackedNumber = 0;
     m_ackClock.invalidate();
@@ -329,6 +332,7 @@ void RoomSession::acknowledge() {
 void RoomSession::tick() {
     m_network.tick();
     acknowledge();
+    expireForFormer();
     if (!resuming()) return;
     if (m_resumeClock.elapsed() >= m_windowMs) {
         giveUp(LEAVE_TIMEOUT);
@@ -406,6 +410,7 @@ void RoomSession::onRefused(const QJsonObject& m) {
         giveUp(LEAVE_TIMEOUT);
         return;
     }
+    if (m.value(QLatin1String("request")).toString() == QLatin1String(op::kHandUp)) m_handRaised = false;
     if (m.value(QLatin1String("request")).toString() == QLatin1String(op::kJoin) && m_phase == Phase::Joining) {
         m_phase = Phase::Welcomed;
         if (m_sinks.room) m_sinks.room->OnRoomJoin(JOIN_FAILED, m_myId, 0);
@@ -454,9 +459,20 @@ void RoomSession::onJoined(const QJsonObject& m) {
     const QJsonValue handled = m.value(QLatin1String(nk::proto::kHandledNumber));
     if (failover && placeKept)
         m_requests.resumed(nk::proto::messageNumber(handled), handled.isDouble());
-    else
-        m_requests.newPlace(handled.isDouble(), m_run == previousRun ? QStringLiteral("the relay gave my place up")
-                                                                     : QStringLiteral("the relay lost the meeting"));
+    else if (!failover)
+        m_requests.newPlace(handled.isDouble(), QStringLiteral("a first join"));
+    else {
+        ParticipantTable arrived;
+        for (const QJsonValue& v : m.value(QLatin1String("users")).toArray()) arrived.apply(v.toObject());
+        const bool newMeeting = m_run != previousRun;
+        m_requests.newPlace(handled.isDouble(), newMeeting ? QStringLiteral("the relay lost the meeting") : QStringLiteral("the relay gave my place up"),
+                            [&](QJsonObject& fields, bool sent) { return fateInNewPlace(fields, sent, newMeeting, previousRun, arrived); });
+        if (!m_forFormer.empty()) {
+            m_forFormerClock.start();
+            m_forFormerWindowMs = reconnectWindowMs();
+        }
+        sendForFormer(arrived);
+    }
     // A new place (a relay that lost the meeting numbers afresh) counts from the start.
     if (!placeKept) {
         m_lastNumber = 0;
@@ -528,6 +544,47 @@ void RoomSession::onJoined(const QJsonObject& m) {
     restorePresenter();
 }
 
+OwnRequests::Fate RoomSession::fateInNewPlace(QJsonObject& fields, bool sent, bool newMeeting, const QString& previousRun,
+                                              const ParticipantTable& arrived) {
+    const QString name = fields.value(QLatin1String("op")).toString();
+    if (name == QLatin1String(op::kChatPrivate)) {
+        const int64_t to = integer(fields, "to");
+        if (newMeeting) {
+            m_forFormer.push_back({previousRun, to, fields});
+            return OwnRequests::Fate::Later;
+        }
+        // The same meeting numbers nobody anew: the receiver is here under its id, or gone.
+        if (!sent && arrived.find(to)) return OwnRequests::Fate::Send;
+        return OwnRequests::Fate::Drop;
+    }
+    if (isTyped(QLatin1String(name.toLatin1()))) return !sent || newMeeting ? OwnRequests::Fate::Send : OwnRequests::Fate::Drop;
+    return sent ? OwnRequests::Fate::Drop : OwnRequests::Fate::Send;
+}
+
+void RoomSession::sendForFormer(const ParticipantTable& table) {
+    for (auto it = m_forFormer.begin(); it != m_forFormer.end();) {
+        const int64_t holder = table.holderOf(it->run, it->formerId);
+        if (holder == 0 || holder == m_myId) {
+            ++it;
+            continue;
+        }
+        QJsonObject fields = it->fields;
+        fields.insert(QStringLiteral("to"), qint64(holder));
+        EngineLog::write(EngineLog::Info, QStringLiteral("a private chat written before the restart goes to its receiver, back as user %1").arg(holder));
+        m_requests.take(std::move(fields));
+        it = m_forFormer.erase(it);
+    }
+    if (m_forFormer.empty()) m_forFormerClock.invalidate();
+}
+
+void RoomSession::expireForFormer() {
+    if (!m_forFormerClock.isValid() || m_forFormerClock.elapsed() < m_forFormerWindowMs) return;
+    EngineLog::write(EngineLog::Warning, QStringLiteral("%1 private chats written before the restart not sent: their receivers did not come back")
+                                             .arg(m_forFormer.size()));
+    m_forFormer.clear();
+    m_forFormerClock.invalidate();
+}
+
 void RoomSession::restorePresenter() {
     if (m_presenterToRestore.id == 0 || !inMeeting()) return;
     const UserInfo* me = m_participants.find(m_myId);
@@ -597,6 +654,7 @@ void RoomSession::onUserJoin(const QJsonObject& m) {
     if (const UserInfo* user = m_participants.apply(m.value(QLatin1String("user")).toObject()); user && m_sinks.room)
         m_sinks.room->OnRoomUserJoin(user);
     restorePresenter();
+    if (inMeeting()) sendForFormer(m_participants);
     if (m_families && inMeeting()) m_families->restateWaiting();
 }
 
@@ -658,10 +716,12 @@ void RoomSession::onRecord(const QJsonObject& m) {
 }
 
 void RoomSession::onHandUp(const QJsonObject& m) {
+    if (integer(m, "id") == m_myId && m_myId != 0) m_handRaised = true;
     if (m_sinks.room) m_sinks.room->OnRoomHandup(integer(m, "id"), text(m, "extra"));
 }
 
 void RoomSession::onHandDown(const QJsonObject& m) {
+    if (integer(m, "id") == m_myId && m_myId != 0) m_handRaised = false;
     if (m_sinks.room) m_sinks.room->OnRoomHanddown(integer(m, "id"));
 }
 

@@ -102,6 +102,11 @@ public:
     const QString& run() const { return m_run; }
     // The client chose a presenter: the one of the meeting before is not given back.
     void forgetPresenterToRestore() { m_presenterToRestore = {}; }
+    // My hand as I last raised or lowered it, or the meeting did (a host's
+    // lowering, a refusal): what a rejoin into a meeting the relay lost says,
+    // whether or not the relay before it ever confirmed it.
+    void noteHand(bool raised) { m_handRaised = raised; }
+    bool handRaised() const { return m_handRaised; }
 
 private:
     using Handler = void (RoomSession::*)(const QJsonObject&);
@@ -154,6 +159,20 @@ private:
     // presenter of the meeting before gets the role back once the relay
     // announces it as who it was (and I hold the host role).
     void restorePresenter();
+    // What of my kept requests goes into a new place: into a new meeting (a
+    // restart) my chats, public ones once whether or not the relay before
+    // had them, each private one to its receiver under the id it has there,
+    // once the relay announces it back as who it was (within the reconnect
+    // window, or never); into a new place of the same meeting what waited
+    // unsent, a private chat only to a receiver still there. Nothing else
+    // that went out goes again: it names ids of before, or is restated from
+    // my engine's own record (hand, mute, devices, documents).
+    OwnRequests::Fate fateInNewPlace(QJsonObject& fields, bool sent, bool newMeeting, const QString& previousRun,
+                                     const ParticipantTable& arrived);
+    // The private chats whose receivers `table` shows back now go to them.
+    void sendForFormer(const ParticipantTable& table);
+    // Past the reconnect window after the rejoin, those still waiting are dropped.
+    void expireForFormer();
     // False for a numbered message handled already; counts a new one.
     bool firstTime(const QJsonObject& m);
     void acknowledge();
@@ -173,6 +192,7 @@ private:
     // for my id there to a later run (a secret too: never logged).
     QString m_run;
     QString m_ticket;
+    bool m_handRaised = false;
     // The presenter to give back: its place in the meeting before (id 0: none).
     ParticipantTable::Former m_presenterToRestore;
     ParticipantTable m_participants;
@@ -199,6 +219,15 @@ private:
     qint64 m_ackedNumber = 0;
     QElapsedTimer m_ackClock;
     static constexpr qint64 kAckPeriodMs = 1000;
+    // Private chats kept over a restart, for the receiver that was `formerId` in run `run`.
+    struct ForFormer {
+        QString run;
+        int64_t formerId = 0;
+        QJsonObject fields;
+    };
+    std::deque<ForFormer> m_forFormer;
+    QElapsedTimer m_forFormerClock;
+    qint64 m_forFormerWindowMs = 0;
 };
 
 }  // namespace nk::engine

@@ -118,11 +118,11 @@ bool Routine::Join() {
                      // A camera only when there is one to open (the count asked at the welcome).
                      {QStringLiteral("status"), qint64(LQ_STATUS_HAS_AUDIO | (m_session.cameras() > 0 ? LQ_STATUS_HAS_VIDEO : 0))},
                      {QStringLiteral("userType"), LQ_USER_PC}};
-    // Back after a lost link: my microphone's mute as my engine holds it and
-    // my raised hand, which are mine to say to a relay that lost the meeting
-    // (one that kept my place keeps its own).
-    if (const UserInfo* before = m_session.resuming() ? m_session.participants().find(m_session.joinedId()) : nullptr) {
-        const uint32_t own = (before->status & LQ_STATUS_HANDUP) | (m_families.isMicMute() ? LQ_STATUS_AUDIO_MUTE : 0);
+    // Back after a lost link: my microphone's mute and my hand as my engine
+    // holds them (what I did, confirmed or not), which are mine to say to a
+    // relay that lost the meeting (one that kept my place keeps its own).
+    if (m_session.resuming() && m_session.joinedId() != 0) {
+        const uint32_t own = (m_session.handRaised() ? LQ_STATUS_HANDUP : 0) | (m_families.isMicMute() ? LQ_STATUS_AUDIO_MUTE : 0);
         join.insert(QStringLiteral("status"), join.value(QLatin1String("status")).toInteger() | own);
     }
     // Back after a lost link: under the name I had (a rename included), which
@@ -204,10 +204,17 @@ bool Routine::RoomEjectUser(int64_t userId, bool blockIP) {
 }
 
 bool Routine::RoomHandup(const std::string& extraData) {
-    return request(op::kHandUp, {{QStringLiteral("extra"), fromUtf8(extraData)}});
+    if (!request(op::kHandUp, {{QStringLiteral("extra"), fromUtf8(extraData)}})) return false;
+    m_session.noteHand(true);
+    return true;
 }
 
-bool Routine::RoomHanddown(bool bAll) { return request(op::kHandDown, {{QStringLiteral("all"), bAll}}); }
+bool Routine::RoomHanddown(bool bAll) {
+    // Every hand or mine: mine goes down either way.
+    if (!request(op::kHandDown, {{QStringLiteral("all"), bAll}})) return false;
+    m_session.noteHand(false);
+    return true;
+}
 
 bool Routine::RoomRollcall(int32_t countDown) {
     return request(op::kRollcallStart, {{QStringLiteral("count"), countDown}});

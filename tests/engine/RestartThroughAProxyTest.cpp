@@ -4,6 +4,7 @@
 // the new meeting for a participant that joins it.
 
 #include "BotProcess.h"
+#include "EngineParticipant.h"
 #include "EventRecord.h"
 #include "RawPeer.h"
 #include "RelayProxy.h"
@@ -90,3 +91,90 @@ TEST(RestartThroughAProxy, AFirstReturnWhoseAnswerIsLostComesBackWithItsDocument
     aNewcomerSeesTheDocumentAndStroke(relay, hostAfter, "r.pdf");
 }
 
+
+namespace {
+
+constexpr qint64 kMuted = 0x10;
+constexpr qint64 kHandUp = 0x8000;
+constexpr qint64 kRolePresenter = 0x2;
+
+// The latest status (or role) of participant `id` in `bot`'s lines (its join burst and its updates), or -1.
+qint64 lastOf(BotProcess& bot, qint64 id, const char* field) {
+    qint64 value = -1;
+    for (const QString& line : bot.lines()) {
+        const EventRecord r = EventRecord::parse(line);
+        if ((r.event == "OnRoomUserJoin" || r.event == "OnRoomUserUpdate") && r.args.value("id").toInteger() == id)
+            value = r.args.value(field).toInteger();
+    }
+    return value;
+}
+
+}  // namespace
+
+// Alice, the host, joins through the proxy, and her link goes dark (nothing
+// passes either way, no reset); into it she makes piet presenter, raises her
+// hand, mutes her microphone, says a chat, opens a document and draws. The
+// service is killed and started again before her engine's silence limit
+// ends the link. Into the new meeting her engine restates what she did, none
+// of which the service before confirmed: a watcher there, who holds piet's
+// id of before, sees her hand raised and her microphone muted, the chat
+// once, the document and the stroke, and is not made presenter by the grant
+// meant for piet.
+TEST(RestartThroughAProxy, WhatWasDoneIntoADarkLinkComesBackAfterARestart) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.started()) << relay.log().toStdString();
+    RelayProxy proxy(relay.port());
+    ASSERT_NE(proxy.port(), 0);
+    BotProcess piet({"--launch-code", relay.launchCode("piet"), "--leave-after", "180"});
+    const qint64 pietBefore = piet.joinedUserId();
+    ASSERT_NE(pietBefore, 0) << piet.errors().toStdString();
+    EngineParticipant alice;
+    bool joinedOnce = false;
+    alice.onLine = [&](const QString& line) {
+        if (joinedOnce && EventRecord::parse(line).matches("OnInit", {{"connected", 1}})) alice.routine()->Join();
+    };
+    ASSERT_TRUE(alice.connectAndJoin(relay.launchCode("alice", RelayProcess::Standing::Host, "demo", proxy.port())))
+        << alice.lines().join('\n').toStdString();
+    joinedOnce = true;
+    ASSERT_TRUE(alice.waitFor("OnRoomUserJoin", {{"id", pietBefore}}));
+    proxy.dark();
+    IRoutine* engine = alice.routine();
+    ASSERT_TRUE(engine->RoomGrantPresentor(pietBefore));
+    ASSERT_TRUE(engine->RoomHandup(""));
+    engine->AudioMuteMic(true);
+    ASSERT_TRUE(engine->ChatWithPublic("from the dark", "from the dark"));
+    LqDocument* doc = engine->DocOpen("r.pdf");
+    ASSERT_TRUE(doc && !doc->pages().empty());
+    int64_t strokeId = 0;
+    for (uint8_t step : {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_LAST}) {
+        auto* pen = new LqAnnoFreepenEx;
+        pen->type(LQ_ANNO_FREEPEN_EX);
+        pen->StepType(step);
+        pen->id(strokeId);
+        pen->color(0x00a000);
+        pen->lineSize(2);
+        pen->points({{50, 100}, {60, 110}});
+        ASSERT_TRUE(engine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), pen));
+        strokeId = pen->id();
+    }
+    const int from = alice.lines().size();
+    // Well inside the engine's 10 s silence limit; piet stands still until the watcher holds his id of before.
+    piet.freeze(true);
+    ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
+    const qint64 watcherId = watcher.joinedUserId();
+    piet.freeze(false);
+    ASSERT_EQ(watcherId, pietBefore) << "the restarted service numbers from the start";
+
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"newMeeting", 1}}, 40000, from)) << alice.lines().mid(from).join('\n').toStdString();
+    const qint64 aliceAfter = EventRecord::parse(alice.lines()[EventRecord::indexOf(alice.lines(), "OnRoomJoin", {{"newMeeting", 1}}, from)])
+                                  .args.value("me").toInteger();
+    const QString seen = "\n";
+    EXPECT_TRUE(watcher.waitFor("OnChatMessage", {{"from", aliceAfter}, {"text", "from the dark"}}, 20000)) << watcher.lines().join(seen).toStdString();
+    EXPECT_EQ(lastOf(watcher, aliceAfter, "status") & (kHandUp | kMuted), kHandUp | kMuted) << watcher.lines().join(seen).toStdString();
+    EXPECT_TRUE(watcher.waitFor("OnRoomHandup", {{"id", aliceAfter}}, 20000)) << watcher.lines().join(seen).toStdString();
+    EXPECT_TRUE(watcher.waitFor("OnDocOpened", {{"owner", aliceAfter}, {"name", "r.pdf"}}, 20000)) << watcher.lines().join(seen).toStdString();
+    EXPECT_TRUE(watcher.waitFor("OnDocReceiveAnno", {{"type", kFreepen}}, 20000)) << watcher.lines().join(seen).toStdString();
+    EXPECT_EQ(watcher.count("OnChatMessage", {{"text", "from the dark"}}), 1);
+    EXPECT_FALSE(lastOf(watcher, watcherId, "role") & kRolePresenter) << watcher.lines().join(seen).toStdString();
+}
