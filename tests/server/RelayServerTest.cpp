@@ -1311,8 +1311,8 @@ TEST_F(RelayServerTest, ALoginUnderAPresentParticipantsNameLeavesThatParticipant
 
 // A receiver whose reading stands still falls behind a sender's video at
 // every key frame: those lines about it have a bound of their own, so its
-// own refusals that follow are written, and the count of the lines left
-// out names it when the minute ends.
+// own refusals that follow are written, and its connection's closing line
+// counts the lines left out.
 TEST_F(RelayServerTest, AReceiverFallingBehindAnothersVideoKeepsItsOwnLines) {
     relay->setVideoQueueBytes(64 * 1024);
     Peer ann(relay->port());
@@ -1341,13 +1341,10 @@ TEST_F(RelayServerTest, AReceiverFallingBehindAnothersVideoKeepsItsOwnLines) {
     for (int i = 0; i < 3; ++i) slow.send({{"op", "lock.set"}, {"locked", true}});
     EXPECT_TRUE(waitFor([&] { return refusalLines(slow.id()) == 3; })) << log.lines().join('\n').toStdString();
     EXPECT_EQ(log.count(behind), ParticipantLog::kLinesPerWindow);
-    advanceHearing({&ann, &slow}, ParticipantLog::kWindowMs);
-    const QString counted = QStringLiteral("more lines of participant \"slow\" (user %1) in meeting demo left out").arg(slow.id());
-    EXPECT_EQ(log.count(counted), 1) << log.lines().join('\n').toStdString();
-    for (const QString& line : log.lines())
-        if (line.contains(counted)) {
-            EXPECT_TRUE(line.contains("falls behind")) << line.toStdString();
-        }
+    slow.cut();
+    const QString counted = QStringLiteral("more lines of participant \"slow\" (user %1) left out").arg(slow.id());
+    EXPECT_TRUE(waitFor([&] { return log.count(counted) == 1; })) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(refusalLines(slow.id()), 3);
 }
 
 // A join on a connection whose participant is in the meeting closes that
