@@ -5,6 +5,10 @@
 // delivered per second, summed over all receivers, and the time per
 // recipient ("time/recipient": the round's time over the events it delivered).
 //
+// BM_RelayChatFanout: the same with public chat, each message numbered as
+// an engine numbers its requests ("req"), to every participant but its
+// writer; reported alike, chat events delivered per second.
+//
 // The baseline, BM_MinimalFanout, is the least a fan-out server can do for
 // the same round: one epoll loop in this process that reads each "data.set"
 // frame, parses it, encodes one "data" frame for every connection, and
@@ -39,6 +43,10 @@ using nk::proto::FrameWriter;
 
 void countData(Peer& peer, const Frame& frame) {
     if (frame.control.value(QLatin1String("op")).toString() == QLatin1String("data")) ++peer.dataEvents;
+}
+
+void countChat(Peer& peer, const Frame& frame) {
+    if (frame.control.value(QLatin1String("op")).toString() == QLatin1String("chat")) ++peer.dataEvents;
 }
 
 // The baseline server: every connection receives every "data.set" of any
@@ -175,8 +183,10 @@ std::unique_ptr<Peer> connectTo(quint16 port) {
 }
 
 enum class Server { Relay, Minimal };
+enum class Message { Data, Chat };
 
-void fanout(benchmark::State& state, Server server) {
+void fanout(benchmark::State& state, Server server, Message message = Message::Data) {
+    const auto count = message == Message::Data ? countData : countChat;
     const int listeners = int(state.range(0));
     const int writesPerRound = int(state.range(1));
     std::vector<std::unique_ptr<Peer>> peers;
@@ -204,20 +214,31 @@ void fanout(benchmark::State& state, Server server) {
         const int n = ::epoll_wait(epoll, events.data(), int(events.size()), 200);
         if (n <= 0) break;
         for (int i = 0; i < n; ++i)
-            if (!drain(*peers[events[size_t(i)].data.u64], countData)) throw std::runtime_error("a participant was dropped while joining");
+            if (!drain(*peers[events[size_t(i)].data.u64], count)) throw std::runtime_error("a participant was dropped while joining");
     }
 
     QByteArray round;
-    for (int i = 0; i < writesPerRound; ++i) round += FrameWriter::control({{"op", "data.set"}, {"key", "bench.counter"}, {"value", i}});
+    qint64 number = 0;
+    auto nextRound = [&] {
+        round.clear();
+        for (int i = 0; i < writesPerRound; ++i)
+            round += message == Message::Data
+                         ? FrameWriter::control({{"op", "data.set"}, {"key", "bench.counter"}, {"value", i}})
+                         : FrameWriter::control({{"op", "chat.public"}, {"text", "大家好"}, {"rich", "<SPAN>大家好</SPAN>"}, {"req", ++number}});
+    };
+    nextRound();
+    // A chat reaches everyone but its writer.
+    const long receivers = long(peers.size()) - (message == Message::Chat ? 1 : 0);
     long expected = 0;
     long delivered = 0;
     for (auto _ : state) {
         state.PauseTiming();
         keepAlive.maybePing(peers);
+        if (message == Message::Chat) nextRound();
         state.ResumeTiming();
         for (auto& peer : peers) peer->dataEvents = 0;
         writeAll(peers[0]->fd, round);
-        expected = long(writesPerRound) * long(peers.size());
+        expected = long(writesPerRound) * receivers;
         long received = 0;
         bool failed = false;
         while (received < expected && !failed) {
@@ -230,7 +251,7 @@ void fanout(benchmark::State& state, Server server) {
             for (int i = 0; i < n; ++i) {
                 Peer& peer = *peers[events[size_t(i)].data.u64];
                 const long before = peer.dataEvents;
-                if (!drain(peer, countData)) {
+                if (!drain(peer, count)) {
                     state.SkipWithError("a participant was dropped");
                     failed = true;
                     break;
@@ -242,9 +263,9 @@ void fanout(benchmark::State& state, Server server) {
         if (failed) break;
     }
     state.SetItemsProcessed(delivered);
-    state.counters["receivers"] = double(peers.size());
+    state.counters["receivers"] = double(receivers);
     state.counters["events/s"] = benchmark::Counter(double(delivered), benchmark::Counter::kIsRate);
-    state.counters["writes/s"] = benchmark::Counter(double(delivered) / double(peers.size()), benchmark::Counter::kIsRate);
+    state.counters["writes/s"] = benchmark::Counter(double(delivered) / double(receivers), benchmark::Counter::kIsRate);
     // Seconds per delivered event.
     state.counters["time/recipient"] =
         benchmark::Counter(double(delivered), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -259,10 +280,12 @@ void fanout(benchmark::State& state, Server server) {
 
 void BM_RelayFanout(benchmark::State& state) { fanout(state, Server::Relay); }
 void BM_MinimalFanout(benchmark::State& state) { fanout(state, Server::Minimal); }
+void BM_RelayChatFanout(benchmark::State& state) { fanout(state, Server::Relay, Message::Chat); }
 
 // "writes": the room-data writes of one round, one (each write's fan-out
 // alone) or 50 sent together.
 BENCHMARK(BM_RelayFanout)->ArgsProduct({{10, 100, 1000}, {1, 50}})->ArgNames({"listeners", "writes"})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayChatFanout)->ArgsProduct({{10, 100}, {1, 50}})->ArgNames({"listeners", "writes"})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimalFanout)->ArgsProduct({{10, 100, 1000}, {1, 50}})->ArgNames({"listeners", "writes"})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,34 +23,26 @@ void OwnRequests::askHandled() {
     m_link.send(nk::proto::FrameWriter::control({{QStringLiteral("op"), QLatin1String(nk::proto::op::kPing)}, {QStringLiteral("seq"), 0}}));
 }
 
-void OwnRequests::becameFull() {
-    if (std::exchange(m_toldFull, true)) return;
-    if (m_counted) askHandled();
+OwnRequests::Taken OwnRequests::refuse(const QString& why) {
+    // Once while the bound holds: the line, and the relay asked for its word.
+    if (!std::exchange(m_toldFull, true)) {
+        EngineLog::write(EngineLog::Warning, why);
+        if (m_counted) askHandled();
+    }
+    return Taken::Full;
 }
 
 OwnRequests::Taken OwnRequests::take(QJsonObject fields, bool wait) {
     const QString op = fields.value(QLatin1String("op")).toString();
-    if (full()) {
-        const bool told = m_toldFull;
-        becameFull();
-        if (!told)
-            EngineLog::write(EngineLog::Warning, QStringLiteral("%1 requests (%2 bytes) wait for the relay to say it handled them: "
-                                                                "no more are taken until it does")
-                                                     .arg(m_kept.size()).arg(m_bytes));
-        return Taken::Full;
-    }
+    if (full())
+        return refuse(QStringLiteral("%1 requests (%2 bytes) wait for the relay to say it handled them: no more are taken until it does")
+                          .arg(m_kept.size()).arg(m_bytes));
     fields.insert(QLatin1String(nk::proto::kRequestNumber), m_next);
     const QByteArray frame = nk::proto::FrameWriter::control(fields);
     if (frame.isEmpty()) return Taken::TooLarge;
-    if (full(frame.size())) {
-        const bool told = m_toldFull;
-        becameFull();
-        if (!told)
-            EngineLog::write(EngineLog::Warning, QStringLiteral("%1 (%2 bytes) not taken: %3 bytes of requests wait for the relay to say "
-                                                                "it handled them")
-                                                     .arg(op.left(64)).arg(frame.size()).arg(m_bytes));
-        return Taken::Full;
-    }
+    if (full(frame.size()))
+        return refuse(QStringLiteral("%1 (%2 bytes) not taken: %3 bytes of requests wait for the relay to say it handled them")
+                          .arg(op.left(64)).arg(frame.size()).arg(m_bytes));
     const qint64 number = m_next++;
     if (!wait) m_link.send(frame);
     if (wait || m_counted) {

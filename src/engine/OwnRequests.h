@@ -92,7 +92,8 @@ private:
     void popFront();
     // A ping whose pong names how far the relay got, once what went before it is handled.
     void askHandled();
-    void becameFull();
+    // Full: says why, once while the bound holds.
+    Taken refuse(const QString& why);
     static QString byKind(const std::map<QString, int>& counts);
 
     RelayLink& m_link;

@@ -7,13 +7,18 @@
 // right after the last of them reached the service, or goes dark right
 // after that (the service handled them all, alice never heard so): after
 // her place is resumed the watcher has each of them once, and nothing of
-// them follows what alice writes once back.
+// them follows what alice writes once back. What the engine keeps is
+// bounded: past it a request is refused at once, and a drawing so refused
+// goes from the page. Where the service gave alice's place up meanwhile, what
+// she sent into the dark goes nowhere, and her engine says so.
 
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
 #include "RelayProcess.h"
+#include "RawPeer.h"
 #include "RelayProxy.h"
+#include "StderrCapture.h"
 #include "TestSupport.h"
 #include "engine/protocol/LaunchCode.h"
 
@@ -61,7 +66,7 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class RequestsOnce : public ::testing::TestWithParam<Case> {
+class ThroughProxy : public ::testing::Test {
 protected:
     void SetUp() override {
         qputenv("NK_RELAY_SILENCE_MS", "1500");
@@ -85,6 +90,8 @@ protected:
     std::unique_ptr<RelayProxy> proxy;
     EngineParticipant alice;
 };
+
+class RequestsOnce : public ThroughProxy, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
     BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
@@ -150,6 +157,122 @@ TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
     // And alice's own list has her muted, as her engine keeps her.
     EXPECT_EQ(statusOf(alice.lines(), me) & kMuted, kMuted) << dump(alice.lines().mid(aliceFrom)).toStdString();
     EXPECT_TRUE(engine->AudioIsMicMute());
+}
+
+// Lowered for the test, the bound of what the engine keeps: a document and
+// lines fill it while the link is dark; the next line is refused at once
+// and goes from the page, a document does not open, a chat is refused; all
+// that was taken reaches the watcher once after the resume, the refused
+// line never, and once the service has said it handled them, a line goes again.
+TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage) {
+    constexpr int kBound = 12;
+    qputenv("NK_KEPT_REQUESTS_MAX", QByteArray::number(kBound));
+    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
+    ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
+    const bool joined = joinAlice();
+    qunsetenv("NK_KEPT_REQUESTS_MAX");
+    ASSERT_TRUE(joined) << dump(alice.lines()).toStdString();
+    const qint64 me = alice.me();
+    ASSERT_TRUE(watcher.waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher.lines()).toStdString();
+    const int watcherFrom = watcher.lines().size();
+    const int aliceFrom = alice.lines().size();
+    // What alice's join sent has been handled, so that the bound is what follows alone.
+    ASSERT_TRUE(alice.routine()->RoomSetData("before", 1));
+    ASSERT_TRUE(alice.waitFor("OnRoomData", {{"key", "before"}}, 10000, aliceFrom));
+    waitFor([] { return false; }, 2500);
+
+    proxy->dark();
+    IRoutine* engine = alice.routine();
+    LqDocument* doc = engine->DocOpen("r.pdf");
+    ASSERT_NE(doc, nullptr);
+    const uint32_t docId = doc->id();
+    const uint32_t pageId = doc->pages().front()->id();
+    auto line = [&](int i, int64_t* id) {
+        auto* anno = new LqAnnoLine;
+        anno->type(LQ_ANNO_LINE);
+        anno->rect({10 * i, 10, 10 * i + 5, 40});
+        anno->color(0xc02020);
+        anno->lineSize(2);
+        const bool taken = engine->DocAddAnnotation(docId, pageId, anno);
+        *id = anno->id();
+        if (!taken) delete anno;
+        return taken;
+    };
+    std::vector<int64_t> drawn;
+    for (int i = 1; i < kBound; ++i) {
+        int64_t id = 0;
+        ASSERT_TRUE(line(i, &id)) << "line " << i;
+        drawn.push_back(id);
+    }
+    int64_t refused = 0;
+    EXPECT_FALSE(line(kBound, &refused)) << "the line past the bound";
+    EXPECT_EQ(engine->DocOpen("s.pdf"), nullptr);
+    EXPECT_FALSE(engine->ChatWithPublic("<span>past</span>", ""));
+    EXPECT_TRUE(alice.waitFor("OnDocRemoveAnno", {{"doc", qint64(docId)}, {"page", qint64(pageId)}, {"anno", qint64(refused)}}, 5000, aliceFrom))
+        << dump(alice.lines().mid(aliceFrom)).toStdString();
+
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"newMeeting", 0}, {"me", me}}, 30000, aliceFrom))
+        << dump(alice.lines().mid(aliceFrom)).toStdString();
+    int64_t after = 0;
+    ASSERT_TRUE(waitFor([&] { return line(kBound + 1, &after); }, 20000)) << "a line once the service said it handled them";
+    ASSERT_TRUE(waitFor([&] { return countFrom(watcher.lines(), "OnDocReceiveAnno", {{"anno", qint64(after)}}, watcherFrom) == 1; }, 20000))
+        << dump(watcher.lines().mid(watcherFrom)).toStdString();
+    const QStringList seen = watcher.lines();
+    const std::string shown = dump(seen.mid(watcherFrom)).toStdString();
+    EXPECT_EQ(countFrom(seen, "OnDocOpened", {{"doc", qint64(docId)}}, watcherFrom), 1) << shown;
+    for (const int64_t id : drawn) EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"anno", qint64(id)}}, watcherFrom), 1) << id << "\n" << shown;
+    EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"anno", qint64(refused)}}, watcherFrom), 0) << shown;
+    EXPECT_EQ(countFrom(seen, "OnChatMessage", {{"text", "<span>past</span>"}}, watcherFrom), 0) << shown;
+}
+
+// The service gives alice's place up while her link is dark (a flood of chat
+// waits for the held place past its backlog): her engine comes back to a new
+// place, sends nothing it had sent into the dark (the service never had it,
+// and might have had it), and logs what it dropped by kind.
+TEST_F(ThroughProxy, WhatWentIntoTheDarkOfAPlaceGivenUpGoesNowhereWithALogLine) {
+    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
+    ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
+    RawPeer flooder(relay.port(), relay.launchCode("flooder"));
+    ASSERT_TRUE(flooder.joined());
+    StderrCapture log;
+    ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
+    const qint64 me = alice.me();
+    ASSERT_TRUE(watcher.waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher.lines()).toStdString();
+    const int watcherFrom = watcher.lines().size();
+    const int aliceFrom = alice.lines().size();
+
+    proxy->dark();
+    proxy->refuse(true);
+    ASSERT_TRUE(alice.routine()->ChatWithPublic("<span>into the dark</span>", ""));
+    ASSERT_TRUE(alice.routine()->RoomHandup(""));
+    ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 20000, aliceFrom));
+    // The service closes the silent connection and holds the place; the flood gives it up.
+    ASSERT_TRUE(waitFor([&] {
+        flooder.keepUp();
+        return relay.log().contains(QStringLiteral("silent for"));
+    }, 20000)) << relay.log().toStdString();
+    for (int i = 0; i < 1100; ++i) flooder.send({{"op", "chat.public"}, {"text", QStringLiteral("flood %1").arg(i)}, {"rich", ""}});
+    ASSERT_TRUE(waitFor([&] {
+        flooder.keepUp();
+        return watcher.count("OnRoomUserLeave", {{"id", me}}) == 1;
+    }, 30000)) << relay.log().right(3000).toStdString();
+    proxy->refuse(false);
+
+    ASSERT_TRUE(waitFor([&] {
+        flooder.keepUp();
+        return alice.indexOf("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"newMeeting", 1}}) >= 0;
+    }, 40000)) << dump(alice.lines().mid(aliceFrom)).toStdString();
+    const qint64 now = EventRecord::parse(alice.lines()[alice.indexOf("OnRoomJoin", {{"newMeeting", 1}})]).args.value("me").toInteger();
+    EXPECT_NE(now, me);
+    ASSERT_TRUE(alice.routine()->ChatWithPublic("<span>back</span>", ""));
+    ASSERT_TRUE(waitFor([&] {
+        flooder.keepUp();
+        return watcher.count("OnChatMessage", {{"text", "<span>back</span>"}}) == 1;
+    }, 20000)) << dump(watcher.lines().mid(watcherFrom)).toStdString();
+    EXPECT_EQ(watcher.count("OnChatMessage", {{"text", "<span>into the dark</span>"}}), 0);
+    EXPECT_EQ(watcher.count("OnRoomHandup", {{"id", now}}), 0);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("not sent into my new place (the relay gave my place up): 1 chat.public, 1 hand.up")))
+        << log.text().right(3000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, RequestsOnce,
