@@ -15,6 +15,7 @@
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "PenStroke.h"
 #include "RelayProcess.h"
 #include "RawPeer.h"
 #include "RelayProxy.h"
@@ -114,21 +115,7 @@ TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
     ASSERT_NE(doc, nullptr);
     const qint64 docId = doc->id();
     const uint32_t pageId = doc->pages().front()->id();
-    int64_t strokeId = 0;
-    int x = 40;
-    for (uint8_t step : {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE,
-                         LqAnnoFreepenEx::STEP_LAST}) {
-        auto* pen = new LqAnnoFreepenEx;
-        pen->type(LQ_ANNO_FREEPEN_EX);
-        pen->StepType(step);
-        pen->id(strokeId);
-        pen->color(0x2040c0);
-        pen->lineSize(3);
-        pen->points({{x, 100}, {x + 10, 110}});
-        x += 20;
-        ASSERT_TRUE(engine->DocAddAnnotation(uint32_t(docId), pageId, pen));
-        strokeId = pen->id();
-    }
+    ASSERT_NE(drawPenStroke(engine, uint32_t(docId), pageId, 3, 0x2040c0, 3, 40, 20), 0);
     ASSERT_TRUE(engine->AudioMuteMic(true));
     ASSERT_TRUE(engine->RoomSetData("dark.key", 7));
 
@@ -270,7 +257,9 @@ TEST_F(ThroughProxy, WhatWentIntoTheDarkOfAPlaceGivenUpGoesNowhereWithALogLine) 
         return watcher.count("OnChatMessage", {{"text", "<span>back</span>"}}) == 1;
     }, 20000)) << dump(watcher.lines().mid(watcherFrom)).toStdString();
     EXPECT_EQ(watcher.count("OnChatMessage", {{"text", "<span>into the dark</span>"}}), 0);
-    EXPECT_EQ(watcher.count("OnRoomHandup", {{"id", now}}), 0);
+    // The raised hand is a state of mine, not a request sent again: the new
+    // place's join carries it, as a rejoin carries the mute.
+    EXPECT_EQ(watcher.count("OnRoomHandup", {{"id", now}}), 1);
     EXPECT_TRUE(log.text().contains(QStringLiteral("not sent into my new place (the relay gave my place up): 1 chat.public, 1 hand.up")))
         << log.text().right(3000).toStdString();
 }
