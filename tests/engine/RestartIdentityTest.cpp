@@ -10,6 +10,7 @@
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "PenStroke.h"
 #include "LinkCutter.h"
 #include "RawPeer.h"
 #include "RelayProcess.h"
@@ -224,20 +225,8 @@ TEST_F(RestartIdentityTest, RestatedDrawingsAreTheirAuthorsUnderTheIdsTheyHaveNo
     LqDocument* doc = alice.routine()->DocGetCurrentDoc();
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->owner(), hostBefore);
-    int64_t strokeId = 0;
-    int x = 50;
-    for (uint8_t step : {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_LAST}) {
-        auto* pen = new LqAnnoFreepenEx;
-        pen->type(LQ_ANNO_FREEPEN_EX);
-        pen->StepType(step);
-        pen->id(strokeId);
-        pen->color(0x00a000);
-        pen->lineSize(2);
-        pen->points({{x, 100}, {x + 10, 110}});
-        x += 20;
-        ASSERT_TRUE(alice.routine()->DocAddAnnotation(doc->id(), doc->pages().front()->id(), pen));
-        strokeId = pen->id();
-    }
+    const int64_t strokeId = drawPenStroke(alice.routine(), doc->id(), doc->pages().front()->id(), 2, 0x00a000, 2, 50, 20);
+    ASSERT_NE(strokeId, 0);
     ASSERT_TRUE(host.waitFor("OnDocReceiveAnno", {{"owner", aliceBefore}, {"step", 3}}, 20000)) << host.lines().join('\n').toStdString();
     // Alice, the presenter, turns the host's document to its second page and
     // that page's second step; then she looks at the first page for herself.

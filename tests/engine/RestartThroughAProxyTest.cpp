@@ -6,6 +6,7 @@
 #include "BotProcess.h"
 #include "EngineParticipant.h"
 #include "EventRecord.h"
+#include "PenStroke.h"
 #include "RawPeer.h"
 #include "RelayProxy.h"
 #include "RelayProcess.h"
@@ -145,18 +146,7 @@ TEST(RestartThroughAProxy, WhatWasDoneIntoADarkLinkComesBackAfterARestart) {
     ASSERT_TRUE(engine->ChatWithPublic("from the dark", "from the dark"));
     LqDocument* doc = engine->DocOpen("r.pdf");
     ASSERT_TRUE(doc && !doc->pages().empty());
-    int64_t strokeId = 0;
-    for (uint8_t step : {LqAnnoFreepenEx::STEP_FIRST, LqAnnoFreepenEx::STEP_MORE, LqAnnoFreepenEx::STEP_LAST}) {
-        auto* pen = new LqAnnoFreepenEx;
-        pen->type(LQ_ANNO_FREEPEN_EX);
-        pen->StepType(step);
-        pen->id(strokeId);
-        pen->color(0x00a000);
-        pen->lineSize(2);
-        pen->points({{50, 100}, {60, 110}});
-        ASSERT_TRUE(engine->DocAddAnnotation(doc->id(), doc->pages().front()->id(), pen));
-        strokeId = pen->id();
-    }
+    ASSERT_NE(drawPenStroke(engine, doc->id(), doc->pages().front()->id(), 1, 0x00a000, 2, 50, 0), 0);
     const int from = alice.lines().size();
     // Well inside the engine's 10 s silence limit; piet stands still until the watcher holds his id of before.
     piet.freeze(true);
