@@ -9,7 +9,6 @@
 #include "engine/protocol/ProtocolOps.h"
 
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -88,7 +87,6 @@ void RelayLink::start(const QString& host, quint16 port) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_outbox.clear();
-        m_unwritten.clear();
         m_inbox.clear();
         closeGate();
     }
@@ -114,16 +112,6 @@ void RelayLink::send(const QByteArray& frame) {
         m_outbox.push(frame);
     }
     wake();
-}
-
-std::deque<QByteArray> RelayLink::takeUnwritten() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::deque<QByteArray> unwritten;
-    unwritten.swap(m_unwritten);
-    for (QByteArray& frame : m_outbox.takeAll()) unwritten.push_back(std::move(frame));
-    unwritten.erase(std::remove_if(unwritten.begin(), unwritten.end(), [](const QByteArray& f) { return WireFrameMeasure::isMedia(f); }),
-                    unwritten.end());
-    return unwritten;
 }
 
 void RelayLink::greet(const QByteArray& hello) {
@@ -257,17 +245,6 @@ void RelayLink::serve(int fd) {
     nk::proto::FrameReader reader;
     QByteArray writing;
     qsizetype written = 0;
-    // Where each frame of `writing` ends.
-    std::vector<qsizetype> ends;
-    // However serve() ends, the frames it took and did not write whole stay for takeUnwritten().
-    const auto keepUnwritten = qScopeGuard([&] {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        qsizetype begin = 0;
-        for (const qsizetype end : ends) {
-            if (end > written) m_unwritten.push_back(writing.mid(begin, end - begin));
-            begin = end;
-        }
-    });
     auto nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
     auto lastHeard = Clock::now();
     char buffer[64 * 1024];
@@ -280,21 +257,15 @@ void RelayLink::serve(int fd) {
         }
         if (written == writing.size()) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            ends.clear();
             written = 0;
             writing = std::exchange(m_hello, QByteArray());
-            if (!writing.isEmpty()) ends.push_back(writing.size());
             while (m_gate != Gate::Hello && !m_outbox.empty() && writing.size() < 1024 * 1024) {
                 const QByteArray frame = m_outbox.popFront();
                 if (nk::proto::AudioTrace::enabled()) traceAudioSent(frame);
                 writing.append(frame);
-                ends.push_back(writing.size());
             }
         }
-        if (writing.isEmpty() && Clock::now() >= nextPing) {
-            writing = ping();
-            ends.push_back(writing.size());
-        }
+        if (writing.isEmpty() && Clock::now() >= nextPing) writing = ping();
         if (!writing.isEmpty()) nextPing = Clock::now() + std::chrono::milliseconds(kKeepAliveMs);
 
         pollfd fds[2] = {{fd, short(POLLIN | (written < writing.size() ? POLLOUT : 0)), 0}, {m_wakeFds[0], POLLIN, 0}};

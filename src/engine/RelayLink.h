@@ -99,10 +99,6 @@ public:
     // The bytes that wait to be written to the relay.
     qsizetype queuedBytes() const;
     std::deque<Inbound> take();
-    // Once the I/O thread has ended on a lost connection: the control frames
-    // sent to it that did not reach the socket whole, oldest first (a frame
-    // cut short by the loss is not one the relay read). start() forgets them.
-    std::deque<QByteArray> takeUnwritten();
 
     // The log line of a queue that dropped `count` media frames.
     static void reportDropped(std::uint64_t count, const char* queue);
@@ -131,8 +127,6 @@ private:
     int m_wakeFds[2] = {-1, -1};
     mutable std::mutex m_mutex;
     MediaQueue<QByteArray, WireFrameMeasure> m_outbox;
-    // What serve() had taken from the outbox and not written when it ended.
-    std::deque<QByteArray> m_unwritten;
     Gate m_gate = Gate::Hello;
     QByteArray m_hello;
     // The media frames dropped before the hello was answered, and my video

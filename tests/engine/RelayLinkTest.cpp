@@ -1,10 +1,11 @@
 // The engine's relay link against a relay stand-in of the test's, which reads
-// only when asked. A link lost while a relay that never reads holds it full:
-// what the relay can still read of it and what the link hands back as
-// unwritten are, frame by frame, exactly what was sent, in order (a frame
-// cut short by the loss counts as unwritten, never as read), and no media
-// frame comes back. Each connection begins with its hello: a request sent
-// while the link is down waits behind the next connection's hello.
+// only when asked. A relay that never reads nor answers, holding the link
+// full, ends the link on its silence: what it can still read of the lost
+// connection is, frame by frame, a beginning of what was sent, in order, and
+// the next connection carries nothing of what the lost one had queued (my
+// requests are kept, and sent again, above the link). Each connection begins
+// with its hello: a request sent while the link is down waits behind the
+// next connection's hello.
 
 #include "TestSupport.h"
 #include "engine/RelayLink.h"
@@ -82,44 +83,35 @@ bool tookConnected(nk::engine::RelayLink& link) {
     return false;
 }
 
-QString opOf(const QByteArray& frame) {
-    nk::proto::FrameReader reader;
-    reader.append(frame);
-    nk::proto::Frame read;
-    if (reader.next(&read) != nk::proto::FrameReader::Result::Ready) return QStringLiteral("(not whole)");
-    return read.kind == nk::proto::FrameKind::Control ? read.control.value("op").toString() : QStringLiteral("(media)");
-}
-
 }  // namespace
 
-TEST(RelayLinkUnwritten, WhatTheRelayReadsAndWhatComesBackUnwrittenAreTogetherWhatWasSent) {
+TEST(RelayLinkClose, ALinkHeldFullEndsOnSilenceAndTheNextConnectionCarriesNoneOfItsQueue) {
     qputenv("NK_RELAY_SILENCE_MS", "1500");
     SilentRelay relay;
     nk::engine::RelayLink link;
+    const auto control = [](const QJsonObject& m) { return nk::proto::FrameWriter::control(m); };
     link.start(QStringLiteral("127.0.0.1"), relay.port());
     relay.accept();
-    ASSERT_TRUE(nk::test::waitFor([&] {
-        for (const auto& in : link.take())
-            if (in.kind == nk::engine::RelayLink::Inbound::Kind::Connected) return true;
-        return false;
-    }));
+    ASSERT_TRUE(nk::test::waitFor([&] { return tookConnected(link); }));
     // The hello, and its answer as far as the link is concerned.
-    link.greet(nk::proto::FrameWriter::control({{"op", "hello"}}));
+    link.greet(control({{"op", "hello"}}));
     link.openMedia();
     // Far more than the socket buffers hold, media frames among them.
     QStringList sent;
     const QString filler(30000, QLatin1Char('x'));
     for (int i = 0; i < 400; ++i) {
         const QString op = QStringLiteral("message.%1").arg(i);
-        link.send(nk::proto::FrameWriter::control({{"op", op}, {"text", filler}}));
+        link.send(control({{"op", op}, {"text", filler}}));
         sent << op;
         if (i % 50 == 0) link.send(nk::proto::FrameWriter::media(1, QByteArray(20000, 'm')));
     }
+    QString reason;
     ASSERT_TRUE(nk::test::waitFor([&] {
         for (const auto& in : link.take())
-            if (in.kind == nk::engine::RelayLink::Inbound::Kind::Closed) return true;
-        return false;
+            if (in.kind == nk::engine::RelayLink::Inbound::Kind::Closed) reason = in.reason;
+        return !reason.isEmpty();
     }, 15000)) << "the silent relay ends the link";
+    EXPECT_TRUE(reason.contains(QLatin1String("sent nothing"))) << reason.toStdString();
     link.stop();
     qunsetenv("NK_RELAY_SILENCE_MS");
 
@@ -130,13 +122,21 @@ TEST(RelayLinkUnwritten, WhatTheRelayReadsAndWhatComesBackUnwrittenAreTogetherWh
     while (reader.next(&frame) == nk::proto::FrameReader::Result::Ready)
         if (frame.kind == nk::proto::FrameKind::Control && frame.control.value("op").toString().startsWith(QLatin1String("message.")))
             delivered << frame.control.value("op").toString();
-    QStringList unwritten;
-    for (const QByteArray& f : link.takeUnwritten())
-        if (const QString op = opOf(f); op != QLatin1String("ping") && op != QLatin1String("hello")) unwritten << op;
-    EXPECT_FALSE(unwritten.isEmpty()) << "the relay read " << delivered.size() << " of " << sent.size();
-    EXPECT_EQ((delivered + unwritten).join(u' ').toStdString(), sent.join(u' ').toStdString())
-        << delivered.size() << " read, " << unwritten.size() << " unwritten";
-    EXPECT_TRUE(link.takeUnwritten().empty()) << "handed back once";
+    EXPECT_LT(delivered.size(), sent.size()) << "the relay held the link full";
+    EXPECT_EQ(delivered.join(u' ').toStdString(), sent.mid(0, delivered.size()).join(u' ').toStdString());
+
+    // The next connection: its hello, then only what is sent on it.
+    link.start(QStringLiteral("127.0.0.1"), relay.port());
+    relay.accept();
+    ASSERT_TRUE(nk::test::waitFor([&] { return tookConnected(link); }));
+    link.greet(control({{"op", "hello"}}));
+    link.send(control({{"op", "chat.public"}, {"text", "on the next connection"}, {"rich", ""}}));
+    ASSERT_TRUE(nk::test::waitFor([&] { return relay.opsNow().contains(QStringLiteral("chat.public")); }, 10000))
+        << relay.opsNow().mid(0, 8).join(u' ').toStdString();
+    QStringList ops = relay.opsNow();
+    ops.removeAll(QStringLiteral("ping"));
+    EXPECT_EQ(ops.join(u' ').toStdString(), "hello chat.public");
+    link.stop();
 }
 
 // Before its hello a connection carries nothing but the keep-alive (the
