@@ -15,6 +15,9 @@ void IChatEventOSX::OnChatMyselfEnable(int8_t enabled) {
 void IChatEventOSX::OnChatEmotionIconUpdate(const std::string& iconUrl) {
     if (m_owner) m_owner->OnChatEmotionIconUpdate(iconUrl);
 }
+void IChatEventOSX::OnChatWithPersionFailed(const std::string& msg, const std::string& rich) {
+    if (m_owner) m_owner->OnChatWithPersionFailed(msg, rich);
+}
 void IChatEventOSX::OnChatWithPersion(const UserInfo* sender, const std::string& msg, const std::string& rich) {
     if (m_owner) m_owner->OnChatWithPersion(sender, msg, rich);
 }

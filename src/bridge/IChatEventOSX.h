@@ -1,9 +1,9 @@
 #pragma once
 // The chat sink: hands each chat event to the QNMeetingManager handler of the
 // same name, on the engine's calling thread; without an owner it drops the
-// event. After the interface's four operations it declares three of its own
-// (virtual slots 4 to 6), the forms with a sender record; the engine calls
-// only the four.
+// event. After the interface's five operations it declares three of its own
+// (virtual slots 5 to 7), the forms with a sender record; the engine calls
+// only the five.
 
 #include <LqRoutine/IChatEvent.h>
 #include <LqRoutine/UserInfo.h>
@@ -24,6 +24,7 @@ public:
                        const std::string& rich) override;
     void OnChatMyselfEnable(int8_t enabled) override;
     void OnChatEmotionIconUpdate(const std::string& iconUrl) override;
+    void OnChatWithPersionFailed(const std::string& msg, const std::string& rich) override;
     virtual void OnChatWithPersion(const UserInfo* sender, const std::string& msg, const std::string& rich);
     virtual void OnChatWithPanelist(const UserInfo* sender, const std::string& msg, const std::string& rich);
     virtual void OnChatWithPublic(const UserInfo* sender, const std::string& msg, const std::string& rich);

@@ -95,6 +95,13 @@ void QNMeetingManagerChat::OnChatEmotionIconUpdate(const std::string& iconUrl) {
     if (auto* delegate = chatDelegate()) delegate->didChatEmotionIconUpdate(meetingManager(), platformString(iconUrl));
 }
 
+// The text is the one I gave ChatWithPersion, unchanged: the line that says
+// it was not sent shows it as the chat shows any send that failed.
+void QNMeetingManagerChat::OnChatWithPersionFailed(const std::string& msg, const std::string& rich) {
+    Q_UNUSED(rich);
+    if (auto* delegate = chatDelegate()) delegate->didFailPrivateMessage(meetingManager(), platformString(msg));
+}
+
 void QNMeetingManagerChat::OnChatMessage(int64_t senderID, const std::string& userName, int32_t msgType,
                                          const std::string& msg, const std::string& rich) {
     if (msgType != LQ_CHAT_PUBLIC && msgType != LQ_CHAT_PANELIST && msgType != LQ_CHAT_PRIVATE) return;

@@ -39,6 +39,7 @@ public:
                        const std::string& rich);
     void OnChatMyselfEnable(int8_t enabled);
     void OnChatEmotionIconUpdate(const std::string& iconUrl);
+    void OnChatWithPersionFailed(const std::string& msg, const std::string& rich);
     void OnChatWithPersion(const UserInfo* sender, const std::string& msg, const std::string& rich);
     void OnChatWithPanelist(const UserInfo* sender, const std::string& msg, const std::string& rich);
     void OnChatWithPublic(const UserInfo* sender, const std::string& msg, const std::string& rich);

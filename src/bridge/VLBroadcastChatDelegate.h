@@ -40,4 +40,7 @@ public:
         Q_UNUSED(message);
         Q_UNUSED(user);
     }
+    // "broadcastManager:didFailPrivateMessage:": a private chat of mine, with
+    // the text I sent, that the engine will never deliver.
+    virtual void didFailPrivateMessage(QNMeetingManager*, const QString& text) { Q_UNUSED(text); }
 };

@@ -188,6 +188,7 @@ public:
                                            const VLBroadcastChatDelegate::User& user) override;
     void didReceivePrivateMessageFromUser(QNMeetingManager*, const VLBroadcastChatDelegate::Message& message,
                                           const VLBroadcastChatDelegate::User& user) override;
+    void didFailPrivateMessage(QNMeetingManager*, const QString& text) override;
     // The envelope the chat panel shows for `message`; messageType 1 private
     // to me, 2 public, 3 panelist, 4 mine, 5 system; null for any other type.
     // Main thread.

@@ -79,6 +79,11 @@ void QNMeetingDelegate::didReceivePrivateMessageFromUser(QNMeetingManager*,
     postChatMessage(QNNotificationName::didReceivePrivateMessageFromUser, message, user, 1);
 }
 
+void QNMeetingDelegate::didFailPrivateMessage(QNMeetingManager*, const QString& text) {
+    queueEvent([text](QNMeetingCenter*) { return QVariantMap{{QStringLiteral("text"), text}}; },
+               nk::notificationName<QNNotificationName::didFailPrivateMessage>());
+}
+
 std::shared_ptr<VLChatMessageInfo> QNMeetingDelegate::receiveChatMessage(const std::shared_ptr<VLChatMessage>& message,
                                                                          const std::shared_ptr<VLUserInfo>& from,
                                                                          const std::shared_ptr<VLUserInfo>& to,

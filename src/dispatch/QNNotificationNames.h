@@ -52,6 +52,7 @@ inline constexpr const char didChatEmotionIconUpdate[] = "broadcastManager:didCh
 inline constexpr const char didReceivePublicMessageFromUser[] = "broadcastManager:didReceivePublicMessage:fromUser:";
 inline constexpr const char didReceivePanelistMessageFromUser[] = "broadcastManager:didReceivePanelistMessage:fromUser:";
 inline constexpr const char didReceivePrivateMessageFromUser[] = "broadcastManager:didReceivePrivateMessage:fromUser:";
+inline constexpr const char didFailPrivateMessage[] = "broadcastManager:didFailPrivateMessage:";
 inline constexpr const char didReceiveAudioModuleInitResult[] = "broadcastManager:didReceiveAudioModuleInitResult:";
 inline constexpr const char isMicrophoneAvailable[] = "broadcastManager:isMicrophoneAvailable:";
 inline constexpr const char didActivateMicrophone[] = "broadcastManagerDidActivateMicrophone:";
@@ -186,6 +187,7 @@ inline constexpr DelegateSelector kDelegateSelectors[] = {
     {"VLBroadcastChatDelegate", "didReceivePublicMessageFromUser", didReceivePublicMessageFromUser},
     {"VLBroadcastChatDelegate", "didReceivePanelistMessageFromUser", didReceivePanelistMessageFromUser},
     {"VLBroadcastChatDelegate", "didReceivePrivateMessageFromUser", didReceivePrivateMessageFromUser},
+    {"VLBroadcastChatDelegate", "didFailPrivateMessage", didFailPrivateMessage},
     {"VLBroadcastAudioDelegate", "didReceiveAudioModuleInitResult", didReceiveAudioModuleInitResult},
     {"VLBroadcastAudioDelegate", "isMicrophoneAvailable", isMicrophoneAvailable},
     {"VLBroadcastAudioDelegate", "didActivateMicrophone", didActivateMicrophone},

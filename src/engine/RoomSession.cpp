@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace nk::engine {
 namespace op = nk::proto::op;
@@ -581,8 +582,11 @@ void RoomSession::expireForFormer() {
     if (!m_forFormerClock.isValid() || m_forFormerClock.elapsed() < m_forFormerWindowMs) return;
     EngineLog::write(EngineLog::Warning, QStringLiteral("%1 private chats written before the restart not sent: their receivers did not come back")
                                              .arg(m_forFormer.size()));
-    m_forFormer.clear();
+    // Taken first: the client may act on the chat sink from inside the event.
+    const std::deque<ForFormer> unsent = std::exchange(m_forFormer, {});
     m_forFormerClock.invalidate();
+    for (const ForFormer& chat : unsent)
+        if (m_sinks.chat) m_sinks.chat->OnChatWithPersionFailed(text(chat.fields, "text"), text(chat.fields, "rich"));
 }
 
 void RoomSession::restorePresenter() {

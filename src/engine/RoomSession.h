@@ -171,7 +171,8 @@ private:
                                      const ParticipantTable& arrived);
     // The private chats whose receivers `table` shows back now go to them.
     void sendForFormer(const ParticipantTable& table);
-    // Past the reconnect window after the rejoin, those still waiting are dropped.
+    // Past the reconnect window after the rejoin, those still waiting are
+    // dropped, and the client hears of each (OnChatWithPersionFailed).
     void expireForFormer();
     // False for a numbered message handled already; counts a new one.
     bool firstTime(const QJsonObject& m);

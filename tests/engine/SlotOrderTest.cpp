@@ -93,7 +93,7 @@ TEST(SlotOrder, EventInterfacesMatchTheirSlotTables) {
         SLOT(IRoomEvent, OnRoomPushUserList2WebChange, 29),
 
         SLOT(IChatEvent, OnChatJoinConfirm, 0), SLOT(IChatEvent, OnChatMessage, 1),
-        SLOT(IChatEvent, OnChatEmotionIconUpdate, 3),
+        SLOT(IChatEvent, OnChatEmotionIconUpdate, 3), SLOT(IChatEvent, OnChatWithPersionFailed, 4),
 
         SLOT(IDocEvent, OnDocJoinConfirm, 0), SLOT(IDocEvent, OnDocGotoPage, 3),
         SLOT(IDocEvent, OnDocPageReady, 5), SLOT(IDocEvent, OnDocRemoveAnno, 7),

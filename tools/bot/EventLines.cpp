@@ -127,6 +127,9 @@ void EventLines::OnChatMessage(int64_t senderID, const std::string& userName, in
 }
 void EventLines::OnChatMyselfEnable(int8_t enabled) { report("OnChatMyselfEnable", {{"enabled", enabled}}); }
 void EventLines::OnChatEmotionIconUpdate(const std::string& iconUrl) { report("OnChatEmotionIconUpdate", {{"url", str(iconUrl)}}); }
+void EventLines::OnChatWithPersionFailed(const std::string& msg, const std::string& rich) {
+    report("OnChatWithPersionFailed", {{"text", str(msg)}, {"rich", str(rich)}});
+}
 
 void EventLines::OnAudioJoinConfirm(int8_t result) { report("OnAudioJoinConfirm", {{"result", result}}); }
 void EventLines::OnAudioMicAvailable(int8_t available) { report("OnAudioMicAvailable", {{"available", available}}); }

@@ -81,6 +81,7 @@ public:
                        const std::string& rich) override;
     void OnChatMyselfEnable(int8_t enabled) override;
     void OnChatEmotionIconUpdate(const std::string& iconUrl) override;
+    void OnChatWithPersionFailed(const std::string& msg, const std::string& rich) override;
 
     // IAudioEvent
     void OnAudioJoinConfirm(int8_t result) override;

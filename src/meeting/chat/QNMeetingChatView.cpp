@@ -193,6 +193,7 @@ void QNMeetingChatView::installNotification() {
     observe(QNNotificationName::didReceivePublicMessageFromUser, &QNMeetingChatView::didReceivePublicMessage);
     observe(QNNotificationName::didReceivePrivateMessageFromUser, &QNMeetingChatView::didReceivePrivateMessage);
     observe(QNNotificationName::didReceivePanelistMessageFromUser, &QNMeetingChatView::didReceivePanelistMessage);
+    observe(QNNotificationName::didFailPrivateMessage, &QNMeetingChatView::privateMessageNotSent);
 }
 
 void QNMeetingChatView::uninstallNotification() { nk::NotificationCenter::defaultCenter().removeObserver(this); }

@@ -152,10 +152,16 @@ public:
     void showSendErrorMessage(const QString& text);
     // What I send while the meeting is reconnecting waits in the engine for
     // the rejoin. A meeting left or a rejoin refused before it leaves those
-    // messages unsent: a system line for each says so under them.
+    // messages unsent: a system line for each says so under them. Once the
+    // rejoin is in, what the engine still holds is the engine's to report:
+    // a private chat it will never deliver gets the same line
+    // (privateMessageNotSent), and only from there.
     void meetingWillReconnect();
     void meetingIsBack();
     void meetingIsNotBack();
+    void privateMessageNotSent(const nk::Notification& notification);
+    // The system line "<failure text>：<text>" under the list.
+    void showNotSentLine(bool isPublic, const QString& text);
     bool reconnecting() const { return m_reconnecting; }
     const QList<std::shared_ptr<VLChatMessageInfo>>& sentWhileReconnecting() const { return m_sentWhileReconnecting; }
     // The emoticon name of an image file of the table, empty for any other.

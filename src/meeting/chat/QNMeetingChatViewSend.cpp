@@ -151,16 +151,22 @@ void QNMeetingChatView::meetingIsNotBack() {
     const auto unsent = std::exchange(m_sentWhileReconnecting, {});
     for (const auto& record : unsent) {
         const std::shared_ptr<VLChatMessage> sent = record->chatMessage();
-        const QString failed = record->receiveUserID() == 0 ? QStringLiteral("群聊消息发送失败，请稍后重试")
-                                                            : QStringLiteral("私聊消息发送失败，请稍后重试");
-        const QString text = QStringLiteral("%1：%2").arg(failed, sent ? sent->text() : QString());
-        auto message = std::make_shared<VLChatMessage>();
-        message->setText(text);
-        message->setRichText(VLTransferString::getChatRichText({VLChatRun{text, {}}}, {}));
-        const auto line = QNMeetingDelegate::sharedInstance()->receiveChatMessage(message, nullptr, nullptr,
-                                                                                 VLChatMessageInfo::kSystem);
-        insertMessageToShowList(line, true);
+        showNotSentLine(record->receiveUserID() == 0, sent ? sent->text() : QString());
     }
+}
+
+void QNMeetingChatView::privateMessageNotSent(const nk::Notification& notification) {
+    showNotSentLine(false, notification.object.value_or(QVariantMap()).value(QStringLiteral("text")).toString());
+}
+
+void QNMeetingChatView::showNotSentLine(bool isPublic, const QString& text) {
+    const QString failed = isPublic ? QStringLiteral("群聊消息发送失败，请稍后重试") : QStringLiteral("私聊消息发送失败，请稍后重试");
+    const QString line = QStringLiteral("%1：%2").arg(failed, text);
+    auto message = std::make_shared<VLChatMessage>();
+    message->setText(line);
+    message->setRichText(VLTransferString::getChatRichText({VLChatRun{line, {}}}, {}));
+    insertMessageToShowList(
+        QNMeetingDelegate::sharedInstance()->receiveChatMessage(message, nullptr, nullptr, VLChatMessageInfo::kSystem), true);
 }
 
 QList<VLChatRun> QNMeetingChatView::inputRuns() const {

@@ -28,6 +28,9 @@ public:
     void didChatEmotionIconUpdate(QNMeetingManager*, const QString& url) override {
         m_journal->add("delegate:icon(" + url + ")");
     }
+    void didFailPrivateMessage(QNMeetingManager*, const QString& text) override {
+        m_journal->add("delegate:notSent(" + text + ")");
+    }
     void didSetChattingEnabled(QNMeetingManager*, bool enabled) override {
         m_journal->add(QStringLiteral("delegate:enabled(%1)").arg(enabled));
     }
@@ -123,6 +126,8 @@ TEST_F(ChatFamilyTest, SenderRecordFormsAndSimpleEventsGoToObserverThenDelegate)
     sink.OnChatWithPersion(nullptr, "<span>n</span>", "");
     sink.OnChatMyselfEnable(0);
     sink.OnChatEmotionIconUpdate("http://x/e.png");
+    // My own text as I sent it, no span taken out of it.
+    sink.OnChatWithPersionFailed("a <span>b</span> 【高兴】", "<SPAN>b</SPAN>");
     EXPECT_EQ(lines(journal), lines({
                                   "observer:OnChatWithPublic(9, <span>s</span>)",
                                   "delegate:public(text=s, rich=null, from=9:九)",
@@ -130,6 +135,7 @@ TEST_F(ChatFamilyTest, SenderRecordFormsAndSimpleEventsGoToObserverThenDelegate)
                                   "observer:OnChatMyselfEnable(0)",
                                   "delegate:enabled(0)",
                                   "delegate:icon(http://x/e.png)",
+                                  "delegate:notSent(a <span>b</span> 【高兴】)",
                               }));
 }
 

@@ -1,11 +1,17 @@
 // The content view's notices: a received chat message marks the toolbar's
 // chat item and, as the message-notice settings say, shows the chat preview
-// beside it; the video panel's show and hide requests. On the recording
-// engine with a manual clock.
+// beside it; the chat's line for a private chat the engine gave up; the
+// video panel's show and hide requests. On the recording engine with a
+// manual clock.
 
 #include "MeetingWindowTest.h"
+#include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QTextCursor>
+#include "dispatch/QNNotificationNames.h"
+#include "meeting/chat/QNChatTextView.h"
+#include "records/VLChatMessage.h"
 #include "meeting/video/QNMeetingVideoView2.h"
 #include "ui/MyBaseView.h"
 #include "meeting/MeetingNotificationNames.h"
@@ -221,4 +227,47 @@ TEST_F(ChatNoticeTest, PressingTheChatItemRefreshesThePanelWithoutAWarning) {
     g_warnings = nullptr;
     EXPECT_EQ(warnings, QStringList{});
     EXPECT_FALSE(chat->checkPublic()->isHidden()) << "the check buttons' refresh ran";
+}
+
+// A private chat I sent while the meeting reconnected, which the engine then
+// held over a restart of the service for a receiver who did not come back:
+// the engine's word that it will never deliver it gives the sender's chat
+// one line saying so, and the end of the meeting later adds none.
+TEST_F(ChatNoticeTest, APrivateChatTheEngineGaveUpGetsOneFailureLineInMyChat) {
+    connectEngine();
+    dispatch->installBroadcastManagerEventDelegate(dispatch);
+    FakeRoutine* engine = FakeEngine::current();
+    ASSERT_TRUE(engine && engine->chatSink);
+    auto* chat = qobject_cast<QNMeetingChatView*>(dispatch->chatView());
+    ASSERT_NE(chat, nullptr);
+    auto bob = std::make_shared<VLUserInfo>();
+    bob->setUserID(12);
+    bob->setUserName(QStringLiteral("bob"));
+    center->insertOrUpdateUserSessionByInfo(bob);
+    auto post = [](const char* name) { nk::NotificationCenter::defaultCenter().post(QString::fromLatin1(name), QVariantMap{}); };
+    auto failureLines = [chat] {
+        QStringList lines;
+        for (const auto& info : chat->chatAllList())
+            if (info->messageType() == VLChatMessageInfo::kSystem) lines << info->chatContent().join(QString());
+        return lines;
+    };
+
+    post(QNNotificationName::willStartReconnect);
+    chat->setSendTargetID(12);
+    chat->textInputView()->textCursor().insertText(QStringLiteral("仅给bob"));
+    chat->textInputViewChatSendButtonDidPress();
+    ASSERT_EQ(engine->count("ChatWithPersion"), 1);
+    ASSERT_EQ(chat->sentWhileReconnecting().size(), 1);
+    const QString sent = chat->sentWhileReconnecting().first()->chatMessage()->text();
+    // The rejoin is in: what the engine holds now is its own to report.
+    post(QNNotificationName::joinSuccessBroadcastReceive);
+    drainEvents();
+    EXPECT_EQ(failureLines(), QStringList{});
+
+    engine->chatSink->OnChatWithPersionFailed(sent.toStdString(), "<SPAN>仅给bob</SPAN>");
+    EXPECT_TRUE(nk::test::waitFor([&] { return !failureLines().isEmpty(); }, 10000));
+    EXPECT_EQ(failureLines(), QStringList{QStringLiteral("私聊消息发送失败，请稍后重试：仅给bob")});
+    post(QNNotificationName::didSelfLeaveBroadcastFor);
+    drainEvents();
+    EXPECT_EQ(failureLines().size(), 1) << failureLines().join('\n').toStdString();
 }
