@@ -1,9 +1,8 @@
 #pragma once
 // The chat sink: hands each chat event to the QNMeetingManager handler of the
 // same name, on the engine's calling thread; without an owner it drops the
-// event. After the interface's five operations it declares three of its own
-// (virtual slots 5 to 7), the forms with a sender record; the engine calls
-// only the five.
+// event. It takes the interface's forms with a sender record too (slots 4 to
+// 6), which the engine never calls.
 
 #include <LqRoutine/IChatEvent.h>
 #include <LqRoutine/UserInfo.h>
@@ -24,10 +23,10 @@ public:
                        const std::string& rich) override;
     void OnChatMyselfEnable(int8_t enabled) override;
     void OnChatEmotionIconUpdate(const std::string& iconUrl) override;
+    void OnChatWithPersion(const UserInfo* sender, const std::string& msg, const std::string& rich) override;
+    void OnChatWithPanelist(const UserInfo* sender, const std::string& msg, const std::string& rich) override;
+    void OnChatWithPublic(const UserInfo* sender, const std::string& msg, const std::string& rich) override;
     void OnChatWithPersionFailed(const std::string& msg, const std::string& rich) override;
-    virtual void OnChatWithPersion(const UserInfo* sender, const std::string& msg, const std::string& rich);
-    virtual void OnChatWithPanelist(const UserInfo* sender, const std::string& msg, const std::string& rich);
-    virtual void OnChatWithPublic(const UserInfo* sender, const std::string& msg, const std::string& rich);
 
 private:
     QNMeetingManagerChat* m_owner;

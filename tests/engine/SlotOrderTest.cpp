@@ -93,7 +93,9 @@ TEST(SlotOrder, EventInterfacesMatchTheirSlotTables) {
         SLOT(IRoomEvent, OnRoomPushUserList2WebChange, 29),
 
         SLOT(IChatEvent, OnChatJoinConfirm, 0), SLOT(IChatEvent, OnChatMessage, 1),
-        SLOT(IChatEvent, OnChatEmotionIconUpdate, 3), SLOT(IChatEvent, OnChatWithPersionFailed, 4),
+        SLOT(IChatEvent, OnChatEmotionIconUpdate, 3),
+        SLOT(IChatEvent, OnChatWithPersion, 4), SLOT(IChatEvent, OnChatWithPanelist, 5),
+        SLOT(IChatEvent, OnChatWithPublic, 6), SLOT(IChatEvent, OnChatWithPersionFailed, 7),
 
         SLOT(IDocEvent, OnDocJoinConfirm, 0), SLOT(IDocEvent, OnDocGotoPage, 3),
         SLOT(IDocEvent, OnDocPageReady, 5), SLOT(IDocEvent, OnDocRemoveAnno, 7),
