@@ -7,10 +7,15 @@
 // right after the last of them reached the service, or goes dark right
 // after that (the service handled them all, alice never heard so): after
 // her place is resumed the watcher has each of them once, and nothing of
-// them follows what alice writes once back. What the engine keeps is
-// bounded: past it a request is refused at once, and a drawing so refused
-// goes from the page. Where the service gave alice's place up meanwhile, what
-// she sent into the dark goes nowhere, and her engine says so.
+// them follows what alice writes once back. So at her first join, and at
+// her first return after the service was killed and started again (her
+// place a new one of the new meeting, the watcher one who joined it), where
+// a cut of her link just after the return's join leaves the service with
+// any part of her restated document and stroke: the watcher has them once.
+// What the engine keeps is bounded: past it a request is refused at once,
+// and a drawing so refused goes from the page. Where the service gave
+// alice's place up meanwhile, what she sent into the dark goes nowhere, and
+// her engine says so.
 
 #include "BotProcess.h"
 #include "EngineParticipant.h"
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 using namespace nk::test;
 
@@ -67,6 +73,16 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// Where alice stands when her link fails: in the place of her first join,
+// or in the one her first return after a restart gave her.
+enum class At { FirstJoin, FirstReturnAfterARestart };
+
+struct Moment {
+    const char* name;
+    At at;
+};
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
+
 class ThroughProxy : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,23 +103,46 @@ protected:
         return *joined;
     }
 
+    // The service is killed and started again on its port with its secret;
+    // alice's engine comes back into the new meeting through the proxy. Her
+    // id there, 0 when she is not back within 40 s.
+    qint64 returnAfterARestart() {
+        const int from = alice.lines().size();
+        if (!relay.restart(true) || !alice.waitFor("OnRoomJoin", {{"result", 0}, {"newMeeting", 1}}, 40000, from)) return 0;
+        const int back = EventRecord::indexOf(alice.lines(), "OnRoomJoin", {{"result", 0}, {"newMeeting", 1}}, from);
+        return EventRecord::parse(alice.lines()[back]).args.value("me").toInteger();
+    }
+
+    // A watcher bot joins the meeting as it is now.
+    bool watch() {
+        watcher = std::make_unique<BotProcess>(QStringList{"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
+        return watcher->joinedUserId() != 0;
+    }
+
     RelayProcess relay;
     std::unique_ptr<RelayProxy> proxy;
     EngineParticipant alice;
+    std::unique_ptr<BotProcess> watcher;
 };
 
-class RequestsOnce : public ThroughProxy, public ::testing::WithParamInterface<Case> {};
+class RequestsOnce : public ThroughProxy, public ::testing::WithParamInterface<std::tuple<Moment, Case>> {};
 
 TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
-    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
-    ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
+    const auto& [moment, link] = GetParam();
+    if (moment.at == At::FirstJoin) {
+        ASSERT_TRUE(watch()) << watcher->errors().toStdString();
+    }
     ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
-    const qint64 me = alice.me();
-    ASSERT_TRUE(watcher.waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher.lines()).toStdString();
-    const int watcherFrom = watcher.lines().size();
+    qint64 me = alice.me();
+    if (moment.at == At::FirstReturnAfterARestart) {
+        ASSERT_NE(me = returnAfterARestart(), 0) << dump(alice.lines()).toStdString() << relay.log().toStdString();
+        ASSERT_TRUE(watch()) << watcher->errors().toStdString();
+    }
+    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
+    const int watcherFrom = watcher->lines().size();
     const int aliceFrom = alice.lines().size();
 
-    switch (GetParam().link) {
+    switch (link.link) {
     case Link::DarkAtOnce: proxy->dark(); break;
     case Link::CutAfterLast: proxy->after(QStringLiteral("data.set"), RelayProxy::Fault::Cut); break;
     case Link::DarkAfterLast: proxy->after(QStringLiteral("data.set"), RelayProxy::Fault::Dark); break;
@@ -122,15 +161,15 @@ TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
     ASSERT_TRUE(alice.waitFor("OnRoomReconnecting", {}, 20000, aliceFrom)) << dump(alice.lines().mid(aliceFrom)).toStdString();
     ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"newMeeting", 0}, {"me", me}}, 30000, aliceFrom))
         << dump(alice.lines().mid(aliceFrom)).toStdString();
-    if (GetParam().link != Link::DarkAtOnce) {
+    if (link.link != Link::DarkAtOnce) {
         EXPECT_TRUE(proxy->struck());
     }
     // What alice writes once back comes after whatever went again.
     ASSERT_TRUE(engine->ChatWithPublic("<span>back</span>", "<SPAN><span>back</span></SPAN>"));
-    ASSERT_TRUE(waitFor([&] { return countFrom(watcher.lines(), "OnChatMessage", {{"text", "<span>back</span>"}}, watcherFrom) == 1; }, 20000))
-        << dump(watcher.lines().mid(watcherFrom)).toStdString();
+    ASSERT_TRUE(waitFor([&] { return countFrom(watcher->lines(), "OnChatMessage", {{"text", "<span>back</span>"}}, watcherFrom) == 1; }, 20000))
+        << dump(watcher->lines().mid(watcherFrom)).toStdString();
 
-    const QStringList seen = watcher.lines();
+    const QStringList seen = watcher->lines();
     const std::string shown = dump(seen.mid(watcherFrom)).toStdString();
     EXPECT_EQ(countFrom(seen, "OnRoomHandup", {{"id", me}}, watcherFrom), 1) << shown;
     EXPECT_EQ(countFrom(seen, "OnChatMessage", {{"text", "<span>in the dark</span>"}}, watcherFrom), 1) << shown;
@@ -154,14 +193,13 @@ TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
 TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage) {
     constexpr int kBound = 12;
     qputenv("NK_KEPT_REQUESTS_MAX", QByteArray::number(kBound));
-    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
-    ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
+    ASSERT_TRUE(watch()) << watcher->errors().toStdString();
     const bool joined = joinAlice();
     qunsetenv("NK_KEPT_REQUESTS_MAX");
     ASSERT_TRUE(joined) << dump(alice.lines()).toStdString();
     const qint64 me = alice.me();
-    ASSERT_TRUE(watcher.waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher.lines()).toStdString();
-    const int watcherFrom = watcher.lines().size();
+    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
+    const int watcherFrom = watcher->lines().size();
     const int aliceFrom = alice.lines().size();
     // What alice's join sent has been handled, so that the bound is what follows alone.
     ASSERT_TRUE(alice.routine()->RoomSetData("before", 1));
@@ -202,9 +240,9 @@ TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage)
         << dump(alice.lines().mid(aliceFrom)).toStdString();
     int64_t after = 0;
     ASSERT_TRUE(waitFor([&] { return line(kBound + 1, &after); }, 20000)) << "a line once the service said it handled them";
-    ASSERT_TRUE(waitFor([&] { return countFrom(watcher.lines(), "OnDocReceiveAnno", {{"anno", qint64(after)}}, watcherFrom) == 1; }, 20000))
-        << dump(watcher.lines().mid(watcherFrom)).toStdString();
-    const QStringList seen = watcher.lines();
+    ASSERT_TRUE(waitFor([&] { return countFrom(watcher->lines(), "OnDocReceiveAnno", {{"anno", qint64(after)}}, watcherFrom) == 1; }, 20000))
+        << dump(watcher->lines().mid(watcherFrom)).toStdString();
+    const QStringList seen = watcher->lines();
     const std::string shown = dump(seen.mid(watcherFrom)).toStdString();
     EXPECT_EQ(countFrom(seen, "OnDocOpened", {{"doc", qint64(docId)}}, watcherFrom), 1) << shown;
     for (const int64_t id : drawn) EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"anno", qint64(id)}}, watcherFrom), 1) << id << "\n" << shown;
@@ -217,15 +255,14 @@ TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage)
 // place, sends nothing it had sent into the dark (the service never had it,
 // and might have had it), and logs what it dropped by kind.
 TEST_F(ThroughProxy, WhatWentIntoTheDarkOfAPlaceGivenUpGoesNowhereWithALogLine) {
-    BotProcess watcher({"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
-    ASSERT_NE(watcher.joinedUserId(), 0) << watcher.errors().toStdString();
+    ASSERT_TRUE(watch()) << watcher->errors().toStdString();
     RawPeer flooder(relay.port(), relay.launchCode("flooder"));
     ASSERT_TRUE(flooder.joined());
     StderrCapture log;
     ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
     const qint64 me = alice.me();
-    ASSERT_TRUE(watcher.waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher.lines()).toStdString();
-    const int watcherFrom = watcher.lines().size();
+    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
+    const int watcherFrom = watcher->lines().size();
     const int aliceFrom = alice.lines().size();
 
     proxy->dark();
@@ -241,7 +278,7 @@ TEST_F(ThroughProxy, WhatWentIntoTheDarkOfAPlaceGivenUpGoesNowhereWithALogLine) 
     for (int i = 0; i < 1100; ++i) flooder.send({{"op", "chat.public"}, {"text", QStringLiteral("flood %1").arg(i)}, {"rich", ""}});
     ASSERT_TRUE(waitFor([&] {
         flooder.keepUp();
-        return watcher.count("OnRoomUserLeave", {{"id", me}}) == 1;
+        return watcher->count("OnRoomUserLeave", {{"id", me}}) == 1;
     }, 30000)) << relay.log().right(3000).toStdString();
     proxy->refuse(false);
 
@@ -254,20 +291,63 @@ TEST_F(ThroughProxy, WhatWentIntoTheDarkOfAPlaceGivenUpGoesNowhereWithALogLine) 
     ASSERT_TRUE(alice.routine()->ChatWithPublic("<span>back</span>", ""));
     ASSERT_TRUE(waitFor([&] {
         flooder.keepUp();
-        return watcher.count("OnChatMessage", {{"text", "<span>back</span>"}}) == 1;
-    }, 20000)) << dump(watcher.lines().mid(watcherFrom)).toStdString();
-    EXPECT_EQ(watcher.count("OnChatMessage", {{"text", "<span>into the dark</span>"}}), 0);
+        return watcher->count("OnChatMessage", {{"text", "<span>back</span>"}}) == 1;
+    }, 20000)) << dump(watcher->lines().mid(watcherFrom)).toStdString();
+    EXPECT_EQ(watcher->count("OnChatMessage", {{"text", "<span>into the dark</span>"}}), 0);
     // The raised hand is a state of mine, not a request sent again: the new
     // place's join carries it, as a rejoin carries the mute.
-    EXPECT_EQ(watcher.count("OnRoomHandup", {{"id", now}}), 1);
+    EXPECT_EQ(watcher->count("OnRoomHandup", {{"id", now}}), 1);
     EXPECT_TRUE(log.text().contains(QStringLiteral("not sent into my new place (the relay gave my place up): 1 chat.public, 1 hand.up")))
         << log.text().right(3000).toStdString();
 }
 
+// Alice opens a document and draws on it; the service is killed and started
+// again, and her link is cut the case's milliseconds after her first
+// return's join reached the service: the return's answer and her
+// restatement of the document and the stroke have reached her and the
+// service or not. After the resume, however much of them went, a watcher in
+// the new meeting has the document and the stroke once.
+class ACutAfterTheFirstReturn : public ThroughProxy, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ACutAfterTheFirstReturn, TheRestatedDocumentAndStrokeReachTheMeetingOnce) {
+    ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
+    IRoutine* engine = alice.routine();
+    LqDocument* doc = engine->DocOpen("r.pdf");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(drawPenStroke(engine, doc->id(), doc->pages().front()->id(), 3, 0x2040c0, 3, 40, 20), 0);
+    // The service handled them before it goes.
+    ASSERT_TRUE(engine->RoomSetData("before", 1));
+    ASSERT_TRUE(alice.waitFor("OnRoomData", {{"key", "before"}}));
+
+    proxy->after(QStringLiteral("join"), RelayProxy::Fault::Cut, GetParam());
+    const int aliceFrom = alice.lines().size();
+    ASSERT_TRUE(relay.restart(true)) << relay.log().toStdString();
+    ASSERT_TRUE(watch()) << watcher->errors().toStdString();
+    ASSERT_TRUE(waitFor([&] { return proxy->struck(); }, 40000)) << dump(alice.lines().mid(aliceFrom)).toStdString();
+    ASSERT_TRUE(watcher->waitFor("OnDocOpened", {{"name", "r.pdf"}}, 40000))
+        << dump(watcher->lines()).toStdString() << dump(alice.lines().mid(aliceFrom)).toStdString() << relay.log().toStdString();
+    const qint64 restated =
+        EventRecord::parse(watcher->lines()[EventRecord::indexOf(watcher->lines(), "OnDocOpened", {{"name", "r.pdf"}})]).args.value("doc").toInteger();
+    ASSERT_TRUE(watcher->waitFor("OnDocReceiveAnno", {{"doc", restated}}, 20000)) << dump(watcher->lines()).toStdString();
+    // What alice writes now comes after whatever went again.
+    ASSERT_TRUE(engine->ChatWithPublic("<span>back</span>", "<SPAN><span>back</span></SPAN>"));
+    ASSERT_TRUE(watcher->waitFor("OnChatMessage", {{"text", "<span>back</span>"}}, 20000)) << dump(watcher->lines()).toStdString();
+    const std::string shown = dump(watcher->lines()).toStdString();
+    EXPECT_EQ(watcher->count("OnDocOpened", {{"name", "r.pdf"}}), 1) << shown;
+    EXPECT_EQ(watcher->count("OnDocReceiveAnno", {{"doc", restated}}), 1) << shown;
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, RequestsOnce,
-                         ::testing::Values(Case{"DarkRightAfterTheJoin", Link::DarkAtOnce},
-                                           Case{"CutRightAfterTheLastReachedTheService", Link::CutAfterLast},
-                                           Case{"DarkRightAfterTheLastReachedTheService", Link::DarkAfterLast}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(Moment{"AtTheFirstJoin", At::FirstJoin},
+                                                              Moment{"AtTheFirstReturnAfterARestart", At::FirstReturnAfterARestart}),
+                                            ::testing::Values(Case{"DarkRightAfterTheJoin", Link::DarkAtOnce},
+                                                              Case{"CutRightAfterTheLastReachedTheService", Link::CutAfterLast},
+                                                              Case{"DarkRightAfterTheLastReachedTheService", Link::DarkAfterLast})),
+                         [](const ::testing::TestParamInfo<std::tuple<Moment, Case>>& info) {
+                             return std::string(std::get<0>(info.param).name) + '_' + std::get<1>(info.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Delays, ACutAfterTheFirstReturn, ::testing::Values(3, 300),
+                         [](const ::testing::TestParamInfo<int>& info) { return "After" + std::to_string(info.param) + "ms"; });
 
 }  // namespace
