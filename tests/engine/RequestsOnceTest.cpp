@@ -7,11 +7,12 @@
 // right after the last of them reached the service, or goes dark right
 // after that (the service handled them all, alice never heard so): after
 // her place is resumed the watcher has each of them once, and nothing of
-// them follows what alice writes once back. So at her first join, and at
-// her first return after the service was killed and started again (her
-// place a new one of the new meeting, the watcher one who joined it), where
-// a cut of her link just after the return's join leaves the service with
-// any part of her restated document and stroke: the watcher has them once.
+// them follows what alice writes once back. The same holds at her first
+// return after the service was killed and started again (her place a new
+// one of the new meeting, the watcher one who joined that meeting); and
+// where her link is cut just after that return's join, leaving the service
+// with any part of her restated document and stroke, the watcher has them
+// once after the resume.
 // What the engine keeps is bounded: past it a request is refused at once,
 // and a drawing so refused goes from the page. Where the service gave
 // alice's place up meanwhile, what she sent into the dark goes nowhere, and
