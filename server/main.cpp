@@ -156,13 +156,18 @@ int main(int argc, char** argv) {
         QStringLiteral("max-backlog-bytes"),
         QStringLiteral("The numbered messages all places' backlogs may keep together, each once (default 32 MiB)."),
         QStringLiteral("bytes"));
+    const QCommandLineOption launchRelayPortOption(
+        QStringLiteral("launch-relay-port"),
+        QStringLiteral("Test hook: the relay port the quick login's launch codes name (a test's proxy before the relay); "
+                       "the relay listens on its own."),
+        QStringLiteral("port"));
     const QCommandLineOption rateWindowOption(
         QStringLiteral("upload-rate-window-ms"),
         QStringLiteral("Test hook: the window over which each feedback upload must bring 8 KiB/s (default 10000)."),
         QStringLiteral("milliseconds"));
     parser.addOptions({configOption, listenOption, portOption, launchOption, linkOption, statusOption, httpsPortOption, tlsOption,
                        clientOption, feedbackFileOption, feedbackInfoOption, windowOption, hostOption, presenterOption,
-                       dropAudioOption, videoQueueOption, unfinishedOption, backlogOption, rateWindowOption});
+                       dropAudioOption, videoQueueOption, unfinishedOption, backlogOption, rateWindowOption, launchRelayPortOption});
     parser.addPositionalArgument(QStringLiteral("meeting"), QStringLiteral("With --launch-code: the meeting id."));
     parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("With --launch-code: the participant's name; "
                                                                         "with --launch-link: the participant's user id."));
@@ -324,12 +329,19 @@ int main(int argc, char** argv) {
                             .arg(parser.value(backlogOption)).arg(nk::relay::RelayServer::kMaxHeldBytes));
         server.setMaxHeldBytesInAll(bytes);
     }
+    quint16 launchRelayPort = 0;
+    if (parser.isSet(launchRelayPortOption)) {
+        const auto port = portValue(parser.value(launchRelayPortOption));
+        if (!port || *port == 0)
+            return fail(QStringLiteral("bad --launch-relay-port %1 (1 to 65535)").arg(parser.value(launchRelayPortOption)));
+        launchRelayPort = *port;
+    }
     if (!server.listen(listen, configuredPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(configuredPort).arg(error));
 
-    // The quick login answers launch codes for the relay's real port, so it
-    // is made once the relay listens; the join address needs its own port,
-    // known once it listens too.
+    // The quick login answers launch codes for the relay's real port (or the
+    // one --launch-relay-port names), so it is made once the relay listens;
+    // the join address needs its own port, known once it listens too.
     std::unique_ptr<nk::relay::QuickLogin> quickLogin;
     std::unique_ptr<nk::relay::ShortUrl> shortUrl;
     auto issuedSigns = std::make_shared<nk::relay::IssuedSigns>();
@@ -344,7 +356,8 @@ int main(int argc, char** argv) {
     });
     if (!https.listen(tls, listen, settings.httpsPort, &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(listen).arg(settings.httpsPort).arg(error));
-    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), server.port(), https.port(),
+    const quint16 codedRelayPort = launchRelayPort != 0 ? launchRelayPort : server.port();
+    quickLogin = std::make_unique<nk::relay::QuickLogin>(settings, connectHost(listen), codedRelayPort, https.port(),
                                                          nk::relay::QuickLogin::Clock(), issuedSigns, hostLogins);
     shortUrl = std::make_unique<nk::relay::ShortUrl>(issuedSigns, connectHost(listen), https.port());
 

@@ -1,9 +1,12 @@
 // The quick login of a real netkorvel-meetingd over HTTPS: guesses from
 // 127.0.0.2 to 127.0.0.9 in turn are held back as one address, and then even
-// the right password from any of them is answered 429, unchecked.
+// the right password from any of them is answered 429, unchecked. Started
+// with --launch-relay-port, its launch codes name that port while the relay
+// listens on its own.
 
 #include "RelayProcess.h"
 #include "TestSupport.h"
+#include "engine/protocol/LaunchCode.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,4 +65,24 @@ TEST(MeetingdLogin, GuessesFromEightLoopbackAddressesAreHeldAsOneAndTheRightPass
     // One log line a minute for the held address, not one per answer.
     EXPECT_TRUE(nk::test::waitFor([&] { return service.log().contains(QStringLiteral("held back, unchecked")); }));
     EXPECT_EQ(service.log().count(QStringLiteral("held back, unchecked")), 1) << guesses << " guesses";
+}
+
+TEST(MeetingdLogin, TheLaunchRelayPortGoesIntoTheLaunchCodesWhileTheRelayListensOnItsOwn) {
+    constexpr quint16 kNamed = 9;  // a port nobody serves on: only the codes carry it
+    nk::test::RelayProcess service({}, -1, {QStringLiteral("--launch-relay-port"), QString::number(kNamed)});
+    ASSERT_TRUE(service.started()) << service.log().toStdString();
+    EXPECT_NE(service.port(), kNamed);
+    const QByteArray answer = login(QStringLiteral("127.0.0.1"), service.httpsPort(), QStringLiteral("123456"));
+    const QJsonObject body = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+    ASSERT_EQ(body.value("errorCode").toInt(-1), 0) << answer.toStdString();
+    const auto code = nk::proto::LaunchCode::decode(body.value("launcherCode").toString());
+    ASSERT_TRUE(code) << answer.toStdString();
+    EXPECT_EQ(code->port, kNamed);
+    EXPECT_EQ(code->host, QStringLiteral("127.0.0.1"));
+
+    for (const char* bad : {"0", "65536", "x"}) {
+        nk::test::RelayProcess refused({}, -1, {QStringLiteral("--launch-relay-port"), QString::fromLatin1(bad)});
+        EXPECT_FALSE(refused.started()) << bad;
+        EXPECT_TRUE(nk::test::waitFor([&] { return refused.log().contains(QStringLiteral("bad --launch-relay-port")); })) << bad;
+    }
 }

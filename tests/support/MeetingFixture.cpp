@@ -28,7 +28,8 @@
 
 namespace nk::test {
 
-MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs) : m_service(demo, reconnectWindowMs) {
+MeetingFixture::MeetingFixture(const QJsonObject& demo, int reconnectWindowMs, const QStringList& serviceArguments)
+    : m_service(demo, reconnectWindowMs, serviceArguments) {
     EngineLibrary::install(EngineLibrary::linked());
     QNBaseLoginEvent::setAlertPresenter(
         [this](QWidget*, const QString&, const QString& text, const QStringList&) { m_alerts << text; });

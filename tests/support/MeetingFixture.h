@@ -30,7 +30,9 @@ public:
     static QString attendeePassword() { return QStringLiteral("123456"); }
     static QString hostPassword() { return QStringLiteral("654321"); }
 
-    explicit MeetingFixture(const QJsonObject& demo = {}, int reconnectWindowMs = -1);
+    // `demo`, `reconnectWindowMs` and `serviceArguments` make the service as
+    // RelayProcess takes them.
+    explicit MeetingFixture(const QJsonObject& demo = {}, int reconnectWindowMs = -1, const QStringList& serviceArguments = {});
     ~MeetingFixture();
     MeetingFixture(const MeetingFixture&) = delete;
     MeetingFixture& operator=(const MeetingFixture&) = delete;

@@ -194,7 +194,8 @@ void RelayProxy::run() {
                 m_upOps.emplace_back();
             }
             m_pairs.push_back(pair);
-            if (m_refusing || (pair->up = connectTo(m_relayPort)) < 0) pair->close();
+            const quint16 relayPort = m_relayPort;
+            if (m_refusing || relayPort == 0 || (pair->up = connectTo(relayPort)) < 0) pair->close();
         }
         for (size_t i = 0; i < polled.size(); ++i) {
             Pair* pair = polled[i];

@@ -15,6 +15,10 @@
 // relay's socket (and `delayMs` later, forwarding on meanwhile).
 // refuse(true) closes each new connection as it is accepted (the relay out
 // of reach), until refuse(false).
+//
+// A proxy whose port the relay must know when it starts (its launch codes
+// name it) is made first without the relay's port and told it with
+// forwardTo(); a connection accepted before that is closed.
 
 #include <QString>
 #include <QStringList>
@@ -29,12 +33,13 @@ class RelayProxy {
 public:
     enum class Fault { Dark, Cut };
 
-    explicit RelayProxy(quint16 relayPort);
+    explicit RelayProxy(quint16 relayPort = 0);
     ~RelayProxy();
     RelayProxy(const RelayProxy&) = delete;
     RelayProxy& operator=(const RelayProxy&) = delete;
 
     quint16 port() const { return m_port; }
+    void forwardTo(quint16 relayPort) { m_relayPort = relayPort; }
     void dark() { fault(Fault::Dark); }
     void cut() { fault(Fault::Cut); }
     void after(const QString& op, Fault fault, int delayMs = 0);
@@ -53,7 +58,7 @@ private:
     void run();
     void wake();
 
-    quint16 m_relayPort = 0;
+    std::atomic<quint16> m_relayPort{0};
     quint16 m_port = 0;
     int m_listen = -1;
     int m_wakeFds[2] = {-1, -1};
