@@ -114,9 +114,15 @@ protected:
         return EventRecord::parse(alice.lines()[back]).args.value("me").toInteger();
     }
 
-    // A watcher bot joins the meeting as it is now.
+    // A watcher bot joins the meeting as it is now. It keeps the engine's own
+    // silence limit: the short one is alice's, and a watcher starved for it on
+    // a busy machine would lose its own place in a flood and see the meeting
+    // afresh from its join instead of as events.
     bool watch() {
+        const QByteArray silence = qgetenv("NK_RELAY_SILENCE_MS");
+        qunsetenv("NK_RELAY_SILENCE_MS");
         watcher = std::make_unique<BotProcess>(QStringList{"--launch-code", relay.launchCode("watcher"), "--leave-after", "120"});
+        if (!silence.isEmpty()) qputenv("NK_RELAY_SILENCE_MS", silence);
         return watcher->joinedUserId() != 0;
     }
 

@@ -440,12 +440,16 @@ TEST(VideoQualityTest, KeyFramesWhoseOwnHeaderClaimsAHugePictureCostAViewerNoMem
         return peakResidentBytes(viewer.processId());
     };
     const qint64 afterSound = run(false);
+    QElapsedTimer hugeRun;
+    hugeRun.start();
     const qint64 afterHuge = run(true);
+    // The line comes at most once per 5 s of the run, however long a busy machine made it.
+    const qint64 allowedLines = 1 + hugeRun.elapsed() / 5000;
     ASSERT_GT(afterSound, 0);
     EXPECT_LE(afterHuge, afterSound + 20 * 1024 * 1024) << "after sound key frames " << afterSound << ", after huge ones " << afterHuge;
     const QString log = viewer.errors();
     EXPECT_GE(log.count(QStringLiteral("a frame of 16383 x 16383 in a 640 x 480 packet")), 1) << log.toStdString();
-    EXPECT_LE(log.count(QStringLiteral("a frame of 16383 x 16383 in a 640 x 480 packet")), 3) << "once per 5 s: " << log.toStdString();
+    EXPECT_LE(log.count(QStringLiteral("a frame of 16383 x 16383 in a 640 x 480 packet")), allowedLines) << "once per 5 s: " << log.toStdString();
 }
 
 // A desktop share of 5120 x 1440 (two wide screens side by side) is within a
