@@ -49,6 +49,11 @@ OwnRequests::Taken OwnRequests::take(QJsonObject fields, bool wait) {
         m_bytes += frame.size();
         m_kept.push_back({number, op, frame, !wait});
     }
+    // Beside the relay's pongs in the trace, whose "handled" it is counted against.
+    EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1 (request %2)%3")
+                                           .arg(op.left(64))
+                                           .arg(number)
+                                           .arg(wait ? QStringLiteral(" when I am back in the meeting") : QString()));
     return wait ? Taken::Waiting : Taken::Sent;
 }
 

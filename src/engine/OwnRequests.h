@@ -30,6 +30,9 @@
 // A relay whose "joined" names no "handled" counts nothing: what goes to it
 // is not kept.
 //
+// The engine's trace names each request with its number, to be read beside
+// the relay's pongs and their "handled".
+//
 // Heartbeat-thread object (the IRoutine calls run on that thread too); no locking.
 
 #include "RelayLink.h"

@@ -157,20 +157,10 @@ bool Routine::request(const char* name, QJsonObject fields) {
     const bool waits = m_session.waitsForRejoin(name);
     if (!m_session.inMeeting() && !waits) return false;
     fields.insert(QStringLiteral("op"), QLatin1String(name));
-    switch (m_requests.take(std::move(fields), waits)) {
-    case OwnRequests::Taken::TooLarge:
+    const OwnRequests::Taken taken = m_requests.take(std::move(fields), waits);
+    if (taken == OwnRequests::Taken::TooLarge)
         EngineLog::write(EngineLog::Warning, QStringLiteral("%1 not sent: too large").arg(QLatin1String(name)));
-        return false;
-    case OwnRequests::Taken::Full:
-        return false;
-    case OwnRequests::Taken::Waiting:
-        EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1 when I am back in the meeting").arg(QLatin1String(name)));
-        return true;
-    case OwnRequests::Taken::Sent:
-        break;
-    }
-    EngineLog::write(EngineLog::Trace, QStringLiteral("-> %1").arg(QLatin1String(name)));
-    return true;
+    return taken == OwnRequests::Taken::Sent || taken == OwnRequests::Taken::Waiting;
 }
 
 bool Routine::userDevice(const char* name, int64_t userId, bool open) {

@@ -29,6 +29,7 @@
 #include "TestSupport.h"
 #include "engine/protocol/LaunchCode.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -200,6 +201,10 @@ TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
 TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage) {
     constexpr int kBound = 12;
     qputenv("NK_KEPT_REQUESTS_MAX", QByteArray::number(kBound));
+    // The engine's trace, which names each request's number and the service's pongs.
+    set_log_level(3);
+    const auto untraced = qScopeGuard([] { set_log_level(2); });
+    StderrCapture log;
     ASSERT_TRUE(watch()) << watcher->errors().toStdString();
     const bool joined = joinAlice();
     qunsetenv("NK_KEPT_REQUESTS_MAX");
@@ -208,10 +213,8 @@ TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage)
     ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
     const int watcherFrom = watcher->lines().size();
     const int aliceFrom = alice.lines().size();
-    // What alice's join sent has been handled, so that the bound is what follows alone.
-    ASSERT_TRUE(alice.routine()->RoomSetData("before", 1));
-    ASSERT_TRUE(alice.waitFor("OnRoomData", {{"key", "before"}}, 10000, aliceFrom));
-    waitFor([] { return false; }, 2500);
+    // The service has said it handled what alice's join sent, so that the bound is what follows alone.
+    ASSERT_TRUE(waitFor([&] { return traceSaysAllHandled(log.text()); }, 20000)) << log.text().right(3000).toStdString();
 
     proxy->dark();
     IRoutine* engine = alice.routine();

@@ -2,6 +2,9 @@
 
 #include "platform/Log.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 #include <cstdio>
@@ -76,5 +79,20 @@ void watchQtWarnings() {
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
+
+bool traceSaysAllHandled(const QString& engineLog) {
+    static const QRegularExpression request(QStringLiteral("^LqRoutine: -> \\S+ \\(request (\\d+)\\)"));
+    static const QString received = QStringLiteral("LqRoutine: <- ");
+    qint64 sent = 0;
+    qint64 handled = -1;
+    for (const QString& line : engineLog.split(u'\n')) {
+        if (const QRegularExpressionMatch m = request.match(line); m.hasMatch()) sent = m.captured(1).toLongLong();
+        if (!line.startsWith(received)) continue;
+        const QJsonObject message = QJsonDocument::fromJson(line.mid(received.size()).toUtf8()).object();
+        if (message.value(QLatin1String("op")) == QLatin1String("pong") && message.contains(QLatin1String("handled")))
+            handled = message.value(QLatin1String("handled")).toInteger();
+    }
+    return handled >= sent;
+}
 
 }  // namespace nk::test

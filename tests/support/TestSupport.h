@@ -39,4 +39,8 @@ std::atomic<bool>& brokenOutsideTests();
 // Spins the main loop until `done` or the time-out; answers `done()`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 
+// Whether the engine's trace (its log at level 3) shows a pong of the relay
+// that says it handled the last request the engine sent in its place.
+bool traceSaysAllHandled(const QString& engineLog);
+
 }  // namespace nk::test

@@ -16,9 +16,11 @@
 #include "EventRecord.h"
 #include "MeetingFixture.h"
 #include "PersonInMeeting.h"
+#include "StderrCapture.h"
 #include "TestSupport.h"
 #include "XPerson.h"
 #include "XScreen.h"
+#include "bridge/QNMeetingManager.h"
 #include "dispatch/QNMeetingDelegate.h"
 #include "meeting/chat/QNChatPopupButton.h"
 #include "meeting/chat/QNChatTextView.h"
@@ -184,8 +186,11 @@ protected:
         qputenv("NK_RELAY_SILENCE_MS", "3000");
         // What the engine keeps of its requests, typed messages among them, at most.
         qputenv("NK_KEPT_REQUESTS_MAX", "64");
+        // The engine's trace, which names each request's number and the service's pongs.
+        QNMeetingManager::sharedInstance()->setLogLevel(3);
     }
     void TearDown() override {
+        QNMeetingManager::sharedInstance()->setLogLevel(2);
         qunsetenv("NK_RELAY_SILENCE_MS");
         qunsetenv("NK_KEPT_REQUESTS_MAX");
     }
@@ -206,6 +211,8 @@ QNDismissPopoverController* failureShown(QNMeetingChatView* panel) {
 
 TEST_F(ChatPastTheHeldBound, SeventyMessagesTypedWhileReconnectingSendSixtyFourAndTheInputKeepsTheRest) {
     nk::test::MeetingFixture meeting;
+    // The engine's own lines, its trace among them.
+    nk::test::StderrCapture engineLog;
     QNChatWindowController* controller = nk::chattest::joinAsAttendee(meeting);
     ASSERT_TRUE(controller);
     QNMeetingChatView* panel = controller->chatView();
@@ -228,9 +235,9 @@ TEST_F(ChatPastTheHeldBound, SeventyMessagesTypedWhileReconnectingSendSixtyFourA
             .toStdString();
     };
 
-    // What the client sent so far the service has said it handled (its pongs
-    // come every second), so that the bound is the typed messages' alone.
-    person::settle(2000);
+    // What the client sent so far the service has said it handled, so that the bound is the typed messages' alone.
+    ASSERT_TRUE(nk::test::waitFor([&] { return nk::test::traceSaysAllHandled(engineLog.text()); }, 20000))
+        << "no pong said the service handled what the client sent";
     // The service stands still; once the client has given it up, every message waits for the rejoin.
     meeting.service().freeze(true);
     QElapsedTimer stall;
