@@ -28,8 +28,11 @@
 #include "StderrCapture.h"
 #include "TestSupport.h"
 #include "engine/protocol/LaunchCode.h"
+#include "engine/protocol/PageFormat.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -258,6 +261,69 @@ TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage)
     for (const int64_t id : drawn) EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"anno", qint64(id)}}, watcherFrom), 1) << id << "\n" << shown;
     EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"anno", qint64(refused)}}, watcherFrom), 0) << shown;
     EXPECT_EQ(countFrom(seen, "OnChatMessage", {{"text", "<span>past</span>"}}, watcherFrom), 0) << shown;
+}
+
+// The bound's bytes, with the largest documents the engine opens (an image
+// of its file limit): while the link is dark four are taken, a fifth, past
+// the bound's bytes, does not open, a stroke past them goes from the page,
+// and a line that fits is taken; after the resume the watcher has the four
+// and the line once each, the stroke never.
+TEST_F(ThroughProxy, PastTheBoundsBytesADocumentDoesNotOpenAndAStrokeGoesFromThePage) {
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("largest.png"));
+    {
+        QByteArray bytes = nk::proto::PageFormat::png(16, 16, QByteArray(16 * 16 * 3, '\x7f'));
+        bytes.append(QByteArray(nk::proto::PageFormat::kMaxImageFileBytes - bytes.size(), '\0'));
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    ASSERT_TRUE(watch()) << watcher->errors().toStdString();
+    ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
+    const qint64 me = alice.me();
+    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
+    const int watcherFrom = watcher->lines().size();
+    const int aliceFrom = alice.lines().size();
+
+    proxy->dark();
+    IRoutine* engine = alice.routine();
+    std::vector<qint64> taken;
+    for (int i = 0; i < 4; ++i) {
+        LqDocument* doc = engine->DocOpen(image.toStdString());
+        ASSERT_NE(doc, nullptr) << "document " << i + 1;
+        taken.push_back(doc->id());
+    }
+    EXPECT_EQ(engine->DocOpen(image.toStdString()), nullptr) << "the document past the bound's bytes";
+    const auto docId = uint32_t(taken.front());
+    constexpr uint32_t kPage = 0;
+    auto* pen = new LqAnnoFreepen;
+    pen->type(LQ_ANNO_FREEPEN);
+    std::vector<tagPOINT> points;
+    for (int i = 0; i < 300000; ++i) points.push_back({1000 + i % 8000, 1000 + i % 7000});
+    pen->points(points);
+    const bool strokeTaken = engine->DocAddAnnotation(docId, kPage, pen);
+    EXPECT_FALSE(strokeTaken) << "the stroke past the bound's bytes";
+    const int64_t refused = pen->id();
+    if (!strokeTaken) delete pen;
+    auto* line = new LqAnnoLine;
+    line->type(LQ_ANNO_LINE);
+    line->rect({10, 10, 200, 40});
+    ASSERT_TRUE(engine->DocAddAnnotation(docId, kPage, line)) << "a line within the bound";
+    const int64_t drawn = line->id();
+    EXPECT_TRUE(alice.waitFor("OnDocRemoveAnno", {{"doc", qint64(docId)}, {"page", qint64(kPage)}, {"anno", qint64(refused)}}, 5000, aliceFrom))
+        << dump(alice.lines().mid(aliceFrom)).toStdString();
+
+    ASSERT_TRUE(alice.waitFor("OnRoomJoin", {{"result", 0}, {"failover", 1}, {"newMeeting", 0}, {"me", me}}, 30000, aliceFrom))
+        << dump(alice.lines().mid(aliceFrom)).toStdString();
+    // What alice writes once back comes after whatever went again.
+    ASSERT_TRUE(engine->ChatWithPublic("<span>back</span>", ""));
+    ASSERT_TRUE(waitFor([&] { return countFrom(watcher->lines(), "OnChatMessage", {{"text", "<span>back</span>"}}, watcherFrom) == 1; }, 30000))
+        << dump(watcher->lines().mid(watcherFrom)).toStdString();
+    const QStringList seen = watcher->lines();
+    const std::string shown = dump(seen.mid(watcherFrom)).toStdString();
+    EXPECT_EQ(countFrom(seen, "OnDocOpened", {}, watcherFrom), 4) << shown;
+    for (const qint64 id : taken) EXPECT_EQ(countFrom(seen, "OnDocOpened", {{"doc", id}}, watcherFrom), 1) << id << "\n" << shown;
+    EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"anno", qint64(drawn)}}, watcherFrom), 1) << shown;
+    EXPECT_EQ(countFrom(seen, "OnDocReceiveAnno", {{"anno", qint64(refused)}}, watcherFrom), 0) << shown;
 }
 
 // The service gives alice's place up while her link is dark (a flood of chat
