@@ -130,10 +130,21 @@ protected:
         return watcher->joinedUserId() != 0;
     }
 
+    // The watcher has seen alice join as `me`; what either has seen until
+    // then is before the case (watcherFrom, aliceFrom).
+    bool watcherSees(qint64 me) {
+        if (!watcher->waitFor("OnRoomUserJoin", {{"id", me}})) return false;
+        watcherFrom = watcher->lines().size();
+        aliceFrom = alice.lines().size();
+        return true;
+    }
+
     RelayProcess relay;
     std::unique_ptr<RelayProxy> proxy;
     EngineParticipant alice;
     std::unique_ptr<BotProcess> watcher;
+    int watcherFrom = 0;
+    int aliceFrom = 0;
 };
 
 class RequestsOnce : public ThroughProxy, public ::testing::WithParamInterface<std::tuple<Moment, Case>> {};
@@ -149,9 +160,7 @@ TEST_P(RequestsOnce, EachRequestReachesTheMeetingOnceAfterTheResume) {
         ASSERT_NE(me = returnAfterARestart(), 0) << dump(alice.lines()).toStdString() << relay.log().toStdString();
         ASSERT_TRUE(watch()) << watcher->errors().toStdString();
     }
-    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
-    const int watcherFrom = watcher->lines().size();
-    const int aliceFrom = alice.lines().size();
+    ASSERT_TRUE(watcherSees(me)) << dump(watcher->lines()).toStdString();
 
     switch (link.link) {
     case Link::DarkAtOnce: proxy->dark(); break;
@@ -213,9 +222,7 @@ TEST_F(ThroughProxy, PastTheBoundARequestIsRefusedAtOnceAndALineGoesFromThePage)
     qunsetenv("NK_KEPT_REQUESTS_MAX");
     ASSERT_TRUE(joined) << dump(alice.lines()).toStdString();
     const qint64 me = alice.me();
-    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
-    const int watcherFrom = watcher->lines().size();
-    const int aliceFrom = alice.lines().size();
+    ASSERT_TRUE(watcherSees(me)) << dump(watcher->lines()).toStdString();
     // The service has said it handled what alice's join sent, so that the bound is what follows alone.
     ASSERT_TRUE(waitFor([&] { return traceSaysAllHandled(log.text()); }, 20000)) << log.text().right(3000).toStdString();
 
@@ -280,9 +287,7 @@ TEST_F(ThroughProxy, PastTheBoundsBytesADocumentDoesNotOpenAndAStrokeGoesFromThe
     ASSERT_TRUE(watch()) << watcher->errors().toStdString();
     ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
     const qint64 me = alice.me();
-    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
-    const int watcherFrom = watcher->lines().size();
-    const int aliceFrom = alice.lines().size();
+    ASSERT_TRUE(watcherSees(me)) << dump(watcher->lines()).toStdString();
 
     proxy->dark();
     IRoutine* engine = alice.routine();
@@ -337,9 +342,7 @@ TEST_F(ThroughProxy, WhatWentIntoTheDarkOfAPlaceGivenUpGoesNowhereWithALogLine) 
     StderrCapture log;
     ASSERT_TRUE(joinAlice()) << dump(alice.lines()).toStdString();
     const qint64 me = alice.me();
-    ASSERT_TRUE(watcher->waitFor("OnRoomUserJoin", {{"id", me}})) << dump(watcher->lines()).toStdString();
-    const int watcherFrom = watcher->lines().size();
-    const int aliceFrom = alice.lines().size();
+    ASSERT_TRUE(watcherSees(me)) << dump(watcher->lines()).toStdString();
 
     proxy->dark();
     proxy->refuse(true);
